@@ -1,0 +1,348 @@
+#include "DataControl.h"
+
+#include "ui/MessageService.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace kinfile {
+
+namespace {
+
+// Arrow pictures: a triangle, and for first and last a bar at the end it points to.
+QIcon arrowIcon(bool forward, bool toEnd)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    QPainterPath tri;
+    if (forward) {
+        tri.moveTo(toEnd ? 3 : 5, 3);
+        tri.lineTo(toEnd ? 11 : 12, 8);
+        tri.lineTo(toEnd ? 3 : 5, 13);
+    } else {
+        tri.moveTo(toEnd ? 13 : 11, 3);
+        tri.lineTo(toEnd ? 5 : 4, 8);
+        tri.lineTo(toEnd ? 13 : 11, 13);
+    }
+    tri.closeSubpath();
+    p.drawPath(tri);
+    if (toEnd)
+        p.drawRect(forward ? QRectF(11.5, 3, 2, 10) : QRectF(2.5, 3, 2, 10));
+    return QIcon(pm);
+}
+
+QToolButton* arrowButton(QWidget* parent, bool forward, bool toEnd, const QString& name,
+                         const QString& tip)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(arrowIcon(forward, toEnd));
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(false);
+    return b;
+}
+
+} // namespace
+
+DataControl::DataControl(MessageService& messages, QWidget* parent)
+    : QWidget(parent), m_messages(messages)
+{
+    setObjectName(QStringLiteral("Data1"));
+    m_first = arrowButton(this, false, true, QStringLiteral("first"), tr("First record"));
+    m_previous = arrowButton(this, false, false, QStringLiteral("previous"), tr("Previous record"));
+    m_next = arrowButton(this, true, false, QStringLiteral("next"), tr("Next record"));
+    m_last = arrowButton(this, true, true, QStringLiteral("last"), tr("Last record"));
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("caption"));
+    m_caption->setTextFormat(Qt::PlainText);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setAutoFillBackground(true);
+    m_caption->setFrameShape(QFrame::Panel);
+    m_caption->setFrameShadow(QFrame::Sunken);
+    QPalette pal = m_caption->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    m_caption->setPalette(pal);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_first);
+    layout->addWidget(m_previous);
+    layout->addWidget(m_caption, 1);
+    layout->addWidget(m_next);
+    layout->addWidget(m_last);
+
+    connect(m_first, &QToolButton::clicked, this, [this] { arrow(MoveFirst); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { arrow(MovePrevious); });
+    connect(m_next, &QToolButton::clicked, this, [this] { arrow(MoveNext); });
+    connect(m_last, &QToolButton::clicked, this, [this] { arrow(MoveLast); });
+}
+
+DataControl::~DataControl() = default;
+
+void DataControl::setCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+}
+
+QString DataControl::caption() const
+{
+    return m_caption->text();
+}
+
+void DataControl::bind(QWidget* editor, const QString& field)
+{
+    Binding b;
+    b.editor = editor;
+    b.field = field;
+    b.property = editor->metaObject()->userProperty();
+    Q_ASSERT(b.property.isValid() && b.property.hasNotifySignal());
+    connect(editor, b.property.notifySignal(), this,
+            metaObject()->method(metaObject()->indexOfSlot("editorChanged()")));
+    m_bindings.push_back(b);
+}
+
+void DataControl::editorChanged()
+{
+    if (m_loading)
+        return;
+    for (Binding& b : m_bindings) {
+        if (b.editor == sender())
+            b.changed = true;
+    }
+}
+
+bool DataControl::dataChanged() const
+{
+    for (const Binding& b : m_bindings) {
+        if (b.changed)
+            return true;
+    }
+    return false;
+}
+
+RecordSet& DataControl::openRecordset() const
+{
+    if (!m_recordset)
+        throw StoreError(StoreErrorNumber::NotOpen,
+                         m_databaseName.isEmpty() ? QString() : m_databaseName);
+    return *m_recordset;
+}
+
+void DataControl::refresh()
+{
+    closeDatabase();
+    try {
+        m_database = Database::open(m_databaseName, OpenOptions{m_busyTimeoutMs});
+        m_recordset = std::make_unique<RecordSet>(*m_database, m_recordSource);
+        for (Binding& b : m_bindings) {
+            b.index = m_recordset->fieldIndex(b.field);
+            if (b.index < 0)
+                throw StoreError(StoreErrorNumber::ItemNotFound,
+                                 QStringLiteral("The table %1 has no field %2.").arg(m_recordSource, b.field));
+        }
+    } catch (...) {
+        closeDatabase();
+        loadBound();
+        throw;
+    }
+    loadBound();
+    emit reposition();
+}
+
+void DataControl::openReportingErrors()
+{
+    try {
+        refresh();
+    } catch (const StoreError& e) {
+        raiseError(e);
+    }
+}
+
+void DataControl::closeDatabase()
+{
+    m_recordset.reset();
+    if (m_database)
+        m_database->close();
+    m_database.reset();
+}
+
+void DataControl::raiseError(const StoreError& error)
+{
+    const int response = m_errorHandler ? m_errorHandler(error.number()) : 1;
+    if (response == 1)
+        m_messages.show(error.message(), MessageStyle::Critical);
+}
+
+void DataControl::loadBound()
+{
+    m_loading = true;
+    for (Binding& b : m_bindings) {
+        QString text;
+        if (m_recordset && b.index >= 0) {
+            const QVariant v = m_recordset->values().value(b.index);
+            if (!v.isNull())
+                text = v.toString();
+        }
+        if (b.editor)
+            b.property.write(b.editor, text);
+        b.changed = false;
+    }
+    m_loading = false;
+}
+
+void DataControl::saveBound()
+{
+    RecordSet& rs = openRecordset();
+    QList<QPair<int, QVariant>> values;
+    for (const Binding& b : m_bindings) {
+        if (b.editor && b.index >= 0)
+            values.append({b.index, b.property.read(b.editor)});
+    }
+    rs.save(values);
+    for (Binding& b : m_bindings)
+        b.changed = false;
+}
+
+void DataControl::change(Action action, const std::function<void(RecordSet&)>& op,
+                         const std::function<bool()>& moved)
+{
+    RecordSet& rs = openRecordset();
+    const bool save = dataChanged();
+    emit validate(action, save);
+    try {
+        if (save)
+            saveBound();
+        op(rs);
+    } catch (...) {
+        emit moveEnded();
+        throw;
+    }
+    if (moved && !moved()) {
+        emit moveEnded();
+        return;
+    }
+    loadBound();
+    emit reposition();
+}
+
+void DataControl::moveFirst()
+{
+    change(MoveFirst, [](RecordSet& rs) { rs.moveFirst(); });
+}
+
+void DataControl::moveLast()
+{
+    change(MoveLast, [](RecordSet& rs) { rs.moveLast(); });
+}
+
+void DataControl::moveNext()
+{
+    change(MoveNext, [](RecordSet& rs) { rs.moveNext(); });
+}
+
+void DataControl::movePrevious()
+{
+    change(MovePrevious, [](RecordSet& rs) { rs.movePrevious(); });
+}
+
+void DataControl::moveToBookmark(const QByteArray& bookmark)
+{
+    change(Bookmark, [&](RecordSet& rs) { rs.move(0, bookmark); });
+}
+
+void DataControl::addNew()
+{
+    change(AddNew, [](RecordSet& rs) { rs.addNew(); });
+}
+
+void DataControl::deleteCurrent()
+{
+    // Edits of a record that is going away are not stored.
+    RecordSet& rs = openRecordset();
+    emit validate(Delete, false);
+    try {
+        rs.deleteCurrent();
+    } catch (...) {
+        emit moveEnded();
+        throw;
+    }
+    for (Binding& b : m_bindings)
+        b.changed = false;
+    emit moveEnded();
+}
+
+void DataControl::findFirst(const QString& criterion)
+{
+    find(criterion, true);
+}
+
+void DataControl::findNext(const QString& criterion)
+{
+    find(criterion, false);
+}
+
+void DataControl::find(const QString& criterion, bool first)
+{
+    // A find that finds nothing leaves the current record where it was; the caller moves
+    // back itself, so no reposition follows.
+    bool found = false;
+    change(Find,
+           [&](RecordSet& rs) {
+               if (first)
+                   rs.findFirst(criterion);
+               else
+                   rs.findNext(criterion);
+               found = !rs.noMatch();
+           },
+           [&] { return found; });
+}
+
+void DataControl::updateRecord()
+{
+    saveBound();
+}
+
+void DataControl::arrow(Action action)
+{
+    // The arrows stop at the ends: past the last record is the last record again.
+    try {
+        change(action, [action](RecordSet& rs) {
+            switch (action) {
+            case MoveFirst:
+                rs.moveFirst();
+                break;
+            case MoveLast:
+                rs.moveLast();
+                break;
+            case MoveNext:
+                if (!rs.eof())
+                    rs.moveNext();
+                if (rs.eof())
+                    rs.moveLast();
+                break;
+            case MovePrevious:
+                if (!rs.bof())
+                    rs.movePrevious();
+                if (rs.bof())
+                    rs.moveFirst();
+                break;
+            default:
+                break;
+            }
+        });
+    } catch (const StoreError& e) {
+        raiseError(e);
+    }
+}
+
+} // namespace kinfile

@@ -1,0 +1,30 @@
+#include "FormatPhoneText.h"
+
+#include <QList>
+
+namespace kinfile {
+
+QString FormatPhoneText(const QString& text)
+{
+    const QList<uint> cps = text.toUcs4();
+    if (cps.size() == 7) {
+        const QString head = QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()), 3);
+        const QString tail = QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + 3, 4);
+        return head + QLatin1Char('-') + tail;
+    }
+    if (cps.size() < 7)
+        return QStringLiteral(" ");
+    return text;
+}
+
+QString positionCaption(qint32 position)
+{
+    return QStringLiteral("Record: ") + QString::number(static_cast<qint64>(position) + 1);
+}
+
+int slotAfterEnter(int slot)
+{
+    return slot >= 11 ? 0 : slot + 1;
+}
+
+} // namespace kinfile

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace kinfile {
+
+// Seven characters become 3 + "-" + 4; fewer than seven become one space; eight or more
+// stay as they are. The characters themselves are not examined.
+QString FormatPhoneText(const QString& text);
+
+// "Record: " and the 0-based position plus one.
+QString positionCaption(qint32 position);
+
+// The slot that Enter moves to: the next one, and the first after the last.
+int slotAfterEnter(int slot);
+
+} // namespace kinfile

@@ -1,0 +1,392 @@
+#include "frmKinfile.h"
+
+#include "DataControl.h"
+#include "FormatPhoneText.h"
+#include "shell/AppState.h"
+#include "shell/CenterForm.h"
+#include "shell/Environment.h"
+#include "store/ContactTable.h"
+#include "ui/Fonts.h"
+#include "ui/MessageService.h"
+#include "ui/ScreenPointer.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QValidator>
+
+namespace kinfile {
+
+namespace {
+
+struct SlotSpec
+{
+    const char* caption;
+    const char* field;
+    int typedLength; // 0: no limit
+    int labelLeft;
+    int labelTop;
+    int boxLeft;
+    int boxTop;
+    int boxWidth;
+};
+
+constexpr std::array<SlotSpec, frmKinfile::SlotCount> Slots = {{
+    {"First Name", "FName", 20, 240, 120, 240, 360, 2295},
+    {"M.I", "MI", 2, 2640, 120, 2640, 360, 495},
+    {"Last Name", "LName", 20, 3360, 120, 3360, 360, 2295},
+    {"Address", "Address", 40, 240, 720, 240, 960, 5415},
+    {"City", "City", 20, 240, 1320, 240, 1560, 2295},
+    {"State", "State", 2, 3120, 1320, 2640, 1560, 1575},
+    {"Zip", "Zip", 11, 4320, 1320, 4320, 1560, 1335},
+    {"E-mail ", "Email", 40, 240, 1920, 240, 2160, 5415},
+    {"Area Code", "AC", 3, 240, 2625, 240, 2880, 1095},
+    {"Voice Phone", "VPhone", 8, 1560, 2640, 1560, 2880, 1335},
+    {"Data Phone", "DPhone", 8, 3120, 2640, 3120, 2880, 1215},
+    {"Comments", "Comments", 0, 240, 3360, 120, 3600, 6375},
+}};
+
+constexpr int BoxHeight = 360;
+constexpr int CommentsHeight = 975;
+
+// A limit on typing only: text set by the program, such as a stored value that is longer,
+// is never cut, and a text already over the limit can still be shortened.
+class TypedLengthValidator final : public QValidator
+{
+public:
+    TypedLengthValidator(QLineEdit* edit, int limit) : QValidator(edit), m_edit(edit), m_limit(limit) {}
+
+    State validate(QString& input, int&) const override
+    {
+        if (input.size() > m_limit && input.size() > m_edit->text().size())
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* m_edit;
+    int m_limit;
+};
+
+void setBoxColor(QWidget* box, const QColor& color)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, color);
+    box->setPalette(p);
+}
+
+void setLabelColor(QLabel* label, const QColor& color)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+}
+
+QCursor buttonCursor()
+{
+    const QPixmap picture(QStringLiteral(":/kinfile/button-cursor-32.png"));
+    if (picture.isNull())
+        return QCursor(Qt::PointingHandCursor);
+    return QCursor(picture, 10, 0); // the fingertip
+}
+
+} // namespace
+
+frmKinfile::frmKinfile(const Environment& env, AppState& state, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_env(env), m_state(state)
+{
+    setObjectName(QStringLiteral("frmKinfile"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Kinfile"));
+    setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
+    setFont(msSansSerif(8.25, true));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(twips(6855), twips(5595));
+    client->setAutoFillBackground(true);
+    QPalette pal = client->palette();
+    pal.setColor(QPalette::Window, Colors::DarkGrey);
+    client->setPalette(pal);
+    setCentralWidget(client);
+
+    Data1 = new DataControl(*env.messages, client);
+    Data1->setGeometry(twipsRect(0, 5250, 6855, 345));
+    Data1->setRecordSource(QString::fromLatin1(PersonTable));
+    Data1->setBusyTimeout(env.busyTimeoutMs);
+    Data1->setCaption(QStringLiteral("Click the arrows to move through your records"));
+    Data1->setErrorHandler([this](int number) { return Data1_Error(number); });
+    connect(Data1, &DataControl::validate, this, &frmKinfile::Data1_Validate);
+    connect(Data1, &DataControl::reposition, this, &frmKinfile::Data1_Reposition);
+    connect(Data1, &DataControl::moveEnded, this, [] { setScreenPointer(ScreenPointer::Default); });
+
+    buildSlots(client);
+    buildButtons(client);
+    buildMenus();
+
+    // Tab order: the slots, then the buttons.
+    QList<QWidget*> chain(txtFields.begin(), txtFields.end());
+    chain << cmdAdd << cmdDelete << cmdRefresh << cmdUpdate << cmdClose << cmdFind;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+
+    setFixedSize(client->width(), client->height() + menuBar()->sizeHint().height());
+    txtFields[0]->setFocus();
+
+    Form_Load();
+}
+
+frmKinfile::~frmKinfile() = default;
+
+void frmKinfile::buildSlots(QWidget* client)
+{
+    for (int i = 0; i < SlotCount; ++i) {
+        const SlotSpec& s = Slots[static_cast<std::size_t>(i)];
+
+        auto* label = new QLabel(QString::fromLatin1(s.caption), client);
+        label->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(msSansSerif(9.75, true));
+        label->setAutoFillBackground(true);
+        label->move(twips(s.labelLeft), twips(s.labelTop));
+        label->adjustSize();
+        lblLabels[static_cast<std::size_t>(i)] = label;
+
+        QWidget* box;
+        if (i == 11) {
+            auto* memo = new QPlainTextEdit(client);
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            memo->setTabChangesFocus(true);
+            memo->setGeometry(twips(s.boxLeft), twips(s.boxTop), twips(s.boxWidth), twips(CommentsHeight));
+            box = memo;
+        } else {
+            auto* edit = new QLineEdit(client);
+            edit->setValidator(new TypedLengthValidator(edit, s.typedLength));
+            edit->setGeometry(twips(s.boxLeft), twips(s.boxTop), twips(s.boxWidth), twips(BoxHeight));
+            box = edit;
+        }
+        box->setObjectName(QStringLiteral("txtFields_%1").arg(i));
+        box->setFont(arial(i == 6 ? 9.75 : 9));
+        box->setCursor(Qt::IBeamCursor);
+        setBoxColor(box, Colors::LightGrey);
+        box->installEventFilter(this);
+        txtFields[static_cast<std::size_t>(i)] = box;
+        Data1->bind(box, QString::fromLatin1(s.field));
+    }
+}
+
+void frmKinfile::buildButtons(QWidget* client)
+{
+    auto make = [&](const char* name, const char* caption, int left, bool customPointer) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), client);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(twipsRect(left, 4800, 975, 420));
+        b->setAutoDefault(false);
+        if (customPointer)
+            b->setCursor(buttonCursor());
+        return b;
+    };
+    cmdAdd = make("cmdAdd", "&Add", 120, true);
+    cmdDelete = make("cmdDelete", "&Delete", 1200, true);
+    cmdRefresh = make("cmdRefresh", "&Refresh", 2280, true);
+    cmdUpdate = make("cmdUpdate", "&Update", 3360, true);
+    cmdClose = make("cmdClose", "&Close", 4440, true);
+    cmdFind = make("cmdFind", "&Find", 5520, false);
+    connect(cmdClose, &QPushButton::clicked, this, &frmKinfile::cmdClose_Click);
+}
+
+void frmKinfile::buildMenus()
+{
+    auto item = [this](QMenu* menu, const char* name, const char* caption, bool enabled) {
+        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(enabled);
+        return a;
+    };
+    auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileRpt = item(mnuFile, "mnuFileRpt", "Print Reports...", false);
+    separator(mnuFile, "mnuFileSep2");
+    mnuFileExit = item(mnuFile, "mnuFileExit", "E&xit", true);
+
+    mnuToolS = menuBar()->addMenu(QStringLiteral("&Tools"));
+    mnuToolS->setObjectName(QStringLiteral("mnuToolS"));
+    mnuToolDialSetup = item(mnuToolS, "mnuToolDialSetup", "Dialer Setup", false);
+    mnuToolDial = item(mnuToolS, "mnuToolDial", "Dial Phone Number", false);
+    separator(mnuToolS, "mnuToolSep1");
+    mnuToolsCompact = item(mnuToolS, "mnuToolsCompact", "Compact Database", false);
+    mnuToolsRepair = item(mnuToolS, "mnuToolsRepair", "Repair Database", false);
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpContents = item(mnuHelp, "mnuHelpContents", "&Contents", false);
+    mnuHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHelpSearch = item(mnuHelp, "mnuHelpSearch", "&Search for Help On...", false);
+    mnuHelpSearch->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    mnuHelpHelp = item(mnuHelp, "mnuHelpHelp", "Help On &Using Help", false);
+    separator(mnuHelp, "mnuHelpSep1");
+    mnuHelpAbout = item(mnuHelp, "mnuHelpAbout", "&About", false);
+
+    connect(mnuFileExit, &QAction::triggered, this, &frmKinfile::cmdClose_Click);
+}
+
+void frmKinfile::cmdClose_Click()
+{
+    Data1->closeDatabase();
+    close();
+}
+
+void frmKinfile::Form_Load()
+{
+    CenterForm(*this);
+    Data1->setDatabaseName(m_state.DatabasePath);
+}
+
+void frmKinfile::openDatabase()
+{
+    Data1->openReportingErrors();
+}
+
+void frmKinfile::Form_Activate()
+{
+    // Entry i names the field bound to slot i, read from the open record set each time.
+    const RecordSet* rs = Data1->recordset();
+    if (!rs)
+        return;
+    for (int i = 0; i < SlotCount; ++i) {
+        const int index = rs->fieldIndex(QString::fromLatin1(Slots[static_cast<std::size_t>(i)].field));
+        if (index >= 0)
+            m_state.FieldNames[static_cast<std::size_t>(i)] = rs->fields().at(index).name;
+    }
+}
+
+QString frmKinfile::slotText(int slot) const
+{
+    QWidget* box = txtFields.at(static_cast<std::size_t>(slot));
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        return edit->text();
+    return static_cast<QPlainTextEdit*>(box)->toPlainText();
+}
+
+void frmKinfile::setSlotText(int slot, const QString& text)
+{
+    QWidget* box = txtFields.at(static_cast<std::size_t>(slot));
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->setText(text);
+    else
+        static_cast<QPlainTextEdit*>(box)->setPlainText(text);
+}
+
+int frmKinfile::slotOf(QObject* object) const
+{
+    for (int i = 0; i < SlotCount; ++i) {
+        if (txtFields[static_cast<std::size_t>(i)] == object)
+            return i;
+    }
+    return -1;
+}
+
+bool frmKinfile::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QMainWindow::event(event);
+}
+
+bool frmKinfile::eventFilter(QObject* watched, QEvent* event)
+{
+    const int slot = slotOf(watched);
+    if (slot < 0)
+        return QMainWindow::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        txtFields_GotFocus(slot);
+        break;
+    case QEvent::FocusOut: {
+        // Switching to another window or opening a menu is no change of slot: the slot
+        // keeps the focus within this window, so it keeps its colours and its text.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtFields_LostFocus(slot);
+        break;
+    }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            txtFields_KeyPress(slot, 13);
+        break;
+    }
+    default:
+        break;
+    }
+    // Nothing is consumed: the box still gets its own handling of the event.
+    return false;
+}
+
+void frmKinfile::txtFields_GotFocus(int index)
+{
+    setBoxColor(txtFields[static_cast<std::size_t>(index)], Colors::White);
+    setLabelColor(lblLabels[static_cast<std::size_t>(index)], Colors::LightGreen);
+}
+
+void frmKinfile::txtFields_LostFocus(int index)
+{
+    setBoxColor(txtFields[static_cast<std::size_t>(index)], Colors::LightGrey);
+    setLabelColor(lblLabels[static_cast<std::size_t>(index)], Colors::Black);
+    if (index == 9 || index == 10) {
+        const QString text = slotText(index);
+        const QString formatted = FormatPhoneText(text);
+        if (formatted != text)
+            setSlotText(index, formatted);
+    }
+}
+
+void frmKinfile::txtFields_KeyPress(int index, int keyAscii)
+{
+    if (keyAscii == 13)
+        txtFields[static_cast<std::size_t>(slotAfterEnter(index))]->setFocus(Qt::TabFocusReason);
+}
+
+int frmKinfile::Data1_Error(int dataErr)
+{
+    if (dataErr == StoreErrorNumber::FileNotFound)
+        return 0;
+    m_env.messages->show(QStringLiteral("Data error event hit err:") + standardErrorText(dataErr),
+                         MessageStyle::OkOnly);
+    return 1;
+}
+
+void frmKinfile::Data1_Validate(int, bool)
+{
+    setScreenPointer(ScreenPointer::Hourglass);
+}
+
+void frmKinfile::Data1_Reposition()
+{
+    setScreenPointer(ScreenPointer::Default);
+    // Each step goes on when the one before fails.
+    try {
+        if (RecordSet* rs = Data1->recordset())
+            Data1->setCaption(positionCaption(rs->absolutePosition()));
+    } catch (const StoreError&) {
+    }
+    m_state.AreaCode = slotText(8);
+    m_state.VoicePhone = slotText(9);
+    m_state.DataPhone = slotText(10);
+}
+
+} // namespace kinfile

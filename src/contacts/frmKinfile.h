@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kinfile {
+
+struct AppState;
+struct Environment;
+class DataControl;
+
+// The contact window: one record of Person at a time in twelve slots bound to its fields,
+// the data control's arrows along the bottom, six command buttons and three menus.
+class frmKinfile final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int SlotCount = 12;
+
+    frmKinfile(const Environment& env, AppState& state, QWidget* parent = nullptr);
+    ~frmKinfile() override;
+
+    // The record store opens the file once the window has loaded, before it is shown.
+    void openDatabase();
+
+    DataControl* Data1 = nullptr;
+    std::array<QLabel*, SlotCount> lblLabels{};
+    std::array<QWidget*, SlotCount> txtFields{}; // QLineEdit for 0-10, QPlainTextEdit for 11
+
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QPushButton* cmdFind = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuToolS = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuFileRpt = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuToolDialSetup = nullptr;
+    QAction* mnuToolDial = nullptr;
+    QAction* mnuToolsCompact = nullptr;
+    QAction* mnuToolsRepair = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpSearch = nullptr;
+    QAction* mnuHelpHelp = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+    QString slotText(int slot) const;
+    void setSlotText(int slot, const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void buildSlots(QWidget* client);
+    void buildButtons(QWidget* client);
+    void buildMenus();
+
+    void Form_Load();
+    void Form_Activate();
+    void txtFields_GotFocus(int index);
+    void txtFields_LostFocus(int index);
+    void txtFields_KeyPress(int index, int keyAscii);
+    int Data1_Error(int dataErr);
+    void Data1_Validate(int action, bool save);
+    void Data1_Reposition();
+    void cmdClose_Click();
+
+    int slotOf(QObject* object) const;
+
+    const Environment& m_env;
+    AppState& m_state;
+};
+
+} // namespace kinfile

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace kinfile {
+
+// The program's own directory, where it keeps its database and finds its files.
+QString programDirectory();
+
+// The machine's total physical memory in bytes.
+quint64 totalPhysicalMemory();
+
+} // namespace kinfile

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "AppState.h"
+#include "Environment.h"
+#include "contacts/frmKinfile.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace kinfile {
+
+class frmKinfile;
+
+// Starts the program and owns the state that its windows share.
+class Shell final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Shell(const Environment& env, QObject* parent = nullptr);
+    ~Shell() override;
+
+    // Fixes the database path, shows the splash screen while it makes sure the file exists,
+    // and opens the contact window. False when the run cannot go on (no book could be made).
+    bool Main();
+
+    AppState& state() { return m_state; }
+    frmKinfile* contactWindow() const { return m_contacts; }
+
+private:
+    Environment m_env;
+    AppState m_state;
+    QPointer<frmKinfile> m_contacts;
+};
+
+} // namespace kinfile

@@ -1,0 +1,33 @@
+#include "Splash.h"
+
+#include "CenterForm.h"
+#include "ui/Twips.h"
+
+#include <QPainter>
+
+namespace kinfile {
+
+Splash::Splash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      m_picture(QStringLiteral(":/kinfile/splash.png"))
+{
+    setObjectName(QStringLiteral("Splash"));
+    setFixedSize(twips(4800), twips(5370));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    Form_Load();
+}
+
+void Splash::Form_Load()
+{
+    CenterForm(*this);
+}
+
+void Splash::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    // Drawn at its own size from the top left corner.
+    p.drawPixmap(0, 0, m_picture);
+}
+
+} // namespace kinfile

@@ -1,0 +1,328 @@
+#include "Database.h"
+
+#include "LikePattern.h"
+#include "StoreError.h"
+#include "TextFold.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace kinfile {
+
+// ---- Statement ----------------------------------------------------------------------------
+
+Statement::Statement(sqlite3* db, const QString& sql) : m_db(db)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()),
+                                      &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        Database::fail(db, rc, QStringLiteral("preparing a query"));
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+Statement& Statement::bind(int index, const QVariant& value)
+{
+    int rc;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+    } else {
+        const QByteArray utf8 = value.toString().toUtf8();
+        rc = sqlite3_bind_text64(m_stmt, index, utf8.constData(),
+                                 static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
+    }
+    if (rc != SQLITE_OK)
+        Database::fail(m_db, rc, QStringLiteral("binding a value"));
+    return *this;
+}
+
+Statement& Statement::bind(int index, qint64 value)
+{
+    const int rc = sqlite3_bind_int64(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        Database::fail(m_db, rc, QStringLiteral("binding a value"));
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    Database::fail(m_db, rc, QString());
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void Statement::execute()
+{
+    while (step()) {
+    }
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+const unsigned char* Statement::utf8(int column, std::size_t& length) const
+{
+    const unsigned char* text = sqlite3_column_text(m_stmt, column);
+    length = static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column));
+    return text;
+}
+
+QString Statement::text(int column) const
+{
+    std::size_t length = 0;
+    const unsigned char* t = utf8(column, length);
+    return QString::fromUtf8(reinterpret_cast<const char*>(t), static_cast<qsizetype>(length));
+}
+
+QVariant Statement::value(int column) const
+{
+    if (isNull(column))
+        return QVariant();
+    return QVariant(text(column));
+}
+
+// ---- Collation and Like ---------------------------------------------------------------------
+
+namespace {
+
+int foldedCollation(void*, int aLength, const void* a, int bLength, const void* b)
+{
+    return compareFolded(static_cast<const unsigned char*>(a), static_cast<std::size_t>(aLength),
+                         static_cast<const unsigned char*>(b), static_cast<std::size_t>(bLength));
+}
+
+void deletePattern(void* p)
+{
+    delete static_cast<LikePattern*>(p);
+}
+
+// kf_like(value, pattern): 1 when the value matches; a Null value matches nothing.
+// The compiled pattern is kept with the statement, so a scan compiles it once.
+void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    auto* pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(context, 1));
+    if (!pattern) {
+        const auto* p = sqlite3_value_text(argv[1]);
+        const int n = sqlite3_value_bytes(argv[1]);
+        pattern = new LikePattern(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
+        sqlite3_set_auxdata(context, 1, pattern, deletePattern);
+        // SQLite may have dropped it at once; fetch it back so we never use a freed pointer.
+        pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(context, 1));
+        if (!pattern) {
+            LikePattern once(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
+            const unsigned char* text = sqlite3_value_text(argv[0]);
+            sqlite3_result_int(
+                context,
+                once.matchesUtf8(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
+            return;
+        }
+    }
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    const auto length = static_cast<std::size_t>(sqlite3_value_bytes(argv[0]));
+    sqlite3_result_int(context, pattern->matchesUtf8(text, length) ? 1 : 0);
+}
+
+int errorNumberFor(int rc)
+{
+    using namespace StoreErrorNumber;
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Locked;
+    case SQLITE_FULL:
+        return DiskFull;
+    case SQLITE_IOERR:
+        return IoError;
+    case SQLITE_CORRUPT:
+        return Damaged;
+    case SQLITE_NOTADB:
+        return NotADatabase;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return ReadOnly;
+    case SQLITE_CONSTRAINT:
+        switch (rc) {
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE:
+            return DuplicateKey;
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return KeyFieldNull;
+        case SQLITE_CONSTRAINT_CHECK:
+            return TextTooLong;
+        default:
+            return EngineFailure;
+        }
+    default:
+        return EngineFailure;
+    }
+}
+
+} // namespace
+
+void Database::registerFunctions(sqlite3* db)
+{
+    sqlite3_create_collation(db, "kf_nocase", SQLITE_UTF8, nullptr, foldedCollation);
+    sqlite3_create_function(db, "kf_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            likeFunction, nullptr, nullptr);
+}
+
+void Database::fail(sqlite3* db, int rc, const QString& context)
+{
+    QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (!context.isEmpty())
+        detail = context + QStringLiteral(": ") + detail;
+    throw StoreError(errorNumberFor(rc), detail);
+}
+
+// ---- Database -----------------------------------------------------------------------------------
+
+Database::Database(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+sqlite3* Database::handle() const
+{
+    if (!m_db)
+        throw StoreError(StoreErrorNumber::NotOpen, m_path);
+    return m_db;
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions& options)
+{
+    using namespace StoreErrorNumber;
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw StoreError(FileNotFound, path);
+    if (!info.isFile())
+        throw StoreError(NotADatabase, QStringLiteral("%1 is not a file.").arg(path));
+    if (!info.isWritable())
+        throw StoreError(ReadOnly, QStringLiteral("%1 is read-only.").arg(path));
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        throw StoreError(ReadOnly, QStringLiteral("The folder %1 cannot be written.").arg(info.absolutePath()));
+
+    sqlite3* raw = nullptr;
+    const QByteArray name = path.toUtf8();
+    const int rc = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<Database> db(new Database(raw, path));
+    if (rc != SQLITE_OK)
+        fail(raw, rc, path);
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, options.busyTimeoutMs);
+    registerFunctions(raw);
+
+    // Reading the schema is what tells a database from any other file, and what meets a
+    // lock held by another program. None of this writes to the file.
+    try {
+        Statement probe(raw, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        probe.step();
+        db->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        db->execute(QStringLiteral("PRAGMA synchronous=FULL"));
+    } catch (const StoreError& e) {
+        throw StoreError(e.number(), path + QStringLiteral(": ") + e.detail());
+    }
+    return db;
+}
+
+void Database::execute(const QString& sql)
+{
+    Statement st(handle(), sql);
+    st.execute();
+}
+
+TableInfo Database::table(const QString& name) const
+{
+    TableInfo info;
+    {
+        Statement find(handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                "AND name = ?1 COLLATE NOCASE"));
+        find.bind(1, QVariant(name));
+        if (!find.step())
+            throw StoreError(StoreErrorNumber::TableNotFound,
+                             QStringLiteral("There is no table %1 in %2.").arg(name, m_path));
+        info.name = find.text(0);
+    }
+
+    Statement columns(handle(), QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+    columns.bind(1, QVariant(info.name));
+    while (columns.step()) {
+        FieldInfo f;
+        f.name = columns.text(0);
+        const QString type = columns.text(1).trimmed().toUpper();
+        if (type.startsWith(QLatin1String("TEXT("))) {
+            f.type = FieldType::Text;
+            f.size = type.mid(5).chopped(1).toInt();
+        } else {
+            f.type = FieldType::Memo;
+            f.size = 0;
+        }
+        info.fields.append(f);
+    }
+
+    // The primary index is the table's PRIMARY KEY constraint.
+    Statement indexes(handle(),
+                      QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
+    indexes.bind(1, QVariant(info.name));
+    if (indexes.step()) {
+        const QString index = indexes.text(0);
+        Statement keys(handle(), QStringLiteral("SELECT cid FROM pragma_index_info(?1) ORDER BY seqno"));
+        keys.bind(1, QVariant(index));
+        while (keys.step()) {
+            const int cid = static_cast<int>(keys.int64(0));
+            if (cid >= 0 && cid < info.fields.size()) {
+                info.primaryKey.append(cid);
+                info.fields[cid].required = true;
+            }
+        }
+    }
+    return info;
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace kinfile

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kinfile {
+
+// Type codes of the fields, as the schema API takes them.
+namespace FieldType {
+inline constexpr int Text = 10; // a text of at most `size` characters
+inline constexpr int Memo = 12; // long text without a declared size
+} // namespace FieldType
+
+struct FieldInfo
+{
+    QString name;
+    int type = FieldType::Text;
+    int size = 0;          // greatest number of characters; 0 for memo
+    bool required = false; // part of the primary key: may not be Null
+};
+
+struct TableInfo
+{
+    QString name;
+    QList<FieldInfo> fields;
+    QList<int> primaryKey; // field positions of the primary index, in index order
+};
+
+// A prepared SQLite statement. Values are bound by position, never pasted into SQL.
+class Statement final
+{
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, const QVariant& value); // 1-based
+    Statement& bind(int index, qint64 value);
+    bool step(); // true while a row is there; throws StoreError on failure
+    void reset();
+    void execute(); // steps to the end
+
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    QString text(int column) const;
+    QVariant value(int column) const; // Null, or the text
+    const unsigned char* utf8(int column, std::size_t& length) const;
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+struct OpenOptions
+{
+    int busyTimeoutMs = 2000; // how long to wait for a lock held by another program
+};
+
+// An open database file. Opening checks that the file exists, can be written, is an
+// SQLite database and can be read; a missing table shows when a record set opens.
+class Database final
+{
+public:
+    static std::unique_ptr<Database> open(const QString& path, const OpenOptions& options = {});
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return m_path; }
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+
+    // Throws TableNotFound when there is no such table. Names match without regard to case.
+    TableInfo table(const QString& name) const;
+
+    void execute(const QString& sql);
+    sqlite3* handle() const;
+
+    // Registers the folding collation and the Like function on a connection.
+    static void registerFunctions(sqlite3* db);
+    // Turns an SQLite failure into a numbered store error.
+    [[noreturn]] static void fail(sqlite3* db, int rc, const QString& context);
+
+private:
+    Database(sqlite3* db, QString path);
+
+    sqlite3* m_db;
+    QString m_path;
+};
+
+// Quotes an identifier for SQL ("a""b"). Used only on names the table has already confirmed.
+QString quoteIdentifier(const QString& name);
+
+} // namespace kinfile

@@ -1,0 +1,699 @@
+#include "RecordSet.h"
+
+#include "Criterion.h"
+#include "StoreError.h"
+
+#include <QtEndian>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace kinfile {
+
+namespace {
+
+// How many rows a find reads in record order before it turns to one scan of the table.
+constexpr int OrderedFindWindow = 4096;
+// Positions are counted from both ends at once, in steps that grow by this factor.
+constexpr qint64 FirstCountStep = 4096;
+
+qsizetype codePointCount(const QString& s)
+{
+    qsizetype n = s.size();
+    for (const QChar c : s) {
+        if (c.isLowSurrogate())
+            --n;
+    }
+    return n;
+}
+
+QString placeholders(int first, int count)
+{
+    QStringList p;
+    for (int i = 0; i < count; ++i)
+        p.append(QStringLiteral("?%1").arg(first + i));
+    return p.join(QLatin1Char(','));
+}
+
+} // namespace
+
+RecordSet::RecordSet(Database& db, const QString& table) : m_db(db), m_table(db.table(table))
+{
+    if (m_table.fields.isEmpty())
+        throw StoreError(StoreErrorNumber::TableNotFound,
+                         QStringLiteral("The table %1 has no fields.").arg(m_table.name));
+    m_quotedTable = quoteIdentifier(m_table.name);
+
+    QStringList keys;
+    for (int k : m_table.primaryKey)
+        keys.append(quoteIdentifier(m_table.fields.at(k).name));
+    if (keys.isEmpty())
+        keys.append(QStringLiteral("rowid"));
+    m_keyList = keys.join(QLatin1Char(','));
+    m_keyTuple = QLatin1Char('(') + m_keyList + QLatin1Char(')');
+
+    QStringList select{QStringLiteral("rowid")};
+    for (const FieldInfo& f : m_table.fields)
+        select.append(quoteIdentifier(f.name));
+    m_selectList = select.join(QLatin1Char(','));
+
+    prepare();
+
+    Statement count(m_db.handle(), QStringLiteral("SELECT count(*) FROM %1").arg(m_quotedTable));
+    count.step();
+    m_baseCount = static_cast<qint32>(count.int64(0));
+
+    m_values = QVariantList(m_table.fields.size());
+    RowRef first;
+    if (firstBase(first))
+        setRow(first.rowid, 0, -1);
+    else
+        setEnd(State::Eof);
+}
+
+RecordSet::~RecordSet() = default;
+
+void RecordSet::prepare()
+{
+    sqlite3* h = m_db.handle();
+    const int k = static_cast<int>(m_keyList.count(QLatin1Char(',')) + 1);
+    QStringList desc;
+    for (const QString& key : m_keyList.split(QLatin1Char(',')))
+        desc.append(key + QStringLiteral(" DESC"));
+    const QString keyParams = QLatin1Char('(') + placeholders(1, k) + QLatin1Char(')');
+    const QString head = QStringLiteral("SELECT rowid,%1 FROM %2 ").arg(m_keyList, m_quotedTable);
+
+    m_first = std::make_unique<Statement>(
+        h, head + QStringLiteral("ORDER BY %1 LIMIT ?1").arg(m_keyList));
+    m_last = std::make_unique<Statement>(
+        h, head + QStringLiteral("ORDER BY %1 LIMIT ?1").arg(desc.join(QLatin1Char(','))));
+    m_next = std::make_unique<Statement>(
+        h, head + QStringLiteral("WHERE %1 > %2 ORDER BY %3 LIMIT ?%4")
+                      .arg(m_keyTuple, keyParams, m_keyList)
+                      .arg(k + 1));
+    m_prev = std::make_unique<Statement>(
+        h, head + QStringLiteral("WHERE %1 < %2 ORDER BY %3 LIMIT ?%4")
+                      .arg(m_keyTuple, keyParams, desc.join(QLatin1Char(',')))
+                      .arg(k + 1));
+    m_less = std::make_unique<Statement>(
+        h, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 < %3 LIMIT ?%4)")
+               .arg(m_quotedTable, m_keyTuple, keyParams)
+               .arg(k + 1));
+    m_greater = std::make_unique<Statement>(
+        h, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 > %3 LIMIT ?%4)")
+               .arg(m_quotedTable, m_keyTuple, keyParams)
+               .arg(k + 1));
+    m_byRowid = std::make_unique<Statement>(
+        h, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(m_selectList, m_quotedTable));
+}
+
+int RecordSet::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_table.fields.size(); ++i) {
+        if (m_table.fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+qint32 RecordSet::recordCount() const
+{
+    return m_baseCount + static_cast<qint32>(m_added.size());
+}
+
+void RecordSet::ensureOpen() const
+{
+    if (!m_db.isOpen())
+        throw StoreError(StoreErrorNumber::NotOpen, m_db.path());
+}
+
+// ---- Current record -----------------------------------------------------------------------
+
+bool RecordSet::loadRow(qint64 rowid)
+{
+    Statement& st = *m_byRowid;
+    st.reset();
+    st.bind(1, rowid);
+    if (!st.step()) {
+        st.reset();
+        return false;
+    }
+    QVariantList values;
+    values.reserve(m_table.fields.size());
+    for (int i = 0; i < m_table.fields.size(); ++i)
+        values.append(st.value(i + 1));
+    st.reset();
+    m_values = std::move(values);
+    m_rowid = rowid;
+    m_key = keyOfValues(m_values);
+    return true;
+}
+
+QVariantList RecordSet::keyOfValues(const QVariantList& values) const
+{
+    QVariantList key;
+    if (m_table.primaryKey.isEmpty()) {
+        key.append(m_rowid);
+        return key;
+    }
+    for (int k : m_table.primaryKey)
+        key.append(values.at(k));
+    return key;
+}
+
+void RecordSet::setRow(qint64 rowid, qint32 position, int addedIndex)
+{
+    if (!loadRow(rowid))
+        throw StoreError(StoreErrorNumber::RecordDeleted);
+    m_state = State::Row;
+    m_position = position;
+    m_addedIndex = addedIndex;
+}
+
+void RecordSet::setEnd(State state)
+{
+    m_state = state;
+    m_values = QVariantList(m_table.fields.size());
+    m_position = -1;
+    m_addedIndex = -1;
+}
+
+int RecordSet::addedIndex(qint64 rowid) const
+{
+    const auto it = std::find(m_added.cbegin(), m_added.cend(), rowid);
+    return it == m_added.cend() ? -1 : static_cast<int>(it - m_added.cbegin());
+}
+
+QByteArray RecordSet::bookmark() const
+{
+    if (m_state == State::Deleted && !m_adding)
+        throw StoreError(StoreErrorNumber::RecordDeleted);
+    if (!hasCurrent())
+        throw StoreError(StoreErrorNumber::NoCurrentRecord);
+    QByteArray bm(8, '\0');
+    qToBigEndian(m_rowid, bm.data());
+    return bm;
+}
+
+QByteArray RecordSet::lastModified() const
+{
+    if (m_lastModified == 0)
+        throw StoreError(StoreErrorNumber::NoCurrentRecord,
+                         QStringLiteral("No record has been saved yet."));
+    QByteArray bm(8, '\0');
+    qToBigEndian(m_lastModified, bm.data());
+    return bm;
+}
+
+void RecordSet::setBookmark(const QByteArray& bm)
+{
+    ensureOpen();
+    if (bm.size() != 8)
+        throw StoreError(StoreErrorNumber::InvalidBookmark);
+    const qint64 rowid = qFromBigEndian<qint64>(bm.constData());
+    leaveAdding();
+    Statement exists(m_db.handle(),
+                     QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(m_quotedTable));
+    exists.bind(1, rowid);
+    if (!exists.step())
+        throw StoreError(StoreErrorNumber::RecordDeleted);
+    const int index = addedIndex(rowid);
+    setRow(rowid, index >= 0 ? m_baseCount + index : -1, index);
+}
+
+qint32 RecordSet::absolutePosition()
+{
+    if (!hasCurrent())
+        throw StoreError(StoreErrorNumber::NoCurrentRecord);
+    if (m_position < 0)
+        m_position = basePosition(m_key);
+    return m_position;
+}
+
+// ---- Base rows ----------------------------------------------------------------------------
+
+bool RecordSet::pickBase(Statement& st, RowRef& out)
+{
+    bool found = false;
+    while (st.step()) {
+        const qint64 rowid = st.int64(0);
+        if (isAdded(rowid))
+            continue;
+        out.rowid = rowid;
+        found = true;
+        break;
+    }
+    st.reset();
+    return found;
+}
+
+bool RecordSet::firstBase(RowRef& out)
+{
+    ensureOpen();
+    m_first->reset();
+    m_first->bind(1, static_cast<qint64>(m_added.size() + 1));
+    return pickBase(*m_first, out);
+}
+
+bool RecordSet::lastBase(RowRef& out)
+{
+    ensureOpen();
+    m_last->reset();
+    m_last->bind(1, static_cast<qint64>(m_added.size() + 1));
+    return pickBase(*m_last, out);
+}
+
+bool RecordSet::baseAfter(const QVariantList& key, RowRef& out)
+{
+    ensureOpen();
+    Statement& st = *m_next;
+    st.reset();
+    for (int i = 0; i < key.size(); ++i)
+        st.bind(i + 1, key.at(i));
+    st.bind(static_cast<int>(key.size()) + 1, static_cast<qint64>(m_added.size() + 1));
+    return pickBase(st, out);
+}
+
+bool RecordSet::baseBefore(const QVariantList& key, RowRef& out)
+{
+    ensureOpen();
+    Statement& st = *m_prev;
+    st.reset();
+    for (int i = 0; i < key.size(); ++i)
+        st.bind(i + 1, key.at(i));
+    st.bind(static_cast<int>(key.size()) + 1, static_cast<qint64>(m_added.size() + 1));
+    return pickBase(st, out);
+}
+
+qint64 RecordSet::countBeside(Statement& st, const QVariantList& key, qint64 limit)
+{
+    st.reset();
+    for (int i = 0; i < key.size(); ++i)
+        st.bind(i + 1, key.at(i));
+    st.bind(static_cast<int>(key.size()) + 1, limit);
+    st.step();
+    const qint64 n = st.int64(0);
+    st.reset();
+    return n;
+}
+
+qint64 RecordSet::addedBeside(const QVariantList& key, bool less)
+{
+    if (m_added.empty())
+        return 0;
+    QStringList ids;
+    for (qint64 id : m_added)
+        ids.append(QString::number(id));
+    const int k = static_cast<int>(key.size());
+    Statement st(m_db.handle(),
+                 QStringLiteral("SELECT count(*) FROM %1 WHERE rowid IN (%2) AND %3 %4 (%5)")
+                     .arg(m_quotedTable, ids.join(QLatin1Char(',')), m_keyTuple,
+                          less ? QStringLiteral("<") : QStringLiteral(">"), placeholders(1, k)));
+    for (int i = 0; i < k; ++i)
+        st.bind(i + 1, key.at(i));
+    st.step();
+    return st.int64(0);
+}
+
+qint32 RecordSet::basePosition(const QVariantList& key)
+{
+    ensureOpen();
+    // No index counts its entries up to a key in less than a walk over them, so walk from
+    // whichever end is nearer: the cost is twice the distance to the closer end.
+    for (qint64 step = FirstCountStep;; step *= 8) {
+        const qint64 less = countBeside(*m_less, key, step);
+        if (less < step)
+            return static_cast<qint32>(less - addedBeside(key, true));
+        const qint64 greater = countBeside(*m_greater, key, step);
+        if (greater < step)
+            return static_cast<qint32>(m_baseCount - 1 - (greater - addedBeside(key, false)));
+    }
+}
+
+// ---- Moves --------------------------------------------------------------------------------
+
+void RecordSet::leaveAdding()
+{
+    if (!m_adding)
+        return;
+    m_adding = false;
+    m_state = m_savedState;
+    m_position = m_savedPosition;
+    m_addedIndex = m_savedAddedIndex;
+    if (m_state == State::Row) {
+        if (!loadRow(m_savedRowid))
+            setEnd(State::Eof);
+    } else {
+        m_values = QVariantList(m_table.fields.size());
+    }
+}
+
+void RecordSet::moveFirst()
+{
+    ensureOpen();
+    leaveAdding();
+    RowRef r;
+    if (firstBase(r))
+        setRow(r.rowid, 0, -1);
+    else if (!m_added.empty())
+        setRow(m_added.front(), m_baseCount, 0);
+    else
+        setEnd(State::Eof);
+}
+
+void RecordSet::moveLast()
+{
+    ensureOpen();
+    leaveAdding();
+    RowRef r;
+    if (!m_added.empty()) {
+        const int last = static_cast<int>(m_added.size()) - 1;
+        setRow(m_added.back(), m_baseCount + last, last);
+    } else if (lastBase(r)) {
+        setRow(r.rowid, m_baseCount - 1, -1);
+    } else {
+        setEnd(State::Eof);
+    }
+}
+
+void RecordSet::moveNext()
+{
+    ensureOpen();
+    leaveAdding();
+    switch (m_state) {
+    case State::Bof:
+        moveFirst();
+        return;
+    case State::Eof:
+        throw StoreError(StoreErrorNumber::NoCurrentRecord,
+                         QStringLiteral("There is no record after the end."));
+    case State::Row:
+    case State::Deleted:
+        break;
+    }
+    const bool deleted = m_state == State::Deleted;
+    if (m_addedIndex >= 0) {
+        const int next = deleted ? m_addedIndex : m_addedIndex + 1;
+        if (next < static_cast<int>(m_added.size()))
+            setRow(m_added[static_cast<std::size_t>(next)], m_baseCount + next, next);
+        else
+            setEnd(State::Eof);
+        return;
+    }
+    RowRef r;
+    if (baseAfter(m_key, r)) {
+        const qint32 pos = m_position < 0 ? -1 : (deleted ? m_position : m_position + 1);
+        setRow(r.rowid, pos, -1);
+    } else if (!m_added.empty()) {
+        setRow(m_added.front(), m_baseCount, 0);
+    } else {
+        setEnd(State::Eof);
+    }
+}
+
+void RecordSet::movePrevious()
+{
+    ensureOpen();
+    leaveAdding();
+    switch (m_state) {
+    case State::Eof:
+        moveLast();
+        return;
+    case State::Bof:
+        throw StoreError(StoreErrorNumber::NoCurrentRecord,
+                         QStringLiteral("There is no record before the beginning."));
+    case State::Row:
+    case State::Deleted:
+        break;
+    }
+    RowRef r;
+    if (m_addedIndex >= 0) {
+        const int prev = m_addedIndex - 1;
+        if (prev >= 0)
+            setRow(m_added[static_cast<std::size_t>(prev)], m_baseCount + prev, prev);
+        else if (lastBase(r))
+            setRow(r.rowid, m_baseCount - 1, -1);
+        else
+            setEnd(State::Bof);
+        return;
+    }
+    if (baseBefore(m_key, r))
+        setRow(r.rowid, m_position < 0 ? -1 : m_position - 1, -1);
+    else
+        setEnd(State::Bof);
+}
+
+void RecordSet::move(qint32 rows, const QByteArray& start)
+{
+    if (!start.isEmpty())
+        setBookmark(start);
+    else if (!hasCurrent())
+        throw StoreError(StoreErrorNumber::NoCurrentRecord);
+    // A move past either end stops there, at the end of file or the beginning.
+    for (; rows > 0 && !eof(); --rows)
+        moveNext();
+    for (; rows < 0 && !bof(); ++rows)
+        movePrevious();
+}
+
+// ---- Changes ------------------------------------------------------------------------------
+
+void RecordSet::addNew()
+{
+    ensureOpen();
+    if (!m_adding) {
+        m_savedState = m_state;
+        m_savedRowid = m_rowid;
+        m_savedPosition = m_position;
+        m_savedAddedIndex = m_addedIndex;
+    }
+    m_adding = true;
+    m_values = QVariantList(m_table.fields.size());
+}
+
+void RecordSet::cancelAdd()
+{
+    leaveAdding();
+}
+
+void RecordSet::save(const QList<QPair<int, QVariant>>& values)
+{
+    using namespace StoreErrorNumber;
+    ensureOpen();
+    if (!m_adding && m_state != State::Row)
+        throw StoreError(m_state == State::Deleted ? RecordDeleted : NoCurrentRecord);
+
+    QVariantList merged = m_adding ? QVariantList(m_table.fields.size()) : m_values;
+    QList<int> changed;
+    for (const auto& [index, value] : values) {
+        if (index < 0 || index >= m_table.fields.size())
+            throw StoreError(ItemNotFound, QStringLiteral("Field %1").arg(index));
+        const FieldInfo& f = m_table.fields.at(index);
+        QVariant stored;
+        if (!value.isNull()) {
+            const QString text = value.toString();
+            if (!text.isEmpty())
+                stored = text;
+        }
+        if (!stored.isNull() && f.type == FieldType::Text && f.size > 0 &&
+            codePointCount(stored.toString()) > f.size)
+            throw StoreError(TextTooLong, QStringLiteral("The field %1 holds at most %2 characters.")
+                                              .arg(f.name)
+                                              .arg(f.size));
+        merged[index] = stored;
+        if (!changed.contains(index))
+            changed.append(index);
+    }
+    for (int k : m_table.primaryKey) {
+        if (merged.at(k).isNull())
+            throw StoreError(KeyFieldNull, QStringLiteral("The field %1 may not be empty.")
+                                               .arg(m_table.fields.at(k).name));
+    }
+
+    sqlite3* h = m_db.handle();
+    if (m_adding) {
+        QStringList names;
+        for (const FieldInfo& f : m_table.fields)
+            names.append(quoteIdentifier(f.name));
+        Statement insert(h, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(m_quotedTable, names.join(QLatin1Char(',')),
+                                     placeholders(1, static_cast<int>(m_table.fields.size()))));
+        for (int i = 0; i < merged.size(); ++i)
+            insert.bind(i + 1, merged.at(i));
+        insert.execute();
+        const qint64 rowid = sqlite3_last_insert_rowid(h);
+        m_adding = false;
+        m_added.push_back(rowid);
+        m_addedSet.insert(rowid);
+        const int index = static_cast<int>(m_added.size()) - 1;
+        setRow(rowid, m_baseCount + index, index);
+        m_lastModified = rowid;
+        return;
+    }
+
+    if (changed.isEmpty()) {
+        m_lastModified = m_rowid;
+        return;
+    }
+    QStringList sets;
+    for (int i = 0; i < changed.size(); ++i)
+        sets.append(QStringLiteral("%1 = ?%2").arg(quoteIdentifier(m_table.fields.at(changed[i]).name)).arg(i + 1));
+    Statement update(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                            .arg(m_quotedTable, sets.join(QLatin1Char(',')))
+                            .arg(changed.size() + 1));
+    for (int i = 0; i < changed.size(); ++i)
+        update.bind(i + 1, merged.at(changed[i]));
+    update.bind(static_cast<int>(changed.size()) + 1, m_rowid);
+    update.execute();
+    if (sqlite3_changes(h) == 0)
+        throw StoreError(RecordDeleted);
+
+    const QVariantList oldKey = m_key;
+    loadRow(m_rowid);
+    if (m_addedIndex < 0 && m_key != oldKey)
+        m_position = -1; // the record moved to its new key's place
+    m_lastModified = m_rowid;
+}
+
+void RecordSet::deleteCurrent()
+{
+    using namespace StoreErrorNumber;
+    ensureOpen();
+    if (m_adding || m_state != State::Row)
+        throw StoreError(m_state == State::Deleted ? RecordDeleted : NoCurrentRecord);
+    Statement del(m_db.handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(m_quotedTable));
+    del.bind(1, m_rowid);
+    del.execute();
+    if (m_addedIndex >= 0) {
+        m_added.erase(m_added.begin() + m_addedIndex);
+        m_addedSet.erase(m_rowid);
+    } else {
+        --m_baseCount;
+    }
+    if (m_lastModified == m_rowid)
+        m_lastModified = 0;
+    m_state = State::Deleted;
+}
+
+// ---- Find ---------------------------------------------------------------------------------
+
+void RecordSet::findFirst(const QString& criterion)
+{
+    const Match m = findIn(criterion, true);
+    m_noMatch = !m.found;
+    if (m.found)
+        setRow(m.rowid, m.position, addedIndex(m.rowid));
+}
+
+void RecordSet::findNext(const QString& criterion)
+{
+    const Match m = findIn(criterion, m_state == State::Bof);
+    m_noMatch = !m.found;
+    if (m.found)
+        setRow(m.rowid, m.position, addedIndex(m.rowid));
+}
+
+RecordSet::Match RecordSet::findIn(const QString& criterion, bool fromStart)
+{
+    ensureOpen();
+    const Criterion c = parseCriterion(criterion);
+    const int field = fieldIndex(c.field);
+    if (field < 0)
+        throw StoreError(StoreErrorNumber::UnknownCriterionField,
+                         QStringLiteral("The table %1 has no field %2.").arg(m_table.name, c.field));
+    leaveAdding();
+    if (!fromStart && m_state == State::Eof)
+        return {};
+
+    Match m;
+    const bool inBase = fromStart || m_addedIndex < 0;
+    if (inBase)
+        m = findBase(field, c.pattern, fromStart);
+    if (!m.found) {
+        int from = 0;
+        if (!fromStart && m_addedIndex >= 0)
+            from = m_state == State::Row ? m_addedIndex + 1 : m_addedIndex;
+        m = findAdded(field, c.pattern, from);
+    }
+    return m;
+}
+
+RecordSet::Match RecordSet::findBase(int field, const QString& pattern, bool fromStart)
+{
+    sqlite3* h = m_db.handle();
+    const QString column = quoteIdentifier(m_table.fields.at(field).name);
+    const int k = static_cast<int>(std::max<qsizetype>(1, m_table.primaryKey.size()));
+    QVariantList after = fromStart ? QVariantList() : m_key;
+
+    // First in record order, since a match is usually near; then one scan of the whole
+    // table, which reads the rows in file order and sorts only the matches.
+    qint32 position = fromStart ? 0 : (m_position < 0 ? -1 : (m_state == State::Row ? m_position + 1 : m_position));
+    {
+        const QString where = after.isEmpty() ? QString()
+                                              : QStringLiteral("WHERE %1 > (%2) ").arg(m_keyTuple, placeholders(2, k));
+        Statement st(h, QStringLiteral("SELECT rowid,%1,kf_like(%2,?1) FROM %3 %4ORDER BY %1 LIMIT %5")
+                            .arg(m_keyList, column, m_quotedTable, where)
+                            .arg(OrderedFindWindow));
+        st.bind(1, QVariant(pattern));
+        for (int i = 0; i < after.size(); ++i)
+            st.bind(i + 2, after.at(i));
+        int rows = 0;
+        QVariantList lastKey;
+        while (st.step()) {
+            ++rows;
+            const qint64 rowid = st.int64(0);
+            lastKey.clear();
+            for (int i = 0; i < k; ++i)
+                lastKey.append(st.value(i + 1));
+            if (isAdded(rowid))
+                continue;
+            if (st.int64(k + 1) == 1)
+                return {true, rowid, position};
+            if (position >= 0)
+                ++position;
+        }
+        if (rows < OrderedFindWindow)
+            return {};
+        if (!lastKey.isEmpty())
+            after = lastKey;
+    }
+
+    Statement scan(h, QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE kf_like(%2,?1) AND %3 > (%4) "
+                                     "ORDER BY %5 LIMIT ?%6")
+                          .arg(m_quotedTable, column, m_keyTuple, placeholders(2, k), m_keyList)
+                          .arg(k + 2));
+    scan.bind(1, QVariant(pattern));
+    for (int i = 0; i < k; ++i)
+        scan.bind(i + 2, after.at(i));
+    scan.bind(k + 2, static_cast<qint64>(m_added.size() + 1));
+    while (scan.step()) {
+        const qint64 rowid = scan.int64(0);
+        if (!isAdded(rowid))
+            return {true, rowid, -1};
+    }
+    return {};
+}
+
+RecordSet::Match RecordSet::findAdded(int field, const QString& pattern, int fromIndex)
+{
+    if (fromIndex >= static_cast<int>(m_added.size()))
+        return {};
+    QStringList ids;
+    for (std::size_t i = static_cast<std::size_t>(fromIndex); i < m_added.size(); ++i)
+        ids.append(QString::number(m_added[i]));
+    Statement st(m_db.handle(), QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND kf_like(%3,?1)")
+                                    .arg(m_quotedTable, ids.join(QLatin1Char(',')),
+                                         quoteIdentifier(m_table.fields.at(field).name)));
+    st.bind(1, QVariant(pattern));
+    std::unordered_set<qint64> hits;
+    while (st.step())
+        hits.insert(st.int64(0));
+    for (std::size_t i = static_cast<std::size_t>(fromIndex); i < m_added.size(); ++i) {
+        if (hits.count(m_added[i]))
+            return {true, m_added[i], m_baseCount + static_cast<qint32>(i)};
+    }
+    return {};
+}
+
+} // namespace kinfile

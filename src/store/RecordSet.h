@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace kinfile {
+
+// The records of one table, one of them current.
+//
+// Order: primary-key order (letter case ignored) for the records that were there when the
+// set opened; records added since come at the end, in the order they were added, until
+// the set is opened again. The set never holds all rows in memory: each move is an
+// indexed query, and positions are counted from whichever end of the index is nearer.
+//
+// Bookmarks are opaque and stay valid across edits of the record they name.
+class RecordSet final
+{
+public:
+    // Opens the table; the first record, if any, becomes current.
+    RecordSet(Database& db, const QString& table);
+    ~RecordSet();
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
+    const TableInfo& table() const { return m_table; }
+    const QList<FieldInfo>& fields() const { return m_table.fields; }
+    int fieldIndex(const QString& name) const; // -1 when the table has no such field
+
+    qint32 recordCount() const;
+    bool bof() const { return m_state == State::Bof; }
+    bool eof() const { return m_state == State::Eof; }
+    bool hasCurrent() const { return m_state == State::Row && !m_adding; }
+    bool isAdding() const { return m_adding; }
+
+    QByteArray bookmark() const;            // NoCurrentRecord when there is none
+    void setBookmark(const QByteArray& bm); // InvalidBookmark, RecordDeleted
+    QByteArray lastModified() const;        // NoCurrentRecord when nothing was saved yet
+    qint32 absolutePosition();              // 0-based; NoCurrentRecord when there is none
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();     // past the last record: end of file, no current record
+    void movePrevious(); // before the first: beginning of file
+    void move(qint32 rows, const QByteArray& start = {});
+
+    // Stored values of the current record, one per field; Nulls while adding.
+    const QVariantList& values() const { return m_values; }
+
+    void addNew();
+    void cancelAdd();
+    // Writes values (field position, value) into the current record, or adds the record
+    // begun by addNew. An empty text is stored as Null. Checks sizes and key fields first.
+    void save(const QList<QPair<int, QVariant>>& values);
+    void deleteCurrent();
+
+    void findFirst(const QString& criterion);
+    void findNext(const QString& criterion);
+    bool noMatch() const { return m_noMatch; }
+
+private:
+    enum class State { Bof, Row, Deleted, Eof };
+    struct RowRef
+    {
+        qint64 rowid = 0;
+        QVariantList key;
+    };
+    struct Match
+    {
+        bool found = false;
+        qint64 rowid = 0;
+        qint32 position = -1;
+    };
+
+    void prepare();
+    void leaveAdding();
+    bool isAdded(qint64 rowid) const { return m_addedSet.count(rowid) != 0; }
+    int addedIndex(qint64 rowid) const;
+    bool loadRow(qint64 rowid);
+    void setRow(qint64 rowid, qint32 position, int addedIndex);
+    void setEnd(State state);
+    QVariantList keyOfValues(const QVariantList& values) const;
+
+    // Base rows: those that were there at open, in key order, added rows skipped.
+    bool firstBase(RowRef& out);
+    bool lastBase(RowRef& out);
+    bool baseAfter(const QVariantList& key, RowRef& out);
+    bool baseBefore(const QVariantList& key, RowRef& out);
+    bool pickBase(Statement& st, RowRef& out);
+    qint32 basePosition(const QVariantList& key);
+    qint64 countBeside(Statement& st, const QVariantList& key, qint64 limit);
+    qint64 addedBeside(const QVariantList& key, bool less);
+
+    Match findIn(const QString& criterion, bool fromStart);
+    Match findBase(int field, const QString& pattern, bool fromStart);
+    Match findAdded(int field, const QString& pattern, int fromIndex);
+    void ensureOpen() const;
+
+    Database& m_db;
+    TableInfo m_table;
+    QString m_quotedTable;
+    QString m_keyList;    // "k1","k2",...
+    QString m_keyTuple;   // ("k1","k2",...)
+    QString m_selectList; // rowid, "f0", "f1", ...
+
+    std::unique_ptr<Statement> m_first, m_last, m_next, m_prev, m_less, m_greater, m_byRowid;
+
+    qint32 m_baseCount = 0;
+    std::vector<qint64> m_added;
+    std::unordered_set<qint64> m_addedSet;
+
+    State m_state = State::Bof;
+    qint64 m_rowid = 0;
+    QVariantList m_key;
+    QVariantList m_values;
+    qint32 m_position = -1; // -1: not counted yet
+    int m_addedIndex = -1;  // index in m_added of the current (or deleted) added row
+
+    bool m_adding = false;
+    State m_savedState = State::Bof;
+    qint64 m_savedRowid = 0;
+    qint32 m_savedPosition = -1;
+    int m_savedAddedIndex = -1;
+
+    qint64 m_lastModified = 0;
+    bool m_noMatch = false;
+};
+
+} // namespace kinfile

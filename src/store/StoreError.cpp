@@ -1,0 +1,70 @@
+#include "StoreError.h"
+
+namespace kinfile {
+
+QString standardErrorText(int number)
+{
+    using namespace StoreErrorNumber;
+    switch (number) {
+    case NoCurrentRecord:
+        return QStringLiteral("There is no current record.");
+    case DuplicateKey:
+        return QStringLiteral(
+            "The record was not saved: another record already has the same key.");
+    case FileNotFound:
+        return QStringLiteral("The database file cannot be found.");
+    case KeyFieldNull:
+        return QStringLiteral(
+            "The record was not saved: a field of the primary key is empty.");
+    case TextTooLong:
+        return QStringLiteral("The record was not saved: a text is too long for its field.");
+    case DiskFull:
+        return QStringLiteral("There is not enough space on the disk.");
+    case IoError:
+        return QStringLiteral("The database file could not be read or written.");
+    case Damaged:
+        return QStringLiteral("The database file is damaged.");
+    case ReadOnly:
+        return QStringLiteral("The database file cannot be written.");
+    case UnknownCriterionField:
+        return QStringLiteral("The search names a field that the table does not have.");
+    case CriterionSyntax:
+        return QStringLiteral("The search condition cannot be read.");
+    case TableNotFound:
+        return QStringLiteral("The database does not hold the table of contacts.");
+    case InvalidBookmark:
+        return QStringLiteral("The bookmark does not name a record of this record set.");
+    case RecordDeleted:
+        return QStringLiteral("The record has been deleted.");
+    case DatabaseExists:
+        return QStringLiteral("A database file of that name exists already.");
+    case Locked:
+        return QStringLiteral("The database file is locked by another program.");
+    case ItemNotFound:
+        return QStringLiteral("No field or table of that name exists.");
+    case NotADatabase:
+        return QStringLiteral("The file is not a database that this program can read.");
+    case NotOpen:
+        return QStringLiteral("No database is open.");
+    case InvalidDefinition:
+        return QStringLiteral("The table or field definition is not valid.");
+    case EngineFailure:
+        return QStringLiteral("The database engine reported a failure.");
+    default:
+        return QStringLiteral("Database error %1.").arg(number);
+    }
+}
+
+StoreError::StoreError(int number, QString detail)
+    : m_number(number), m_detail(std::move(detail)), m_what(message().toUtf8())
+{
+}
+
+QString StoreError::message() const
+{
+    if (m_detail.isEmpty())
+        return standardText();
+    return standardText() + QLatin1Char('\n') + m_detail;
+}
+
+} // namespace kinfile

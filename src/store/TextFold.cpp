@@ -1,0 +1,87 @@
+#include "TextFold.h"
+
+#include <QChar>
+
+namespace kinfile {
+
+char32_t foldCodePoint(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+    if (c > 0x10FFFF)
+        return c;
+    return QChar::toCaseFolded(c);
+}
+
+char32_t nextCodePoint(const unsigned char* text, std::size_t length, std::size_t& i)
+{
+    const unsigned char b0 = text[i];
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    auto continuation = [&](std::size_t k) {
+        return i + k < length && (text[i + k] & 0xC0) == 0x80;
+    };
+    char32_t c = 0;
+    std::size_t n = 0;
+    if ((b0 & 0xE0) == 0xC0 && continuation(1)) {
+        c = ((b0 & 0x1Fu) << 6) | (text[i + 1] & 0x3Fu);
+        n = c >= 0x80 ? 2 : 0;
+    } else if ((b0 & 0xF0) == 0xE0 && continuation(1) && continuation(2)) {
+        c = ((b0 & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);
+        n = c >= 0x800 ? 3 : 0;
+    } else if ((b0 & 0xF8) == 0xF0 && continuation(1) && continuation(2) && continuation(3)) {
+        c = ((b0 & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) |
+            (text[i + 3] & 0x3Fu);
+        n = (c >= 0x10000 && c <= 0x10FFFF) ? 4 : 0;
+    }
+    if (n == 0) {
+        // Not valid UTF-8: the byte stands for itself, above every real code point.
+        ++i;
+        return 0x110000u + b0;
+    }
+    i += n;
+    return c;
+}
+
+int compareFolded(const unsigned char* a, std::size_t aLength, const unsigned char* b,
+                  std::size_t bLength)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < aLength && j < bLength) {
+        const unsigned char x = a[i];
+        const unsigned char y = b[j];
+        if (x < 0x80 && y < 0x80) {
+            const char32_t fx = foldCodePoint(x);
+            const char32_t fy = foldCodePoint(y);
+            if (fx != fy)
+                return fx < fy ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
+        const char32_t fx = foldCodePoint(nextCodePoint(a, aLength, i));
+        const char32_t fy = foldCodePoint(nextCodePoint(b, bLength, j));
+        if (fx != fy)
+            return fx < fy ? -1 : 1;
+    }
+    if (i < aLength)
+        return 1;
+    if (j < bLength)
+        return -1;
+    return 0;
+}
+
+int compareFolded(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    return compareFolded(reinterpret_cast<const unsigned char*>(x.constData()),
+                         static_cast<std::size_t>(x.size()),
+                         reinterpret_cast<const unsigned char*>(y.constData()),
+                         static_cast<std::size_t>(y.size()));
+}
+
+} // namespace kinfile

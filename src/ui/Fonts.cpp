@@ -1,0 +1,26 @@
+#include "Fonts.h"
+
+#include <QStringList>
+
+namespace kinfile {
+
+QFont msSansSerif(double pointSize, bool bold)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                   QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+QFont arial(double pointSize)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(pointSize);
+    return f;
+}
+
+} // namespace kinfile

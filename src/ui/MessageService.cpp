@@ -1,0 +1,47 @@
+#include "MessageService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kinfile {
+
+int DialogMessageService::show(const QString& text, int style)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral("Kinfile"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+
+    switch (style & 0x70) {
+    case MessageStyle::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageStyle::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageStyle::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageStyle::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+
+    if ((style & 0x7) == MessageStyle::YesNo) {
+        QPushButton* yes = box.addButton(QMessageBox::Yes);
+        QPushButton* no = box.addButton(QMessageBox::No);
+        box.setDefaultButton((style & MessageStyle::DefaultButton2) ? no : yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    box.addButton(QMessageBox::Ok);
+    box.exec();
+    return MessageAnswer::Ok;
+}
+
+} // namespace kinfile

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kinfile {
+
+// Message-box style flags and answers, as the program's handlers speak of them.
+namespace MessageStyle {
+inline constexpr int OkOnly = 0;
+inline constexpr int YesNo = 4;
+inline constexpr int Critical = 16;
+inline constexpr int Question = 32;
+inline constexpr int Exclamation = 48;
+inline constexpr int Information = 64;
+inline constexpr int DefaultButton2 = 256;
+} // namespace MessageStyle
+
+namespace MessageAnswer {
+inline constexpr int Ok = 1;
+inline constexpr int Yes = 6;
+inline constexpr int No = 7;
+} // namespace MessageAnswer
+
+// Every message box of the program goes through this one service, so that tests can
+// answer them in advance instead of waiting on a modal box.
+class MessageService
+{
+public:
+    virtual ~MessageService() = default;
+    // Shows `text` (plain text) under the program's title and returns the answer.
+    virtual int show(const QString& text, int style) = 0;
+};
+
+// The real one: a modal QMessageBox titled "Kinfile".
+class DialogMessageService final : public MessageService
+{
+public:
+    int show(const QString& text, int style) override;
+};
+
+} // namespace kinfile

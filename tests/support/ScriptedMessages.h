@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/MessageService.h"
+
+#include <QList>
+#include <QString>
+
+namespace kinfile::test {
+
+// Answers message boxes in advance and records every one that was shown.
+class ScriptedMessages final : public MessageService
+{
+public:
+    struct Shown
+    {
+        QString text;
+        int style;
+    };
+
+    // The next box gets this answer; boxes with no answer queued get OK (or No for Yes/No).
+    void queueAnswer(int answer) { m_answers.append(answer); }
+    int show(const QString& text, int style) override;
+
+    const QList<Shown>& shown() const { return m_shown; }
+    QStringList texts() const;
+    void clear() { m_shown.clear(); m_answers.clear(); }
+
+private:
+    QList<int> m_answers;
+    QList<Shown> m_shown;
+};
+
+} // namespace kinfile::test

@@ -1,0 +1,48 @@
+#include "TempProgramDir.h"
+
+#include "store/ContactTable.h"
+#include "store/Schema.h"
+
+#include <QTest>
+
+namespace kinfile::test {
+
+TempProgramDir::TempProgramDir() : m_dir(QDir::tempPath() + QStringLiteral("/kinfile-test-XXXXXX"))
+{
+}
+
+void createContactBook(const QString& pathWithoutExtension)
+{
+    auto db = NewDatabase::create(pathWithoutExtension, QString::fromLatin1(ContactLocale), {});
+    TableDef table = db->createTableDef(QString::fromLatin1(PersonTable));
+    for (const auto& f : PersonFields)
+        table.appendField(table.createField(QString::fromLatin1(f.name), f.type, f.size));
+    IndexDef index = table.createIndex(QString::fromLatin1(PrimeIndexName));
+    index.setPrimary(true);
+    for (const char* name : PrimeIndexFields)
+        index.appendField(index.createField(QString::fromLatin1(name)));
+    table.appendIndex(index);
+    db->appendTableDef(table);
+    db->close();
+}
+
+void insertContacts(const QString& databasePath, const QList<QStringList>& rows)
+{
+    auto db = Database::open(databasePath);
+    db->execute(QStringLiteral("BEGIN"));
+    Statement insert(db->handle(),
+                     QStringLiteral("INSERT INTO Person (FName, MI, LName, Address, City, State, "
+                                    "Zip, Email, AC, DPhone, VPhone, Comments) "
+                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (const QStringList& row : rows) {
+        for (int i = 0; i < 12; ++i) {
+            const QString value = i < row.size() ? row.at(i) : QString();
+            insert.bind(i + 1, value.isEmpty() ? QVariant() : QVariant(value));
+        }
+        insert.execute();
+        insert.reset();
+    }
+    db->execute(QStringLiteral("COMMIT"));
+}
+
+} // namespace kinfile::test
