@@ -2,6 +2,7 @@
 
 #include "Criterion.h"
 #include "StoreError.h"
+#include "TextFold.h"
 
 #include <QtEndian>
 
@@ -146,7 +147,7 @@ bool RecordSet::loadRow(qint64 rowid)
     st.reset();
     m_values = std::move(values);
     m_rowid = rowid;
-    m_key = keyOfValues(m_values);
+    m_key = orderKeyOf(rowid, keyOfValues(m_values));
     return true;
 }
 
@@ -233,14 +234,87 @@ qint32 RecordSet::absolutePosition()
 
 // ---- Base rows ----------------------------------------------------------------------------
 
+namespace {
+
+int compareValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
+        const qint64 x = a.toLongLong();
+        const qint64 y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return compareFolded(a.toString(), b.toString());
+}
+
+// The order of the index: field by field, letter case ignored, Null first.
+int compareKeys(const QVariantList& a, const QVariantList& b)
+{
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
+        const int c = compareValue(a.at(i), b.at(i));
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool RecordSet::isAdded(qint64 rowid) const
+{
+    const auto it = m_tracked.find(rowid);
+    return it != m_tracked.end() && it->second.added;
+}
+
+QVariantList RecordSet::orderKeyOf(qint64 rowid, const QVariantList& fileKey) const
+{
+    const auto it = m_tracked.find(rowid);
+    if (it != m_tracked.end() && !it->second.added)
+        return it->second.orderKey;
+    return fileKey;
+}
+
+bool RecordSet::better(const RowRef& candidate, const RowRef& current, bool after) const
+{
+    const int c = compareKeys(candidate.key, current.key);
+    return after ? c < 0 : c > 0;
+}
+
+// The re-keyed row that comes first after `bound` (or last before it); with no bound, the
+// first (or last) of them all.
+bool RecordSet::nearestMoved(const QVariantList* bound, bool after, RowRef& out) const
+{
+    bool found = false;
+    for (const auto& [rowid, t] : m_tracked) {
+        if (t.added)
+            continue;
+        if (bound) {
+            const int c = compareKeys(t.orderKey, *bound);
+            if (after ? c <= 0 : c >= 0)
+                continue;
+        }
+        RowRef r{rowid, t.orderKey};
+        if (!found || better(r, out, after)) {
+            out = r;
+            found = true;
+        }
+    }
+    return found;
+}
+
 bool RecordSet::pickBase(Statement& st, RowRef& out)
 {
+    const int k = static_cast<int>(std::max<qsizetype>(1, m_table.primaryKey.size()));
     bool found = false;
     while (st.step()) {
         const qint64 rowid = st.int64(0);
-        if (isAdded(rowid))
+        if (isTracked(rowid))
             continue;
         out.rowid = rowid;
+        out.key.clear();
+        for (int i = 0; i < k; ++i)
+            out.key.append(m_table.primaryKey.isEmpty() ? QVariant(st.int64(1)) : st.value(i + 1));
         found = true;
         break;
     }
@@ -252,16 +326,24 @@ bool RecordSet::firstBase(RowRef& out)
 {
     ensureOpen();
     m_first->reset();
-    m_first->bind(1, static_cast<qint64>(m_added.size() + 1));
-    return pickBase(*m_first, out);
+    m_first->bind(1, static_cast<qint64>(m_tracked.size() + 1));
+    RowRef moved;
+    const bool fromFile = pickBase(*m_first, out);
+    if (nearestMoved(nullptr, true, moved) && (!fromFile || better(moved, out, true)))
+        out = moved;
+    return fromFile || !moved.key.isEmpty();
 }
 
 bool RecordSet::lastBase(RowRef& out)
 {
     ensureOpen();
     m_last->reset();
-    m_last->bind(1, static_cast<qint64>(m_added.size() + 1));
-    return pickBase(*m_last, out);
+    m_last->bind(1, static_cast<qint64>(m_tracked.size() + 1));
+    RowRef moved;
+    const bool fromFile = pickBase(*m_last, out);
+    if (nearestMoved(nullptr, false, moved) && (!fromFile || better(moved, out, false)))
+        out = moved;
+    return fromFile || !moved.key.isEmpty();
 }
 
 bool RecordSet::baseAfter(const QVariantList& key, RowRef& out)
@@ -271,8 +353,12 @@ bool RecordSet::baseAfter(const QVariantList& key, RowRef& out)
     st.reset();
     for (int i = 0; i < key.size(); ++i)
         st.bind(i + 1, key.at(i));
-    st.bind(static_cast<int>(key.size()) + 1, static_cast<qint64>(m_added.size() + 1));
-    return pickBase(st, out);
+    st.bind(static_cast<int>(key.size()) + 1, static_cast<qint64>(m_tracked.size() + 1));
+    RowRef moved;
+    const bool fromFile = pickBase(st, out);
+    if (nearestMoved(&key, true, moved) && (!fromFile || better(moved, out, true)))
+        out = moved;
+    return fromFile || !moved.key.isEmpty();
 }
 
 bool RecordSet::baseBefore(const QVariantList& key, RowRef& out)
@@ -282,8 +368,12 @@ bool RecordSet::baseBefore(const QVariantList& key, RowRef& out)
     st.reset();
     for (int i = 0; i < key.size(); ++i)
         st.bind(i + 1, key.at(i));
-    st.bind(static_cast<int>(key.size()) + 1, static_cast<qint64>(m_added.size() + 1));
-    return pickBase(st, out);
+    st.bind(static_cast<int>(key.size()) + 1, static_cast<qint64>(m_tracked.size() + 1));
+    RowRef moved;
+    const bool fromFile = pickBase(st, out);
+    if (nearestMoved(&key, false, moved) && (!fromFile || better(moved, out, false)))
+        out = moved;
+    return fromFile || !moved.key.isEmpty();
 }
 
 qint64 RecordSet::countBeside(Statement& st, const QVariantList& key, qint64 limit)
@@ -298,36 +388,38 @@ qint64 RecordSet::countBeside(Statement& st, const QVariantList& key, qint64 lim
     return n;
 }
 
-qint64 RecordSet::addedBeside(const QVariantList& key, bool less)
+// How far the file's count of rows beside `key` is off from this set's order: tracked
+// rows are counted by the file at their current key, but re-keyed ones belong at their
+// order key and added ones at the end.
+qint64 RecordSet::trackedBeside(const QVariantList& key, bool less) const
 {
-    if (m_added.empty())
-        return 0;
-    QStringList ids;
-    for (qint64 id : m_added)
-        ids.append(QString::number(id));
-    const int k = static_cast<int>(key.size());
-    Statement st(m_db.handle(),
-                 QStringLiteral("SELECT count(*) FROM %1 WHERE rowid IN (%2) AND %3 %4 (%5)")
-                     .arg(m_quotedTable, ids.join(QLatin1Char(',')), m_keyTuple,
-                          less ? QStringLiteral("<") : QStringLiteral(">"), placeholders(1, k)));
-    for (int i = 0; i < k; ++i)
-        st.bind(i + 1, key.at(i));
-    st.step();
-    return st.int64(0);
+    qint64 correction = 0;
+    for (const auto& [rowid, t] : m_tracked) {
+        Q_UNUSED(rowid);
+        const int current = compareKeys(t.currentKey, key);
+        if (less ? current < 0 : current > 0)
+            --correction;
+        if (!t.added) {
+            const int order = compareKeys(t.orderKey, key);
+            if (less ? order < 0 : order > 0)
+                ++correction;
+        }
+    }
+    return correction;
 }
 
 qint32 RecordSet::basePosition(const QVariantList& key)
 {
     ensureOpen();
     // No index counts its entries up to a key in less than a walk over them, so walk from
-    // whichever end is nearer: the cost is twice the distance to the closer end.
+    // whichever end is nearer: the cost is about twice the distance to the closer end.
     for (qint64 step = FirstCountStep;; step *= 8) {
         const qint64 less = countBeside(*m_less, key, step);
         if (less < step)
-            return static_cast<qint32>(less - addedBeside(key, true));
+            return static_cast<qint32>(less + trackedBeside(key, true));
         const qint64 greater = countBeside(*m_greater, key, step);
         if (greater < step)
-            return static_cast<qint32>(m_baseCount - 1 - (greater - addedBeside(key, false)));
+            return static_cast<qint32>(m_baseCount - 1 - (greater + trackedBeside(key, false)));
     }
 }
 
@@ -525,9 +617,10 @@ void RecordSet::save(const QList<QPair<int, QVariant>>& values)
         const qint64 rowid = sqlite3_last_insert_rowid(h);
         m_adding = false;
         m_added.push_back(rowid);
-        m_addedSet.insert(rowid);
+        m_tracked[rowid] = Tracked{{}, {}, true};
         const int index = static_cast<int>(m_added.size()) - 1;
         setRow(rowid, m_baseCount + index, index);
+        m_tracked[rowid].currentKey = keyOfValues(m_values);
         m_lastModified = rowid;
         return;
     }
@@ -549,10 +642,16 @@ void RecordSet::save(const QList<QPair<int, QVariant>>& values)
     if (sqlite3_changes(h) == 0)
         throw StoreError(RecordDeleted);
 
-    const QVariantList oldKey = m_key;
+    const QVariantList oldKey = keyOfValues(m_values);
     loadRow(m_rowid);
-    if (m_addedIndex < 0 && m_key != oldKey)
-        m_position = -1; // the record moved to its new key's place
+    const QVariantList newKey = keyOfValues(m_values);
+    // A new key moves the record in the file's index, not in this set: it keeps its place.
+    auto tracked = m_tracked.find(m_rowid);
+    if (tracked != m_tracked.end())
+        tracked->second.currentKey = newKey;
+    else if (compareKeys(newKey, oldKey) != 0)
+        m_tracked[m_rowid] = Tracked{newKey, oldKey, false};
+    m_key = orderKeyOf(m_rowid, newKey);
     m_lastModified = m_rowid;
 }
 
@@ -567,10 +666,10 @@ void RecordSet::deleteCurrent()
     del.execute();
     if (m_addedIndex >= 0) {
         m_added.erase(m_added.begin() + m_addedIndex);
-        m_addedSet.erase(m_rowid);
     } else {
         --m_baseCount;
     }
+    m_tracked.erase(m_rowid);
     if (m_lastModified == m_rowid)
         m_lastModified = 0;
     m_state = State::Deleted;
@@ -619,16 +718,34 @@ RecordSet::Match RecordSet::findIn(const QString& criterion, bool fromStart)
     return m;
 }
 
+QVariantList RecordSet::readKey(const Statement& st, int firstColumn) const
+{
+    QVariantList key;
+    if (m_table.primaryKey.isEmpty()) {
+        key.append(st.int64(firstColumn));
+        return key;
+    }
+    for (int i = 0; i < m_table.primaryKey.size(); ++i)
+        key.append(st.value(firstColumn + i));
+    return key;
+}
+
 RecordSet::Match RecordSet::findBase(int field, const QString& pattern, bool fromStart)
 {
     sqlite3* h = m_db.handle();
     const QString column = quoteIdentifier(m_table.fields.at(field).name);
     const int k = static_cast<int>(std::max<qsizetype>(1, m_table.primaryKey.size()));
-    QVariantList after = fromStart ? QVariantList() : m_key;
+    const QVariantList start = fromStart ? QVariantList() : m_key;
+    QVariantList after = start;
 
+    Match inFile;
+    QVariantList inFileKey;
     // First in record order, since a match is usually near; then one scan of the whole
     // table, which reads the rows in file order and sorts only the matches.
     qint32 position = fromStart ? 0 : (m_position < 0 ? -1 : (m_state == State::Row ? m_position + 1 : m_position));
+    if (!m_tracked.empty())
+        position = -1; // re-keyed rows stand elsewhere in the index: count afresh
+    bool exhausted = false;
     {
         const QString where = after.isEmpty() ? QString()
                                               : QStringLiteral("WHERE %1 > (%2) ").arg(m_keyTuple, placeholders(2, k));
@@ -639,40 +756,61 @@ RecordSet::Match RecordSet::findBase(int field, const QString& pattern, bool fro
         for (int i = 0; i < after.size(); ++i)
             st.bind(i + 2, after.at(i));
         int rows = 0;
-        QVariantList lastKey;
         while (st.step()) {
             ++rows;
             const qint64 rowid = st.int64(0);
-            lastKey.clear();
-            for (int i = 0; i < k; ++i)
-                lastKey.append(st.value(i + 1));
-            if (isAdded(rowid))
+            after = readKey(st, 1);
+            if (isTracked(rowid))
                 continue;
-            if (st.int64(k + 1) == 1)
-                return {true, rowid, position};
+            if (st.int64(k + 1) == 1) {
+                inFile = {true, rowid, position};
+                inFileKey = after;
+                break;
+            }
             if (position >= 0)
                 ++position;
         }
-        if (rows < OrderedFindWindow)
-            return {};
-        if (!lastKey.isEmpty())
-            after = lastKey;
+        exhausted = !inFile.found && rows < OrderedFindWindow;
+    }
+    if (!inFile.found && !exhausted) {
+        Statement scan(h, QStringLiteral("SELECT rowid,%1 FROM %2 NOT INDEXED WHERE kf_like(%3,?1) "
+                                         "AND %4 > (%5) ORDER BY %1 LIMIT ?%6")
+                              .arg(m_keyList, m_quotedTable, column, m_keyTuple, placeholders(2, k))
+                              .arg(k + 2));
+        scan.bind(1, QVariant(pattern));
+        for (int i = 0; i < k; ++i)
+            scan.bind(i + 2, after.at(i));
+        scan.bind(k + 2, static_cast<qint64>(m_tracked.size() + 1));
+        while (scan.step()) {
+            const qint64 rowid = scan.int64(0);
+            if (!isTracked(rowid)) {
+                inFile = {true, rowid, -1};
+                inFileKey = readKey(scan, 1);
+                break;
+            }
+        }
     }
 
-    Statement scan(h, QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE kf_like(%2,?1) AND %3 > (%4) "
-                                     "ORDER BY %5 LIMIT ?%6")
-                          .arg(m_quotedTable, column, m_keyTuple, placeholders(2, k), m_keyList)
-                          .arg(k + 2));
-    scan.bind(1, QVariant(pattern));
-    for (int i = 0; i < k; ++i)
-        scan.bind(i + 2, after.at(i));
-    scan.bind(k + 2, static_cast<qint64>(m_added.size() + 1));
-    while (scan.step()) {
-        const qint64 rowid = scan.int64(0);
-        if (!isAdded(rowid))
-            return {true, rowid, -1};
+    // Re-keyed rows are searched at their own place in the order.
+    QStringList moved;
+    for (const auto& [rowid, t] : m_tracked) {
+        if (!t.added && (start.isEmpty() || compareKeys(t.orderKey, start) > 0))
+            moved.append(QString::number(rowid));
     }
-    return {};
+    if (!moved.isEmpty()) {
+        Statement st(h, QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND kf_like(%3,?1)")
+                            .arg(m_quotedTable, moved.join(QLatin1Char(',')), column));
+        st.bind(1, QVariant(pattern));
+        while (st.step()) {
+            const qint64 rowid = st.int64(0);
+            const QVariantList& key = m_tracked.at(rowid).orderKey;
+            if (!inFile.found || compareKeys(key, inFileKey) < 0) {
+                inFile = {true, rowid, -1};
+                inFileKey = key;
+            }
+        }
+    }
+    return inFile;
 }
 
 RecordSet::Match RecordSet::findAdded(int field, const QString& pattern, int fromIndex)

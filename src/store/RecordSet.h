@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,8 +18,10 @@ namespace kinfile {
 //
 // Order: primary-key order (letter case ignored) for the records that were there when the
 // set opened; records added since come at the end, in the order they were added, until
-// the set is opened again. The set never holds all rows in memory: each move is an
-// indexed query, and positions are counted from whichever end of the index is nearer.
+// the set is opened again. A record whose key is edited keeps its place until then too.
+// The set never holds all rows in memory: each move is an indexed query, and positions
+// are counted from whichever end of the index is nearer. Only the records added or
+// re-keyed since the open are remembered, with their keys.
 //
 // Bookmarks are opaque and stay valid across edits of the record they name.
 class RecordSet final
@@ -81,12 +84,25 @@ private:
 
     void prepare();
     void leaveAdding();
-    bool isAdded(qint64 rowid) const { return m_addedSet.count(rowid) != 0; }
+    // Rows added or re-keyed since the open: the index has them at a place that is not
+    // theirs in this set's order, so queries over the index skip them.
+    struct Tracked
+    {
+        QVariantList currentKey; // the key in the file
+        QVariantList orderKey;   // the key that places a re-keyed row; unused for added rows
+        bool added = false;
+    };
+    bool isTracked(qint64 rowid) const { return m_tracked.count(rowid) != 0; }
+    bool isAdded(qint64 rowid) const;
+    QVariantList orderKeyOf(qint64 rowid, const QVariantList& fileKey) const;
+    bool nearestMoved(const QVariantList* bound, bool after, RowRef& out) const;
+    bool better(const RowRef& candidate, const RowRef& current, bool after) const;
     int addedIndex(qint64 rowid) const;
     bool loadRow(qint64 rowid);
     void setRow(qint64 rowid, qint32 position, int addedIndex);
     void setEnd(State state);
     QVariantList keyOfValues(const QVariantList& values) const;
+    QVariantList readKey(const Statement& st, int firstColumn) const;
 
     // Base rows: those that were there at open, in key order, added rows skipped.
     bool firstBase(RowRef& out);
@@ -96,7 +112,7 @@ private:
     bool pickBase(Statement& st, RowRef& out);
     qint32 basePosition(const QVariantList& key);
     qint64 countBeside(Statement& st, const QVariantList& key, qint64 limit);
-    qint64 addedBeside(const QVariantList& key, bool less);
+    qint64 trackedBeside(const QVariantList& key, bool less) const;
 
     Match findIn(const QString& criterion, bool fromStart);
     Match findBase(int field, const QString& pattern, bool fromStart);
@@ -114,7 +130,7 @@ private:
 
     qint32 m_baseCount = 0;
     std::vector<qint64> m_added;
-    std::unordered_set<qint64> m_addedSet;
+    std::unordered_map<qint64, Tracked> m_tracked;
 
     State m_state = State::Bof;
     qint64 m_rowid = 0;

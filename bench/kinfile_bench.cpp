@@ -1,0 +1,722 @@
+// Measures the record store on generated contact books of growing size, each figure beside a
+// floor: the same work done with bare SQLite queries on the same file in the same run.
+//
+// The books are generated in this process; the measurements of each book run in a child
+// process (this program again, with --measure), so that its peak memory is the store's and
+// not the generator's.
+
+#include "store/ContactTable.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/Schema.h"
+#include "store/StoreError.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw std::runtime_error(what);
+}
+
+void check(bool ok, const char* what)
+{
+    if (!ok)
+        fail(std::string("check failed: ") + what);
+}
+
+// ---- Generating a book ---------------------------------------------------------------------
+
+// The one record that sorts last in key order, and the only one whose first name starts
+// with "Zzmark": no generated name contains a "z".
+const char* const MarkerLName = "Zzzzz";
+const char* const MarkerFName = "Zzmarker";
+// A second marker near the middle of key order, the only first name with a "q": finding
+// it also needs the caption's position, which is farthest from either end there.
+const char* const MiddleFName = "Qqmiddle";
+
+struct FindCase
+{
+    const char* figure;
+    const char* criterion;
+    const char* floorSql;
+    const char* fname;
+};
+
+const FindCase FindCases[] = {
+    {"FindFirst", "FName Like 'Zzmark*'", "SELECT rowid FROM Person WHERE FName LIKE 'Zzmark%'",
+     MarkerFName},
+    {"FindFirst mid", "FName Like 'Qqmid*'", "SELECT rowid FROM Person WHERE FName LIKE 'Qqmid%'",
+     MiddleFName},
+};
+
+// splitmix64: small, fast, and the same sequence on every platform.
+class Random final
+{
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+    bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
+
+private:
+    std::uint64_t m_state;
+};
+
+std::vector<std::string> syllableNames(Random& random, const std::vector<const char*>& syllables,
+                                       std::size_t count, std::size_t maxSyllables)
+{
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    while (names.size() < count) {
+        std::string name;
+        const std::size_t parts = 2 + random.below(maxSyllables - 1);
+        for (std::size_t i = 0; i < parts; ++i)
+            name += syllables[random.below(syllables.size())];
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        // Different syllables can join into the same name; each name once keeps keys unique.
+        if (seen.insert(name).second)
+            names.push_back(name);
+    }
+    return names;
+}
+
+struct City
+{
+    const char* name;
+    const char* state;
+};
+
+const std::vector<City> Cities = {
+    {"Springfield", "IL"}, {"Riverside", "CA"},    {"Franklin", "TN"},  {"Greenville", "SC"},
+    {"Bristol", "CT"},     {"Clinton", "IA"},      {"Fairview", "OR"},  {"Salem", "MA"},
+    {"Madison", "WI"},     {"Georgetown", "KY"},   {"Arlington", "VA"}, {"Ashland", "OH"},
+    {"Burlington", "VT"},  {"Manchester", "NH"},   {"Milton", "PA"},    {"Newport", "RI"},
+    {"Oxford", "MS"},      {"Dover", "DE"},        {"Hudson", "NY"},    {"Kingston", "NY"},
+    {"Lebanon", "MO"},     {"Marion", "IN"},       {"Auburn", "AL"},    {"Dayton", "OH"},
+    {"Lexington", "KY"},   {"Jackson", "MI"},      {"Portland", "ME"},  {"Columbia", "MD"},
+    {"Chester", "PA"},     {"Florence", "AL"},     {"Glendale", "AR"},  {"Hamilton", "OH"},
+    {"Lancaster", "PA"},   {"Mount Vernon", "WA"}, {"Plymouth", "MN"},  {"Troy", "NY"},
+    {"Warren", "MI"},      {"Winchester", "VA"},   {"Albany", "GA"},    {"Bedford", "TX"},
+};
+
+const std::vector<const char*> Streets = {
+    "Oak",  "Maple", "Cedar", "Elm",    "Pine",  "Walnut", "Main",  "Church", "High",     "Mill",
+    "Park", "Lake",  "Hill",  "Spring", "River", "North",  "South", "Union",  "Chestnut", "Willow"};
+const std::vector<const char*> StreetKinds = {"St", "Ave", "Rd", "Ln", "Dr", "Ct", "Way"};
+const std::vector<const char*> Notes = {"Met at the conference", "Old school friend",
+                                        "Call after six", "Prefers email", "Neighbour"};
+
+QString createBook(const QString& pathWithoutExtension)
+{
+    using namespace kinfile;
+    auto db = NewDatabase::create(pathWithoutExtension, QString::fromLatin1(ContactLocale), {});
+    TableDef table = db->createTableDef(QString::fromLatin1(PersonTable));
+    for (const auto& f : PersonFields)
+        table.appendField(table.createField(QString::fromLatin1(f.name), f.type, f.size));
+    IndexDef index = table.createIndex(QString::fromLatin1(PrimeIndexName));
+    index.setPrimary(true);
+    for (const char* name : PrimeIndexFields)
+        index.appendField(index.createField(QString::fromLatin1(name)));
+    table.appendIndex(index);
+    db->appendTableDef(table);
+    const QString path = db->path();
+    db->close();
+    return path;
+}
+
+// Fills the book in one transaction, in random key order, as a book that grew by hand would be.
+void fillBook(const QString& path, std::size_t count)
+{
+    Random random(0x4B696E66696C65ULL + count);
+    const std::vector<std::string> lastNames = syllableNames(
+        random, {"an",  "ber", "cal", "dor", "el",    "fin", "gar",  "hol", "is",    "jen",
+                 "kel", "lor", "mar", "nor", "ol",    "per", "quin", "ros", "sul",   "tor",
+                 "ul",  "ven", "wes", "yar", "brook", "son", "ley",  "ton", "field", "ham"},
+        6000, 3);
+    const std::vector<std::string> firstNames = syllableNames(
+        random, {"a",  "be", "ca", "da", "el", "fi",  "jo", "ka",  "li",   "ma",   "na", "ol",
+                 "pe", "ra", "sa", "ta", "vi", "wil", "ly", "ann", "ette", "rick", "on"},
+        400, 2);
+
+    auto db = kinfile::Database::open(path);
+    sqlite3* h = db->handle();
+    // The generator is not the program: it may skip the syncs and keep the index in memory.
+    db->execute(QStringLiteral("PRAGMA synchronous=OFF"));
+    db->execute(QStringLiteral("PRAGMA cache_size=-262144"));
+    db->execute(QStringLiteral("BEGIN"));
+
+    sqlite3_stmt* insert = nullptr;
+    int rc = sqlite3_prepare_v2(h,
+                                "INSERT INTO Person (FName, MI, LName, Address, City, State, Zip, "
+                                "Email, AC, DPhone, VPhone, Comments) "
+                                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                                -1, &insert, nullptr);
+    if (rc != SQLITE_OK)
+        kinfile::Database::fail(h, rc, QStringLiteral("preparing the insert"));
+
+    std::string field[12];
+    bool isNull[12] = {};
+    auto set = [&](int i, std::string value) {
+        field[i] = std::move(value);
+        isNull[i] = false;
+    };
+    auto setNull = [&](int i) { isNull[i] = true; };
+    auto digits = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += static_cast<char>('0' + random.below(10));
+        return s;
+    };
+
+    std::unordered_set<std::uint64_t> keys;
+    keys.reserve(count);
+    std::vector<std::string> sortedLastNames = lastNames;
+    std::sort(sortedLastNames.begin(), sortedLastNames.end());
+    const std::string& middleLName = sortedLastNames[sortedLastNames.size() / 2];
+
+    const std::size_t markerAt = count / 2;
+    const std::size_t middleAt = count / 3;
+    for (std::size_t n = 0; n < count; ++n) {
+        if (n == middleAt) {
+            set(0, MiddleFName);
+            set(2, middleLName);
+            set(4, Cities[0].name);
+            set(5, Cities[0].state);
+            set(8, "500");
+        } else if (n == markerAt) {
+            set(0, MarkerFName);
+            set(2, MarkerLName);
+            set(4, "Zzyzx");
+            set(5, "CA");
+            set(8, "760");
+        } else {
+            std::size_t l, f, c, ac;
+            do {
+                l = random.below(lastNames.size());
+                f = random.below(firstNames.size());
+                c = random.below(Cities.size());
+                ac = 200 + random.below(800);
+            } while (!keys.insert((l << 32) | (f << 20) | (c << 12) | ac).second);
+            set(0, firstNames[f]);
+            set(2, lastNames[l]);
+            set(4, Cities[c].name);
+            set(5, Cities[c].state);
+            set(8, std::to_string(ac));
+        }
+        if (random.chance(70))
+            set(1, std::string(1, static_cast<char>('A' + random.below(25))));
+        else
+            setNull(1);
+        set(3, std::to_string(1 + random.below(9999)) + ' ' +
+                   Streets[random.below(Streets.size())] + ' ' +
+                   StreetKinds[random.below(StreetKinds.size())]);
+        set(6, digits(5)); // a leading zero must survive: the column has TEXT affinity
+        if (random.chance(60)) {
+            std::string email = field[0] + '.' + field[2] + "@example.com";
+            std::transform(email.begin(), email.end(), email.begin(),
+                           [](char ch) { return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch; });
+            set(7, email);
+        } else {
+            setNull(7);
+        }
+        set(9, digits(3) + '-' + digits(4));
+        if (random.chance(50))
+            set(10, digits(3) + '-' + digits(4));
+        else
+            setNull(10);
+        if (random.chance(15))
+            set(11, Notes[random.below(Notes.size())]);
+        else
+            setNull(11);
+
+        for (int i = 0; i < 12; ++i) {
+            rc = isNull[i] ? sqlite3_bind_null(insert, i + 1)
+                           : sqlite3_bind_text(insert, i + 1, field[i].data(),
+                                               static_cast<int>(field[i].size()), SQLITE_STATIC);
+            if (rc != SQLITE_OK)
+                kinfile::Database::fail(h, rc, QStringLiteral("binding a value"));
+        }
+        rc = sqlite3_step(insert);
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(insert);
+            kinfile::Database::fail(h, rc, QStringLiteral("adding a contact"));
+        }
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    db->execute(QStringLiteral("COMMIT"));
+}
+
+// ---- Measuring a book (child process) --------------------------------------------------------
+
+// SQLite will not open an index whose collation it lacks, not even to count its entries, so
+// the bare connection gets a stand-in for kf_nocase that folds ASCII only.
+int asciiNocase(void*, int aLength, const void* a, int bLength, const void* b)
+{
+    const int c = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b),
+                                   std::min(aLength, bLength));
+    return c != 0 ? c : aLength - bLength;
+}
+
+// A bare connection, without the store's code. Its floors read in rowid order and use
+// SQLite's own LIKE.
+class RawConnection final
+{
+public:
+    explicit RawConnection(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            fail(std::string("cannot open ") + name.constData());
+        sqlite3_create_collation(m_db, "kf_nocase", SQLITE_UTF8, nullptr, asciiNocase);
+    }
+    ~RawConnection() { sqlite3_close_v2(m_db); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+class RawQuery final
+{
+public:
+    RawQuery(sqlite3* db, const char* sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            fail(std::string(sql) + ": " + sqlite3_errmsg(db));
+    }
+    ~RawQuery() { sqlite3_finalize(m_stmt); }
+    RawQuery(const RawQuery&) = delete;
+    RawQuery& operator=(const RawQuery&) = delete;
+
+    void bind(int index, sqlite3_int64 value) { sqlite3_bind_int64(m_stmt, index, value); }
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(sqlite3_errmsg(m_db));
+        return rc == SQLITE_ROW;
+    }
+    void reset() { sqlite3_reset(m_stmt); }
+    sqlite3_int64 int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    // Reads every column as text, as the store does for a record's values.
+    std::size_t readRow() const
+    {
+        std::size_t bytes = 0;
+        for (int i = 0, n = sqlite3_column_count(m_stmt); i < n; ++i) {
+            sqlite3_column_text(m_stmt, i);
+            bytes += static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i));
+        }
+        return bytes;
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+struct Figure
+{
+    std::vector<double> store;
+    std::vector<double> floor;
+};
+
+// Keeps results of the timed code alive so the compiler cannot drop the work.
+volatile std::size_t g_sink = 0;
+
+std::size_t touch(const QVariantList& values)
+{
+    std::size_t n = 0;
+    for (const QVariant& v : values)
+        n += static_cast<std::size_t>(v.toString().size());
+    return n;
+}
+
+long peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+int measureBook(const QString& path, qint32 count, int reps, int findReps)
+{
+    using kinfile::Database;
+    using kinfile::RecordSet;
+    const QString person = QString::fromLatin1(kinfile::PersonTable);
+    std::map<std::string, Figure> figures;
+
+    // Opening the book to the first record: the file, the record set, the first record's
+    // values and the caption's position.
+    for (int r = 0; r < reps; ++r) {
+        std::unique_ptr<Database> db;
+        std::unique_ptr<RecordSet> rs;
+        auto start = Clock::now();
+        db = Database::open(path);
+        rs = std::make_unique<RecordSet>(*db, person);
+        g_sink = g_sink + touch(rs->values());
+        const qint32 position = rs->absolutePosition();
+        figures["open"].store.push_back(msSince(start));
+        check(position == 0 && rs->recordCount() == count, "open: first record and count");
+        rs.reset();
+        db.reset();
+
+        // The floor cannot sort by the key (see RawConnection): it reads one row and counts.
+        start = Clock::now();
+        {
+            RawConnection raw(path);
+            RawQuery first(raw.handle(), "SELECT * FROM Person LIMIT 1");
+            first.step();
+            g_sink = g_sink + first.readRow();
+            RawQuery total(raw.handle(), "SELECT count(*) FROM Person");
+            total.step();
+            g_sink = g_sink + static_cast<std::size_t>(total.int64(0));
+            figures["open"].floor.push_back(msSince(start));
+        }
+    }
+
+    auto db = Database::open(path);
+    RecordSet rs(*db, person);
+    const int lname = rs.fieldIndex(QStringLiteral("LName"));
+    const int fname = rs.fieldIndex(QStringLiteral("FName"));
+    RawConnection raw(path);
+    RawQuery after(raw.handle(), "SELECT * FROM Person WHERE rowid > ?1 LIMIT 1");
+    RawQuery last(raw.handle(), "SELECT * FROM Person ORDER BY rowid DESC LIMIT 1");
+    RawQuery before(raw.handle(),
+                    "SELECT * FROM Person WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1");
+    sqlite3_int64 firstRowid = 0, lastRowid = 0;
+    {
+        RawQuery ends(raw.handle(), "SELECT min(rowid), max(rowid) FROM Person");
+        ends.step();
+        firstRowid = ends.int64(0);
+        lastRowid = ends.int64(1);
+    }
+
+    auto timeFloor = [&](Figure& figure, RawQuery& query, sqlite3_int64 rowid) {
+        const auto start = Clock::now();
+        if (rowid)
+            query.bind(1, rowid);
+        query.step();
+        g_sink = g_sink + query.readRow();
+        query.reset();
+        figure.floor.push_back(msSince(start));
+    };
+
+    for (int r = 0; r < reps; ++r) {
+        rs.moveFirst();
+        auto start = Clock::now();
+        rs.moveNext();
+        qint32 position = rs.absolutePosition();
+        figures["MoveNext"].store.push_back(msSince(start));
+        check(position == 1, "MoveNext: position");
+        timeFloor(figures["MoveNext"], after, firstRowid);
+
+        rs.moveFirst();
+        start = Clock::now();
+        rs.moveLast();
+        position = rs.absolutePosition();
+        figures["MoveLast"].store.push_back(msSince(start));
+        check(position == count - 1 &&
+                  rs.values().value(lname).toString() == QString::fromLatin1(MarkerLName),
+              "MoveLast: the marker is last");
+        timeFloor(figures["MoveLast"], last, 0);
+
+        rs.moveLast();
+        start = Clock::now();
+        rs.movePrevious();
+        position = rs.absolutePosition();
+        figures["MovePrevious"].store.push_back(msSince(start));
+        check(position == count - 2, "MovePrevious: position");
+        timeFloor(figures["MovePrevious"], before, lastRowid);
+    }
+
+    // A move from a record whose position the set does not know yet, as after a return to a
+    // bookmark: the caption's position is then counted, and the middle is the farthest from
+    // either end.
+    rs.moveFirst();
+    rs.move(count / 2);
+    const QByteArray middle = rs.bookmark();
+    // Bookmarks are opaque; for the floor, any row halfway through the file does.
+    const sqlite3_int64 middleRowid = (firstRowid + lastRowid) / 2;
+    for (int r = 0; r < reps; ++r) {
+        rs.setBookmark(middle);
+        const auto start = Clock::now();
+        rs.moveNext();
+        const qint32 position = rs.absolutePosition();
+        figures["MoveNext mid"].store.push_back(msSince(start));
+        check(position == count / 2 + 1, "MoveNext from the middle: position");
+        timeFloor(figures["MoveNext mid"], after, middleRowid);
+    }
+
+    for (const FindCase& find : FindCases) {
+        // The names are ASCII, so the stand-in collation orders them as the store does.
+        const std::string positionSql =
+            std::string("SELECT count(*) FROM Person WHERE (LName, FName, AC, City) < "
+                        "(SELECT LName, FName, AC, City FROM Person WHERE FName = '") +
+            find.fname + "')";
+        RawQuery expected(raw.handle(), positionSql.c_str());
+        expected.step();
+        const qint64 expectedPosition = expected.int64(0);
+        const QString criterion = QString::fromLatin1(find.criterion);
+
+        for (int r = 0; r < findReps; ++r) {
+            rs.moveFirst();
+            auto start = Clock::now();
+            rs.findFirst(criterion);
+            const qint32 position = rs.noMatch() ? -1 : rs.absolutePosition();
+            figures[find.figure].store.push_back(msSince(start));
+            check(position == expectedPosition &&
+                      rs.values().value(fname).toString() == QString::fromLatin1(find.fname),
+                  "FindFirst: finds the marker at its position");
+
+            // SQLite's own LIKE on a full scan; the prepare is timed as the store's is.
+            start = Clock::now();
+            int hits = 0;
+            {
+                RawQuery scan(raw.handle(), find.floorSql);
+                while (scan.step()) {
+                    g_sink = g_sink + static_cast<std::size_t>(scan.int64(0));
+                    ++hits;
+                }
+            }
+            figures[find.figure].floor.push_back(msSince(start));
+            check(hits == 1, "the floor's LIKE finds exactly one record");
+        }
+    }
+
+    for (const char* op : {"open", "MoveNext", "MoveLast", "MovePrevious", "MoveNext mid",
+                           "FindFirst", "FindFirst mid"}) {
+        const Figure& f = figures[op];
+        std::printf("%s\t%.6f\t%.6f\n", op, median(f.store), median(f.floor));
+    }
+    std::printf("peak\t%ld\n", peakMemoryKb());
+    std::fflush(stdout);
+    return 0;
+}
+
+// ---- The report (parent process) -------------------------------------------------------------
+
+struct BookResult
+{
+    qint32 size = 0;
+    double generateSeconds = 0;
+    qint64 fileBytes = 0;
+    std::vector<std::pair<std::string, std::pair<double, double>>> figures;
+    long peakKb = -1;
+};
+
+BookResult runChild(const QString& path, qint32 size, int reps, int findReps)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--measure"), path, QStringLiteral("--count"),
+                 QString::number(size), QStringLiteral("--reps"), QString::number(reps),
+                 QStringLiteral("--find-reps"), QString::number(findReps)});
+    if (!child.waitForStarted(-1) || !child.waitForFinished(-1))
+        fail("the measuring process did not run");
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        fail("the measuring process failed on " + QFile::encodeName(path).toStdString());
+
+    BookResult result;
+    result.size = size;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() == 2 && parts[0] == "peak")
+            result.peakKb = parts[1].toLong();
+        else if (parts.size() == 3)
+            result.figures.push_back(
+                {parts[0].toStdString(), {parts[1].toDouble(), parts[2].toDouble()}});
+    }
+    return result;
+}
+
+struct Target
+{
+    const char* text;
+    bool (*met)(double ms, double floorMs);
+};
+
+Target targetFor(const std::string& op)
+{
+    if (op == "open")
+        return {"< 100 ms", [](double ms, double) { return ms < 100.0; }};
+    if (op.rfind("FindFirst", 0) == 0)
+        return {"<= 1.5 x floor", [](double ms, double floorMs) { return ms <= 1.5 * floorMs; }};
+    return {"< 10 ms", [](double ms, double) { return ms < 10.0; }};
+}
+
+// Speed targets hold for the largest book; smaller books are shown for the trend.
+constexpr qint32 TargetSize = 1000000;
+constexpr long PeakTargetKb = 100 * 1024;
+
+void printReport(const std::vector<BookResult>& books, int reps, int findReps)
+{
+    std::printf("\nKinfile store against bare SQLite (floor), same file, same run.\n"
+                "Each figure is the median of %d runs (FindFirst at 1,000,000: %d).\n"
+                "Speed targets apply at %d contacts; peak memory is the measuring process's "
+                "VmHWM.\n"
+                "\"mid\": at a record near the middle of key order, whose position the record "
+                "set has to count for the caption.\n\n",
+                reps, findReps, TargetSize);
+    std::printf("%9s  %-13s %11s %11s %9s  %-15s %s\n", "contacts", "operation", "ms", "floor ms",
+                "ratio", "target", "result");
+    for (const BookResult& book : books) {
+        for (const auto& [op, times] : book.figures) {
+            const auto [ms, floorMs] = times;
+            const Target target = targetFor(op);
+            const char* result = book.size != TargetSize   ? "-"
+                                 : target.met(ms, floorMs) ? "met"
+                                                           : "NOT MET";
+            std::printf("%9d  %-13s %11.3f %11.3f %8.1fx  %-15s %s\n", book.size, op.c_str(), ms,
+                        floorMs, floorMs > 0 ? ms / floorMs : 0.0, target.text, result);
+        }
+        std::printf("%9d  %-13s %8.1f MB %11s %9s  %-15s %s\n", book.size, "peak memory",
+                    static_cast<double>(book.peakKb) / 1024.0, "", "", "< 100 MB",
+                    book.peakKb >= 0 && book.peakKb < PeakTargetKb ? "met" : "NOT MET");
+        std::printf("%9s  (book generated in %.1f s, file %.1f MB)\n", "", book.generateSeconds,
+                    static_cast<double>(book.fileBytes) / (1024.0 * 1024.0));
+    }
+}
+
+QList<qint32> parseSizes(const QString& text)
+{
+    QList<qint32> sizes;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint32 n = part.trimmed().toInt(&ok);
+        if (!ok || n < 3)
+            fail("--sizes takes numbers of at least 3, separated by commas");
+        sizes.append(n);
+    }
+    return sizes;
+}
+
+int run(const QCoreApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Measures the record store on generated contact books."));
+    parser.addHelpOption();
+    const QCommandLineOption sizesOption(
+        QStringLiteral("sizes"), QStringLiteral("Book sizes, comma separated."),
+        QStringLiteral("list"), QStringLiteral("10000,100000,1000000"));
+    const QCommandLineOption quickOption(QStringLiteral("quick"),
+                                         QStringLiteral("Only a book of 10,000 contacts."));
+    const QCommandLineOption repsOption(QStringLiteral("reps"),
+                                        QStringLiteral("Repetitions per figure."),
+                                        QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption findRepsOption(QStringLiteral("find-reps"),
+                                            QStringLiteral("Repetitions of FindFirst at 1M."),
+                                            QStringLiteral("n"), QStringLiteral("3"));
+    QCommandLineOption measureOption(QStringLiteral("measure"),
+                                     QStringLiteral("Measure one book (used by the child)."),
+                                     QStringLiteral("file"));
+    QCommandLineOption countOption(QStringLiteral("count"), QStringLiteral("Contacts in it."),
+                                   QStringLiteral("n"));
+    measureOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    countOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions(
+        {sizesOption, quickOption, repsOption, findRepsOption, measureOption, countOption});
+    parser.process(app);
+
+    const int reps = std::max(1, parser.value(repsOption).toInt());
+    const int bigFindReps = std::max(1, parser.value(findRepsOption).toInt());
+
+    if (parser.isSet(measureOption)) {
+        return measureBook(parser.value(measureOption), parser.value(countOption).toInt(), reps,
+                           bigFindReps);
+    }
+
+    const QList<qint32> sizes =
+        parser.isSet(quickOption) ? QList<qint32>{10000} : parseSizes(parser.value(sizesOption));
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kinfile-bench-XXXXXX"));
+    if (!dir.isValid())
+        fail("cannot make a temporary directory");
+
+    std::vector<BookResult> books;
+    for (const qint32 size : sizes) {
+        std::fprintf(stderr, "generating %d contacts...", size);
+        std::fflush(stderr);
+        const auto start = Clock::now();
+        const QString path = createBook(dir.filePath(QStringLiteral("book-%1").arg(size)));
+        fillBook(path, static_cast<std::size_t>(size));
+        const double seconds = msSince(start) / 1000.0;
+        std::fprintf(stderr, " %.1f s; measuring...\n", seconds);
+
+        const int findReps = size >= TargetSize ? bigFindReps : reps;
+        BookResult book = runChild(path, size, reps, findReps);
+        book.generateSeconds = seconds;
+        book.fileBytes = QFileInfo(path).size();
+        books.push_back(std::move(book));
+        QFile::remove(path);
+    }
+    printReport(books, reps, bigFindReps);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app);
+    } catch (const kinfile::StoreError& e) {
+        std::fprintf(stderr, "kinfile_bench: %s\n", e.message().toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kinfile_bench: %s\n", e.what());
+    }
+    return 1;
+}
