@@ -16,8 +16,12 @@ namespace {
 
 // How many rows a find reads in record order before it turns to one scan of the table.
 constexpr int OrderedFindWindow = 4096;
-// Positions are counted from both ends at once, in steps that grow by this factor.
-constexpr qint64 FirstCountStep = 4096;
+// Below this many rows a position is counted from the start; above it, from whichever
+// end the middle key says is nearer.
+constexpr qint32 CountFromStartBelow = 8192;
+// How many positions of base rows are remembered, so that going back to a record seen
+// before costs no count.
+constexpr std::size_t KnownPositionLimit = 512;
 
 qsizetype codePointCount(const QString& s)
 {
@@ -98,13 +102,9 @@ void RecordSet::prepare()
                       .arg(m_keyTuple, keyParams, desc.join(QLatin1Char(',')))
                       .arg(k + 1));
     m_less = std::make_unique<Statement>(
-        h, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 < %3 LIMIT ?%4)")
-               .arg(m_quotedTable, m_keyTuple, keyParams)
-               .arg(k + 1));
+        h, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < %3").arg(m_quotedTable, m_keyTuple, keyParams));
     m_greater = std::make_unique<Statement>(
-        h, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 > %3 LIMIT ?%4)")
-               .arg(m_quotedTable, m_keyTuple, keyParams)
-               .arg(k + 1));
+        h, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 > %3").arg(m_quotedTable, m_keyTuple, keyParams));
     m_byRowid = std::make_unique<Statement>(
         h, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(m_selectList, m_quotedTable));
 }
@@ -168,8 +168,24 @@ void RecordSet::setRow(qint64 rowid, qint32 position, int addedIndex)
     if (!loadRow(rowid))
         throw StoreError(StoreErrorNumber::RecordDeleted);
     m_state = State::Row;
-    m_position = position;
     m_addedIndex = addedIndex;
+    if (addedIndex < 0) {
+        if (position >= 0) {
+            rememberPosition(rowid, position);
+        } else {
+            const auto known = m_knownPositions.find(rowid);
+            if (known != m_knownPositions.end())
+                position = known->second;
+        }
+    }
+    m_position = position;
+}
+
+void RecordSet::rememberPosition(qint64 rowid, qint32 position)
+{
+    if (m_knownPositions.size() >= KnownPositionLimit)
+        m_knownPositions.clear();
+    m_knownPositions[rowid] = position;
 }
 
 void RecordSet::setEnd(State state)
@@ -228,7 +244,10 @@ qint32 RecordSet::absolutePosition()
     if (!hasCurrent())
         throw StoreError(StoreErrorNumber::NoCurrentRecord);
     if (m_position < 0)
+    {
         m_position = basePosition(m_key);
+        rememberPosition(m_rowid, m_position);
+    }
     return m_position;
 }
 
@@ -376,12 +395,11 @@ bool RecordSet::baseBefore(const QVariantList& key, RowRef& out)
     return fromFile || !moved.key.isEmpty();
 }
 
-qint64 RecordSet::countBeside(Statement& st, const QVariantList& key, qint64 limit)
+qint64 RecordSet::countBeside(Statement& st, const QVariantList& key)
 {
     st.reset();
     for (int i = 0; i < key.size(); ++i)
         st.bind(i + 1, key.at(i));
-    st.bind(static_cast<int>(key.size()) + 1, limit);
     st.step();
     const qint64 n = st.int64(0);
     st.reset();
@@ -412,15 +430,22 @@ qint32 RecordSet::basePosition(const QVariantList& key)
 {
     ensureOpen();
     // No index counts its entries up to a key in less than a walk over them, so walk from
-    // whichever end is nearer: the cost is about twice the distance to the closer end.
-    for (qint64 step = FirstCountStep;; step *= 8) {
-        const qint64 less = countBeside(*m_less, key, step);
-        if (less < step)
-            return static_cast<qint32>(less + trackedBeside(key, true));
-        const qint64 greater = countBeside(*m_greater, key, step);
-        if (greater < step)
-            return static_cast<qint32>(m_baseCount - 1 - (greater + trackedBeside(key, false)));
+    // the nearer end: the middle key, read once, tells which one that is.
+    bool fromStart = true;
+    if (m_baseCount >= CountFromStartBelow) {
+        if (m_middleKey.isEmpty()) {
+            Statement middle(m_db.handle(), QStringLiteral("SELECT rowid,%1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET ?1")
+                                                .arg(m_keyList, m_quotedTable));
+            middle.bind(1, static_cast<qint64>(m_baseCount / 2));
+            if (middle.step())
+                m_middleKey = readKey(middle, 1);
+        }
+        fromStart = m_middleKey.isEmpty() || compareKeys(key, m_middleKey) <= 0;
     }
+    if (fromStart)
+        return static_cast<qint32>(countBeside(*m_less, key) + trackedBeside(key, true));
+    const qint64 greater = countBeside(*m_greater, key) + trackedBeside(key, false);
+    return static_cast<qint32>(m_baseCount - 1 - greater);
 }
 
 // ---- Moves --------------------------------------------------------------------------------
@@ -668,6 +693,17 @@ void RecordSet::deleteCurrent()
         m_added.erase(m_added.begin() + m_addedIndex);
     } else {
         --m_baseCount;
+        // The records after this one move up by one.
+        m_knownPositions.erase(m_rowid);
+        if (m_position < 0) {
+            m_knownPositions.clear();
+        } else {
+            for (auto& [rowid, position] : m_knownPositions) {
+                Q_UNUSED(rowid);
+                if (position > m_position)
+                    --position;
+            }
+        }
     }
     m_tracked.erase(m_rowid);
     if (m_lastModified == m_rowid)

@@ -111,7 +111,8 @@ private:
     bool baseBefore(const QVariantList& key, RowRef& out);
     bool pickBase(Statement& st, RowRef& out);
     qint32 basePosition(const QVariantList& key);
-    qint64 countBeside(Statement& st, const QVariantList& key, qint64 limit);
+    void rememberPosition(qint64 rowid, qint32 position);
+    qint64 countBeside(Statement& st, const QVariantList& key);
     qint64 trackedBeside(const QVariantList& key, bool less) const;
 
     Match findIn(const QString& criterion, bool fromStart);
@@ -131,6 +132,8 @@ private:
     qint32 m_baseCount = 0;
     std::vector<qint64> m_added;
     std::unordered_map<qint64, Tracked> m_tracked;
+    std::unordered_map<qint64, qint32> m_knownPositions;
+    QVariantList m_middleKey;
 
     State m_state = State::Bof;
     qint64 m_rowid = 0;

@@ -8,8 +8,7 @@
 namespace kinfile::test {
 
 // The number of the StoreError that f throws; 0 when it throws none.
-template<class F>
-int errorOf(F f)
+template <class F> int errorOf(F f)
 {
     try {
         f();

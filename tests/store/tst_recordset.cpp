@@ -1,0 +1,1124 @@
+// The record set over Person: order, moves, saves and the rules of the primary index,
+// bookmarks, deletion and find, each checked against what lands in the file.
+
+#include "store/ContactTable.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/StoreError.h"
+#include "support/StoreErrorCheck.h"
+#include "support/TempProgramDir.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+using Values = QList<QPair<int, QVariant>>;
+
+namespace {
+
+// Field positions in Person.
+enum Field
+{
+    FName,
+    MI,
+    LName,
+    Address,
+    City,
+    State,
+    Zip,
+    Email,
+    AC,
+    DPhone,
+    VPhone,
+    Comments
+};
+
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// A row of twelve fields for insertContacts; an empty text stands for Null.
+QStringList person(const QString& last, const QString& first, const QString& ac = u("555"),
+                   const QString& city = u("Rome"), const QString& email = {})
+{
+    QStringList row(12);
+    row[LName] = last;
+    row[FName] = first;
+    row[AC] = ac;
+    row[City] = city;
+    row[Email] = email;
+    return row;
+}
+
+Values key(const QString& last, const QString& first, const QString& ac = u("555"),
+           const QString& city = u("Rome"))
+{
+    return {{LName, last}, {FName, first}, {AC, ac}, {City, city}};
+}
+
+// The values with one field set to value, replacing any value given for it before.
+Values with(Values values, int field, const QVariant& value)
+{
+    for (auto& p : values) {
+        if (p.first == field) {
+            p.second = value;
+            return values;
+        }
+    }
+    values.append({field, value});
+    return values;
+}
+
+// The key of the current record as one text, "LName|FName|AC|City".
+QString keyOf(const RecordSet& rs)
+{
+    const QVariantList& v = rs.values();
+    return QStringList{v.at(LName).toString(), v.at(FName).toString(), v.at(AC).toString(),
+                       v.at(City).toString()}
+        .join(QLatin1Char('|'));
+}
+
+QString lastName(const RecordSet& rs)
+{
+    return rs.values().at(LName).toString();
+}
+
+// Every last name in record order, checking positions on the way.
+QStringList walk(RecordSet& rs)
+{
+    QStringList names;
+    rs.moveFirst();
+    while (!rs.eof() && names.size() <= rs.recordCount()) {
+        if (!rs.hasCurrent())
+            break;
+        if (rs.absolutePosition() != names.size())
+            names.append(QStringLiteral("<position %1>").arg(rs.absolutePosition()));
+        names.append(lastName(rs));
+        rs.moveNext();
+    }
+    return names;
+}
+
+QStringList walkBack(RecordSet& rs)
+{
+    QStringList names;
+    rs.moveLast();
+    const qint32 n = rs.recordCount();
+    while (!rs.bof() && names.size() <= n) {
+        if (!rs.hasCurrent())
+            break;
+        if (rs.absolutePosition() != n - 1 - names.size())
+            names.append(QStringLiteral("<position %1>").arg(rs.absolutePosition()));
+        names.prepend(lastName(rs));
+        rs.movePrevious();
+    }
+    return names;
+}
+
+QStringList nameList(const char* const* list, int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out.append(u(list[i]));
+    return out;
+}
+
+// A contact book in a temporary directory, seeded straight through SQLite, with one
+// record set open on Person.
+class Book final
+{
+public:
+    explicit Book(const QList<QStringList>& rows = {})
+    {
+        createContactBook(m_dir.file(QStringLiteral("kinfile")));
+        if (!rows.isEmpty())
+            insertContacts(m_dir.databasePath(), rows);
+        m_db = Database::open(m_dir.databasePath());
+        reopen();
+    }
+
+    RecordSet& rs() { return *m_rs; }
+    Database& db() { return *m_db; }
+
+    RecordSet& reopen()
+    {
+        m_rs.reset();
+        m_rs = std::make_unique<RecordSet>(*m_db, QString::fromLatin1(PersonTable));
+        return *m_rs;
+    }
+
+    // Every stored row, by rowid, as the file holds it.
+    QList<QVariantList> stored()
+    {
+        QList<QVariantList> rows;
+        Statement st(m_db->handle(),
+                     QStringLiteral("SELECT FName, MI, LName, Address, City, State, Zip, Email, "
+                                    "AC, DPhone, VPhone, Comments FROM Person ORDER BY rowid"));
+        while (st.step()) {
+            QVariantList row;
+            for (int i = 0; i < 12; ++i)
+                row.append(st.value(i));
+            rows.append(row);
+        }
+        return rows;
+    }
+
+private:
+    TempProgramDir m_dir;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<RecordSet> m_rs;
+};
+
+// The last names A..E.
+QList<QStringList> fiveRows()
+{
+    return {person(u("Dunn"), u("D")), person(u("Baker"), u("B")), person(u("Evans"), u("E")),
+            person(u("Adams"), u("A")), person(u("Cole"), u("C"))};
+}
+
+} // namespace
+
+class TestRecordSet final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyBook();
+    void keyOrder();
+    void moves();
+
+    void savedValues();
+    void textLimits_data();
+    void textLimits();
+    void acceptedSave_data();
+    void acceptedSave();
+    void rejectedSave_data();
+    void rejectedSave();
+
+    void addedRecordsComeLast();
+    void cancelAdd();
+    void addToEmptyBook();
+
+    void bookmarks();
+    void invalidBookmarks();
+
+    void deleteThenMove_data();
+    void deleteThenMove();
+    void deleteAddedRecord();
+    void deleteEveryRecord();
+
+    void findFirst_data();
+    void findFirst();
+    void findNext();
+    void findErrors_data();
+    void findErrors();
+    void findSeesChanges();
+    void findInLargeBook();
+};
+
+void TestRecordSet::emptyBook()
+try {
+    Book book;
+    RecordSet& rs = book.rs();
+    QCOMPARE(rs.recordCount(), 0);
+    QVERIFY(!rs.hasCurrent());
+    QVERIFY(rs.bof() || rs.eof());
+    QCOMPARE(errorOf([&] { rs.bookmark(); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { rs.absolutePosition(); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { rs.lastModified(); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { rs.deleteCurrent(); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { rs.save({{MI, u("x")}}); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(book.stored().size(), 0);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::keyOrder()
+try {
+    // Each level of the key decides in turn; case is ignored (for all of Unicode), so neither
+    // byte order nor SQLite's ASCII-only NOCASE gives this order.
+    Book book({
+        person(u("Zeta"), u("A")),
+        person(u("Ölund"), u("A")),
+        person(u("Baker"), u("z")),
+        person(u("Cole"), u("A"), u("555"), u("b")),
+        person(u("adams"), u("B")),
+        person(u("Ähnlich"), u("B")),
+        person(u("baker"), u("A")),
+        person(u("Cole"), u("A"), u("100"), u("z")),
+        person(u("Ost"), u("A")),
+        person(u("Baker"), u("m"), u("212")),
+        person(u("ähnlich"), u("A")),
+        person(u("Cole"), u("A"), u("555"), u("A")),
+    });
+    RecordSet& rs = book.rs();
+    QCOMPARE(rs.recordCount(), 12);
+
+    // The first record is current at open.
+    QVERIFY(rs.hasCurrent());
+    QCOMPARE(rs.absolutePosition(), 0);
+    QCOMPARE(keyOf(rs), u("adams|B|555|Rome"));
+
+    const QStringList expected = {
+        u("adams|B|555|Rome"),   u("baker|A|555|Rome"),   u("Baker|m|212|Rome"),
+        u("Baker|z|555|Rome"),   u("Cole|A|100|z"),       u("Cole|A|555|A"),
+        u("Cole|A|555|b"),       u("Ost|A|555|Rome"),     u("Zeta|A|555|Rome"),
+        u("ähnlich|A|555|Rome"), u("Ähnlich|B|555|Rome"), u("Ölund|A|555|Rome")};
+    QStringList keys;
+    QList<qint32> positions;
+    rs.moveFirst();
+    while (rs.hasCurrent() && keys.size() < 20) {
+        keys.append(keyOf(rs));
+        positions.append(rs.absolutePosition());
+        rs.moveNext();
+    }
+    QCOMPARE(keys, expected);
+    QCOMPARE(positions, (QList<qint32>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    QVERIFY(rs.eof());
+
+    QStringList back;
+    rs.moveLast();
+    while (rs.hasCurrent() && back.size() < 20) {
+        back.prepend(keyOf(rs));
+        rs.movePrevious();
+    }
+    QCOMPARE(back, expected);
+    QVERIFY(rs.bof());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::moves()
+try {
+    Book book(fiveRows());
+    RecordSet& rs = book.rs();
+    static const char* const all[] = {"Adams", "Baker", "Cole", "Dunn", "Evans"};
+    QCOMPARE(walk(rs), nameList(all, 5));
+    QCOMPARE(walkBack(rs), nameList(all, 5));
+
+    // Past the last record: end of file and no current record; back from there: the last.
+    rs.moveLast();
+    QCOMPARE(lastName(rs), u("Evans"));
+    QCOMPARE(rs.absolutePosition(), 4);
+    rs.moveNext();
+    QVERIFY(rs.eof());
+    QVERIFY(!rs.hasCurrent());
+    QCOMPARE(errorOf([&] { rs.absolutePosition(); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { rs.bookmark(); }), StoreErrorNumber::NoCurrentRecord);
+    rs.movePrevious();
+    QVERIFY(!rs.eof());
+    QCOMPARE(lastName(rs), u("Evans"));
+    QCOMPARE(rs.absolutePosition(), 4);
+    rs.movePrevious();
+    QCOMPARE(lastName(rs), u("Dunn"));
+    QCOMPARE(rs.absolutePosition(), 3);
+
+    // Before the first: beginning of file; forward from there: the first.
+    rs.moveFirst();
+    rs.movePrevious();
+    QVERIFY(rs.bof());
+    QVERIFY(!rs.hasCurrent());
+    QCOMPARE(errorOf([&] { rs.absolutePosition(); }), StoreErrorNumber::NoCurrentRecord);
+    rs.moveNext();
+    QCOMPARE(lastName(rs), u("Adams"));
+    QCOMPARE(rs.absolutePosition(), 0);
+
+    // Move by rows, from the current record or from a bookmark.
+    rs.move(2);
+    QCOMPARE(lastName(rs), u("Cole"));
+    QCOMPARE(rs.absolutePosition(), 2);
+    rs.move(-1);
+    QCOMPARE(lastName(rs), u("Baker"));
+    rs.moveLast();
+    const QByteArray evans = rs.bookmark();
+    rs.moveFirst();
+    rs.move(0, evans);
+    QCOMPARE(lastName(rs), u("Evans"));
+    QCOMPARE(rs.absolutePosition(), 4);
+    rs.moveFirst();
+    rs.move(-3, evans);
+    QCOMPARE(lastName(rs), u("Baker"));
+    QCOMPARE(rs.absolutePosition(), 1);
+    rs.move(10);
+    QVERIFY(rs.eof());
+    rs.moveLast();
+    rs.move(-10);
+    QVERIFY(rs.bof());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::savedValues()
+try {
+    QStringList seeded = person(u("Lee"), u("Ann"));
+    seeded[MI] = u("Q");
+    seeded[Email] = u("ann@example.org");
+    Book book({seeded});
+    RecordSet& rs = book.rs();
+    QVERIFY(rs.hasCurrent());
+    QCOMPARE(rs.values().size(), 12);
+
+    const QString comments = u("first line\nsecond line\twith a tab, «quotes» and 😀");
+    rs.save({{MI, u("")},
+             {Email, QVariant()},
+             {Address, u(" ")},
+             {State, u(" x ")},
+             {Zip, u("01234")},
+             {Comments, comments}});
+
+    auto check = [&](const QVariantList& v) {
+        QCOMPARE(v.size(), 12);
+        QVERIFY2(v.at(MI).isNull(), "an empty text is stored as Null");
+        QVERIFY(v.at(Email).isNull());
+        QCOMPARE(v.at(Address).toString(), u(" "));
+        QCOMPARE(v.at(State).toString(), u(" x "));
+        QCOMPARE(v.at(Zip).toString(), u("01234"));
+        QCOMPARE(v.at(Comments).toString(), comments);
+        QCOMPARE(v.at(FName).toString(), u("Ann"));
+        QCOMPARE(v.at(LName).toString(), u("Lee"));
+        QVERIFY(v.at(DPhone).isNull());
+    };
+    check(rs.values());
+    QCOMPARE(rs.lastModified(), rs.bookmark());
+
+    const QList<QVariantList> rows = book.stored();
+    QCOMPARE(rows.size(), 1);
+    check(rows.at(0));
+
+    check(book.reopen().values());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::textLimits_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("error");
+
+    const int tooLong = StoreErrorNumber::TextTooLong;
+    auto row = [](const char* name, int field, const QString& text, int error) {
+        QTest::newRow(name) << field << text << error;
+    };
+    // Sizes count characters, not bytes.
+    row("FName 20", FName, QString(20, u'a'), 0);
+    row("FName 21", FName, QString(21, u'a'), tooLong);
+    row("FName 20 umlauts", FName, QString(20, u'ä'), 0);
+    row("FName 21 umlauts", FName, QString(21, u'ä'), tooLong);
+    row("FName 20 CJK", FName, QString(20, QChar(0x5C71)), 0);
+    row("MI 20", MI, QString(20, u'm'), 0);
+    row("MI 21", MI, QString(21, u'm'), tooLong);
+    row("LName 21", LName, QString(21, u'l'), tooLong);
+    row("Address 40", Address, QString(40, u'x'), 0);
+    row("Address 41", Address, QString(41, u'x'), tooLong);
+    row("City 21", City, QString(21, u'c'), tooLong);
+    row("State 3", State, u("NY "), 0);
+    row("State 4", State, u("NYCX"), tooLong);
+    row("Zip 11", Zip, u("01234-56789"), 0);
+    row("Zip 12", Zip, u("01234-567890"), tooLong);
+    row("Email 40", Email, QString(40, u'e'), 0);
+    row("Email 41", Email, QString(41, u'e'), tooLong);
+    row("AC 3", AC, u("212"), 0);
+    row("AC 4", AC, u("2120"), tooLong);
+    row("DPhone 11", DPhone, u("555-1234567"), 0);
+    row("DPhone 12", DPhone, u("555-12345678"), tooLong);
+    row("VPhone 12", VPhone, u("555-12345678"), tooLong);
+    row("spaces count", FName, QString(21, u' '), tooLong);
+    row("Comments 100 KB", Comments, QString(100 * 1024, u'k'), 0);
+}
+
+void TestRecordSet::textLimits()
+try {
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(int, error);
+
+    Book book({person(u("Lee"), u("Ann"))});
+    RecordSet& rs = book.rs();
+    const QVariantList before = rs.values();
+    const QList<QVariantList> storedBefore = book.stored();
+
+    QCOMPARE(errorOf([&] { rs.save({{field, text}}); }), error);
+    if (error == 0) {
+        QCOMPARE(rs.values().at(field).toString(), text);
+        QCOMPARE(book.stored().at(0).at(field).toString(), text);
+        QCOMPARE(book.reopen().values().at(field).toString(), text);
+    } else {
+        QCOMPARE(rs.values(), before);
+        QCOMPARE(book.stored(), storedBefore);
+    }
+
+    // The same limit holds for a record being added.
+    const Values values = with(key(u("New"), u("Person")), field, text);
+    RecordSet& added = book.reopen();
+    added.addNew();
+    QCOMPARE(errorOf([&] { added.save(values); }), error);
+    QCOMPARE(added.recordCount(), error == 0 ? 2 : 1);
+    QCOMPARE(book.stored().size(), error == 0 ? 2 : 1);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::acceptedSave_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<Values>("values");
+
+    // The book holds Lee|Ann|555|Rome (current at open) and Smith|John|555|Boston.
+    const Values smith = key(u("Smith"), u("John"), u("555"), u("Boston"));
+    auto except = [&](int field, const char* value) { return with(smith, field, u(value)); };
+    // Two records may share any three of the four key fields.
+    QTest::newRow("add, other LName") << true << except(LName, "Smyth");
+    QTest::newRow("add, other FName") << true << except(FName, "Jon");
+    QTest::newRow("add, other AC") << true << except(AC, "556");
+    QTest::newRow("add, other City") << true << except(City, "Bostons");
+    QTest::newRow("edit, other City") << false << except(City, "Bostons");
+    // A single space is text, not Null: the contact window's retry after 3058 relies on it.
+    QTest::newRow("add, key of spaces") << true << key(u(" "), u(" "), u(" "), u(" "));
+    QTest::newRow("edit, LName a space") << false << Values{{LName, u(" ")}};
+    // A record may keep its own key, or change only its letter case.
+    QTest::newRow("edit, own key") << false << key(u("Lee"), u("Ann"));
+    QTest::newRow("edit, own key in capitals") << false << key(u("LEE"), u("ANN"));
+    QTest::newRow("edit, new key") << false << key(u("Zulu"), u("Zed"), u("999"), u("Oslo"));
+    QTest::newRow("add, non-ASCII key")
+        << true << key(u("Ñúñez"), u("Zoë"), u("555"), u("São Paulo"));
+    QTest::newRow("add, all fields")
+        << true << Values{{FName, u("Al")},        {MI, u("B")},
+                          {LName, u("Cee")},       {Address, u("1 Road")},
+                          {City, u("Town")},       {State, u("ST")},
+                          {Zip, u("01234")},       {Email, u("a@b.c")},
+                          {AC, u("012")},          {DPhone, u("555-1234")},
+                          {VPhone, u("555-9876")}, {Comments, u("hi")}};
+}
+
+void TestRecordSet::acceptedSave()
+try {
+    QFETCH(bool, adding);
+    QFETCH(Values, values);
+
+    Book book({person(u("Lee"), u("Ann")), person(u("Smith"), u("John"), u("555"), u("Boston"))});
+    RecordSet& rs = book.rs();
+    QCOMPARE(lastName(rs), u("Lee"));
+    if (adding)
+        rs.addNew();
+    const int err = errorOf([&] { rs.save(values); });
+    QCOMPARE(err, 0);
+    QVERIFY(rs.hasCurrent());
+    QVERIFY(!rs.isAdding());
+    QCOMPARE(rs.recordCount(), adding ? 3 : 2);
+    QCOMPARE(book.stored().size(), adding ? 3 : 2);
+    QCOMPARE(rs.lastModified(), rs.bookmark());
+    for (const auto& [field, value] : values)
+        QCOMPARE(rs.values().at(field).toString(), value.toString());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::rejectedSave_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<int>("error");
+
+    const int null = StoreErrorNumber::KeyFieldNull;
+    const int dup = StoreErrorNumber::DuplicateKey;
+    const int tooLong = StoreErrorNumber::TextTooLong;
+    // The book holds Lee|Ann|555|Rome (current at open), Smith|John|555|Boston and
+    // ÄSA|Öl|555|Ürk.
+    for (const auto& [name, field] :
+         {std::pair{"LName", int(LName)}, std::pair{"FName", int(FName)}, std::pair{"AC", int(AC)},
+          std::pair{"City", int(City)}}) {
+        QTest::newRow(qPrintable(QStringLiteral("edit, %1 empty").arg(QLatin1String(name))))
+            << false << Values{{field, u("")}} << null;
+        QTest::newRow(qPrintable(QStringLiteral("edit, %1 null").arg(QLatin1String(name))))
+            << false << Values{{field, QVariant()}} << null;
+        QTest::newRow(qPrintable(QStringLiteral("add, %1 empty").arg(QLatin1String(name))))
+            << true << with(key(u("New"), u("One")), field, u("")) << null;
+    }
+    QTest::newRow("edit, key null among other fields")
+        << false << Values{{MI, u("new")}, {Comments, u("c")}, {LName, u("")}} << null;
+    QTest::newRow("add, City missing")
+        << true << Values{{LName, u("New")}, {FName, u("One")}, {AC, u("555")}} << null;
+    QTest::newRow("add, nothing") << true << Values{} << null;
+    QTest::newRow("edit, too long among other fields")
+        << false << Values{{MI, u("new")}, {FName, QString(21, u'f')}} << tooLong;
+    QTest::newRow("add, too long")
+        << true << with(with(key(u("New"), u("One")), Comments, u("ok")), Zip, QString(12, u'9'))
+        << tooLong;
+    QTest::newRow("edit, duplicate")
+        << false << key(u("Smith"), u("John"), u("555"), u("Boston")) << dup;
+    QTest::newRow("edit, duplicate ignoring case")
+        << false << key(u("SMITH"), u("john"), u("555"), u("BOSTON")) << dup;
+    QTest::newRow("edit, duplicate non-ASCII case")
+        << false << key(u("äsa"), u("öL"), u("555"), u("ürk")) << dup;
+    QTest::newRow("add, duplicate")
+        << true << key(u("Smith"), u("John"), u("555"), u("Boston")) << dup;
+    QTest::newRow("add, duplicate ignoring case")
+        << true << key(u("smith"), u("JOHN"), u("555"), u("boston")) << dup;
+    QTest::newRow("add, duplicate non-ASCII case")
+        << true << key(u("äsa"), u("ÖL"), u("555"), u("ÜRK")) << dup;
+    QTest::newRow("add, duplicate of current") << true << key(u("lee"), u("ann")) << dup;
+}
+
+void TestRecordSet::rejectedSave()
+try {
+    QFETCH(bool, adding);
+    QFETCH(Values, values);
+    QFETCH(int, error);
+
+    QStringList lee = person(u("Lee"), u("Ann"));
+    lee[MI] = u("M");
+    Book book({lee, person(u("Smith"), u("John"), u("555"), u("Boston")),
+               person(u("ÄSA"), u("Öl"), u("555"), u("Ürk"))});
+    RecordSet& rs = book.rs();
+    QCOMPARE(lastName(rs), u("Lee"));
+    const QVariantList before = rs.values();
+    const QList<QVariantList> storedBefore = book.stored();
+
+    if (adding)
+        rs.addNew();
+    QCOMPARE(errorOf([&] { rs.save(values); }), error);
+
+    // Nothing was written, not even the fields that were fine.
+    QCOMPARE(book.stored(), storedBefore);
+    QCOMPARE(rs.recordCount(), 3);
+    if (adding) {
+        if (rs.isAdding())
+            rs.cancelAdd();
+    } else {
+        QCOMPARE(rs.values(), before);
+    }
+    QCOMPARE(book.reopen().recordCount(), 3);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::addedRecordsComeLast()
+try {
+    Book book({person(u("Cole"), u("C")), person(u("Baker"), u("B")), person(u("Dunn"), u("D"))});
+    RecordSet& rs = book.rs();
+    QCOMPARE(lastName(rs), u("Baker"));
+
+    rs.addNew();
+    QVERIFY(rs.isAdding());
+    QVERIFY(!rs.hasCurrent());
+    QCOMPARE(rs.values().size(), 12);
+    for (const QVariant& v : rs.values())
+        QVERIFY(v.isNull());
+    rs.save(key(u("Aaron"), u("A")));
+    // The new record is current, at the end though its key sorts first.
+    QVERIFY(!rs.isAdding());
+    QVERIFY(rs.hasCurrent());
+    QCOMPARE(lastName(rs), u("Aaron"));
+    QCOMPARE(rs.recordCount(), 4);
+    QCOMPARE(rs.absolutePosition(), 3);
+    QCOMPARE(rs.lastModified(), rs.bookmark());
+    const QByteArray aaron = rs.lastModified();
+
+    rs.addNew();
+    rs.save(key(u("Abe"), u("A")));
+    QCOMPARE(rs.absolutePosition(), 4);
+    QCOMPARE(rs.recordCount(), 5);
+    QVERIFY(rs.lastModified() != aaron);
+
+    static const char* const inOrder[] = {"Baker", "Cole", "Dunn", "Aaron", "Abe"};
+    QCOMPARE(walk(rs), nameList(inOrder, 5));
+    QCOMPARE(walkBack(rs), nameList(inOrder, 5));
+
+    // Moving across the seam between the records from the open and the added ones.
+    rs.moveLast();
+    QCOMPARE(lastName(rs), u("Abe"));
+    rs.setBookmark(aaron);
+    QCOMPARE(lastName(rs), u("Aaron"));
+    QCOMPARE(rs.absolutePosition(), 3);
+    rs.movePrevious();
+    QCOMPARE(lastName(rs), u("Dunn"));
+    rs.moveNext();
+    QCOMPARE(lastName(rs), u("Aaron"));
+
+    // Editing an added record, its key included, keeps it where it is.
+    rs.save({{MI, u("X")}, {LName, u("Aa")}});
+    QCOMPARE(rs.absolutePosition(), 3);
+    QCOMPARE(rs.lastModified(), aaron);
+    static const char* const edited[] = {"Baker", "Cole", "Dunn", "Aa", "Abe"};
+    QCOMPARE(walk(rs), nameList(edited, 5));
+
+    static const char* const reopened[] = {"Aa", "Abe", "Baker", "Cole", "Dunn"};
+    QCOMPARE(walk(book.reopen()), nameList(reopened, 5));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::cancelAdd()
+try {
+    Book book(fiveRows());
+    RecordSet& rs = book.rs();
+    rs.move(2);
+    QCOMPARE(lastName(rs), u("Cole"));
+    rs.addNew();
+    QVERIFY(rs.isAdding());
+    rs.cancelAdd();
+    QVERIFY(!rs.isAdding());
+    QVERIFY(rs.hasCurrent());
+    QCOMPARE(lastName(rs), u("Cole"));
+    QCOMPARE(rs.absolutePosition(), 2);
+    QCOMPARE(rs.recordCount(), 5);
+    QCOMPARE(book.stored().size(), 5);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::addToEmptyBook()
+try {
+    Book book;
+    RecordSet& rs = book.rs();
+    rs.addNew();
+    rs.save(key(u("Lee"), u("Ann")));
+    QCOMPARE(rs.recordCount(), 1);
+    QVERIFY(rs.hasCurrent());
+    QCOMPARE(rs.absolutePosition(), 0);
+    QCOMPARE(rs.lastModified(), rs.bookmark());
+    rs.moveNext();
+    QVERIFY(rs.eof());
+    rs.movePrevious();
+    QCOMPARE(lastName(rs), u("Lee"));
+    QCOMPARE(book.reopen().recordCount(), 1);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::bookmarks()
+try {
+    Book book(fiveRows());
+    RecordSet& rs = book.rs();
+    const QByteArray adams = rs.bookmark();
+    QCOMPARE(rs.bookmark(), adams);
+    rs.move(2);
+    const QByteArray cole = rs.bookmark();
+    QVERIFY(cole != adams);
+    rs.moveNext();
+    const QByteArray dunn = rs.bookmark();
+
+    rs.moveLast();
+    rs.setBookmark(cole);
+    QCOMPARE(lastName(rs), u("Cole"));
+    QCOMPARE(rs.absolutePosition(), 2);
+    rs.moveNext();
+    QCOMPARE(lastName(rs), u("Dunn"));
+
+    // A bookmark stays valid when its record is edited, key fields included.
+    rs.setBookmark(cole);
+    rs.save({{LName, u("Zulu")},
+             {FName, u("Zed")},
+             {AC, u("999")},
+             {City, u("Oslo")},
+             {Comments, u("moved")}});
+    QCOMPARE(rs.lastModified(), cole);
+    rs.moveFirst();
+    QCOMPARE(lastName(rs), u("Adams"));
+    rs.setBookmark(cole);
+    QCOMPARE(keyOf(rs), u("Zulu|Zed|999|Oslo"));
+    QCOMPARE(rs.values().at(Comments).toString(), u("moved"));
+    // Its position agrees with its neighbours'.
+    const qint32 at = rs.absolutePosition();
+    rs.movePrevious();
+    if (at > 0)
+        QCOMPARE(rs.absolutePosition(), at - 1);
+    rs.moveNext();
+    QCOMPARE(lastName(rs), u("Zulu"));
+    QCOMPARE(rs.absolutePosition(), at);
+    // Wherever the edited record now stands, a walk meets every record once, in positions
+    // 0 to n-1.
+    QStringList all = walk(rs);
+    all.sort();
+    static const char* const sorted[] = {"Adams", "Baker", "Dunn", "Evans", "Zulu"};
+    QCOMPARE(all, nameList(sorted, 5));
+
+    // Move 0 rows from a bookmark makes that record current.
+    rs.move(0, adams);
+    QCOMPARE(lastName(rs), u("Adams"));
+    QCOMPARE(rs.absolutePosition(), 0);
+    rs.move(0, cole);
+    QCOMPARE(lastName(rs), u("Zulu"));
+    rs.move(1, adams);
+    QCOMPARE(lastName(rs), u("Baker"));
+
+    // A deleted record's bookmark names nothing any more.
+    rs.setBookmark(dunn);
+    QCOMPARE(lastName(rs), u("Dunn"));
+    rs.deleteCurrent();
+    QCOMPARE(errorOf([&] { rs.setBookmark(dunn); }), StoreErrorNumber::RecordDeleted);
+    QCOMPARE(errorOf([&] { rs.move(0, dunn); }), StoreErrorNumber::RecordDeleted);
+    rs.setBookmark(adams);
+    QCOMPARE(lastName(rs), u("Adams"));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::invalidBookmarks()
+try {
+    Book book(fiveRows());
+    RecordSet& rs = book.rs();
+    rs.move(1);
+    for (const QByteArray& garbage :
+         {QByteArray("garbage"), QByteArray(), QByteArray(64, '\xFF'), QByteArray("\0", 1)}) {
+        QCOMPARE(errorOf([&] { rs.setBookmark(garbage); }), StoreErrorNumber::InvalidBookmark);
+        // A refused bookmark leaves the current record where it was.
+        QVERIFY(rs.hasCurrent());
+        QCOMPARE(lastName(rs), u("Baker"));
+    }
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::deleteThenMove_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("next"); // empty: end (or beginning) of file
+
+    QTest::newRow("first, next") << 0 << true << u("Baker");
+    QTest::newRow("middle, next") << 2 << true << u("Dunn");
+    QTest::newRow("last, next") << 4 << true << QString();
+    QTest::newRow("first, previous") << 0 << false << QString();
+    QTest::newRow("middle, previous") << 2 << false << u("Baker");
+    QTest::newRow("last, previous") << 4 << false << u("Dunn");
+}
+
+void TestRecordSet::deleteThenMove()
+try {
+    QFETCH(int, position);
+    QFETCH(bool, forward);
+    QFETCH(QString, next);
+
+    Book book(fiveRows());
+    RecordSet& rs = book.rs();
+    rs.move(position);
+    const QString deleted = lastName(rs);
+    rs.deleteCurrent();
+    QVERIFY(!rs.hasCurrent());
+    QCOMPARE(rs.recordCount(), 4);
+    QCOMPARE(book.stored().size(), 4);
+
+    if (forward)
+        rs.moveNext();
+    else
+        rs.movePrevious();
+    if (next.isEmpty()) {
+        QVERIFY(forward ? rs.eof() : rs.bof());
+        QVERIFY(!rs.hasCurrent());
+    } else {
+        QVERIFY(rs.hasCurrent());
+        QCOMPARE(lastName(rs), next);
+        // The record after the deleted one takes its position.
+        QCOMPARE(rs.absolutePosition(), forward ? position : position - 1);
+    }
+
+    QStringList rest = walk(book.reopen());
+    QCOMPARE(rest.size(), 4);
+    QVERIFY(!rest.contains(deleted));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::deleteAddedRecord()
+try {
+    Book book(fiveRows());
+    RecordSet& rs = book.rs();
+    rs.addNew();
+    rs.save(key(u("Xeno"), u("X")));
+    rs.addNew();
+    rs.save(key(u("Aaron"), u("A")));
+    rs.addNew();
+    rs.save(key(u("Yates"), u("Y")));
+    QCOMPARE(rs.recordCount(), 8);
+
+    // Delete the middle added record: the next added one follows.
+    rs.movePrevious();
+    QCOMPARE(lastName(rs), u("Aaron"));
+    QCOMPARE(rs.absolutePosition(), 6);
+    rs.deleteCurrent();
+    rs.moveNext();
+    QCOMPARE(lastName(rs), u("Yates"));
+    QCOMPARE(rs.absolutePosition(), 6);
+    QCOMPARE(rs.recordCount(), 7);
+
+    // Delete the last one: end of file.
+    rs.deleteCurrent();
+    rs.moveNext();
+    QVERIFY(rs.eof());
+    rs.movePrevious();
+    QCOMPARE(lastName(rs), u("Xeno"));
+
+    static const char* const left[] = {"Adams", "Baker", "Cole", "Dunn", "Evans", "Xeno"};
+    QCOMPARE(walk(rs), nameList(left, 6));
+    QCOMPARE(walk(book.reopen()), nameList(left, 6));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::deleteEveryRecord()
+try {
+    // The contact window deletes and then moves next; doing so from the first record
+    // empties the book one record at a time.
+    Book book(fiveRows());
+    RecordSet& rs = book.rs();
+    rs.addNew();
+    rs.save(key(u("Aaron"), u("A")));
+    rs.moveFirst();
+    int deleted = 0;
+    while (rs.hasCurrent() && deleted < 10) {
+        QCOMPARE(rs.absolutePosition(), 0);
+        rs.deleteCurrent();
+        ++deleted;
+        rs.moveNext();
+    }
+    QCOMPARE(deleted, 6);
+    QVERIFY(rs.eof());
+    QCOMPARE(rs.recordCount(), 0);
+    QCOMPARE(book.stored().size(), 0);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+namespace {
+
+// Lee|Ann order: Adams 0, Jones 1, O'Brien 2, Obrien 3, Smith 4, smithers 5, SMITHSON 6, äsa 7.
+QList<QStringList> findRows()
+{
+    return {person(u("Smith"), u("John")),
+            person(u("äsa"), u("Öl")),
+            person(u("Jones"), u("Jim"), u("555"), u("Rome"), u("jim@example.org")),
+            person(u("SMITHSON"), u("Ann"), u("555"), u("Rome"), u("ann@example.org")),
+            person(u("Adams"), u("Amy")),
+            person(u("O'Brien"), u("Pat")),
+            person(u("smithers"), u("Wayland")),
+            person(u("Obrien"), u("Sam"), u("555"), u("Rome"), u("sam@example.org"))};
+}
+
+} // namespace
+
+void TestRecordSet::findFirst_data()
+{
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<QString>("found"); // last name; empty: no match
+    QTest::addColumn<int>("position");
+
+    auto row = [](const char* name, const char* criterion, const char* found, int position) {
+        QTest::newRow(name) << u(criterion) << u(found) << position;
+    };
+    row("prefix ignoring case", "LName Like 'smi*'", "Smith", 4);
+    row("field name ignoring case", "lname like 'SMI*'", "Smith", 4);
+    row("exact", "LName Like 'Smith'", "Smith", 4);
+    row("suffix", "LName Like '*son'", "SMITHSON", 6);
+    row("one character", "[LName] Like 'Jon?s'", "Jones", 1);
+    row("doubled quote", "LName Like 'O''Brien*'", "O'Brien", 2);
+    row("quote in double quotes", "LName Like \"o'b*\"", "O'Brien", 2);
+    row("without quote", "LName Like 'ob*'", "Obrien", 3);
+    row("non-ASCII case", "LName Like 'ÄSA'", "äsa", 7);
+    row("other field", "FName Like 'öl'", "äsa", 7);
+    row("set", "LName Like '[!a-n]*'", "O'Brien", 2);
+    row("star skips Null", "Email Like '*'", "Jones", 1);
+    row("pattern on non-Null", "Email Like 'sam@*'", "Obrien", 3);
+    row("every record matches", "City Like 'Rome'", "Adams", 0);
+    row("all Null", "MI Like '*'", "", -1);
+    row("empty pattern", "Email Like ''", "", -1);
+    row("no such name", "LName Like 'Nobody*'", "", -1);
+    row("SQL wildcard is literal", "LName Like '%'", "", -1);
+    row("SQL in the literal", "LName Like 'x'' OR ''1''=''1'", "", -1);
+}
+
+void TestRecordSet::findFirst()
+try {
+    QFETCH(QString, criterion);
+    QFETCH(QString, found);
+    QFETCH(int, position);
+
+    Book book(findRows());
+    RecordSet& rs = book.rs();
+    QCOMPARE(rs.recordCount(), 8);
+    rs.moveLast(); // FindFirst starts from the first record whatever is current
+    rs.findFirst(criterion);
+    if (found.isEmpty()) {
+        QVERIFY(rs.noMatch());
+    } else {
+        QVERIFY(!rs.noMatch());
+        QVERIFY(rs.hasCurrent());
+        QCOMPARE(lastName(rs), found);
+        QCOMPARE(rs.absolutePosition(), position);
+    }
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::findNext()
+try {
+    Book book(findRows());
+    RecordSet& rs = book.rs();
+    const QString smi = u("LName Like 'smi*'");
+
+    // From a record that does not match: the next one that does.
+    QCOMPARE(lastName(rs), u("Adams"));
+    rs.findNext(smi);
+    QVERIFY(!rs.noMatch());
+    QCOMPARE(lastName(rs), u("Smith"));
+
+    // From a match: strictly after it.
+    QStringList seen;
+    rs.findFirst(smi);
+    while (!rs.noMatch() && seen.size() < 10) {
+        seen.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
+        rs.findNext(smi);
+    }
+    QCOMPARE(seen, (QStringList{u("Smith@4"), u("smithers@5"), u("SMITHSON@6")}));
+    QVERIFY(rs.noMatch());
+
+    // A later find that succeeds clears the flag.
+    rs.findFirst(smi);
+    QVERIFY(!rs.noMatch());
+    QCOMPARE(lastName(rs), u("Smith"));
+
+    // Records added since open are searched too, at the end.
+    rs.addNew();
+    rs.save(key(u("Smithy"), u("Al")));
+    rs.addNew();
+    rs.save(key(u("Aardvark"), u("Al")));
+    seen.clear();
+    rs.findFirst(smi);
+    while (!rs.noMatch() && seen.size() < 10) {
+        seen.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
+        rs.findNext(smi);
+    }
+    QCOMPARE(seen, (QStringList{u("Smith@4"), u("smithers@5"), u("SMITHSON@6"), u("Smithy@8")}));
+
+    rs.findFirst(u("LName Like 'aa*'"));
+    QVERIFY(!rs.noMatch());
+    QCOMPARE(lastName(rs), u("Aardvark"));
+    QCOMPARE(rs.absolutePosition(), 9);
+    rs.findFirst(u("LName Like 'a*'"));
+    QCOMPARE(lastName(rs), u("Adams"));
+    rs.findNext(u("LName Like 'a*'"));
+    QCOMPARE(lastName(rs), u("Aardvark"));
+    rs.findNext(u("LName Like 'a*'"));
+    QVERIFY(rs.noMatch());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::findErrors_data()
+{
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<int>("error");
+
+    const int unknown = StoreErrorNumber::UnknownCriterionField;
+    const int syntax = StoreErrorNumber::CriterionSyntax;
+    QTest::newRow("unknown field") << u("Nope Like 'a'") << unknown;
+    QTest::newRow("unknown bracketed field") << u("[Last Name] Like 'a'") << unknown;
+    QTest::newRow("table name as field") << u("Person Like 'a'") << unknown;
+    QTest::newRow("rowid") << u("rowid Like '1'") << unknown;
+    QTest::newRow("equals") << u("LName = 'a'") << syntax;
+    QTest::newRow("empty") << QString() << syntax;
+    QTest::newRow("trailing OR") << u("LName Like 'a' OR 1=1") << syntax;
+}
+
+void TestRecordSet::findErrors()
+try {
+    QFETCH(QString, criterion);
+    QFETCH(int, error);
+
+    Book book(findRows());
+    RecordSet& rs = book.rs();
+    rs.move(2);
+    QCOMPARE(errorOf([&] { rs.findFirst(criterion); }), error);
+    QCOMPARE(errorOf([&] { rs.findNext(criterion); }), error);
+    // A refused criterion leaves the current record as it was.
+    QVERIFY(rs.hasCurrent());
+    QCOMPARE(lastName(rs), u("O'Brien"));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::findSeesChanges()
+try {
+    Book book(findRows());
+    RecordSet& rs = book.rs();
+
+    // An edited field is found by its new value, and no longer by its old one.
+    rs.findFirst(u("LName Like 'Jones'"));
+    QVERIFY(!rs.noMatch());
+    rs.save({{Email, u("")}, {Comments, u("call after six")}});
+    rs.moveFirst();
+    rs.findFirst(u("Email Like '*'"));
+    QCOMPARE(lastName(rs), u("Obrien"));
+    rs.findFirst(u("Comments Like '*six'"));
+    QCOMPARE(lastName(rs), u("Jones"));
+
+    // A deleted record is not found, and positions close up behind it.
+    rs.findFirst(u("LName Like 'Smith'"));
+    rs.deleteCurrent();
+    rs.findFirst(u("LName Like 'smi*'"));
+    QVERIFY(!rs.noMatch());
+    QCOMPARE(lastName(rs), u("smithers"));
+    QCOMPARE(rs.absolutePosition(), 4);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::findInLargeBook()
+try {
+    QList<QStringList> rows;
+    for (int i = 4998; i >= 0; --i)
+        rows.append(person(QStringLiteral("Name%1").arg(i, 4, 10, QLatin1Char('0')), u("F")));
+    rows.insert(1234, person(u("Zz Last"), u("F")));
+    Book book(rows);
+    RecordSet& rs = book.rs();
+    QCOMPARE(rs.recordCount(), 5000);
+
+    rs.findFirst(u("LName Like 'zz*'"));
+    QVERIFY(!rs.noMatch());
+    QCOMPARE(lastName(rs), u("Zz Last"));
+    QCOMPARE(rs.absolutePosition(), 4999);
+    const QByteArray last = rs.bookmark();
+
+    rs.findFirst(u("LName Like 'Name2500'"));
+    QCOMPARE(rs.absolutePosition(), 2500);
+    rs.findNext(u("LName Like 'Name1*'"));
+    QVERIFY(rs.noMatch());
+    rs.findFirst(u("LName Like 'Name2500'"));
+    rs.findNext(u("LName Like '*9'"));
+    QCOMPARE(lastName(rs), u("Name2509"));
+    QCOMPARE(rs.absolutePosition(), 2509);
+
+    rs.moveFirst();
+    rs.move(2000);
+    QCOMPARE(lastName(rs), u("Name2000"));
+    QCOMPARE(rs.absolutePosition(), 2000);
+    rs.movePrevious();
+    QCOMPARE(rs.absolutePosition(), 1999);
+    const QByteArray middle = rs.bookmark();
+    rs.setBookmark(last);
+    QCOMPARE(rs.absolutePosition(), 4999);
+    rs.setBookmark(middle);
+    QCOMPARE(rs.absolutePosition(), 1999);
+    rs.moveLast();
+    QCOMPARE(lastName(rs), u("Zz Last"));
+    rs.movePrevious();
+    QCOMPARE(lastName(rs), u("Name4998"));
+    QCOMPARE(rs.absolutePosition(), 4998);
+
+    // A record added at the end of a large set.
+    rs.addNew();
+    rs.save(key(u("Aaa"), u("F")));
+    QCOMPARE(rs.absolutePosition(), 5000);
+    rs.findFirst(u("LName Like 'aaa'"));
+    QCOMPARE(rs.absolutePosition(), 5000);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+QTEST_GUILESS_MAIN(TestRecordSet)
+#include "tst_recordset.moc"

@@ -1,0 +1,606 @@
+// Creating a contact book through the schema API, and opening database files: the table
+// the rest of the program relies on, and a clear numbered error for every file that is not
+// a usable contact book, with the file left as it was.
+
+#include "store/ContactTable.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/Schema.h"
+#include "store/StoreError.h"
+#include "support/StoreErrorCheck.h"
+#include "support/TempProgramDir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+// A raw connection of our own, as another program would hold one.
+class RawConnection final
+{
+public:
+    explicit RawConnection(const QString& path)
+    {
+        const QByteArray name = path.toUtf8();
+        m_rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                               nullptr);
+    }
+    ~RawConnection() { sqlite3_close_v2(m_db); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool ok() const { return m_rc == SQLITE_OK; }
+    int exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    QString text(const char* sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        QString out;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return out;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    int m_rc = SQLITE_ERROR;
+};
+
+} // namespace
+
+class TestSchema final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void createAppendsExtension();
+    void createKeepsGivenExtension();
+    void createRefusesExistingFile_data();
+    void createRefusesExistingFile();
+    void failedAppendLeavesFileWithoutTable();
+    void invalidDefinition_data();
+    void invalidDefinition();
+    void namesAreQuoted();
+    void personTable();
+    void tableNamesIgnoreCase();
+    void unknownTable();
+    void newBookIsEmpty();
+    void textAffinity();
+    void notWal();
+
+    void openMissingFile();
+    void openNotADatabase_data();
+    void openNotADatabase();
+    void openEmptyFile();
+    void openWithoutPerson();
+    void openReadOnlyFile();
+    void openLockedFile();
+    void openDirectory();
+    void writesWhileLocked();
+};
+
+void TestSchema::createAppendsExtension()
+try {
+    TempProgramDir dir;
+    QVERIFY(dir.isValid());
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    QVERIFY(QFileInfo(dir.databasePath()).isFile());
+    QVERIFY(!QFileInfo::exists(dir.file(QStringLiteral("kinfile"))));
+    QVERIFY(QFileInfo(dir.databasePath()).size() > 0);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::createKeepsGivenExtension()
+try {
+    TempProgramDir dir;
+    const QString path = dir.file(QStringLiteral("other.mdb"));
+    auto db = NewDatabase::create(path, QString::fromLatin1(ContactLocale), {});
+    QCOMPARE(QFileInfo(db->path()).fileName(), QStringLiteral("other.mdb"));
+    db->close();
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".mdb")));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::createRefusesExistingFile_data()
+{
+    QTest::addColumn<bool>("contactBook"); // else a file of other content under the name
+    QTest::newRow("contact book") << true;
+    QTest::newRow("other file") << false;
+}
+
+void TestSchema::createRefusesExistingFile()
+try {
+    QFETCH(bool, contactBook);
+    TempProgramDir dir;
+    if (contactBook) {
+        createContactBook(dir.file(QStringLiteral("kinfile")));
+        insertContacts(dir.databasePath(), {{QStringLiteral("Ann"),
+                                             {},
+                                             QStringLiteral("Lee"),
+                                             {},
+                                             QStringLiteral("Rome"),
+                                             {},
+                                             {},
+                                             {},
+                                             QStringLiteral("555")}});
+    } else {
+        writeFile(dir.databasePath(), QByteArrayLiteral("precious notes, not a database\n"));
+    }
+    const QByteArray before = readAll(dir.databasePath());
+
+    QCOMPARE(errorOf([&] { createContactBook(dir.file(QStringLiteral("kinfile"))); }),
+             StoreErrorNumber::DatabaseExists);
+    QCOMPARE(readAll(dir.databasePath()), before);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::failedAppendLeavesFileWithoutTable()
+try {
+    // An index on a field the table does not have: the definition fails when appended, and
+    // the file is left without the table, so the store cannot open it.
+    TempProgramDir dir;
+    {
+        auto db = NewDatabase::create(dir.file(QStringLiteral("kinfile")),
+                                      QString::fromLatin1(ContactLocale), {});
+        TableDef table = db->createTableDef(QStringLiteral("Person"));
+        table.appendField(table.createField(QStringLiteral("LName"), FieldType::Text, 20));
+        IndexDef index = table.createIndex(QStringLiteral("PrimeIndex"));
+        index.setPrimary(true);
+        index.appendField(index.createField(QStringLiteral("NoSuchField")));
+        QVERIFY(errorOf([&] {
+                    table.appendIndex(index);
+                    db->appendTableDef(table);
+                }) != 0);
+        db->close();
+    }
+    QVERIFY(QFileInfo::exists(dir.databasePath()));
+    auto db = Database::open(dir.databasePath());
+    QCOMPARE(errorOf([&] { RecordSet rs(*db, QStringLiteral("Person")); }),
+             StoreErrorNumber::TableNotFound);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::invalidDefinition_data()
+{
+    QTest::addColumn<int>("firstType");
+    QTest::addColumn<QString>("secondName");
+
+    QTest::newRow("unknown type code") << 99 << QStringLiteral("b");
+    QTest::newRow("field defined twice") << int(FieldType::Text) << QStringLiteral("A");
+}
+
+void TestSchema::invalidDefinition()
+try {
+    QFETCH(int, firstType);
+    QFETCH(QString, secondName);
+
+    TempProgramDir dir;
+    auto db = NewDatabase::create(dir.file(QStringLiteral("kinfile")),
+                                  QString::fromLatin1(ContactLocale), {});
+    const int number = errorOf([&] {
+        TableDef table = db->createTableDef(QStringLiteral("T"));
+        table.appendField(table.createField(QStringLiteral("a"), firstType, 10));
+        table.appendField(table.createField(secondName, FieldType::Text, 10));
+        db->appendTableDef(table);
+    });
+    QCOMPARE(number, StoreErrorNumber::InvalidDefinition);
+    db->close();
+    auto opened = Database::open(dir.databasePath());
+    QCOMPARE(errorOf([&] { opened->table(QStringLiteral("T")); }), StoreErrorNumber::TableNotFound);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::namesAreQuoted()
+try {
+    // Names with spaces and non-ASCII letters go into SQL quoted, and work like any other.
+    TempProgramDir dir;
+    const QString tableName = QStringLiteral("Odd Table");
+    const QString fieldName = QString::fromUtf8("Straße Nr");
+    {
+        auto db = NewDatabase::create(dir.file(QStringLiteral("kinfile")),
+                                      QString::fromLatin1(ContactLocale), {});
+        TableDef table = db->createTableDef(tableName);
+        table.appendField(table.createField(fieldName, FieldType::Text, 5));
+        table.appendField(table.createField(QStringLiteral("Notes"), FieldType::Memo));
+        IndexDef index = table.createIndex(QStringLiteral("Key Index"));
+        index.setPrimary(true);
+        index.appendField(index.createField(QString::fromUtf8("straße nr")));
+        table.appendIndex(index);
+        db->appendTableDef(table);
+        db->close();
+    }
+    auto db = Database::open(dir.databasePath());
+    const TableInfo info = db->table(QStringLiteral("odd TABLE"));
+    QCOMPARE(info.name, tableName);
+    QCOMPARE(info.fields.size(), 2);
+    QCOMPARE(info.fields.at(0).name, fieldName);
+    QCOMPARE(info.fields.at(0).type, FieldType::Text);
+    QCOMPARE(info.fields.at(0).size, 5);
+    QVERIFY(info.fields.at(0).required);
+    QCOMPARE(info.fields.at(1).type, FieldType::Memo);
+    QCOMPARE(info.fields.at(1).size, 0);
+    QCOMPARE(info.primaryKey, QList<int>{0});
+
+    RecordSet rs(*db, tableName);
+    rs.addNew();
+    rs.save({{0, QStringLiteral("x'y\"z")}, {1, QStringLiteral("n")}});
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.values().at(0).toString(), QStringLiteral("x'y\"z"));
+    QCOMPARE(errorOf([&] {
+                 rs.save({{0, QStringLiteral("toolong")}});
+             }),
+             StoreErrorNumber::TextTooLong);
+    rs.findFirst(QString::fromUtf8("[Straße Nr] Like 'X''Y*'"));
+    QVERIFY(!rs.noMatch());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::personTable()
+try {
+    TempProgramDir dir;
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    auto db = Database::open(dir.databasePath());
+    const TableInfo table = db->table(QStringLiteral("Person"));
+
+    QCOMPARE(table.name, QStringLiteral("Person"));
+    const QStringList names = {
+        QStringLiteral("FName"),   QStringLiteral("MI"),     QStringLiteral("LName"),
+        QStringLiteral("Address"), QStringLiteral("City"),   QStringLiteral("State"),
+        QStringLiteral("Zip"),     QStringLiteral("Email"),  QStringLiteral("AC"),
+        QStringLiteral("DPhone"),  QStringLiteral("VPhone"), QStringLiteral("Comments")};
+    const QList<int> sizes = {20, 20, 20, 40, 20, 3, 11, 40, 3, 11, 11, 0};
+    QCOMPARE(table.fields.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        const FieldInfo& f = table.fields.at(i);
+        QCOMPARE(f.name, names.at(i));
+        QCOMPARE(f.type, i == 11 ? FieldType::Memo : FieldType::Text);
+        QCOMPARE(f.size, sizes.at(i));
+        const bool key = i == 0 || i == 2 || i == 4 || i == 8;
+        QCOMPARE(f.required, key);
+    }
+    QCOMPARE(table.fields.at(9).name, QStringLiteral("DPhone"));
+    QCOMPARE(table.fields.at(10).name, QStringLiteral("VPhone"));
+    QCOMPARE(table.primaryKey, (QList<int>{2, 0, 8, 4}));
+
+    // The record set sees the same fields.
+    RecordSet rs(*db, QStringLiteral("Person"));
+    QCOMPARE(rs.fields().size(), 12);
+    QCOMPARE(rs.fieldIndex(QStringLiteral("VPhone")), 10);
+    QCOMPARE(rs.fieldIndex(QStringLiteral("Nope")), -1);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::tableNamesIgnoreCase()
+try {
+    TempProgramDir dir;
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    auto db = Database::open(dir.databasePath());
+    for (const QString& name : {QStringLiteral("person"), QStringLiteral("PERSON")}) {
+        const TableInfo table = db->table(name);
+        QCOMPARE(table.name, QStringLiteral("Person"));
+        QCOMPARE(table.fields.size(), 12);
+        QCOMPARE(table.primaryKey, (QList<int>{2, 0, 8, 4}));
+    }
+    RecordSet rs(*db, QStringLiteral("person"));
+    QCOMPARE(rs.recordCount(), 0);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::unknownTable()
+try {
+    TempProgramDir dir;
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    auto db = Database::open(dir.databasePath());
+    QCOMPARE(errorOf([&] { db->table(QStringLiteral("Nope")); }), StoreErrorNumber::TableNotFound);
+    QCOMPARE(errorOf([&] { RecordSet rs(*db, QStringLiteral("Nope")); }),
+             StoreErrorNumber::TableNotFound);
+    // A name that would be SQL if pasted is just a name that is not there.
+    QCOMPARE(errorOf([&] { db->table(QStringLiteral("Person\" --")); }),
+             StoreErrorNumber::TableNotFound);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::newBookIsEmpty()
+try {
+    TempProgramDir dir;
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    auto db = Database::open(dir.databasePath());
+    RecordSet rs(*db, QStringLiteral("Person"));
+    QCOMPARE(rs.recordCount(), 0);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::textAffinity()
+try {
+    // A zip code "01234" stays text even when another program writes it as a number.
+    TempProgramDir dir;
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    {
+        auto db = Database::open(dir.databasePath());
+        db->execute(QStringLiteral("INSERT INTO Person (FName, LName, AC, City, Zip) "
+                                   "VALUES ('Ann', 'Lee', 555, 'Rome', 01234)"));
+        Statement types(db->handle(),
+                        QStringLiteral("SELECT typeof(Zip) || ',' || typeof(AC) FROM Person"));
+        QVERIFY(types.step());
+        QCOMPARE(types.text(0), QStringLiteral("text,text"));
+    }
+    insertContacts(dir.databasePath(), {{QStringLiteral("Bo"),
+                                         {},
+                                         QStringLiteral("Lee"),
+                                         {},
+                                         QStringLiteral("Rome"),
+                                         {},
+                                         QStringLiteral("01234"),
+                                         {},
+                                         QStringLiteral("055")}});
+    auto db = Database::open(dir.databasePath());
+    RecordSet rs(*db, QStringLiteral("Person"));
+    QCOMPARE(rs.recordCount(), 2);
+    rs.moveFirst();
+    QCOMPARE(rs.values().at(0).toString(), QStringLiteral("Ann"));
+    QCOMPARE(rs.values().at(6).toString(), QStringLiteral("1234"));
+    rs.moveNext();
+    QCOMPARE(rs.values().at(6).toString(), QStringLiteral("01234"));
+    QCOMPARE(rs.values().at(8).toString(), QStringLiteral("055"));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::notWal()
+try {
+    TempProgramDir dir;
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    {
+        auto db = Database::open(dir.databasePath());
+        RecordSet rs(*db, QStringLiteral("Person"));
+        rs.addNew();
+        rs.save({{0, QStringLiteral("Ann")},
+                 {2, QStringLiteral("Lee")},
+                 {4, QStringLiteral("Rome")},
+                 {8, QStringLiteral("555")}});
+    }
+    QVERIFY(!QFileInfo::exists(dir.databasePath() + QStringLiteral("-wal")));
+    QVERIFY(!QFileInfo::exists(dir.databasePath() + QStringLiteral("-journal")));
+    RawConnection raw(dir.databasePath());
+    QCOMPARE(raw.text("PRAGMA journal_mode"), QStringLiteral("delete"));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::openMissingFile()
+try {
+    TempProgramDir dir;
+    QCOMPARE(errorOf([&] { Database::open(dir.databasePath()); }), StoreErrorNumber::FileNotFound);
+    QVERIFY(!QFileInfo::exists(dir.databasePath()));
+    QCOMPARE(errorOf([&] { Database::open(dir.file(QStringLiteral("no/such/dir/kinfile.mdb"))); }),
+             StoreErrorNumber::FileNotFound);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::openNotADatabase_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("short text") << QByteArrayLiteral("hello\n");
+    QTest::newRow("long text") << QByteArray("Dear diary, this is not a database.\n").repeated(200);
+    QTest::newRow("binary") << QByteArray(4096, '\xA5');
+}
+
+void TestSchema::openNotADatabase()
+try {
+    QFETCH(QByteArray, content);
+    TempProgramDir dir;
+    writeFile(dir.databasePath(), content);
+
+    const int number = errorOf([&] {
+        auto db = Database::open(dir.databasePath());
+        RecordSet rs(*db, QStringLiteral("Person"));
+    });
+    QCOMPARE(number, StoreErrorNumber::NotADatabase);
+    QCOMPARE(readAll(dir.databasePath()), content);
+    QVERIFY(!QFileInfo::exists(dir.databasePath() + QStringLiteral("-journal")));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::openEmptyFile()
+try {
+    TempProgramDir dir;
+    writeFile(dir.databasePath(), {});
+
+    const int number = errorOf([&] {
+        auto db = Database::open(dir.databasePath());
+        RecordSet rs(*db, QStringLiteral("Person"));
+    });
+    QVERIFY2(number == StoreErrorNumber::TableNotFound || number == StoreErrorNumber::NotADatabase,
+             qPrintable(QString::number(number)));
+    QCOMPARE(QFileInfo(dir.databasePath()).size(), 0);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::openWithoutPerson()
+try {
+    TempProgramDir dir;
+    {
+        RawConnection raw(dir.databasePath());
+        QCOMPARE(raw.exec("CREATE TABLE Other (a TEXT)"), SQLITE_OK);
+    }
+    const QByteArray before = readAll(dir.databasePath());
+    auto db = Database::open(dir.databasePath());
+    QCOMPARE(errorOf([&] { RecordSet rs(*db, QStringLiteral("Person")); }),
+             StoreErrorNumber::TableNotFound);
+    db->close();
+    QCOMPARE(readAll(dir.databasePath()), before);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::openReadOnlyFile()
+try {
+    if (geteuid() == 0)
+        QSKIP("root may write any file, so a read-only file cannot be made here");
+    TempProgramDir dir;
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    QVERIFY(QFile::setPermissions(dir.databasePath(),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = readAll(dir.databasePath());
+
+    const int number = errorOf([&] {
+        auto db = Database::open(dir.databasePath());
+        RecordSet rs(*db, QStringLiteral("Person"));
+        rs.addNew();
+        rs.save({{0, QStringLiteral("Ann")},
+                 {2, QStringLiteral("Lee")},
+                 {4, QStringLiteral("Rome")},
+                 {8, QStringLiteral("555")}});
+    });
+    QCOMPARE(number, StoreErrorNumber::ReadOnly);
+    QCOMPARE(readAll(dir.databasePath()), before);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::openLockedFile()
+try {
+    TempProgramDir dir;
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    insertContacts(dir.databasePath(), {{QStringLiteral("Ann"),
+                                         {},
+                                         QStringLiteral("Lee"),
+                                         {},
+                                         QStringLiteral("Rome"),
+                                         {},
+                                         {},
+                                         {},
+                                         QStringLiteral("555")}});
+    const QByteArray before = readAll(dir.databasePath());
+
+    {
+        RawConnection other(dir.databasePath());
+        QVERIFY(other.ok());
+        QCOMPARE(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+
+        QElapsedTimer timer;
+        timer.start();
+        const int number = errorOf([&] {
+            auto db = Database::open(dir.databasePath(), OpenOptions{100});
+            RecordSet rs(*db, QStringLiteral("Person"));
+            rs.moveFirst();
+            (void)rs.values();
+        });
+        QCOMPARE(number, StoreErrorNumber::Locked);
+        // The short timeout is honoured, not the default of two seconds.
+        QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(other.exec("ROLLBACK"), SQLITE_OK);
+    }
+    QCOMPARE(readAll(dir.databasePath()), before);
+
+    // Once the other program lets go, the file opens as usual.
+    auto db = Database::open(dir.databasePath(), OpenOptions{100});
+    RecordSet rs(*db, QStringLiteral("Person"));
+    QCOMPARE(rs.recordCount(), 1);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::openDirectory()
+try {
+    TempProgramDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kinfile.mdb")));
+    const int number = errorOf([&] {
+        auto db = Database::open(dir.databasePath());
+        RecordSet rs(*db, QStringLiteral("Person"));
+    });
+    QVERIFY(number != 0);
+    QVERIFY(QFileInfo(dir.databasePath()).isDir());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestSchema::writesWhileLocked()
+try {
+    // Another program in the middle of a write: our save, add and delete fail with Locked,
+    // write nothing, and work once the other program is done.
+    TempProgramDir dir;
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    insertContacts(dir.databasePath(), {{QStringLiteral("Ann"),
+                                         {},
+                                         QStringLiteral("Lee"),
+                                         {},
+                                         QStringLiteral("Rome"),
+                                         {},
+                                         {},
+                                         {},
+                                         QStringLiteral("555")}});
+    auto db = Database::open(dir.databasePath(), OpenOptions{100});
+    RecordSet rs(*db, QStringLiteral("Person"));
+    QVERIFY(rs.hasCurrent());
+    const QByteArray before = readAll(dir.databasePath());
+
+    RawConnection other(dir.databasePath());
+    QCOMPARE(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    QCOMPARE(errorOf([&] { rs.save({{1, QStringLiteral("Q")}}); }), StoreErrorNumber::Locked);
+    QVERIFY(rs.values().at(1).isNull());
+    QCOMPARE(errorOf([&] { rs.deleteCurrent(); }), StoreErrorNumber::Locked);
+    QCOMPARE(errorOf([&] {
+                 rs.addNew();
+                 rs.save({{0, QStringLiteral("Bo")},
+                          {2, QStringLiteral("Lee")},
+                          {4, QStringLiteral("Rome")},
+                          {8, QStringLiteral("555")}});
+             }),
+             StoreErrorNumber::Locked);
+    if (rs.isAdding())
+        rs.cancelAdd();
+    QCOMPARE(other.exec("ROLLBACK"), SQLITE_OK);
+    QCOMPARE(readAll(dir.databasePath()), before);
+    QCOMPARE(rs.recordCount(), 1);
+
+    rs.moveFirst();
+    rs.save({{1, QStringLiteral("Q")}});
+    QCOMPARE(rs.values().at(1).toString(), QStringLiteral("Q"));
+    QCOMPARE(RecordSet(*db, QStringLiteral("Person")).values().at(1).toString(),
+             QStringLiteral("Q"));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"
