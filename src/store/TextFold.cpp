@@ -1,6 +1,9 @@
 #include "TextFold.h"
 
 #include <QChar>
+#include <QString>
+
+#include <vector>
 
 namespace kinfile {
 
@@ -45,11 +48,50 @@ char32_t nextCodePoint(const unsigned char* text, std::size_t length, std::size_
     return c;
 }
 
+namespace {
+
+// The letter a character is made from, case folded: "Á" and "á" both give "a". Built once,
+// for the Basic Multilingual Plane, from the canonical decompositions.
+const std::vector<char32_t>& baseLetters()
+{
+    static const std::vector<char32_t> table = [] {
+        std::vector<char32_t> t(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            char32_t base = c;
+            for (int depth = 0; depth < 4 && base >= 0x80; ++depth) {
+                if (QChar::decompositionTag(base) != QChar::Canonical)
+                    break;
+                const QString d = QChar::decomposition(base);
+                if (d.isEmpty() || d.at(0).isSurrogate())
+                    break;
+                base = d.at(0).unicode();
+            }
+            t[c] = foldCodePoint(base);
+        }
+        return t;
+    }();
+    return table;
+}
+
+char32_t baseLetter(char32_t c)
+{
+    if (c < 0x80)
+        return foldCodePoint(c);
+    if (c < 0x10000)
+        return baseLetters()[c];
+    return foldCodePoint(c);
+}
+
+} // namespace
+
+// Texts sort by their base letters first, so that "Álvarez" stands among the A's, and by
+// their folded characters after that; they are equal only when the folded characters are.
 int compareFolded(const unsigned char* a, std::size_t aLength, const unsigned char* b,
                   std::size_t bLength)
 {
     std::size_t i = 0;
     std::size_t j = 0;
+    int secondary = 0;
     while (i < aLength && j < bLength) {
         const unsigned char x = a[i];
         const unsigned char y = b[j];
@@ -62,16 +104,24 @@ int compareFolded(const unsigned char* a, std::size_t aLength, const unsigned ch
             ++j;
             continue;
         }
-        const char32_t fx = foldCodePoint(nextCodePoint(a, aLength, i));
-        const char32_t fy = foldCodePoint(nextCodePoint(b, bLength, j));
-        if (fx != fy)
-            return fx < fy ? -1 : 1;
+        const char32_t cx = nextCodePoint(a, aLength, i);
+        const char32_t cy = nextCodePoint(b, bLength, j);
+        const char32_t px = baseLetter(cx);
+        const char32_t py = baseLetter(cy);
+        if (px != py)
+            return px < py ? -1 : 1;
+        if (secondary == 0) {
+            const char32_t fx = foldCodePoint(cx);
+            const char32_t fy = foldCodePoint(cy);
+            if (fx != fy)
+                secondary = fx < fy ? -1 : 1;
+        }
     }
     if (i < aLength)
         return 1;
     if (j < bLength)
         return -1;
-    return 0;
+    return secondary;
 }
 
 int compareFolded(const QString& a, const QString& b)

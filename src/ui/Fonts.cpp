@@ -11,6 +11,7 @@ QFont msSansSerif(double pointSize, bool bold)
                    QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     f.setPointSizeF(pointSize);
     f.setBold(bold);
+    f.setItalic(false);
     return f;
 }
 
@@ -20,6 +21,9 @@ QFont arial(double pointSize)
     f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
                    QStringLiteral("DejaVu Sans")});
     f.setPointSizeF(pointSize);
+    // Set outright, so that a box on the bold window does not inherit bold.
+    f.setBold(false);
+    f.setItalic(false);
     return f;
 }
 

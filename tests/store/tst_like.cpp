@@ -231,8 +231,12 @@ void TestLike::compareFolded_data()
     row("longer last", "abc", "ab", 1);
     row("empty first", "", "a", -1);
     row("space before letters", "a b", "ab", -1);
-    row("umlaut after z", "z", "ä", -1);
-    row("umlaut upper after z", "Z", "Ä", -1);
+    // Accented letters sort with their base letter, after it when all else is equal.
+    row("umlaut among the a's", "ä", "b", -1);
+    row("umlaut before z", "Ä", "z", -1);
+    row("umlaut after its base letter", "a", "ä", -1);
+    row("accent is second to the letters after it", "áb", "ac", -1);
+    row("accent decides among equal letters", "Álvarez", "alvarez", 1);
     row("O'Brien before Obrien", "O'Brien", "Obrien", -1);
     // Code point order, not UTF-16 order: U+FFFD comes before an emoji (U+1F600).
     row("bmp before astral", "\xEF\xBF\xBD", "😀", -1);

@@ -264,10 +264,10 @@ try {
     QCOMPARE(keyOf(rs), u("adams|B|555|Rome"));
 
     const QStringList expected = {
-        u("adams|B|555|Rome"),   u("baker|A|555|Rome"),   u("Baker|m|212|Rome"),
-        u("Baker|z|555|Rome"),   u("Cole|A|100|z"),       u("Cole|A|555|A"),
-        u("Cole|A|555|b"),       u("Ost|A|555|Rome"),     u("Zeta|A|555|Rome"),
-        u("ähnlich|A|555|Rome"), u("Ähnlich|B|555|Rome"), u("Ölund|A|555|Rome")};
+        u("adams|B|555|Rome"), u("ähnlich|A|555|Rome"), u("Ähnlich|B|555|Rome"),
+        u("baker|A|555|Rome"), u("Baker|m|212|Rome"),   u("Baker|z|555|Rome"),
+        u("Cole|A|100|z"),     u("Cole|A|555|A"),       u("Cole|A|555|b"),
+        u("Ölund|A|555|Rome"), u("Ost|A|555|Rome"),     u("Zeta|A|555|Rome")};
     QStringList keys;
     QList<qint32> positions;
     rs.moveFirst();
@@ -528,7 +528,7 @@ void TestRecordSet::rejectedSave_data()
     const int dup = StoreErrorNumber::DuplicateKey;
     const int tooLong = StoreErrorNumber::TextTooLong;
     // The book holds Lee|Ann|555|Rome (current at open), Smith|John|555|Boston and
-    // ÄSA|Öl|555|Ürk.
+    // ÖSA|Öl|555|Ürk.
     for (const auto& [name, field] :
          {std::pair{"LName", int(LName)}, std::pair{"FName", int(FName)}, std::pair{"AC", int(AC)},
           std::pair{"City", int(City)}}) {
@@ -554,13 +554,13 @@ void TestRecordSet::rejectedSave_data()
     QTest::newRow("edit, duplicate ignoring case")
         << false << key(u("SMITH"), u("john"), u("555"), u("BOSTON")) << dup;
     QTest::newRow("edit, duplicate non-ASCII case")
-        << false << key(u("äsa"), u("öL"), u("555"), u("ürk")) << dup;
+        << false << key(u("ösa"), u("öL"), u("555"), u("ürk")) << dup;
     QTest::newRow("add, duplicate")
         << true << key(u("Smith"), u("John"), u("555"), u("Boston")) << dup;
     QTest::newRow("add, duplicate ignoring case")
         << true << key(u("smith"), u("JOHN"), u("555"), u("boston")) << dup;
     QTest::newRow("add, duplicate non-ASCII case")
-        << true << key(u("äsa"), u("ÖL"), u("555"), u("ÜRK")) << dup;
+        << true << key(u("ösa"), u("ÖL"), u("555"), u("ÜRK")) << dup;
     QTest::newRow("add, duplicate of current") << true << key(u("lee"), u("ann")) << dup;
 }
 
@@ -573,7 +573,7 @@ try {
     QStringList lee = person(u("Lee"), u("Ann"));
     lee[MI] = u("M");
     Book book({lee, person(u("Smith"), u("John"), u("555"), u("Boston")),
-               person(u("ÄSA"), u("Öl"), u("555"), u("Ürk"))});
+               person(u("ÖSA"), u("Öl"), u("555"), u("Ürk"))});
     RecordSet& rs = book.rs();
     QCOMPARE(lastName(rs), u("Lee"));
     const QVariantList before = rs.values();
@@ -887,11 +887,11 @@ try {
 
 namespace {
 
-// Lee|Ann order: Adams 0, Jones 1, O'Brien 2, Obrien 3, Smith 4, smithers 5, SMITHSON 6, äsa 7.
+// Order: Adams 0, Jones 1, O'Brien 2, Obrien 3, ösa 4, Smith 5, smithers 6, SMITHSON 7.
 QList<QStringList> findRows()
 {
     return {person(u("Smith"), u("John")),
-            person(u("äsa"), u("Öl")),
+            person(u("ösa"), u("Öl")),
             person(u("Jones"), u("Jim"), u("555"), u("Rome"), u("jim@example.org")),
             person(u("SMITHSON"), u("Ann"), u("555"), u("Rome"), u("ann@example.org")),
             person(u("Adams"), u("Amy")),
@@ -911,16 +911,16 @@ void TestRecordSet::findFirst_data()
     auto row = [](const char* name, const char* criterion, const char* found, int position) {
         QTest::newRow(name) << u(criterion) << u(found) << position;
     };
-    row("prefix ignoring case", "LName Like 'smi*'", "Smith", 4);
-    row("field name ignoring case", "lname like 'SMI*'", "Smith", 4);
-    row("exact", "LName Like 'Smith'", "Smith", 4);
-    row("suffix", "LName Like '*son'", "SMITHSON", 6);
+    row("prefix ignoring case", "LName Like 'smi*'", "Smith", 5);
+    row("field name ignoring case", "lname like 'SMI*'", "Smith", 5);
+    row("exact", "LName Like 'Smith'", "Smith", 5);
+    row("suffix", "LName Like '*son'", "SMITHSON", 7);
     row("one character", "[LName] Like 'Jon?s'", "Jones", 1);
     row("doubled quote", "LName Like 'O''Brien*'", "O'Brien", 2);
     row("quote in double quotes", "LName Like \"o'b*\"", "O'Brien", 2);
     row("without quote", "LName Like 'ob*'", "Obrien", 3);
-    row("non-ASCII case", "LName Like 'ÄSA'", "äsa", 7);
-    row("other field", "FName Like 'öl'", "äsa", 7);
+    row("non-ASCII case", "LName Like 'ÖSA'", "ösa", 4);
+    row("other field", "FName Like 'öL'", "ösa", 4);
     row("set", "LName Like '[!a-n]*'", "O'Brien", 2);
     row("star skips Null", "Email Like '*'", "Jones", 1);
     row("pattern on non-Null", "Email Like 'sam@*'", "Obrien", 3);
@@ -974,7 +974,7 @@ try {
         seen.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
         rs.findNext(smi);
     }
-    QCOMPARE(seen, (QStringList{u("Smith@4"), u("smithers@5"), u("SMITHSON@6")}));
+    QCOMPARE(seen, (QStringList{u("Smith@5"), u("smithers@6"), u("SMITHSON@7")}));
     QVERIFY(rs.noMatch());
 
     // A later find that succeeds clears the flag.
@@ -993,7 +993,7 @@ try {
         seen.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
         rs.findNext(smi);
     }
-    QCOMPARE(seen, (QStringList{u("Smith@4"), u("smithers@5"), u("SMITHSON@6"), u("Smithy@8")}));
+    QCOMPARE(seen, (QStringList{u("Smith@5"), u("smithers@6"), u("SMITHSON@7"), u("Smithy@8")}));
 
     rs.findFirst(u("LName Like 'aa*'"));
     QVERIFY(!rs.noMatch());
@@ -1063,7 +1063,7 @@ try {
     rs.findFirst(u("LName Like 'smi*'"));
     QVERIFY(!rs.noMatch());
     QCOMPARE(lastName(rs), u("smithers"));
-    QCOMPARE(rs.absolutePosition(), 4);
+    QCOMPARE(rs.absolutePosition(), 5);
 } catch (const StoreError& e) {
     failOn(e);
 }
