@@ -258,10 +258,30 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
         probe.step();
         db->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
         db->execute(QStringLiteral("PRAGMA synchronous=FULL"));
+        db->rebuildIndexesIfStale();
     } catch (const StoreError& e) {
         throw StoreError(e.number(), path + QStringLiteral(": ") + e.detail());
     }
     return db;
+}
+
+void Database::rebuildIndexesIfStale()
+{
+    Statement id(m_db, QStringLiteral("PRAGMA application_id"));
+    if (!id.step() || id.int64(0) != KinfileApplicationId)
+        return; // not one of ours: never written here
+    Statement version(m_db, QStringLiteral("PRAGMA user_version"));
+    if (!version.step() || version.int64(0) == TextOrderVersion)
+        return;
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        execute(QStringLiteral("REINDEX kf_nocase"));
+        execute(QStringLiteral("PRAGMA user_version=%1").arg(TextOrderVersion));
+        execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void Database::execute(const QString& sql)

@@ -58,6 +58,13 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// Marks a file as one of ours.
+inline constexpr int KinfileApplicationId = 0x4B696E66; // "Kinf"
+// The version of the text order that the file's indexes were built with. An index built
+// with another order would be read wrongly, so a file of ours with an older version has
+// its indexes rebuilt when it opens.
+inline constexpr int TextOrderVersion = 1;
+
 struct OpenOptions
 {
     int busyTimeoutMs = 2000; // how long to wait for a lock held by another program
@@ -90,6 +97,7 @@ public:
 
 private:
     Database(sqlite3* db, QString path);
+    void rebuildIndexesIfStale();
 
     sqlite3* m_db;
     QString m_path;

@@ -11,9 +11,6 @@ namespace kinfile {
 
 namespace {
 
-// Marks the file as one of ours for tools such as `file`.
-constexpr int ApplicationId = 0x4B696E66; // "Kinf"
-
 bool isPlainName(const QString& name)
 {
     if (name.isEmpty() || name.size() > 64)
@@ -177,7 +174,8 @@ std::unique_ptr<NewDatabase> NewDatabase::create(const QString& name, const QStr
     Statement(raw, QStringLiteral("PRAGMA journal_mode=DELETE")).execute();
     Statement(raw, QStringLiteral("PRAGMA synchronous=FULL")).execute();
     // Writing the header makes the file exist on disk from here on.
-    Statement(raw, QStringLiteral("PRAGMA application_id=%1").arg(ApplicationId)).execute();
+    Statement(raw, QStringLiteral("PRAGMA application_id=%1").arg(KinfileApplicationId)).execute();
+    Statement(raw, QStringLiteral("PRAGMA user_version=%1").arg(TextOrderVersion)).execute();
     return db;
 }
 
