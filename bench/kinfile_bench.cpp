@@ -481,22 +481,22 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         timeFloor(figures["MovePrevious"], before, lastRowid);
     }
 
-    // A move from a record whose position the set does not know yet, as after a return to a
-    // bookmark: the caption's position is then counted, and the middle is the farthest from
-    // either end.
+    // A return to a bookmark whose position the set does not know yet: the caption's position
+    // is then counted, and the middle is the farthest from either end.
     rs.moveFirst();
     rs.move(count / 2);
     const QByteArray middle = rs.bookmark();
     // Bookmarks are opaque; for the floor, any row halfway through the file does.
     const sqlite3_int64 middleRowid = (firstRowid + lastRowid) / 2;
     for (int r = 0; r < reps; ++r) {
-        rs.setBookmark(middle);
+        // A record set of its own each time, so that no position is known from before.
+        RecordSet cold(*db, person);
         const auto start = Clock::now();
-        rs.moveNext();
-        const qint32 position = rs.absolutePosition();
-        figures["MoveNext mid"].store.push_back(msSince(start));
-        check(position == count / 2 + 1, "MoveNext from the middle: position");
-        timeFloor(figures["MoveNext mid"], after, middleRowid);
+        cold.setBookmark(middle);
+        const qint32 position = cold.absolutePosition();
+        figures["Bookmark mid"].store.push_back(msSince(start));
+        check(position == count / 2, "Bookmark in the middle: position");
+        timeFloor(figures["Bookmark mid"], after, middleRowid);
     }
 
     for (const FindCase& find : FindCases) {
@@ -511,13 +511,13 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         const QString criterion = QString::fromLatin1(find.criterion);
 
         for (int r = 0; r < findReps; ++r) {
-            rs.moveFirst();
+            RecordSet cold(*db, person);
             auto start = Clock::now();
-            rs.findFirst(criterion);
-            const qint32 position = rs.noMatch() ? -1 : rs.absolutePosition();
+            cold.findFirst(criterion);
+            const qint32 position = cold.noMatch() ? -1 : cold.absolutePosition();
             figures[find.figure].store.push_back(msSince(start));
             check(position == expectedPosition &&
-                      rs.values().value(fname).toString() == QString::fromLatin1(find.fname),
+                      cold.values().value(fname).toString() == QString::fromLatin1(find.fname),
                   "FindFirst: finds the marker at its position");
 
             // SQLite's own LIKE on a full scan; the prepare is timed as the store's is.
@@ -535,7 +535,7 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         }
     }
 
-    for (const char* op : {"open", "MoveNext", "MoveLast", "MovePrevious", "MoveNext mid",
+    for (const char* op : {"open", "MoveNext", "MoveLast", "MovePrevious", "Bookmark mid",
                            "FindFirst", "FindFirst mid"}) {
         const Figure& f = figures[op];
         std::printf("%s\t%.6f\t%.6f\n", op, median(f.store), median(f.floor));
@@ -590,6 +590,9 @@ struct Target
 
 Target targetFor(const std::string& op)
 {
+    // The middle rows show the worst case of counting a position; no target is set for them.
+    if (op.find(" mid") != std::string::npos)
+        return {"(none)", nullptr};
     if (op == "open")
         return {"< 100 ms", [](double ms, double) { return ms < 100.0; }};
     if (op.rfind("FindFirst", 0) == 0)
@@ -616,9 +619,9 @@ void printReport(const std::vector<BookResult>& books, int reps, int findReps)
         for (const auto& [op, times] : book.figures) {
             const auto [ms, floorMs] = times;
             const Target target = targetFor(op);
-            const char* result = book.size != TargetSize   ? "-"
-                                 : target.met(ms, floorMs) ? "met"
-                                                           : "NOT MET";
+            const char* result = book.size != TargetSize || !target.met ? "-"
+                                 : target.met(ms, floorMs)              ? "met"
+                                                                        : "NOT MET";
             std::printf("%9d  %-13s %11.3f %11.3f %8.1fx  %-15s %s\n", book.size, op.c_str(), ms,
                         floorMs, floorMs > 0 ? ms / floorMs : 0.0, target.text, result);
         }

@@ -16,9 +16,8 @@ namespace {
 
 // How many rows a find reads in record order before it turns to one scan of the table.
 constexpr int OrderedFindWindow = 4096;
-// Below this many rows a position is counted from the start; above it, from whichever
-// end the middle key says is nearer.
-constexpr qint32 CountFromStartBelow = 8192;
+// How far from either end a position is counted straight away.
+constexpr qint64 NearCount = 4096;
 // How many positions of base rows are remembered, so that going back to a record seen
 // before costs no count.
 constexpr std::size_t KnownPositionLimit = 512;
@@ -101,6 +100,14 @@ void RecordSet::prepare()
         h, head + QStringLiteral("WHERE %1 < %2 ORDER BY %3 LIMIT ?%4")
                       .arg(m_keyTuple, keyParams, desc.join(QLatin1Char(',')))
                       .arg(k + 1));
+    m_lessNear = std::make_unique<Statement>(
+        h, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 < %3 LIMIT ?%4)")
+               .arg(m_quotedTable, m_keyTuple, keyParams)
+               .arg(k + 1));
+    m_greaterNear = std::make_unique<Statement>(
+        h, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 > %3 LIMIT ?%4)")
+               .arg(m_quotedTable, m_keyTuple, keyParams)
+               .arg(k + 1));
     m_less = std::make_unique<Statement>(
         h, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < %3").arg(m_quotedTable, m_keyTuple, keyParams));
     m_greater = std::make_unique<Statement>(
@@ -395,11 +402,13 @@ bool RecordSet::baseBefore(const QVariantList& key, RowRef& out)
     return fromFile || !moved.key.isEmpty();
 }
 
-qint64 RecordSet::countBeside(Statement& st, const QVariantList& key)
+qint64 RecordSet::countBeside(Statement& st, const QVariantList& key, qint64 limit)
 {
     st.reset();
     for (int i = 0; i < key.size(); ++i)
         st.bind(i + 1, key.at(i));
+    if (limit > 0)
+        st.bind(static_cast<int>(key.size()) + 1, limit);
     st.step();
     const qint64 n = st.int64(0);
     st.reset();
@@ -430,22 +439,25 @@ qint32 RecordSet::basePosition(const QVariantList& key)
 {
     ensureOpen();
     // No index counts its entries up to a key in less than a walk over them, so walk from
-    // the nearer end: the middle key, read once, tells which one that is.
-    bool fromStart = true;
-    if (m_baseCount >= CountFromStartBelow) {
-        if (m_middleKey.isEmpty()) {
-            Statement middle(m_db.handle(), QStringLiteral("SELECT rowid,%1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET ?1")
-                                                .arg(m_keyList, m_quotedTable));
-            middle.bind(1, static_cast<qint64>(m_baseCount / 2));
-            if (middle.step())
-                m_middleKey = readKey(middle, 1);
-        }
-        fromStart = m_middleKey.isEmpty() || compareKeys(key, m_middleKey) <= 0;
+    // the nearer end. A short look from each end settles the records near either; for the
+    // rest, the middle key (read once) says which end is nearer.
+    const qint64 less = countBeside(*m_lessNear, key, NearCount);
+    if (less < NearCount)
+        return static_cast<qint32>(less + trackedBeside(key, true));
+    const qint64 greater = countBeside(*m_greaterNear, key, NearCount);
+    if (greater < NearCount)
+        return static_cast<qint32>(m_baseCount - 1 - (greater + trackedBeside(key, false)));
+
+    if (m_middleKey.isEmpty()) {
+        Statement middle(m_db.handle(), QStringLiteral("SELECT rowid,%1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET ?1")
+                                            .arg(m_keyList, m_quotedTable));
+        middle.bind(1, static_cast<qint64>(m_baseCount / 2));
+        if (middle.step())
+            m_middleKey = readKey(middle, 1);
     }
-    if (fromStart)
-        return static_cast<qint32>(countBeside(*m_less, key) + trackedBeside(key, true));
-    const qint64 greater = countBeside(*m_greater, key) + trackedBeside(key, false);
-    return static_cast<qint32>(m_baseCount - 1 - greater);
+    if (m_middleKey.isEmpty() || compareKeys(key, m_middleKey) <= 0)
+        return static_cast<qint32>(countBeside(*m_less, key, 0) + trackedBeside(key, true));
+    return static_cast<qint32>(m_baseCount - 1 - (countBeside(*m_greater, key, 0) + trackedBeside(key, false)));
 }
 
 // ---- Moves --------------------------------------------------------------------------------

@@ -112,7 +112,7 @@ private:
     bool pickBase(Statement& st, RowRef& out);
     qint32 basePosition(const QVariantList& key);
     void rememberPosition(qint64 rowid, qint32 position);
-    qint64 countBeside(Statement& st, const QVariantList& key);
+    qint64 countBeside(Statement& st, const QVariantList& key, qint64 limit);
     qint64 trackedBeside(const QVariantList& key, bool less) const;
 
     Match findIn(const QString& criterion, bool fromStart);
@@ -127,7 +127,8 @@ private:
     QString m_keyTuple;   // ("k1","k2",...)
     QString m_selectList; // rowid, "f0", "f1", ...
 
-    std::unique_ptr<Statement> m_first, m_last, m_next, m_prev, m_less, m_greater, m_byRowid;
+    std::unique_ptr<Statement> m_first, m_last, m_next, m_prev, m_less, m_greater, m_lessNear,
+        m_greaterNear, m_byRowid;
 
     qint32 m_baseCount = 0;
     std::vector<qint64> m_added;
