@@ -57,22 +57,27 @@ constexpr int BoxHeight = 360;
 constexpr int CommentsHeight = 975;
 
 // A limit on typing only: text set by the program, such as a stored value that is longer,
-// is never cut, and a text already over the limit can still be shortened.
+// is never cut, and a text already over the limit can still be shortened. The line edit
+// has changed its text by the time it asks, so the length before the edit is kept here.
 class TypedLengthValidator final : public QValidator
 {
 public:
-    TypedLengthValidator(QLineEdit* edit, int limit) : QValidator(edit), m_edit(edit), m_limit(limit) {}
+    TypedLengthValidator(QLineEdit* edit, int limit) : QValidator(edit), m_limit(limit)
+    {
+        QObject::connect(edit, &QLineEdit::textChanged, this,
+                         [this](const QString& text) { m_accepted = text.size(); });
+    }
 
     State validate(QString& input, int&) const override
     {
-        if (input.size() > m_limit && input.size() > m_edit->text().size())
+        if (input.size() > m_limit && input.size() > m_accepted)
             return Invalid;
         return Acceptable;
     }
 
 private:
-    QLineEdit* m_edit;
     int m_limit;
+    qsizetype m_accepted = 0;
 };
 
 void setBoxColor(QWidget* box, const QColor& color)

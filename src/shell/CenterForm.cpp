@@ -2,6 +2,7 @@
 
 #include "ui/Twips.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -19,7 +20,31 @@ CenterPosition centerPosition(double screenWidth, double screenHeight, double wi
     return p;
 }
 
-void CenterForm(QWidget& window)
+namespace {
+
+void place(QWidget& window);
+
+// A window that has never been shown has no frame yet, so its outer size is not known
+// until it is; placed again then, its frame is what ends up in the middle.
+class PlaceOnFirstShow final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            window->removeEventFilter(this);
+            deleteLater();
+            place(*window);
+        }
+        return false;
+    }
+};
+
+void place(QWidget& window)
 {
     QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -30,6 +55,17 @@ void CenterForm(QWidget& window)
                                             toTwips(outer.width()), toTwips(outer.height()));
     window.move(area.x() + static_cast<int>(std::lround(p.left / 15)),
                 area.y() + static_cast<int>(std::lround(p.top / 15)));
+}
+
+} // namespace
+
+void CenterForm(QWidget& window)
+{
+    place(window);
+    if (!window.testAttribute(Qt::WA_WState_Created) || !window.isVisible()) {
+        auto* filter = new PlaceOnFirstShow(&window);
+        window.installEventFilter(filter);
+    }
 }
 
 } // namespace kinfile

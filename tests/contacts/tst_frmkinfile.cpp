@@ -1,0 +1,739 @@
+// The contact window driven as a user would: its layout, focus colours, keys, typing limits,
+// the data control's arrows and what each move leaves in the file and the shared state.
+
+#include "contacts/DataControl.h"
+#include "contacts/frmKinfile.h"
+#include "shell/AppState.h"
+#include "shell/Environment.h"
+#include "store/Database.h"
+#include "store/StoreError.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramDir.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+// Field positions in Person, as insertContacts takes them.
+enum Field
+{
+    FName,
+    MI,
+    LName,
+    Address,
+    City,
+    State,
+    Zip,
+    Email,
+    AC,
+    DPhone,
+    VPhone,
+    Comments
+};
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QStringList person(const QString& last, const QString& first = s("Ann"))
+{
+    QStringList row(12);
+    row[LName] = last;
+    row[FName] = first;
+    row[AC] = s("555");
+    row[City] = s("Rome");
+    return row;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<cannot read>");
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A field of the record with this last name, read back from the file through a connection
+// of its own.
+QVariant stored(const QString& path, const QString& lastName, const char* field)
+{
+    auto db = Database::open(path);
+    Statement st(
+        db->handle(),
+        QStringLiteral("SELECT %1 FROM Person WHERE LName = ?1").arg(QLatin1String(field)));
+    st.bind(1, QVariant(lastName));
+    if (!st.step())
+        return QVariant(QStringLiteral("<no such record>"));
+    return st.value(0);
+}
+
+QColor boxColor(QWidget* box)
+{
+    return box->palette().color(QPalette::Base);
+}
+
+QColor labelColor(QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class TestFrmKinfile final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void layout();
+    void centredOnScreen();
+    void boxGeometry_data();
+    void boxGeometry();
+    void menus();
+    void captionBeforeAnyRecord();
+    void tabOrder();
+    void focusColours();
+    void enterMovesOn_data();
+    void enterMovesOn();
+    void phoneFormattingOnLeaving_data();
+    void phoneFormattingOnLeaving();
+    void typingLimits_data();
+    void typingLimits();
+    void longStoredTextIsShownAndKept();
+    void arrowsAndSharedState();
+    void moveStoresEdit();
+    void emptySlotIsNullSpaceStaysText();
+    void fieldNamesAfterActivation();
+    void hourglassDuringMove_data();
+    void hourglassDuringMove();
+    void fileThatIsNotADatabase();
+    void missingFileShowsNoMessage();
+    void textFromFileIsPlain();
+    void closeClosesDatabase_data();
+    void closeClosesDatabase();
+
+private:
+    // A contact book with these rows, the window on it, opened, shown and active.
+    frmKinfile* openWindow(const QList<QStringList>& rows, bool show = true);
+    frmKinfile* makeWindow();
+    void activate();
+    void clickArrow(const char* name);
+    void focusSlot(int slot);
+    void typeIntoSlot(int slot, const QString& text, bool replace = true);
+    QWidget* focused() const { return QApplication::focusWidget(); }
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    ScriptedMessages m_messages;
+    AppState m_state;
+    Environment m_env;
+    QPointer<frmKinfile> m_window;
+};
+
+void TestFrmKinfile::init()
+{
+    m_dir = std::make_unique<TempProgramDir>();
+    QVERIFY(m_dir->isValid());
+    m_messages.clear();
+    m_state = AppState{};
+    m_state.DatabasePath = m_dir->databasePath();
+    m_env = Environment{m_dir->path(), &m_messages, 2000};
+}
+
+void TestFrmKinfile::cleanup()
+{
+    delete m_window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(!QApplication::overrideCursor(), "a test left an override cursor behind");
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QStringLiteral(" left open")));
+    m_dir.reset();
+}
+
+frmKinfile* TestFrmKinfile::makeWindow()
+{
+    m_window = new frmKinfile(m_env, m_state);
+    return m_window;
+}
+
+void TestFrmKinfile::activate()
+{
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+frmKinfile* TestFrmKinfile::openWindow(const QList<QStringList>& rows, bool show)
+{
+    try {
+        createContactBook(m_dir->file(QStringLiteral("kinfile")));
+        insertContacts(m_dir->databasePath(), rows);
+    } catch (const StoreError& e) {
+        qWarning("seeding the book failed: %s", e.what());
+        return nullptr;
+    }
+    makeWindow();
+    m_window->openDatabase();
+    if (show)
+        activate();
+    return m_window;
+}
+
+void TestFrmKinfile::clickArrow(const char* name)
+{
+    auto* button = m_window->Data1->findChild<QToolButton*>(QString::fromLatin1(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestFrmKinfile::focusSlot(int slot)
+{
+    m_window->txtFields[static_cast<std::size_t>(slot)]->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(focused(), m_window->txtFields[static_cast<std::size_t>(slot)]);
+}
+
+void TestFrmKinfile::typeIntoSlot(int slot, const QString& text, bool replace)
+{
+    focusSlot(slot);
+    if (replace) {
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focused(), Qt::Key_Backspace);
+    }
+    if (!text.isEmpty())
+        QTest::keyClicks(focused(), text);
+}
+
+void TestFrmKinfile::layout()
+{
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+
+    QCOMPARE(w->windowTitle(), s("Kinfile"));
+    QCOMPARE(w->centralWidget()->size(), QSize(457, 373)); // 6855 x 5595 twips
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QCOMPARE(w->size(), w->minimumSize());
+    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    const QStringList captions = {s("First Name"),  s("M.I"),        s("Last Name"),
+                                  s("Address"),     s("City"),       s("State"),
+                                  s("Zip"),         s("E-mail "),    s("Area Code"),
+                                  s("Voice Phone"), s("Data Phone"), s("Comments")};
+    for (int i = 0; i < frmKinfile::SlotCount; ++i) {
+        QLabel* label = w->lblLabels[static_cast<std::size_t>(i)];
+        QCOMPARE(label->text(), captions.at(i));
+        // A label shows its whole caption.
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(captions.at(i)));
+    }
+    // ... and covers no box and no other label.
+    for (QLabel* label : w->lblLabels) {
+        for (QWidget* other :
+             w->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != label && other != w->Data1)
+                QVERIFY2(
+                    !label->geometry().intersects(other->geometry()),
+                    qPrintable(label->text() + QStringLiteral(" covers ") + other->objectName()));
+        }
+    }
+
+    const QList<QPushButton*> buttons = {w->cmdAdd,    w->cmdDelete, w->cmdRefresh,
+                                         w->cmdUpdate, w->cmdClose,  w->cmdFind};
+    const QStringList buttonCaptions = {s("&Add"),    s("&Delete"), s("&Refresh"),
+                                        s("&Update"), s("&Close"),  s("&Find")};
+    for (int i = 0; i < buttons.size(); ++i)
+        QCOMPARE(buttons.at(i)->text(), buttonCaptions.at(i));
+
+    QCOMPARE(w->Data1->geometry(), QRect(0, 350, 457, 23));
+    for (const char* name : {"first", "previous", "next", "last"})
+        QVERIFY2(w->Data1->findChild<QToolButton*>(QString::fromLatin1(name)), name);
+}
+
+void TestFrmKinfile::centredOnScreen()
+{
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+
+    // Loading centres the window, frame included, on its screen; only rounding may differ.
+    const QRect screen = w->screen()->geometry();
+    const QRect outer = w->frameGeometry();
+    const double dx = outer.left() - screen.left() - (screen.width() - outer.width()) / 2.0;
+    const double dy = outer.top() - screen.top() - (screen.height() - outer.height()) / 2.0;
+    QVERIFY2(qAbs(dx) <= 1 && qAbs(dy) <= 1,
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 is %5,%6 from the centre of %7x%8")
+                            .arg(outer.left())
+                            .arg(outer.top())
+                            .arg(outer.width())
+                            .arg(outer.height())
+                            .arg(dx)
+                            .arg(dy)
+                            .arg(screen.width())
+                            .arg(screen.height())));
+}
+
+void TestFrmKinfile::boxGeometry_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QRect>("geometry");
+
+    QTest::newRow("first name") << 0 << QRect(16, 24, 153, 24);
+    QTest::newRow("state") << 5 << QRect(176, 104, 105, 24);
+    QTest::newRow("voice phone") << 9 << QRect(104, 192, 89, 24);
+    QTest::newRow("comments") << 11 << QRect(8, 240, 425, 65);
+}
+
+void TestFrmKinfile::boxGeometry()
+{
+    QFETCH(int, slot);
+    QFETCH(QRect, geometry);
+
+    frmKinfile* w = openWindow({person(s("Ash"))}, false);
+    QVERIFY(w);
+    QWidget* box = w->txtFields[static_cast<std::size_t>(slot)];
+    QCOMPARE(box->geometry(), geometry);
+    if (slot == 11) {
+        auto* memo = qobject_cast<QPlainTextEdit*>(box);
+        QVERIFY(memo);
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    } else {
+        QVERIFY(qobject_cast<QLineEdit*>(box));
+    }
+}
+
+void TestFrmKinfile::menus()
+{
+    frmKinfile* w = openWindow({person(s("Ash"))}, false);
+    QVERIFY(w);
+
+    auto texts = [](const QList<QAction*>& actions) {
+        QStringList out;
+        for (const QAction* a : actions)
+            out << (a->isSeparator() ? s("-") : a->text());
+        return out;
+    };
+    QCOMPARE(texts(w->menuBar()->actions()), (QStringList{s("&File"), s("&Tools"), s("&Help")}));
+    QCOMPARE(texts(w->mnuFile->actions()),
+             (QStringList{s("Print Reports..."), s("-"), s("E&xit")}));
+    QCOMPARE(texts(w->mnuToolS->actions()),
+             (QStringList{s("Dialer Setup"), s("Dial Phone Number"), s("-"), s("Compact Database"),
+                          s("Repair Database")}));
+    QCOMPARE(texts(w->mnuHelp->actions()),
+             (QStringList{s("&Contents"), s("&Search for Help On..."), s("Help On &Using Help"),
+                          s("-"), s("&About")}));
+    QCOMPARE(w->mnuHelpContents->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(w->mnuHelpSearch->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+}
+
+void TestFrmKinfile::captionBeforeAnyRecord()
+{
+    const QString hint = s("Click the arrows to move through your records");
+
+    createContactBook(m_dir->file(QStringLiteral("kinfile")));
+    makeWindow();
+    QCOMPARE(m_window->Data1->caption(), hint);
+
+    // An empty book has no record to show, so the hint stays.
+    m_window->openDatabase();
+    QVERIFY(m_messages.shown().isEmpty());
+    QCOMPARE(m_window->Data1->caption(), hint);
+}
+
+void TestFrmKinfile::tabOrder()
+{
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    QCOMPARE(focused(), w->txtFields[0]);
+
+    QList<QWidget*> expected(w->txtFields.begin() + 1, w->txtFields.end());
+    expected << w->cmdAdd << w->cmdDelete << w->cmdRefresh << w->cmdUpdate << w->cmdClose
+             << w->cmdFind;
+    QList<QWidget*> walked;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        walked << focused();
+    }
+    QCOMPARE(walked, expected);
+}
+
+void TestFrmKinfile::focusColours()
+{
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    const QColor white(0xFF, 0xFF, 0xFF), grey(0xC0, 0xC0, 0xC0), green(0x00, 0xFF, 0x00),
+        black(0x00, 0x00, 0x00);
+
+    QCOMPARE(focused(), w->txtFields[0]);
+    QCOMPARE(boxColor(w->txtFields[0]), white);
+    QCOMPARE(labelColor(w->lblLabels[0]), green);
+    for (int i = 1; i < frmKinfile::SlotCount; ++i) {
+        QCOMPARE(boxColor(w->txtFields[static_cast<std::size_t>(i)]), grey);
+        QCOMPARE(labelColor(w->lblLabels[static_cast<std::size_t>(i)]), black);
+    }
+
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), w->txtFields[1]);
+    QCOMPARE(boxColor(w->txtFields[0]), grey);
+    QCOMPARE(labelColor(w->lblLabels[0]), black);
+    QCOMPARE(boxColor(w->txtFields[1]), white);
+    QCOMPARE(labelColor(w->lblLabels[1]), green);
+
+    // Going to another window is no change of slot: colours and text stay as they are.
+    typeIntoSlot(9, s("5551"));
+    QWidget other;
+    other.setObjectName(s("other"));
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(boxColor(w->txtFields[9]), white);
+    QCOMPARE(w->slotText(9), s("5551"));
+}
+
+void TestFrmKinfile::enterMovesOn_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("textAfter");
+
+    QTest::newRow("first name") << 0 << 1 << s("abc");
+    QTest::newRow("data phone") << 10 << 11 << s("abc-defg");
+    // The comments box takes the key as well: a line break, then the first slot.
+    QTest::newRow("comments") << 11 << 0 << s("abcdefg\n");
+}
+
+void TestFrmKinfile::enterMovesOn()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, textAfter);
+
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    typeIntoSlot(from, from == 0 ? s("abc") : s("abcdefg"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(focused(), w->txtFields[static_cast<std::size_t>(to)]);
+    QCOMPARE(w->slotText(from), textAfter);
+}
+
+void TestFrmKinfile::phoneFormattingOnLeaving_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("voice, seven digits") << 9 << s("5551234") << s("555-1234");
+    QTest::newRow("data, seven digits") << 10 << s("5551234") << s("555-1234");
+    QTest::newRow("voice, six digits") << 9 << s("123456") << s(" ");
+    QTest::newRow("data, formatted") << 10 << s("555-1234") << s("555-1234");
+    QTest::newRow("area code is not a phone") << 8 << s("5551234") << s("5551234");
+}
+
+void TestFrmKinfile::phoneFormattingOnLeaving()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    if (slot == 8) {
+        // More than the area code takes by typing; the text is set as a stored value would be.
+        w->setSlotText(slot, text);
+        focusSlot(slot);
+    } else {
+        typeIntoSlot(slot, text);
+    }
+    QCOMPARE(w->slotText(slot), text);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), w->txtFields[static_cast<std::size_t>(slot + 1)]);
+    QCOMPARE(w->slotText(slot), expected);
+}
+
+void TestFrmKinfile::typingLimits_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("middle initial") << 1 << s("ABC") << s("AB");
+    QTest::newRow("state") << 5 << s("NYC") << s("NY");
+    QTest::newRow("area code") << 8 << s("55512") << s("555");
+    QTest::newRow("voice phone") << 9 << s("555-12345") << s("555-1234");
+}
+
+void TestFrmKinfile::typingLimits()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    typeIntoSlot(slot, typed);
+    QCOMPARE(w->slotText(slot), expected);
+}
+
+void TestFrmKinfile::longStoredTextIsShownAndKept()
+{
+    const QString initials = s("ABCDEFGHIJKLMNOPQRST"); // the field's 20, beyond the 2 typed
+    QStringList first = person(s("Ash"));
+    first[MI] = initials;
+    frmKinfile* w = openWindow({first, person(s("Birch"))});
+    QVERIFY(w);
+    QCOMPARE(w->slotText(1), initials);
+
+    // An edit elsewhere saves the record with the whole text.
+    typeIntoSlot(3, s("1 Elm St"));
+    clickArrow("next");
+    QCOMPARE(w->Data1->caption(), s("Record: 2"));
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "MI"), QVariant(initials));
+    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "Address"), QVariant(s("1 Elm St")));
+
+    // Back on it, a text over the limit can still be shortened.
+    clickArrow("previous");
+    QCOMPARE(w->slotText(1), initials);
+    focusSlot(1);
+    QTest::keyClick(focused(), Qt::Key_End);
+    QTest::keyClick(focused(), Qt::Key_Backspace);
+    QCOMPARE(w->slotText(1), initials.chopped(1));
+
+    // ... but typing cannot lengthen it.
+    QTest::keyClicks(focused(), s("TU"));
+    QCOMPARE(w->slotText(1), initials.chopped(1));
+}
+
+void TestFrmKinfile::arrowsAndSharedState()
+{
+    QList<QStringList> rows;
+    for (int i = 1; i <= 5; ++i) {
+        QStringList row = person(s("Last%1").arg(i));
+        row[AC] = s("20%1").arg(i);
+        row[VPhone] = s("555-000%1").arg(i);
+        row[DPhone] = s("555-1234");
+        rows << row;
+    }
+    frmKinfile* w = openWindow(rows);
+    QVERIFY(w);
+
+    auto check = [&](int record) {
+        QCOMPARE(w->Data1->caption(), s("Record: %1").arg(record));
+        QCOMPARE(w->slotText(2), s("Last%1").arg(record));
+        QCOMPARE(w->slotText(8), s("20%1").arg(record));
+        QCOMPARE(w->slotText(9), s("555-000%1").arg(record));
+        QCOMPARE(w->slotText(10), s("555-1234"));
+        QCOMPARE(m_state.AreaCode, w->slotText(8));
+        QCOMPARE(m_state.VoicePhone, w->slotText(9));
+        QCOMPARE(m_state.DataPhone, w->slotText(10));
+    };
+
+    check(1);
+    clickArrow("last");
+    check(5);
+    clickArrow("next"); // the arrows stop at the ends
+    check(5);
+    clickArrow("previous");
+    check(4);
+    clickArrow("first");
+    check(1);
+    clickArrow("previous");
+    check(1);
+    clickArrow("next");
+    check(2);
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+}
+
+void TestFrmKinfile::moveStoresEdit()
+{
+    frmKinfile* w = openWindow({person(s("Ash")), person(s("Birch"))});
+    QVERIFY(w);
+    typeIntoSlot(3, s("12 Elm St"));
+    clickArrow("next");
+    QCOMPARE(w->slotText(2), s("Birch"));
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "Address"), QVariant(s("12 Elm St")));
+
+    clickArrow("previous");
+    QCOMPARE(w->slotText(3), s("12 Elm St"));
+}
+
+void TestFrmKinfile::emptySlotIsNullSpaceStaysText()
+{
+    QStringList first = person(s("Ash"));
+    first[Email] = s("ash@example.org");
+    first[Address] = s("Main St");
+    frmKinfile* w = openWindow({first, person(s("Birch"))});
+    QVERIFY(w);
+
+    typeIntoSlot(7, QString());
+    typeIntoSlot(3, s(" "));
+    clickArrow("next");
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+
+    const QVariant email = stored(m_dir->databasePath(), s("Ash"), "Email");
+    QVERIFY2(email.isNull(), qPrintable(email.toString()));
+    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "Address"), QVariant(s(" ")));
+}
+
+void TestFrmKinfile::fieldNamesAfterActivation()
+{
+    openWindow({person(s("Ash"))});
+    QVERIFY(m_window);
+    const QStringList expected = {s("FName"), s("MI"),     s("LName"),  s("Address"),
+                                  s("City"),  s("State"),  s("Zip"),    s("Email"),
+                                  s("AC"),    s("VPhone"), s("DPhone"), s("Comments")};
+    QCOMPARE(QStringList(m_state.FieldNames.begin(), m_state.FieldNames.end()), expected);
+}
+
+void TestFrmKinfile::hourglassDuringMove_data()
+{
+    QTest::addColumn<bool>("emptyLastName");
+
+    QTest::newRow("move") << false;
+    QTest::newRow("move whose save fails") << true;
+}
+
+void TestFrmKinfile::hourglassDuringMove()
+{
+    QFETCH(bool, emptyLastName);
+
+    frmKinfile* w = openWindow({person(s("Ash")), person(s("Birch"))});
+    QVERIFY(w);
+    QVERIFY(!QApplication::overrideCursor());
+
+    int during = -1;
+    connect(w->Data1, &DataControl::validate, this, [&] {
+        const QCursor* c = QApplication::overrideCursor();
+        during = c ? int(c->shape()) : -1;
+    });
+
+    if (emptyLastName)
+        typeIntoSlot(2, QString());
+    clickArrow("next");
+
+    QCOMPARE(during, int(Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
+
+    if (!emptyLastName) {
+        QVERIFY(m_messages.shown().isEmpty());
+        QCOMPARE(w->Data1->caption(), s("Record: 2"));
+        return;
+    }
+    QCOMPARE(m_messages.shown().size(), 2);
+    QCOMPARE(m_messages.shown().at(0).text,
+             s("Data error event hit err:") + standardErrorText(StoreErrorNumber::KeyFieldNull));
+    QCOMPARE(m_messages.shown().at(0).style, 0);
+    QVERIFY(m_messages.shown().at(1).text.startsWith(
+        standardErrorText(StoreErrorNumber::KeyFieldNull)));
+    QCOMPARE(m_messages.shown().at(1).style, 16);
+    QCOMPARE(w->Data1->caption(), s("Record: 1"));
+    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "FName"), QVariant(s("Ann")));
+}
+
+void TestFrmKinfile::fileThatIsNotADatabase()
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 37 + 11) & 0xFF));
+    writeFile(m_dir->databasePath(), garbage);
+
+    makeWindow();
+    m_window->openDatabase();
+    activate();
+
+    const QList<ScriptedMessages::Shown> shown = m_messages.shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).text,
+             s("Data error event hit err:") + standardErrorText(StoreErrorNumber::NotADatabase));
+    QCOMPARE(shown.at(0).style, 0);
+    QVERIFY2(shown.at(1).text.startsWith(standardErrorText(StoreErrorNumber::NotADatabase)),
+             qPrintable(shown.at(1).text));
+    QCOMPARE(shown.at(1).style, 16);
+    QCOMPARE(fileBytes(m_dir->databasePath()), garbage);
+
+    // Nothing is open, and the window says so instead of failing.
+    m_messages.clear();
+    for (const char* arrow : {"first", "previous", "next", "last"})
+        clickArrow(arrow);
+    QVERIFY(!m_messages.shown().isEmpty());
+    typeIntoSlot(0, s("Ann"));
+    clickArrow("next");
+    QVERIFY(m_window);
+    QCOMPARE(m_window->slotText(0), s("Ann"));
+    QCOMPARE(fileBytes(m_dir->databasePath()), garbage);
+}
+
+void TestFrmKinfile::missingFileShowsNoMessage()
+{
+    createContactBook(m_dir->file(QStringLiteral("kinfile")));
+    makeWindow();
+    QVERIFY(QFile::remove(m_dir->databasePath()));
+    m_window->openDatabase();
+    activate();
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QVERIFY(!QFile::exists(m_dir->databasePath()));
+}
+
+void TestFrmKinfile::textFromFileIsPlain()
+{
+    QStringList row = person(s("Ash"), s("<b>Ann</b>"));
+    row[Comments] = s("<i>met</i> &amp; <br>");
+    frmKinfile* w = openWindow({row});
+    QVERIFY(w);
+    QCOMPARE(w->slotText(0), s("<b>Ann</b>"));
+    QCOMPARE(qobject_cast<QLineEdit*>(w->txtFields[0])->displayText(), s("<b>Ann</b>"));
+    QCOMPARE(w->slotText(11), s("<i>met</i> &amp; <br>"));
+}
+
+void TestFrmKinfile::closeClosesDatabase_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+
+    QTest::newRow("Close button") << false;
+    QTest::newRow("File Exit") << true;
+}
+
+void TestFrmKinfile::closeClosesDatabase()
+{
+    QFETCH(bool, fromMenu);
+
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    QVERIFY(w->Data1->isOpen());
+    if (fromMenu)
+        w->mnuFileExit->trigger();
+    else
+        QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+
+    QVERIFY(!w->isVisible());
+    QVERIFY(!w->Data1->isOpen()); // the window itself goes with the next turn of the event loop
+    QTRY_VERIFY(m_window.isNull());
+    QVERIFY(m_messages.shown().isEmpty());
+}
+
+QTEST_MAIN(TestFrmKinfile)
+#include "tst_frmkinfile.moc"

@@ -1,0 +1,102 @@
+// Centring a window on its screen: the rule in twips, and the placement of a real widget.
+
+#include "shell/CenterForm.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+using namespace kinfile;
+
+class TestCenterForm final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void centerPosition_data();
+    void centerPosition();
+    void centersRealWidget_data();
+    void centersRealWidget();
+};
+
+void TestCenterForm::centerPosition_data()
+{
+    QTest::addColumn<double>("screenWidth");
+    QTest::addColumn<double>("screenHeight");
+    QTest::addColumn<double>("windowWidth");
+    QTest::addColumn<double>("windowHeight");
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("top");
+
+    QTest::newRow("smaller window") << 9600.0 << 7200.0 << 4000.0 << 3000.0 << 2800.0f << 2100.0f;
+    QTest::newRow("same size") << 9600.0 << 7200.0 << 9600.0 << 7200.0 << 0.0f << 0.0f;
+    QTest::newRow("larger window, not clamped")
+        << 9600.0 << 7200.0 << 12000.0 << 9000.0 << -1200.0f << -900.0f;
+    QTest::newRow("odd sizes keep the half")
+        << 9601.0 << 7200.0 << 4000.0 << 2999.0 << 2800.5f << 2100.5f;
+}
+
+void TestCenterForm::centerPosition()
+{
+    QFETCH(double, screenWidth);
+    QFETCH(double, screenHeight);
+    QFETCH(double, windowWidth);
+    QFETCH(double, windowHeight);
+    QFETCH(float, left);
+    QFETCH(float, top);
+
+    const CenterPosition p =
+        kinfile::centerPosition(screenWidth, screenHeight, windowWidth, windowHeight);
+    QCOMPARE(p.left, left);
+    QCOMPARE(p.top, top);
+}
+
+void TestCenterForm::centersRealWidget_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("shownFirst");
+
+    QTest::newRow("before show") << QSize(300, 200) << false;
+    QTest::newRow("after show") << QSize(301, 199) << true;
+}
+
+void TestCenterForm::centersRealWidget()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, shownFirst);
+
+    QWidget w;
+    w.setFixedSize(size);
+    if (shownFirst) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+    CenterForm(w);
+    if (!shownFirst) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+
+    // The frame counts: the offscreen platform gives windows a small one, so a centring that
+    // leaves it out shows here as an offset of a pixel or two. Rounding alone stays within one.
+    QScreen* screen = w.screen();
+    QVERIFY(screen);
+    const QRect area = screen->geometry();
+    const QRect outer = w.frameGeometry();
+    const double dx = outer.left() - area.left() - (area.width() - outer.width()) / 2.0;
+    const double dy = outer.top() - area.top() - (area.height() - outer.height()) / 2.0;
+    QVERIFY2(qAbs(dx) <= 1 && qAbs(dy) <= 1,
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 is %5,%6 from the centre of %7x%8")
+                            .arg(outer.left())
+                            .arg(outer.top())
+                            .arg(outer.width())
+                            .arg(outer.height())
+                            .arg(dx)
+                            .arg(dy)
+                            .arg(area.width())
+                            .arg(area.height())));
+}
+
+QTEST_MAIN(TestCenterForm)
+#include "tst_centerform.moc"

@@ -1,0 +1,278 @@
+// Start-up on a temporary program directory: a new book when there is none, a file that is
+// there left as it is (even one that cannot be used), a failed creation, and the splash.
+
+#include "contacts/DataControl.h"
+#include "contacts/frmKinfile.h"
+#include "shell/Environment.h"
+#include "shell/Shell.h"
+#include "shell/Splash.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/StoreError.h"
+#include "support/ScriptedMessages.h"
+#include "support/StoreErrorCheck.h"
+#include "support/TempProgramDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<cannot read>");
+    return f.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+const char* const NotPresent = "The database file is not present.\r\nCreating new datbase.";
+
+bool splashVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("Splash") && w->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestStartup final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void createsBookWhenThereIsNone();
+    void existingBookIsLeftAsItIs();
+    void unusableFileIsReportedAndKept_data();
+    void unusableFileIsReportedAndKept();
+    void failedCreation_data();
+    void failedCreation();
+    void runEndsWithLastWindow();
+    void splashScreen();
+
+private:
+    std::unique_ptr<TempProgramDir> m_dir;
+    ScriptedMessages m_messages;
+};
+
+void TestStartup::init()
+{
+    m_dir = std::make_unique<TempProgramDir>();
+    QVERIFY(m_dir->isValid());
+    m_messages.clear();
+}
+
+void TestStartup::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QStringLiteral(" left open")));
+    m_dir.reset();
+}
+
+void TestStartup::createsBookWhenThereIsNone()
+try {
+    Shell shell(Environment{m_dir->path(), &m_messages, 2000});
+    QVERIFY(shell.Main());
+
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown().at(0).text, s(NotPresent));
+    QCOMPARE(m_messages.shown().at(0).style, 0);
+    QCOMPARE(shell.state().DatabasePath, m_dir->databasePath());
+
+    QVERIFY(QFile::exists(m_dir->databasePath()));
+    {
+        auto db = Database::open(m_dir->databasePath());
+        RecordSet person(*db, s("Person"));
+        QCOMPARE(person.recordCount(), 0);
+        QCOMPARE(person.fields().size(), 12);
+    }
+
+    QVERIFY(shell.contactWindow());
+    QVERIFY(shell.contactWindow()->isVisible());
+    QVERIFY(shell.contactWindow()->Data1->isOpen());
+    QVERIFY(!splashVisible());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestStartup::existingBookIsLeftAsItIs()
+try {
+    createContactBook(m_dir->file(s("kinfile")));
+    QStringList row(12);
+    row[0] = s("Ann");
+    row[2] = s("Ash");
+    row[4] = s("Rome");
+    row[8] = s("555");
+    insertContacts(m_dir->databasePath(), {row});
+    const QByteArray before = fileBytes(m_dir->databasePath());
+
+    Shell shell(Environment{m_dir->path(), &m_messages, 2000});
+    QVERIFY(shell.Main());
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QPointer<frmKinfile> window = shell.contactWindow();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->Data1->caption(), s("Record: 1"));
+    QCOMPARE(window->slotText(2), s("Ash"));
+    QVERIFY(!splashVisible());
+    QCOMPARE(fileBytes(m_dir->databasePath()), before);
+
+    QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(fileBytes(m_dir->databasePath()), before);
+    QVERIFY(!QFile::exists(m_dir->databasePath() + s("-journal")));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestStartup::unusableFileIsReportedAndKept_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("garbage") << s("garbage") << int(StoreErrorNumber::NotADatabase);
+    QTest::newRow("empty file") << s("empty") << 0;
+    QTest::newRow("no Person table") << s("other table") << int(StoreErrorNumber::TableNotFound);
+}
+
+void TestStartup::unusableFileIsReportedAndKept()
+try {
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+
+    const QString path = m_dir->databasePath();
+    if (kind == s("garbage")) {
+        QVERIFY(writeFile(path, QByteArray(2048, '\x5A') + "not a database"));
+    } else if (kind == s("empty")) {
+        QVERIFY(writeFile(path, QByteArray()));
+    } else {
+        createContactBook(m_dir->file(s("kinfile")));
+        auto db = Database::open(path);
+        db->execute(s("CREATE TABLE Other (x TEXT)"));
+        db->execute(s("DROP TABLE Person"));
+    }
+    const QByteArray before = fileBytes(path);
+
+    Shell shell(Environment{m_dir->path(), &m_messages, 2000});
+    QVERIFY(shell.Main());
+    QVERIFY(shell.contactWindow() && shell.contactWindow()->isVisible());
+    QVERIFY(!shell.contactWindow()->Data1->isOpen());
+
+    const QList<ScriptedMessages::Shown> shown = m_messages.shown();
+    QVERIFY2(shown.size() == 2, qPrintable(m_messages.texts().join(u'|')));
+    QVERIFY(shown.at(0).text.startsWith(s("Data error event hit err:")));
+    QCOMPARE(shown.at(0).style, 0);
+    QCOMPARE(shown.at(1).style, 16);
+    if (error != 0) {
+        QCOMPARE(shown.at(0).text, s("Data error event hit err:") + standardErrorText(error));
+        QVERIFY(shown.at(1).text.startsWith(standardErrorText(error)));
+    }
+
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QFileInfo(path).size(), qint64(before.size()));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestStartup::failedCreation_data()
+{
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("folder missing") << s("missing");
+    QTest::newRow("folder is a file") << s("file");
+    QTest::newRow("folder read-only") << s("read-only");
+}
+
+void TestStartup::failedCreation()
+{
+    QFETCH(QString, how);
+
+    QString programDir = m_dir->file(s("missing"));
+    if (how == s("file")) {
+        programDir = m_dir->file(s("plain"));
+        QVERIFY(writeFile(programDir, "x"));
+    } else if (how == s("read-only")) {
+        if (::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        programDir = m_dir->file(s("locked"));
+        QVERIFY(QDir().mkdir(programDir));
+        QVERIFY(QFile::setPermissions(programDir, QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    bool started = true;
+    {
+        Shell shell(Environment{programDir, &m_messages, 2000});
+        started = shell.Main();
+        QVERIFY(!shell.contactWindow());
+        QVERIFY(!splashVisible());
+    }
+    if (how == s("read-only"))
+        QFile::setPermissions(programDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QVERIFY(!started);
+    const QList<ScriptedMessages::Shown> shown = m_messages.shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).text, s(NotPresent));
+    QVERIFY2(shown.at(1).text.contains(QDir::toNativeSeparators(programDir)),
+             qPrintable(shown.at(1).text));
+    QCOMPARE(shown.at(1).style, 16);
+    QVERIFY(!QFile::exists(programDir + s("/kinfile.mdb")));
+    QVERIFY(!QFile::exists(programDir + s("/kinfile.mdb-journal")));
+}
+
+void TestStartup::runEndsWithLastWindow()
+try {
+    createContactBook(m_dir->file(s("kinfile")));
+    Shell shell(Environment{m_dir->path(), &m_messages, 2000});
+    QVERIFY(shell.Main());
+    QVERIFY(QApplication::quitOnLastWindowClosed());
+    QPointer<frmKinfile> window = shell.contactWindow();
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+
+    QVERIFY(window->close());
+    QTRY_VERIFY(window.isNull());
+    QVERIFY(!splashVisible());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestStartup::splashScreen()
+{
+    Splash splash;
+    QCOMPARE(splash.size(), QSize(320, 358)); // 4800 x 5370 twips
+    QCOMPARE(splash.minimumSize(), splash.maximumSize());
+    QVERIFY((splash.windowFlags() & Qt::SplashScreen) == Qt::SplashScreen);
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(splash.objectName(), s("Splash"));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
