@@ -92,6 +92,7 @@ private slots:
     void newBookIsEmpty();
     void textAffinity();
     void notWal();
+    void staleTextOrderIsRebuilt();
 
     void openMissingFile();
     void openNotADatabase_data();
@@ -399,6 +400,43 @@ try {
     QVERIFY(!QFileInfo::exists(dir.databasePath() + QStringLiteral("-journal")));
     RawConnection raw(dir.databasePath());
     QCOMPARE(raw.text("PRAGMA journal_mode"), QStringLiteral("delete"));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+// A book whose index was built with another text order (here, plain byte order) is
+// reindexed when it opens, and then reads in our order.
+void TestSchema::staleTextOrderIsRebuilt()
+try {
+    TempProgramDir dir;
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    insertContacts(dir.databasePath(), {{u"Ann"_qs, {}, u"Zed"_qs, {}, u"Rome"_qs, {}, {}, {}, u"555"_qs},
+                                        {u"Tomás"_qs, {}, u"Álvarez"_qs, {}, u"Rome"_qs, {}, {}, {}, u"555"_qs},
+                                        {u"Bo"_qs, {}, u"Hughes"_qs, {}, u"Rome"_qs, {}, {}, {}, u"555"_qs}});
+    {
+        sqlite3* h = nullptr;
+        QCOMPARE(sqlite3_open_v2(dir.databasePath().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        auto bytes = [](void*, int an, const void* a, int bn, const void* b) {
+            const int c = memcmp(a, b, static_cast<size_t>(std::min(an, bn)));
+            return c != 0 ? c : an - bn;
+        };
+        sqlite3_create_collation(h, "kf_nocase", SQLITE_UTF8, nullptr, bytes);
+        QCOMPARE(sqlite3_exec(h, "REINDEX kf_nocase; PRAGMA user_version=0", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+    }
+
+    auto db = Database::open(dir.databasePath());
+    RecordSet rs(*db, QStringLiteral("Person"));
+    QStringList order;
+    for (; !rs.eof(); rs.moveNext())
+        order.append(rs.values().at(2).toString());
+    QCOMPARE(order, (QStringList{u"Álvarez"_qs, u"Hughes"_qs, u"Zed"_qs}));
+    db->close();
+
+    RawConnection raw(dir.databasePath());
+    QCOMPARE(raw.text("PRAGMA user_version"), QString::number(TextOrderVersion));
 } catch (const StoreError& e) {
     failOn(e);
 }
