@@ -18,6 +18,10 @@ int main(int argc, char* argv[])
     env.programDir = kinfile::programDirectory();
     env.messages = &messages;
 
+    // Dialer: the settings store and the serial ports.
+
+    // Reports: the default printer.
+
     kinfile::Shell shell(env);
     if (!shell.Main())
         return 1;

@@ -246,6 +246,11 @@ void frmKinfile::buildMenus()
     mnuHelpAbout = item(mnuHelp, "mnuHelpAbout", "&About", false);
 
     connect(mnuFileExit, &QAction::triggered, this, &frmKinfile::cmdClose_Click);
+    connectHelpMenu();
+}
+
+void frmKinfile::connectHelpMenu()
+{
 }
 
 void frmKinfile::cmdClose_Click()

@@ -67,6 +67,8 @@ private:
     void buildSlots(QWidget* client);
     void buildButtons(QWidget* client);
     void buildMenus();
+    // The Help menu's contents, keyword search and help on using help.
+    void connectHelpMenu();
 
     void Form_Load();
     void Form_Activate();

@@ -2,9 +2,13 @@
 
 #include <QString>
 
+class QSettings;
+
 namespace kinfile {
 
 class MessageService;
+class SerialPortFactory;
+class PrinterService;
 
 // Everything that touches the outside world. The program builds the real one in main();
 // tests build their own around a temporary program directory.
@@ -13,6 +17,9 @@ struct Environment
     QString programDir;               // the program's own directory, no trailing separator
     MessageService* messages = nullptr; // every message box
     int busyTimeoutMs = 2000;         // how long the store waits on a lock held elsewhere
+    QSettings* settings = nullptr;    // the per-user settings store (the dialer's entries)
+    SerialPortFactory* serialPorts = nullptr; // opens the modem's serial port
+    PrinterService* printers = nullptr;       // the default printer and report output
 };
 
 } // namespace kinfile

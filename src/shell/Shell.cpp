@@ -34,6 +34,9 @@ bool Shell::Main()
 
     // 4. The contact window loads, and the record store opens the file.
     m_contacts = new frmKinfile(m_env, m_state);
+    wireDialer();
+    wireReports();
+    wireAbout();
     m_contacts->openDatabase();
 
     // 5. Shown without waiting.
@@ -43,6 +46,21 @@ bool Shell::Main()
     // 6. The splash screen goes when this returns.
     splash.close();
     return true;
+}
+
+void Shell::wireDialer()
+{
+    // Tools, Dialer Setup and Tools, Dial Phone Number.
+}
+
+void Shell::wireReports()
+{
+    // File, Print Reports...
+}
+
+void Shell::wireAbout()
+{
+    // Help, About.
 }
 
 } // namespace kinfile

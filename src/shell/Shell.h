@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Environment.h"
+#include "ModelessWindows.h"
 #include "contacts/frmKinfile.h"
 
 #include <QObject>
@@ -25,10 +26,17 @@ public:
 
     AppState& state() { return m_state; }
     frmKinfile* contactWindow() const { return m_contacts; }
+    ModelessWindows& windows() { return m_windows; }
 
 private:
+    // Each connects one group of the contact window's menu items to its windows.
+    void wireDialer();
+    void wireReports();
+    void wireAbout();
+
     Environment m_env;
     AppState m_state;
+    ModelessWindows m_windows;
     QPointer<frmKinfile> m_contacts;
 };
 
