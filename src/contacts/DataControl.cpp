@@ -217,7 +217,9 @@ void DataControl::change(Action action, const std::function<void(RecordSet&)>& o
                          const std::function<bool()>& moved)
 {
     RecordSet& rs = openRecordset();
-    const bool save = dataChanged();
+    // Edits are stored into the current record or the one being added; with neither (at
+    // the end of the file) there is nothing to store them into.
+    const bool save = dataChanged() && (rs.hasCurrent() || rs.isAdding());
     emit validate(action, save);
     try {
         if (save)

@@ -1,6 +1,8 @@
 #include "frmKinfile.h"
 
 #include "DataControl.h"
+#include "FindCriterion.h"
+#include "frmFind.h"
 #include "FormatPhoneText.h"
 #include "shell/AppState.h"
 #include "shell/CenterForm.h"
@@ -196,6 +198,9 @@ void frmKinfile::buildButtons(QWidget* client)
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(twipsRect(left, 4800, 975, 420));
         b->setAutoDefault(false);
+        // An access key presses the button as a click does: the slot that had the focus
+        // loses it first, so that its leaving (the phone formatting) comes before the command.
+        connect(b, &QPushButton::pressed, b, [b] { b->setFocus(Qt::ShortcutFocusReason); });
         if (customPointer)
             b->setCursor(buttonCursor());
         return b;
@@ -206,7 +211,12 @@ void frmKinfile::buildButtons(QWidget* client)
     cmdUpdate = make("cmdUpdate", "&Update", 3360, true);
     cmdClose = make("cmdClose", "&Close", 4440, true);
     cmdFind = make("cmdFind", "&Find", 5520, false);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmKinfile::cmdAdd_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmKinfile::cmdDelete_Click);
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmKinfile::cmdRefresh_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmKinfile::cmdUpdate_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmKinfile::cmdClose_Click);
+    connect(cmdFind, &QPushButton::clicked, this, &frmKinfile::cmdFind_Click);
 }
 
 void frmKinfile::buildMenus()
@@ -253,10 +263,185 @@ void frmKinfile::connectHelpMenu()
 {
 }
 
+// ---- Record commands ------------------------------------------------------------------------
+
+void frmKinfile::reportFailure(const QString& what, const StoreError& error)
+{
+    m_env.messages->show(what + QStringLiteral("\n\n") + error.message(), MessageStyle::Critical);
+}
+
+void frmKinfile::cmdAdd_Click()
+{
+    try {
+        Data1->addNew();
+    } catch (const StoreError& e) {
+        reportFailure(QStringLiteral("A new contact could not be begun."), e);
+        return;
+    }
+    txtFields[0]->setFocus();
+}
+
+void frmKinfile::cmdUpdate_Click()
+{
+    RecordSet* rs = Data1->recordset();
+    if (!rs) {
+        reportFailure(QStringLiteral("The contact was not saved."),
+                      StoreError(StoreErrorNumber::NotOpen, Data1->databaseName()));
+        return;
+    }
+    if (!rs->hasCurrent() && !rs->isAdding()) {
+        // No record to save into (an empty book, or past the last record): a contact typed
+        // straight into the slots is begun with those texts and saved, rather than thrown
+        // away. With nothing typed, an empty book means Add.
+        QStringList typed;
+        bool any = false;
+        for (int i = 0; i < SlotCount; ++i) {
+            typed.append(slotText(i));
+            any = any || !typed.last().isEmpty();
+        }
+        if (!any && rs->recordCount() == 0) {
+            cmdAdd_Click();
+            return;
+        }
+        if (any) {
+            try {
+                Data1->addNew();
+            } catch (const StoreError& e) {
+                reportFailure(QStringLiteral("The contact was not saved."), e);
+                return;
+            }
+            for (int i = 0; i < SlotCount; ++i)
+                setSlotText(i, typed.at(i));
+        }
+    }
+    saveAndShowSaved();
+}
+
+void frmKinfile::saveAndShowSaved()
+{
+    bool saved = false;
+    auto showSaved = [&] {
+        Data1->moveToBookmark(Data1->recordset()->lastModified());
+    };
+    try {
+        Data1->updateRecord();
+        saved = true;
+        showSaved();
+        return;
+    } catch (const StoreError& e) {
+        if (e.number() != StoreErrorNumber::KeyFieldNull) {
+            reportFailure(e.number() == StoreErrorNumber::DuplicateKey
+                              ? QStringLiteral("The contact was not saved: another contact already has "
+                                               "this last name, first name, area code and city. "
+                                               "Change one of them and click Update again.")
+                              : QStringLiteral("The contact was not saved."),
+                          e);
+            return;
+        }
+    }
+
+    // An empty key field: every empty slot gets a single space, then the step that failed
+    // is done once more. A slot that holds any text, a space included, is left alone.
+    for (int i = 0; i < SlotCount; ++i) {
+        if (slotText(i).isEmpty())
+            setSlotText(i, QStringLiteral(" "));
+    }
+    try {
+        if (!saved)
+            Data1->updateRecord();
+        showSaved();
+    } catch (const StoreError& e) {
+        reportFailure(e.number() == StoreErrorNumber::DuplicateKey
+                          ? QStringLiteral("The contact was not saved: another contact already has "
+                                           "this last name, first name, area code and city.")
+                          : QStringLiteral("The contact was not saved."),
+                      e);
+    }
+}
+
+void frmKinfile::cmdDelete_Click()
+{
+    RecordSet* rs = Data1->recordset();
+    if (!rs) {
+        reportFailure(QStringLiteral("No contact was deleted."),
+                      StoreError(StoreErrorNumber::NotOpen, Data1->databaseName()));
+        return;
+    }
+    if (rs->recordCount() == 0) {
+        m_env.messages->show(QStringLiteral("There are no records to delete!"), MessageStyle::OkOnly);
+        return;
+    }
+    const int answer = m_env.messages->show(QStringLiteral("Are you SURE you want to delete this record?"),
+                                            MessageStyle::YesNo | MessageStyle::Critical |
+                                                MessageStyle::DefaultButton2);
+    if (answer != MessageAnswer::Yes)
+        return;
+    try {
+        Data1->deleteCurrent();
+        Data1->moveNext();
+    } catch (const StoreError& e) {
+        reportFailure(QStringLiteral("The contact could not be deleted."), e);
+    }
+}
+
+void frmKinfile::cmdRefresh_Click()
+{
+    try {
+        Data1->refresh();
+    } catch (const StoreError& e) {
+        reportFailure(QStringLiteral("The contact book could not be opened again."), e);
+    }
+}
+
 void frmKinfile::cmdClose_Click()
 {
     Data1->closeDatabase();
     close();
+}
+
+// ---- Find -----------------------------------------------------------------------------------
+
+void frmKinfile::cmdFind_Click()
+{
+    try {
+        RecordSet* rs = Data1->recordset();
+        if (!rs)
+            throw StoreError(StoreErrorNumber::NotOpen, Data1->databaseName());
+        const QByteArray start = rs->bookmark();
+
+        if (FindPending) {
+            Data1->findNext(FindCriteria);
+        } else {
+            if (!m_findDialog)
+                m_findDialog = new frmFind(m_state, this);
+            m_findDialog->exec();
+            if (m_state.FindField == -2)
+                return;
+            const auto field = static_cast<std::size_t>(std::clamp<int>(m_state.FindField, 0, SlotCount - 1));
+            FindCriteria = buildFindCriterion(m_state.FieldNames[field], m_state.FindText);
+            Data1->findFirst(FindCriteria);
+        }
+
+        rs = Data1->recordset();
+        if (rs->noMatch()) {
+            m_env.messages->show(FindPending ? QStringLiteral("No more Matches!")
+                                             : QStringLiteral("NO Matches!"),
+                                 MessageStyle::OkOnly);
+            FindPending = false;
+            cmdFind->setText(QStringLiteral("Find"));
+            Data1->moveToBookmark(start);
+        } else {
+            FindPending = true;
+            cmdFind->setText(QStringLiteral("Find Next"));
+        }
+    } catch (const StoreError& e) {
+        if (e.number() == StoreErrorNumber::NoCurrentRecord)
+            m_env.messages->show(QStringLiteral("There are NO records in the database."),
+                                 MessageStyle::Critical);
+        else
+            m_env.messages->show(QStringLiteral("Untrapped error: ") + QString::number(e.number()),
+                                 MessageStyle::Critical);
+    }
 }
 
 void frmKinfile::Form_Load()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 
@@ -16,6 +17,8 @@ namespace kinfile {
 struct AppState;
 struct Environment;
 class DataControl;
+class StoreError;
+class frmFind;
 
 // The contact window: one record of Person at a time in twelve slots bound to its fields,
 // the data control's arrows along the bottom, six command buttons and three menus.
@@ -78,12 +81,26 @@ private:
     int Data1_Error(int dataErr);
     void Data1_Validate(int action, bool save);
     void Data1_Reposition();
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdRefresh_Click();
     void cmdClose_Click();
+    void cmdFind_Click();
+
+    // Update's save and the move to the saved record, with one repair of empty key fields.
+    void saveAndShowSaved();
+    void reportFailure(const QString& what, const StoreError& error);
 
     int slotOf(QObject* object) const;
 
     const Environment& m_env;
     AppState& m_state;
+
+    // The search under way, kept for Find Next.
+    QString FindCriteria;
+    bool FindPending = false;
+    QPointer<frmFind> m_findDialog;
 };
 
 } // namespace kinfile

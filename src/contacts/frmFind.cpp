@@ -1,0 +1,123 @@
+#include "frmFind.h"
+
+#include "shell/AppState.h"
+#include "shell/CenterForm.h"
+#include "ui/Fonts.h"
+#include "ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace kinfile {
+
+frmFind::frmFind(AppState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_state(state)
+{
+    setObjectName(QStringLiteral("frmFind"));
+    setWindowTitle(QStringLiteral("Kinfile: Find"));
+    setFixedSize(twips(4650), twips(2760));
+    setModal(true);
+
+    Label1 = new QLabel(QStringLiteral("Text to find"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(msSansSerif(9.75, true));
+    Label1->move(twips(240), twips(360));
+    Label1->adjustSize();
+
+    txtFind = new QLineEdit(this);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind->setFont(msSansSerif(9.75, false));
+    txtFind->setGeometry(twipsRect(1800, 240, 2175, 495));
+
+    Label2 = new QLabel(QStringLiteral("Choose a field to search"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(msSansSerif(9.75, true));
+    Label2->setWordWrap(true);
+    Label2->setGeometry(twipsRect(120, 960, 1575, 480));
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    lstFind = new QListWidget(this);
+    lstFind->setObjectName(QStringLiteral("lstFind"));
+    lstFind->setFont(msSansSerif(9.75, false));
+    lstFind->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstFind->setGeometry(twipsRect(1800, 960, 2175, 1740));
+
+    auto button = [this](const char* name, const char* caption, int top) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont(msSansSerif(9.75, true));
+        b->setGeometry(twipsRect(120, top, 1215, 495));
+        // No default button: Enter in the text box presses nothing.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    cmdOK = button("cmdOK", "OK", 1560);
+    cmdCancel = button("cmdCancel", "Cancel", 2160);
+    connect(cmdOK, &QPushButton::clicked, this, &frmFind::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmFind::cmdCancel_Click);
+
+    setTabOrder(txtFind, lstFind);
+    setTabOrder(lstFind, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    txtFind->setFocus();
+
+    Form_Load();
+}
+
+void frmFind::Form_Load()
+{
+    CenterForm(*this);
+    static const char* const entries[] = {
+        "First Name", "Middle Initial", "Last Name",  "Address",     "City",           "State",
+        "Zip Code",   "Email",          "Area Code", "Voice Phone", "Data/Fax Phone", "Comments",
+    };
+    for (const char* entry : entries)
+        lstFind->addItem(QString::fromLatin1(entry));
+    lstFind->setCurrentRow(0);
+}
+
+void frmFind::cmdOK_Click()
+{
+    m_state.FindText = txtFind->text();
+    m_state.FindField = static_cast<qint16>(std::max(0, lstFind->currentRow()));
+    // Unloaded: the next find loads it again, empty and with the first entry chosen.
+    hide();
+    deleteLater();
+}
+
+void frmFind::cmdCancel_Click()
+{
+    m_state.FindField = -2;
+    hide();
+}
+
+void frmFind::keyPressEvent(QKeyEvent* event)
+{
+    // Neither Enter nor Esc answers the dialog.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void frmFind::closeEvent(QCloseEvent* event)
+{
+    // The close box counts as Cancel: the dialog is only hidden.
+    m_state.FindField = -2;
+    event->ignore();
+    hide();
+}
+
+} // namespace kinfile

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace kinfile {
+
+struct AppState;
+
+// The find dialog: a text and one of the twelve fields. OK hands them back through
+// FindText and FindField and unloads the dialog; Cancel (or the close box) sets FindField
+// to -2 and only hides it, so that the next find shows what was left in it.
+class frmFind final : public QDialog
+{
+    Q_OBJECT
+public:
+    frmFind(AppState& state, QWidget* parent);
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtFind = nullptr;
+    QLabel* Label2 = nullptr;
+    QListWidget* lstFind = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Load();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    AppState& m_state;
+};
+
+} // namespace kinfile
