@@ -1,6 +1,7 @@
 #include "frmKinfile.h"
 
 #include "DataControl.h"
+#include "DatabaseMaintenance.h"
 #include "FindCriterion.h"
 #include "frmFind.h"
 #include "FormatPhoneText.h"
@@ -242,8 +243,8 @@ void frmKinfile::buildMenus()
     mnuToolDialSetup = item(mnuToolS, "mnuToolDialSetup", "Dialer Setup", false);
     mnuToolDial = item(mnuToolS, "mnuToolDial", "Dial Phone Number", false);
     separator(mnuToolS, "mnuToolSep1");
-    mnuToolsCompact = item(mnuToolS, "mnuToolsCompact", "Compact Database", false);
-    mnuToolsRepair = item(mnuToolS, "mnuToolsRepair", "Repair Database", false);
+    mnuToolsCompact = item(mnuToolS, "mnuToolsCompact", "Compact Database", true);
+    mnuToolsRepair = item(mnuToolS, "mnuToolsRepair", "Repair Database", true);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -256,6 +257,8 @@ void frmKinfile::buildMenus()
     mnuHelpAbout = item(mnuHelp, "mnuHelpAbout", "&About", false);
 
     connect(mnuFileExit, &QAction::triggered, this, &frmKinfile::cmdClose_Click);
+    connect(mnuToolsCompact, &QAction::triggered, this, &frmKinfile::mnuToolsCompact_Click);
+    connect(mnuToolsRepair, &QAction::triggered, this, &frmKinfile::mnuToolsRepair_Click);
     connectHelpMenu();
 }
 
@@ -397,6 +400,25 @@ void frmKinfile::cmdClose_Click()
 {
     Data1->closeDatabase();
     close();
+}
+
+// ---- Compact and repair ---------------------------------------------------------------------
+
+void frmKinfile::mnuToolsCompact_Click()
+{
+    maintenance().compact();
+}
+
+void frmKinfile::mnuToolsRepair_Click()
+{
+    maintenance().repair();
+}
+
+DatabaseMaintenance& frmKinfile::maintenance()
+{
+    if (!m_maintenance)
+        m_maintenance = std::make_unique<DatabaseMaintenance>(*Data1, m_env, m_state);
+    return *m_maintenance;
 }
 
 // ---- Find -----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -19,6 +20,7 @@ struct Environment;
 class DataControl;
 class StoreError;
 class frmFind;
+class DatabaseMaintenance;
 
 // The contact window: one record of Person at a time in twelve slots bound to its fields,
 // the data control's arrows along the bottom, six command buttons and three menus.
@@ -59,6 +61,9 @@ public:
     QAction* mnuHelpHelp = nullptr;
     QAction* mnuHelpAbout = nullptr;
 
+    // Compact and Repair, as the Tools menu runs them.
+    DatabaseMaintenance& maintenance();
+
     QString slotText(int slot) const;
     void setSlotText(int slot, const QString& text);
 
@@ -87,6 +92,8 @@ private:
     void cmdRefresh_Click();
     void cmdClose_Click();
     void cmdFind_Click();
+    void mnuToolsCompact_Click();
+    void mnuToolsRepair_Click();
 
     // Update's save and the move to the saved record, with one repair of empty key fields.
     void saveAndShowSaved();
@@ -101,6 +108,7 @@ private:
     QString FindCriteria;
     bool FindPending = false;
     QPointer<frmFind> m_findDialog;
+    std::unique_ptr<DatabaseMaintenance> m_maintenance;
 };
 
 } // namespace kinfile

@@ -1,0 +1,178 @@
+#include "DatabaseMaintenance.h"
+
+#include "DataControl.h"
+#include "shell/AppState.h"
+#include "shell/Environment.h"
+#include "store/Maintenance.h"
+#include "store/StoreError.h"
+#include "ui/MessageService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kinfile {
+
+DatabaseMaintenance::DatabaseMaintenance(DataControl& data, const Environment& env, const AppState& state)
+    : m_data(data), m_env(env), m_state(state)
+{
+}
+
+QString DatabaseMaintenance::backupPath() const
+{
+    return m_env.programDir + QStringLiteral("/kinfile.bak");
+}
+
+void DatabaseMaintenance::step(const char* command, int number)
+{
+    if (beforeStep)
+        beforeStep(command, number);
+}
+
+void DatabaseMaintenance::fail(const QString& what, const StoreError& error)
+{
+    m_env.messages->show(what + QStringLiteral("\n\n") + error.message(), MessageStyle::Critical);
+}
+
+void DatabaseMaintenance::reopen(const QString& path)
+{
+    m_data.setDatabaseName(path);
+    try {
+        m_data.refresh();
+    } catch (const StoreError& e) {
+        fail(QStringLiteral("The contact book %1 could not be opened again.")
+                 .arg(QDir::toNativeSeparators(path)),
+             e);
+    }
+}
+
+bool DatabaseMaintenance::compact()
+{
+    const QString database = m_state.DatabasePath;
+    // 1. The backup lies beside the book.
+    const QString backup = backupPath();
+    step("compact", 1);
+
+    // The old backup may be the only good copy when the book is missing or damaged: then
+    // it is kept, and nothing else is done.
+    if (QFileInfo::exists(backup)) {
+        QString why;
+        if (!QFileInfo::exists(database))
+            why = QStringLiteral("The contact book %1 is missing.").arg(QDir::toNativeSeparators(database));
+        else if (!isSoundContactDatabase(database, &why))
+            why = QStringLiteral("The contact book is damaged: %1").arg(why);
+        if (!why.isEmpty()) {
+            m_env.messages->show(QStringLiteral("The contact book was not compacted.\n\n%1\n\nThe backup %2 "
+                                                "may be the only good copy of your contacts, so it has "
+                                                "been kept. Tools, Repair Database mends a damaged book.")
+                                     .arg(why, QDir::toNativeSeparators(backup)),
+                                 MessageStyle::Critical);
+            return false;
+        }
+    }
+
+    // 2. The old backup goes; a failure here is no reason to stop.
+    step("compact", 2);
+    QFile::remove(backup);
+
+    // 3. From here on every failure counts.
+    // 4. The record store lets go of the file.
+    step("compact", 4);
+    m_data.closeDatabase();
+
+    // 5. The book becomes the backup. When the old backup could not be deleted its name is
+    // taken, and this stops the command with the book as it was.
+    step("compact", 5);
+    if (QFileInfo::exists(backup) || !QFile::rename(database, backup)) {
+        fail(QStringLiteral("The contact book was not compacted: it could not be renamed to %1.")
+                 .arg(QDir::toNativeSeparators(backup)),
+             StoreError(StoreErrorNumber::IoError,
+                        QFileInfo::exists(backup)
+                            ? QStringLiteral("The old backup could not be deleted.")
+                            : QStringLiteral("The file or its folder cannot be written.")));
+        reopen(database);
+        return false;
+    }
+    syncFolderOf(database);
+
+    // 6. A compacted copy of the backup becomes the book.
+    step("compact", 6);
+    try {
+        CompactDatabase(backup, database);
+    } catch (const StoreError& e) {
+        fail(QStringLiteral("The contact book could not be compacted. Your contacts are safe in %1, "
+                            "which is open now; Kinfile puts it back as the book when it next starts.")
+                 .arg(QDir::toNativeSeparators(backup)),
+             e);
+        reopen(backup);
+        return false;
+    }
+
+    // 7, 8. The record store opens the new file.
+    step("compact", 7);
+    m_data.setDatabaseName(database);
+    step("compact", 8);
+    try {
+        m_data.refresh();
+    } catch (const StoreError& e) {
+        fail(QStringLiteral("The contact book was compacted but could not be opened again."), e);
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseMaintenance::repair()
+{
+    const QString database = m_state.DatabasePath;
+    // 1. The record store lets go of the file.
+    step("repair", 1);
+    m_data.closeDatabase();
+
+    // 2. The engine repairs the file in place.
+    step("repair", 2);
+    try {
+        RepairDatabase(database);
+    } catch (const StoreError& e) {
+        fail(QStringLiteral("The contact book could not be repaired."), e);
+        reopen(database);
+        return false;
+    }
+
+    // 3, 4. The record store opens the repaired file.
+    step("repair", 3);
+    m_data.setDatabaseName(database);
+    step("repair", 4);
+    try {
+        m_data.refresh();
+    } catch (const StoreError& e) {
+        fail(QStringLiteral("The contact book was repaired but could not be opened again."), e);
+        return false;
+    }
+
+    // 5. Then it is compacted.
+    return compact();
+}
+
+bool restoreBookFromBackup(const QString& databasePath, const QString& backupPath)
+{
+    if (QFileInfo::exists(databasePath) || !QFileInfo::exists(backupPath) ||
+        !isSoundContactDatabase(backupPath))
+        return false;
+    // A copy, so that the backup stays as it was until the next compaction.
+    const QString temporary = databasePath + QStringLiteral(".restore-tmp");
+    QFile::remove(temporary);
+    if (!QFile::copy(backupPath, temporary) || !syncFile(temporary)) {
+        QFile::remove(temporary);
+        throw StoreError(StoreErrorNumber::IoError,
+                         QStringLiteral("%1 could not be copied to %2.").arg(backupPath, databasePath));
+    }
+    if (!QFile::rename(temporary, databasePath)) {
+        QFile::remove(temporary);
+        throw StoreError(StoreErrorNumber::IoError,
+                         QStringLiteral("%1 could not be renamed to %2.").arg(temporary, databasePath));
+    }
+    syncFolderOf(databasePath);
+    return true;
+}
+
+} // namespace kinfile

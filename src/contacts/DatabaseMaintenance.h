@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kinfile {
+
+struct AppState;
+struct Environment;
+class DataControl;
+class StoreError;
+
+// Compact and Repair of the contact book, on the data control's open database. Whatever
+// step fails, the data stays whole in the database file or its backup, the user is told
+// which step failed and why, and the record store is opened again on the file that holds
+// the data.
+class DatabaseMaintenance final
+{
+public:
+    DatabaseMaintenance(DataControl& data, const Environment& env, const AppState& state);
+
+    // Called before each numbered step; tests use it to stop a command part way.
+    std::function<void(const char* command, int step)> beforeStep;
+
+    bool compact();
+    bool repair();
+
+    QString backupPath() const;
+
+private:
+    void step(const char* command, int number);
+    void fail(const QString& what, const StoreError& error);
+    void reopen(const QString& path);
+
+    DataControl& m_data;
+    const Environment& m_env;
+    const AppState& m_state;
+};
+
+// When the book is missing but the backup of the last compaction is a sound book, as after
+// a compaction cut off by a crash, the backup is copied back as the book. False when there
+// was nothing to restore; throws StoreError when restoring failed.
+bool restoreBookFromBackup(const QString& databasePath, const QString& backupPath);
+
+} // namespace kinfile
