@@ -23,8 +23,9 @@ run: build
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Every benchmark program, each against its floor measured in the same run.
 bench: build
-	@$(BUILD)/bin/kinfile_bench
+	@for b in $(BUILD)/bin/kinfile*_bench; do echo "== $$(basename $$b)"; $$b || exit 1; done
 
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
