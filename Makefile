@@ -25,7 +25,7 @@ test: build
 
 # Every benchmark program, each against its floor measured in the same run.
 bench: build
-	@for b in $(BUILD)/bin/kinfile*_bench; do echo "== $$(basename $$b)"; $$b || exit 1; done
+	@for b in $(BUILD)/bin/*_bench; do echo "== $$(basename $$b)"; $$b || exit 1; done
 
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
