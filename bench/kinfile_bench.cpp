@@ -85,6 +85,12 @@ const FindCase FindCases[] = {
      MiddleFName},
 };
 
+// A run of Find Next over every last name that begins with a common syllable pair: about one
+// name in nine hundred, so some ten matches at 10,000 and a thousand at 1,000,000, near the
+// middle of key order. The generated names are ASCII, so SQLite's LIKE finds the same records.
+const char* const PrefixCriterion = "LName Like 'Mare*'";
+const char* const PrefixLike = "'Mare%'";
+
 // splitmix64: small, fast, and the same sequence on every platform.
 class Random final
 {
@@ -336,6 +342,11 @@ public:
     RawQuery& operator=(const RawQuery&) = delete;
 
     void bind(int index, sqlite3_int64 value) { sqlite3_bind_int64(m_stmt, index, value); }
+    void bind(int index, const QByteArray& text)
+    {
+        sqlite3_bind_text(m_stmt, index, text.constData(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+    }
     bool step()
     {
         const int rc = sqlite3_step(m_stmt);
@@ -345,6 +356,17 @@ public:
     }
     void reset() { sqlite3_reset(m_stmt); }
     sqlite3_int64 int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    QString text(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                                 sqlite3_column_bytes(m_stmt, column));
+    }
+    void execute()
+    {
+        while (step()) {
+        }
+        reset();
+    }
     // Reads every column as text, as the store does for a record's values.
     std::size_t readRow() const
     {
@@ -535,11 +557,170 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         }
     }
 
+    // Find Next over every match of a prefix, as the window does it: each step followed by
+    // the caption's position. The floor finds the next match after a key with SQLite alone:
+    // the row-value comparison walks the primary index from the key (the bound values take
+    // the columns' collation, here the ASCII stand-in), SQLite's LIKE tests each entry, and the
+    // row it lands on is read as the store reads the record. Prepared once, as a floor should be.
+    const int keyFields[] = {lname, fname, rs.fieldIndex(QStringLiteral("AC")),
+                             rs.fieldIndex(QStringLiteral("City"))};
+    const std::string keyColumns = "LName,FName,AC,City";
+    const std::string prefixWhere = std::string("LName LIKE ") + PrefixLike;
+    const std::string firstMatchSql = "SELECT " + keyColumns + ",* FROM Person WHERE " +
+                                      prefixWhere + " ORDER BY " + keyColumns + " LIMIT 1";
+    const std::string nextMatchSql = "SELECT " + keyColumns + ",* FROM Person WHERE (" +
+                                     keyColumns + ") > (?1,?2,?3,?4) AND " + prefixWhere +
+                                     " ORDER BY " + keyColumns + " LIMIT 1";
+    RawQuery firstMatch(raw.handle(), firstMatchSql.c_str());
+    RawQuery nextMatch(raw.handle(), nextMatchSql.c_str());
+    auto storeKey = [&](const RecordSet& set) {
+        QStringList key;
+        for (const int field : keyFields)
+            key.append(set.values().value(field).toString());
+        return key;
+    };
+    auto floorKey = [](const RawQuery& query) {
+        QStringList key;
+        for (int i = 0; i < 4; ++i)
+            key.append(query.text(i));
+        return key;
+    };
+
+    const QString prefixCriterion = QString::fromLatin1(PrefixCriterion);
+    qint64 expectedFirst = -1;
+    std::size_t matches = 0;
+    for (int r = 0; r < findReps; ++r) {
+        RecordSet cold(*db, person);
+        auto start = Clock::now();
+        cold.findFirst(prefixCriterion);
+        check(!cold.noMatch(), "FindFirst on the prefix finds a record");
+        qint32 position = cold.absolutePosition();
+        figures["FindFirst pfx"].store.push_back(msSince(start));
+
+        start = Clock::now();
+        check(firstMatch.step(), "the floor finds a record with the prefix");
+        g_sink = g_sink + firstMatch.readRow();
+        figures["FindFirst pfx"].floor.push_back(msSince(start));
+        const QStringList first = floorKey(firstMatch);
+        firstMatch.reset();
+        check(storeKey(cold) == first, "FindFirst on the prefix: the record SQLite finds");
+        if (expectedFirst < 0) {
+            RawQuery ahead(raw.handle(), "SELECT count(*) FROM Person WHERE "
+                                         "(LName,FName,AC,City) < (?1,?2,?3,?4)");
+            for (int i = 0; i < 4; ++i)
+                ahead.bind(i + 1, first.at(i).toUtf8());
+            ahead.step();
+            expectedFirst = ahead.int64(0);
+        }
+        check(position == expectedFirst, "FindFirst on the prefix: position");
+
+        std::size_t found = 1;
+        for (;;) {
+            QList<QByteArray> from;
+            for (const QString& part : storeKey(cold))
+                from.append(part.toUtf8());
+
+            start = Clock::now();
+            cold.findNext(prefixCriterion);
+            const bool more = !cold.noMatch();
+            const qint32 next = cold.absolutePosition();
+            const double storeMs = msSince(start);
+
+            start = Clock::now();
+            for (int i = 0; i < 4; ++i)
+                nextMatch.bind(i + 1, from.at(i));
+            const bool floorMore = nextMatch.step();
+            if (floorMore)
+                g_sink = g_sink + nextMatch.readRow();
+            const double floorMs = msSince(start);
+            const QStringList expected = floorMore ? floorKey(nextMatch) : QStringList();
+            nextMatch.reset();
+
+            check(more == floorMore, "FindNext ends where the floor's query ends");
+            // The last Find Next, which finds no more, walks the rest of the order: apart.
+            Figure& figure = figures[more ? "FindNext pfx" : "FindNext end"];
+            figure.store.push_back(storeMs);
+            figure.floor.push_back(floorMs);
+            if (!more)
+                break;
+            check(storeKey(cold) == expected && next == position + 1,
+                  "FindNext: the next record with the prefix, one place on");
+            position = next;
+            ++found;
+        }
+        matches = found;
+    }
+    {
+        const Figure& run = figures["FindNext pfx"];
+        Figure& worst = figures["FindNext worst"];
+        if (!run.store.empty()) {
+            worst.store = {*std::max_element(run.store.begin(), run.store.end())};
+            worst.floor = {*std::max_element(run.floor.begin(), run.floor.end())};
+        }
+    }
+
+    // Update of one record in the middle, as the window does it after Update: the save, then
+    // back to the saved record by its bookmark and the caption's position. The floor is the
+    // same change in a transaction of its own, with the store's durability settings.
+    {
+        const int comments = rs.fieldIndex(QStringLiteral("Comments"));
+        rs.setBookmark(middle);
+        const qint32 middlePosition = rs.absolutePosition(); // the caption showed it already
+        sqlite3_int64 middleRow = 0;
+        {
+            RawQuery byKey(raw.handle(), "SELECT rowid FROM Person WHERE LName = ?1 AND "
+                                         "FName = ?2 AND AC = ?3 AND City = ?4");
+            const QStringList key = storeKey(rs);
+            for (int i = 0; i < 4; ++i)
+                byKey.bind(i + 1, key.at(i).toUtf8());
+            check(byKey.step(), "the middle record by its key");
+            middleRow = byKey.int64(0);
+        }
+        char* error = nullptr;
+        if (sqlite3_exec(raw.handle(), "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL",
+                         nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string what = error ? error : "settings";
+            sqlite3_free(error);
+            fail(what);
+        }
+        RawQuery begin(raw.handle(), "BEGIN");
+        RawQuery update(raw.handle(), "UPDATE Person SET Comments = ?1 WHERE rowid = ?2");
+        RawQuery commit(raw.handle(), "COMMIT");
+
+        for (int r = 0; r < reps; ++r) {
+            const QString text = QStringLiteral("Called back, round %1").arg(r + 1);
+            auto start = Clock::now();
+            rs.save({{comments, text}});
+            std::fprintf(stderr, "DEBUG save %.3f\n", msSince(start));
+            rs.setBookmark(rs.lastModified());
+            std::fprintf(stderr, "DEBUG bm %.3f\n", msSince(start));
+            const qint32 position = rs.absolutePosition();
+            figures["Update"].store.push_back(msSince(start));
+            std::fprintf(stderr, "DEBUG update %d %.3f\n", r, figures["Update"].store.back());
+            check(position == middlePosition && rs.values().value(comments).toString() == text,
+                  "Update: the saved record, at its place");
+
+            const QByteArray floorText = (text + QStringLiteral(", again")).toUtf8();
+            start = Clock::now();
+            begin.execute();
+            update.bind(1, floorText);
+            update.bind(2, middleRow);
+            update.execute();
+            commit.execute();
+            figures["Update"].floor.push_back(msSince(start));
+        }
+        const Figure& saves = figures["Update"];
+        figures["Update worst"].store = {*std::max_element(saves.store.begin(), saves.store.end())};
+        figures["Update worst"].floor = {*std::max_element(saves.floor.begin(), saves.floor.end())};
+    }
+
     for (const char* op : {"open", "MoveNext", "MoveLast", "MovePrevious", "Bookmark mid",
-                           "FindFirst", "FindFirst mid"}) {
+                           "FindFirst", "FindFirst mid", "FindFirst pfx", "FindNext pfx",
+                           "FindNext worst", "FindNext end", "Update", "Update worst"}) {
         const Figure& f = figures[op];
         std::printf("%s\t%.6f\t%.6f\n", op, median(f.store), median(f.floor));
     }
+    std::printf("matches\t%zu\n", matches);
     std::printf("peak\t%ld\n", peakMemoryKb());
     std::fflush(stdout);
     return 0;
@@ -554,6 +735,7 @@ struct BookResult
     qint64 fileBytes = 0;
     std::vector<std::pair<std::string, std::pair<double, double>>> figures;
     long peakKb = -1;
+    long matches = -1;
 };
 
 BookResult runChild(const QString& path, qint32 size, int reps, int findReps)
@@ -575,6 +757,8 @@ BookResult runChild(const QString& path, qint32 size, int reps, int findReps)
         const QList<QByteArray> parts = line.split('\t');
         if (parts.size() == 2 && parts[0] == "peak")
             result.peakKb = parts[1].toLong();
+        else if (parts.size() == 2 && parts[0] == "matches")
+            result.matches = parts[1].toLong();
         else if (parts.size() == 3)
             result.figures.push_back(
                 {parts[0].toStdString(), {parts[1].toDouble(), parts[2].toDouble()}});
@@ -590,13 +774,18 @@ struct Target
 
 Target targetFor(const std::string& op)
 {
-    // The middle rows show the worst case of counting a position; no target is set for them.
-    if (op.find(" mid") != std::string::npos)
+    // The middle rows show the worst case of counting a position; no target is set for them,
+    // nor for the first find of the prefix, which lands near the middle too. The slowest of
+    // a run is shown beside its median, which carries the target.
+    if (op.find(" mid") != std::string::npos || op.find(" worst") != std::string::npos ||
+        op == "FindFirst pfx")
         return {"(none)", nullptr};
     if (op == "open")
         return {"< 100 ms", [](double ms, double) { return ms < 100.0; }};
-    if (op.rfind("FindFirst", 0) == 0)
+    if (op.rfind("FindFirst", 0) == 0 || op.rfind("FindNext", 0) == 0)
         return {"<= 1.5 x floor", [](double ms, double floorMs) { return ms <= 1.5 * floorMs; }};
+    if (op == "Update")
+        return {"< 20 ms", [](double ms, double) { return ms < 20.0; }};
     return {"< 10 ms", [](double ms, double) { return ms < 10.0; }};
 }
 
@@ -611,9 +800,18 @@ void printReport(const std::vector<BookResult>& books, int reps, int findReps)
                 "Speed targets apply at %d contacts; peak memory is the measuring process's "
                 "VmHWM.\n"
                 "\"mid\": at a record near the middle of key order, whose position the record "
-                "set has to count for the caption.\n\n",
-                reps, findReps, TargetSize);
-    std::printf("%9s  %-13s %11s %11s %9s  %-15s %s\n", "contacts", "operation", "ms", "floor ms",
+                "set has to count for the caption.\n"
+                "\"pfx\": %s, then Find Next over every match (median of all steps; \"worst\" "
+                "the slowest;\n"
+                "\"end\" the Find Next after the last match), each with the caption's position. "
+                "Floor: SQLite's next\n"
+                "match in key order after a key, LIKE %s.\n"
+                "Update: saving Comments of the middle record, then back to it by lastModified "
+                "and its position;\n"
+                "floor: a bare UPDATE in its own transaction, synchronous=FULL, "
+                "journal_mode=DELETE.\n\n",
+                reps, findReps, TargetSize, PrefixCriterion, PrefixLike);
+    std::printf("%9s  %-15s %11s %11s %9s  %-15s %s\n", "contacts", "operation", "ms", "floor ms",
                 "ratio", "target", "result");
     for (const BookResult& book : books) {
         for (const auto& [op, times] : book.figures) {
@@ -622,14 +820,16 @@ void printReport(const std::vector<BookResult>& books, int reps, int findReps)
             const char* result = book.size != TargetSize || !target.met ? "-"
                                  : target.met(ms, floorMs)              ? "met"
                                                                         : "NOT MET";
-            std::printf("%9d  %-13s %11.3f %11.3f %8.1fx  %-15s %s\n", book.size, op.c_str(), ms,
+            std::printf("%9d  %-15s %11.3f %11.3f %8.1fx  %-15s %s\n", book.size, op.c_str(), ms,
                         floorMs, floorMs > 0 ? ms / floorMs : 0.0, target.text, result);
         }
-        std::printf("%9d  %-13s %8.1f MB %11s %9s  %-15s %s\n", book.size, "peak memory",
+        std::printf("%9d  %-15s %8.1f MB %11s %9s  %-15s %s\n", book.size, "peak memory",
                     static_cast<double>(book.peakKb) / 1024.0, "", "", "< 100 MB",
                     book.peakKb >= 0 && book.peakKb < PeakTargetKb ? "met" : "NOT MET");
-        std::printf("%9s  (book generated in %.1f s, file %.1f MB)\n", "", book.generateSeconds,
-                    static_cast<double>(book.fileBytes) / (1024.0 * 1024.0));
+        std::printf("%9s  (book generated in %.1f s, file %.1f MB; %ld records match the "
+                    "prefix)\n",
+                    "", book.generateSeconds, static_cast<double>(book.fileBytes) / (1024.0 * 1024.0),
+                    book.matches);
     }
 }
 

@@ -1,3 +1,5 @@
+#include "dialer/SerialPortFactory.h"
+#include "reports/PrinterService.h"
 #include "shell/Environment.h"
 #include "shell/Platform.h"
 #include "shell/Shell.h"
@@ -5,6 +7,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
 
 int main(int argc, char* argv[])
 {
@@ -19,8 +22,14 @@ int main(int argc, char* argv[])
     env.messages = &messages;
 
     // Dialer: the settings store and the serial ports.
+    QSettings settings(QStringLiteral("Kinfile"), QStringLiteral("Kinfile"));
+    kinfile::SerialPortFactory serialPorts;
+    env.settings = &settings;
+    env.serialPorts = &serialPorts;
 
     // Reports: the default printer.
+    kinfile::PrinterService printers;
+    env.printers = &printers;
 
     kinfile::Shell shell(env);
     if (!shell.Main())

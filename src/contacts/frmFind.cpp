@@ -87,9 +87,10 @@ void frmFind::cmdOK_Click()
 {
     m_state.FindText = txtFind->text();
     m_state.FindField = static_cast<qint16>(std::max(0, lstFind->currentRow()));
-    // Unloaded: the next find loads it again, empty and with the first entry chosen.
+    // Unloaded once the click that showed it is done: the next find loads it again,
+    // empty and with the first entry chosen.
+    m_unloaded = true;
     hide();
-    deleteLater();
 }
 
 void frmFind::cmdCancel_Click()

@@ -27,6 +27,9 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+    // True after OK: the dialog is to be unloaded, not shown again.
+    bool isUnloaded() const { return m_unloaded; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -37,6 +40,7 @@ private:
     void cmdCancel_Click();
 
     AppState& m_state;
+    bool m_unloaded = false;
 };
 
 } // namespace kinfile

@@ -5,6 +5,7 @@
 #include "FindCriterion.h"
 #include "frmFind.h"
 #include "FormatPhoneText.h"
+#include "help/CommonDialog.h"
 #include "shell/AppState.h"
 #include "shell/CenterForm.h"
 #include "shell/Environment.h"
@@ -264,6 +265,21 @@ void frmKinfile::buildMenus()
 
 void frmKinfile::connectHelpMenu()
 {
+    CommonDialog1 = new CommonDialog(this);
+    CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
+    // File and command are set afresh on every click, so no earlier command carries over.
+    auto showHelp = [this](int command) {
+        CommonDialog1->HelpFile = m_env.programDir + QStringLiteral("/kinfile.hlp");
+        CommonDialog1->HelpCommand = command;
+        CommonDialog1->ShowHelp();
+    };
+    const std::pair<QAction*, int> items[] = {{mnuHelpContents, HelpCommands::Contents},
+                                              {mnuHelpSearch, HelpCommands::PartialKey},
+                                              {mnuHelpHelp, HelpCommands::HelpOnHelp}};
+    for (const auto& [action, command] : items) {
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [showHelp, command] { showHelp(command); });
+    }
 }
 
 // ---- Record commands ------------------------------------------------------------------------
@@ -437,6 +453,8 @@ void frmKinfile::cmdFind_Click()
             if (!m_findDialog)
                 m_findDialog = new frmFind(m_state, this);
             m_findDialog->exec();
+            if (m_findDialog->isUnloaded())
+                delete m_findDialog;
             if (m_state.FindField == -2)
                 return;
             const auto field = static_cast<std::size_t>(std::clamp<int>(m_state.FindField, 0, SlotCount - 1));

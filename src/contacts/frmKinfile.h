@@ -17,6 +17,7 @@ namespace kinfile {
 
 struct AppState;
 struct Environment;
+class CommonDialog;
 class DataControl;
 class StoreError;
 class frmFind;
@@ -60,6 +61,7 @@ public:
     QAction* mnuHelpSearch = nullptr;
     QAction* mnuHelpHelp = nullptr;
     QAction* mnuHelpAbout = nullptr;
+    CommonDialog* CommonDialog1 = nullptr;
 
     // Compact and Repair, as the Tools menu runs them.
     DatabaseMaintenance& maintenance();

@@ -2,8 +2,18 @@
 
 #include "CreateContactDatabase.h"
 #include "Splash.h"
+#include "contacts/DatabaseMaintenance.h"
 #include "contacts/frmKinfile.h"
+#include "help/frmAbout.h"
+#include "store/StoreError.h"
+#include "ui/MessageService.h"
 
+#include <QDir>
+#include "dialer/frmDialSet.h"
+#include "dialer/frmDialer.h"
+#include "reports/frmReport.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 
@@ -28,7 +38,25 @@ bool Shell::Main()
 
     // 3. A new, empty book when there is none. A file that is there is never touched here.
     if (!QFileInfo::exists(m_state.DatabasePath) && !QFileInfo(m_state.DatabasePath).isSymLink()) {
-        if (!CreateContactDatabase(m_env))
+        // A compaction cut off after it renamed the book leaves the whole book in the
+        // backup: that is put back, not replaced by an empty book.
+        const QString backup = m_env.programDir + QStringLiteral("/kinfile.bak");
+        bool restored = false;
+        try {
+            restored = restoreBookFromBackup(m_state.DatabasePath, backup);
+        } catch (const StoreError& e) {
+            m_env.messages->show(QStringLiteral("The database file is not present, and the backup %1 "
+                                                "could not be put back in its place.\n\n%2\n\nKinfile "
+                                                "will close and leave both files as they are.")
+                                     .arg(QDir::toNativeSeparators(backup), e.message()),
+                                 MessageStyle::Critical);
+            return false;
+        }
+        if (restored)
+            m_env.messages->show(QStringLiteral("The database file is not present.\r\nYour contacts have "
+                                                "been restored from the backup kinfile.bak."),
+                                 MessageStyle::Information);
+        else if (!CreateContactDatabase(m_env))
             return false;
     }
 
@@ -51,16 +79,35 @@ bool Shell::Main()
 void Shell::wireDialer()
 {
     // Tools, Dialer Setup and Tools, Dial Phone Number.
+    m_contacts->mnuToolDialSetup->setEnabled(true);
+    connect(m_contacts->mnuToolDialSetup, &QAction::triggered, this, [this] {
+        m_windows.show(QStringLiteral("frmDialSet"),
+                       [this] { return new frmDialSet(m_env, m_state); });
+    });
+    m_contacts->mnuToolDial->setEnabled(true);
+    connect(m_contacts->mnuToolDial, &QAction::triggered, this, [this] {
+        m_windows.show(QStringLiteral("frmDialer"),
+                       [this] { return new frmDialer(m_env, m_state); });
+    });
 }
 
 void Shell::wireReports()
 {
     // File, Print Reports...
+    m_contacts->mnuFileRpt->setEnabled(true);
+    connect(m_contacts->mnuFileRpt, &QAction::triggered, this, [this] {
+        m_windows.show(QStringLiteral("frmReport"),
+                       [this] { return new frmReport(m_env, m_state, m_contacts); });
+    });
 }
 
 void Shell::wireAbout()
 {
     // Help, About.
+    m_contacts->mnuHelpAbout->setEnabled(true);
+    connect(m_contacts->mnuHelpAbout, &QAction::triggered, this, [this] {
+        m_windows.show(QStringLiteral("frmAbout"), [] { return new frmAbout; });
+    });
 }
 
 } // namespace kinfile

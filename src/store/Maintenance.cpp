@@ -122,9 +122,16 @@ bool isSoundContactDatabase(const QString& file, QString* why)
     try {
         auto db = Database::open(file);
         const TableInfo table = db->table(QString::fromLatin1(PersonTable));
-        if (table.fields.size() != int(PersonFields.size()))
+        bool layout = table.fields.size() == qsizetype(PersonFields.size());
+        for (qsizetype i = 0; layout && i < table.fields.size(); ++i)
+            layout = table.fields.at(i).name.compare(QString::fromLatin1(PersonFields[std::size_t(i)].name),
+                                                     Qt::CaseInsensitive) == 0;
+        if (layout && table.primaryKey != QList<int>{2, 0, 8, 4})
+            layout = false;
+        if (!layout)
             throw StoreError(StoreErrorNumber::InvalidDefinition,
-                             QStringLiteral("The table of contacts has %1 fields.").arg(table.fields.size()));
+                             QStringLiteral("The table of contacts does not have the fields and key "
+                                            "of a contact book."));
         Statement check(db->handle(), QStringLiteral("PRAGMA quick_check(1)"));
         if (!check.step() || check.text(0) != QLatin1String("ok"))
             throw StoreError(StoreErrorNumber::Damaged, check.text(0));
@@ -196,13 +203,18 @@ qint64 RepairDatabase(const QString& file)
     if (!QFileInfo::exists(file))
         throw StoreError(FileNotFound, file);
 
-    // A sound file only has its indexes rebuilt.
+    // A sound file only has its indexes rebuilt. When that fails (an index that was built
+    // with another text order may hold keys that are the same in ours), it is rebuilt from
+    // its rows like a damaged one.
     if (isSoundContactDatabase(file)) {
-        auto db = Database::open(file);
-        db->execute(QStringLiteral("REINDEX"));
-        Statement count(db->handle(), QStringLiteral("SELECT count(*) FROM Person"));
-        count.step();
-        return count.int64(0);
+        try {
+            auto db = Database::open(file);
+            db->execute(QStringLiteral("REINDEX"));
+            Statement count(db->handle(), QStringLiteral("SELECT count(*) FROM Person"));
+            count.step();
+            return count.int64(0);
+        } catch (const StoreError&) {
+        }
     }
 
     QFile in(file);
@@ -228,8 +240,9 @@ qint64 RepairDatabase(const QString& file)
         QSet<QString> keys;
         const int city = 4;
         for (SalvagedRow row : salvaged.rows) {
-            if (rowids.contains(row.rowid))
-                continue;
+            // A rowid read twice (one of the two from a damaged cell): both rows are kept,
+            // the second under a new rowid.
+            const bool freshRowid = rowids.contains(row.rowid);
             fitRow(row.values);
             // A repeated key gets the smallest change that makes it unique: a number after
             // the city, within the city's size.
@@ -242,11 +255,14 @@ qint64 RepairDatabase(const QString& file)
                 key = keyText(row.values);
             }
             insert.reset();
-            insert.bind(1, row.rowid);
+            if (freshRowid)
+                insert.bind(1, QVariant());
+            else
+                insert.bind(1, row.rowid);
             for (int i = 0; i < row.values.size(); ++i)
                 insert.bind(i + 2, row.values.at(i));
             insert.execute();
-            rowids.insert(row.rowid);
+            rowids.insert(freshRowid ? sqlite3_last_insert_rowid(db) : row.rowid);
             keys.insert(key);
             ++written;
         }

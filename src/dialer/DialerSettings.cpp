@@ -1,0 +1,78 @@
+#include "DialerSettings.h"
+
+#include <QSettings>
+
+namespace kinfile::DialerSettings {
+
+namespace {
+
+const QString PortKey = QStringLiteral("Dialer/Port");
+const QString SpeedKey = QStringLiteral("Dialer/BPS");
+
+bool isDecimal(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList speedList()
+{
+    return {QStringLiteral("110"),   QStringLiteral("300"),  QStringLiteral("1200"),
+            QStringLiteral("2400"),  QStringLiteral("9600"), QStringLiteral("14400"),
+            QStringLiteral("19200"), QStringLiteral("28800")};
+}
+
+QString readPort(QSettings* settings)
+{
+    if (!settings)
+        return QStringLiteral("1");
+    return settings->value(PortKey, QStringLiteral("1")).toString();
+}
+
+QString readSpeed(QSettings* settings)
+{
+    if (!settings)
+        return QStringLiteral("300");
+    return settings->value(SpeedKey, QStringLiteral("300")).toString();
+}
+
+bool write(QSettings* settings, const QString& port, const QString& speed)
+{
+    if (!settings)
+        return false;
+    settings->setValue(PortKey, port);
+    settings->setValue(SpeedKey, speed);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+std::optional<int> portNumber(const QString& port)
+{
+    if (!isDecimal(port))
+        return std::nullopt;
+    bool ok = false;
+    const int n = port.toInt(&ok);
+    if (!ok || n < FirstPort || n > LastPort)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<QString> typedSpeed(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (!isDecimal(text) || text.size() > 9)
+        return std::nullopt;
+    const int n = text.toInt();
+    if (n < 1 || n > HighestTypedSpeed)
+        return std::nullopt;
+    return QString::number(n);
+}
+
+} // namespace kinfile::DialerSettings

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QSettings;
+
+namespace kinfile {
+
+// The dialer's two entries in the per-user settings store, group "Dialer", both texts.
+namespace DialerSettings {
+
+inline constexpr int FirstPort = 1;
+inline constexpr int LastPort = 4;
+inline constexpr int HighestTypedSpeed = 115200;
+
+// The speeds that the setup window offers, in order.
+QStringList speedList();
+
+// The stored entries, or their defaults "1" and "300" when there are none (or no store).
+QString readPort(QSettings* settings);
+QString readSpeed(QSettings* settings);
+
+// Writes both entries and makes sure they reached the store; false when they did not.
+bool write(QSettings* settings, const QString& port, const QString& speed);
+
+// The port number 1 to 4 that a stored "Port" text stands for, or nothing.
+std::optional<int> portNumber(const QString& port);
+
+// A typed speed as decimal text when it is a whole number from 1 to 115200, or nothing.
+std::optional<QString> typedSpeed(const QString& typed);
+
+} // namespace DialerSettings
+
+} // namespace kinfile

@@ -1,0 +1,123 @@
+#include "SerialPort.h"
+
+#include "LineSettings.h"
+
+#include <QSerialPort>
+
+namespace kinfile {
+
+namespace {
+
+QString openFailure(const QSerialPort& port)
+{
+    const QString detail = port.errorString();
+    switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("there is no such port");
+    case QSerialPort::PermissionError:
+        return QStringLiteral(
+                   "the port is in use by another program, or you are not allowed to use it (%1)")
+            .arg(detail);
+    case QSerialPort::OpenError:
+        return QStringLiteral("the port is already open");
+    default:
+        return QStringLiteral("the port did not open (%1)").arg(detail);
+    }
+}
+
+} // namespace
+
+SerialPort::SerialPort(std::function<QString(int)> deviceOf, QObject* parent)
+    : QObject(parent), m_deviceOf(std::move(deviceOf)), m_port(new QSerialPort(this))
+{
+    connect(m_port, &QSerialPort::readyRead, this, &SerialPort::received);
+}
+
+SerialPort::~SerialPort() = default;
+
+void SerialPort::setCommPort(int port)
+{
+    m_commPort = port;
+}
+
+QString SerialPort::deviceName() const
+{
+    return m_deviceOf(m_commPort);
+}
+
+void SerialPort::setSettings(const QString& settings)
+{
+    m_settings = settings;
+}
+
+bool SerialPort::setPortOpen(bool open)
+{
+    m_failure.clear();
+    if (!open) {
+        if (m_port->isOpen())
+            m_port->close();
+        return true;
+    }
+    if (m_port->isOpen())
+        return fail(QStringLiteral("the port is already open"));
+
+    const std::optional<LineSettings> line = parseLineSettings(m_settings);
+    if (!line)
+        return fail(QStringLiteral("the line settings \"%1\" are not valid").arg(m_settings));
+
+    m_port->setPortName(deviceName());
+    if (!m_port->open(QIODevice::ReadWrite))
+        return fail(openFailure(*m_port));
+
+    // Applied on the open port, so that a setting the device refuses is told as such.
+    const bool applied = m_port->setBaudRate(line->speed) && m_port->setParity(line->parity) &&
+                         m_port->setDataBits(line->dataBits) &&
+                         m_port->setStopBits(line->stopBits) &&
+                         m_port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!applied) {
+        const QString detail = m_port->errorString();
+        m_port->close();
+        return fail(
+            QStringLiteral("the port refused the line settings %1 (%2)").arg(m_settings, detail));
+    }
+    m_port->clear(QSerialPort::AllDirections);
+    return true;
+}
+
+bool SerialPort::portOpen() const
+{
+    return m_port->isOpen();
+}
+
+bool SerialPort::setOutput(const QByteArray& bytes)
+{
+    m_failure.clear();
+    if (!m_port->isOpen())
+        return fail(QStringLiteral("the port is not open"));
+    if (m_port->write(bytes) != bytes.size())
+        return fail(
+            QStringLiteral("the command could not be sent (%1)").arg(m_port->errorString()));
+    // Out at once: the port may be closed before the event loop would get to it.
+    m_port->flush();
+    if (m_port->bytesToWrite() > 0 && !m_port->waitForBytesWritten(500))
+        return fail(
+            QStringLiteral("the command could not be sent (%1)").arg(m_port->errorString()));
+    return true;
+}
+
+QByteArray SerialPort::input()
+{
+    if (!m_port->isOpen())
+        return {};
+    return m_port->readAll();
+}
+
+bool SerialPort::fail(const QString& reason)
+{
+    m_failure = reason;
+    if (m_port->isOpen())
+        m_port->close();
+    return false;
+}
+
+} // namespace kinfile

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace kinfile {
+
+class SerialPort;
+
+// Makes the dialer's serial ports. Port n is the device COMn on Windows and /dev/ttyS<n-1>
+// on Linux, unless it has been pointed at another device (a test points it at a
+// pseudo-terminal).
+class SerialPortFactory
+{
+public:
+    SerialPortFactory() = default;
+    virtual ~SerialPortFactory() = default;
+    Q_DISABLE_COPY_MOVE(SerialPortFactory)
+
+    void setDeviceName(int port, const QString& device) { m_devices.insert(port, device); }
+    QString deviceName(int port) const;
+
+    // A new, closed port.
+    virtual std::unique_ptr<SerialPort> create() const;
+
+private:
+    QHash<int, QString> m_devices;
+};
+
+} // namespace kinfile

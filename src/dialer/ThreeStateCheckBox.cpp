@@ -1,0 +1,35 @@
+#include "ThreeStateCheckBox.h"
+
+namespace kinfile {
+
+ThreeStateCheckBox::ThreeStateCheckBox(const QString& text, QWidget* parent)
+    : QCheckBox(text, parent)
+{
+    setTristate(true);
+}
+
+int ThreeStateCheckBox::value() const
+{
+    switch (checkState()) {
+    case Qt::Checked:
+        return Checked;
+    case Qt::PartiallyChecked:
+        return Grayed;
+    default:
+        return Unchecked;
+    }
+}
+
+void ThreeStateCheckBox::setValue(int value)
+{
+    setCheckState(value == Checked  ? Qt::Checked
+                  : value == Grayed ? Qt::PartiallyChecked
+                                    : Qt::Unchecked);
+}
+
+void ThreeStateCheckBox::nextCheckState()
+{
+    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+} // namespace kinfile

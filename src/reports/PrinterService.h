@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace kinfile {
+
+// The default printer, and the questions that printed output asks of the user.
+//
+// As a line printer it takes texts that stay on the line and texts that end it, and sends
+// them as one print job when the document ends. Reports get the default printer ready for a
+// job of their own, and ask here where a file is to go. Tests put a recording one in its
+// place.
+class PrinterService
+{
+public:
+    PrinterService() = default;
+    virtual ~PrinterService() = default;
+    PrinterService(const PrinterService&) = delete;
+    PrinterService& operator=(const PrinterService&) = delete;
+
+    // Prints a text and stays on the line.
+    virtual void print(const QString& text);
+    // Prints a text and ends the line.
+    virtual void printLine(const QString& text);
+    // Sends the lines printed since the last end as one job on the default printer. False,
+    // with a text for the user, when there is no default printer or it fails; the lines are
+    // dropped either way, so the next document starts clean.
+    virtual bool endDoc(QString& error);
+
+    // The default printer, set up for one job under that name; null, with a text for the
+    // user, when there is none or it cannot be used.
+    virtual std::unique_ptr<QPrinter> openDefaultPrinter(const QString& jobName, QString& error);
+
+    // Asks where to save a PDF, proposing `proposedPath`. Empty when the user cancels.
+    virtual QString askSaveFileName(const QString& proposedPath);
+
+    // The lines printed and not yet sent, the line being printed last.
+    QStringList pendingLines() const;
+
+protected:
+    void clearPending();
+
+private:
+    QStringList m_lines;
+    QString m_open; // the line still being printed
+    bool m_lineOpen = false;
+};
+
+// Lays out lines of text on pages, one after another, wrapping those that are too wide.
+// False, with a text for the user, when the device cannot be painted on.
+bool paintLines(const QStringList& lines, QPagedPaintDevice& device, QString& error);
+
+// The text for a printer that could not take a job.
+QString printerFailedText(const QString& printerName);
+
+} // namespace kinfile

@@ -1,0 +1,70 @@
+#include "ReportEngine.h"
+
+#include "ReportOutput.h"
+#include "ReportPreview.h"
+#include "ReportRenderer.h"
+#include "ReportTemplate.h"
+#include "ui/MessageService.h"
+
+namespace kinfile {
+
+ReportEngine::ReportEngine(const Environment& env, QObject* parent) : QObject(parent), m_env(env) {}
+
+void ReportEngine::setDataFiles(int index, const QString& path)
+{
+    if (index < 0)
+        return;
+    while (m_dataFiles.size() <= index)
+        m_dataFiles.append(QString());
+    m_dataFiles[index] = path;
+}
+
+void ReportEngine::setAction(qint16 action)
+{
+    if (action == 1)
+        printReport();
+}
+
+bool ReportEngine::printReport()
+{
+    m_lastError.clear();
+    QString error;
+    if (run(error))
+        return true;
+    m_lastError = error;
+    if (m_env.messages)
+        m_env.messages->show(error, MessageStyle::Critical);
+    return false;
+}
+
+bool ReportEngine::run(QString& error)
+{
+    std::optional<ReportTemplate> report = ReportTemplate::load(m_reportFileName, error);
+    if (!report)
+        return false;
+    ReportRenderer renderer(std::move(*report), dataFiles(0), m_env.busyTimeoutMs);
+    if (!renderer.check(error))
+        return false;
+
+    switch (m_destination) {
+    case ToWindow: {
+        auto* preview = new ReportPreview(m_env, std::move(renderer));
+        m_preview = preview;
+        preview->show();
+        preview->raise();
+        preview->activateWindow();
+        return true;
+    }
+    case ToPrinter:
+        return printReportOnDefaultPrinter(m_env, renderer, error);
+    case ToFile:
+        return saveReportAsPdf(m_env, renderer, error);
+    default:
+        error = QStringLiteral("The report cannot go to destination %1: it goes to 0 (a window), "
+                               "1 (the printer) or 2 (a file).")
+                    .arg(m_destination);
+        return false;
+    }
+}
+
+} // namespace kinfile

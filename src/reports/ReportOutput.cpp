@@ -1,0 +1,52 @@
+#include "ReportOutput.h"
+
+#include "BusyPointer.h"
+#include "PrinterService.h"
+#include "ReportRenderer.h"
+#include "shell/Environment.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+
+namespace kinfile {
+
+QString proposedPdfPath(const QString& programDir, const QString& templatePath)
+{
+    QString name = QFileInfo(templatePath).completeBaseName();
+    if (name.isEmpty())
+        name = QStringLiteral("report");
+    return programDir + QLatin1Char('/') + name + QStringLiteral(".pdf");
+}
+
+bool saveReportAsPdf(const Environment& env, const ReportRenderer& renderer, QString& error)
+{
+    if (!env.printers) {
+        error = QStringLiteral("Reports cannot be saved: there is no printer service.");
+        return false;
+    }
+    const QString path =
+        env.printers->askSaveFileName(proposedPdfPath(env.programDir, renderer.report().path));
+    if (path.isEmpty())
+        return true;
+    const BusyPointer busy;
+    return writeReportPdf(renderer, path, error);
+}
+
+bool printReportOnDefaultPrinter(const Environment& env, const ReportRenderer& renderer,
+                                 QString& error)
+{
+    if (!env.printers) {
+        error = QStringLiteral("There is no default printer.");
+        return false;
+    }
+    std::unique_ptr<QPrinter> printer =
+        env.printers->openDefaultPrinter(renderer.report().title, error);
+    if (!printer)
+        return false;
+    const QPageLayout layout = renderer.pageLayout();
+    printer->setPageOrientation(layout.orientation());
+    const BusyPointer busy;
+    return renderer.render(*printer, error);
+}
+
+} // namespace kinfile

@@ -1,0 +1,537 @@
+#include "ReportRenderer.h"
+
+#include "TextWrap.h"
+#include "store/ContactTable.h"
+#include "store/Database.h"
+#include "store/StoreError.h"
+#include "ui/Fonts.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kinfile {
+
+namespace {
+
+const QColor Ink(0x00, 0x00, 0x00);
+const QColor SoftInk(0x55, 0x55, 0x55);
+const QColor HeaderRule(0x33, 0x33, 0x33);
+const QColor HeadingBand(0xE6, 0xE6, 0xE6);
+const QColor RowRule(0xD0, 0xD0, 0xD0);
+
+QFont withWeight(QFont font, bool bold, bool italic = false)
+{
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+struct Styles
+{
+    explicit Styles(const QPaintDevice* device)
+        : title(withWeight(arial(14), true)), small(arial(8.5)), heading(withWeight(arial(9), true)),
+          body(arial(10)), note(withWeight(arial(10), false, true)), titleFm(title, device),
+          smallFm(small, device), headingFm(heading, device), bodyFm(body, device),
+          pt(device->logicalDpiY() / 72.0)
+    {
+    }
+    QFont title, small, heading, body, note;
+    QFontMetricsF titleFm, smallFm, headingFm, bodyFm;
+    qreal pt;
+};
+
+// A piece of a cell line, with its field as an index into the values of a row.
+struct CompiledPiece
+{
+    bool isField;
+    QString text;
+    int field; // -1 for literal text
+};
+using CompiledLine = std::vector<CompiledPiece>;
+
+struct CompiledColumn
+{
+    QString heading;
+    std::vector<CompiledLine> lines;
+    qreal x = 0;
+    qreal width = 0;
+    QStringList headingLines;
+};
+
+// Literal text shows beside values only: text between two fields when there is a value
+// before it and the next field has one, text before the first field or after the last when
+// the line has any value at all. A line whose fields are all empty is left out.
+bool composeLine(const CompiledLine& line, const QStringList& values, QString& out)
+{
+    out.clear();
+    bool hasField = false;
+    bool anyValue = false;
+    for (const CompiledPiece& piece : line) {
+        if (piece.isField) {
+            hasField = true;
+            anyValue = anyValue || !values.at(piece.field).isEmpty();
+        }
+    }
+    if (hasField && !anyValue)
+        return false;
+    bool shownBefore = false;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const CompiledPiece& piece = line[k];
+        if (piece.isField) {
+            const QString& value = values.at(piece.field);
+            if (!value.isEmpty()) {
+                out += value;
+                shownBefore = true;
+            }
+            continue;
+        }
+        bool fieldBefore = false;
+        for (std::size_t b = 0; b < k && !fieldBefore; ++b)
+            fieldBefore = line[b].isField;
+        const CompiledPiece* nextField = nullptr;
+        for (std::size_t a = k + 1; a < line.size() && !nextField; ++a) {
+            if (line[a].isField)
+                nextField = &line[a];
+        }
+        bool show;
+        if (!hasField)
+            show = true;
+        else if (!fieldBefore || !nextField)
+            show = fieldBefore ? shownBefore : anyValue;
+        else
+            show = shownBefore && !values.at(nextField->field).isEmpty();
+        if (show)
+            out += piece.text;
+    }
+    return true;
+}
+
+QString pageText(const TemplateLine& line, const QString& title, const QString& date, int page,
+                 int pages)
+{
+    QString out;
+    for (const TemplatePiece& piece : line) {
+        switch (piece.kind) {
+        case TemplatePiece::Kind::Text:
+        case TemplatePiece::Kind::Field:
+            out += piece.text;
+            break;
+        case TemplatePiece::Kind::Title:
+            out += title;
+            break;
+        case TemplatePiece::Kind::Date:
+            out += date;
+            break;
+        case TemplatePiece::Kind::Page:
+            out += QString::number(page);
+            break;
+        case TemplatePiece::Kind::Pages:
+            out += pages > 0 ? QString::number(pages) : QStringLiteral("000");
+            break;
+        }
+    }
+    return out;
+}
+
+bool isEmptyLine(const std::array<TemplateLine, 3>& parts)
+{
+    return std::all_of(parts.begin(), parts.end(), [](const TemplateLine& l) { return l.isEmpty(); });
+}
+
+// One pass over the rows: lays each out and, with a painter, paints it. The same code
+// counts the pages first, so that every footer can say how many there are.
+class PageFlow
+{
+public:
+    PageFlow(const ReportTemplate& report, QPagedPaintDevice& device, QDate date,
+             std::vector<CompiledColumn>& columns)
+        : m_report(report), m_device(device), m_styles(&device), m_columns(columns),
+          m_date(QLocale().toString(date, QLocale::LongFormat))
+    {
+        const qreal pt = m_styles.pt;
+        m_width = device.width();
+        m_height = device.height();
+        m_pad = 2.5 * pt;
+        m_lineHeight = m_styles.bodyFm.lineSpacing();
+
+        const qreal gutter = 8 * pt;
+        double shares = 0;
+        for (const ReportColumn& c : report.columns)
+            shares += c.width;
+        const qreal inset = 3 * pt; // text clear of the edges of the heading band
+        const qreal usable = std::max<qreal>(m_width - 2 * inset - gutter * qreal(columns.size() - 1),
+                                             qreal(columns.size()));
+        qreal x = inset;
+        int headingLines = 1;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            CompiledColumn& c = columns[i];
+            c.x = x;
+            c.width = usable * report.columns.at(static_cast<qsizetype>(i)).width / shares;
+            x += c.width + gutter;
+            c.headingLines = wrapText(c.heading, m_styles.heading, m_styles.headingFm, c.width, &device);
+            headingLines = std::max(headingLines, static_cast<int>(c.headingLines.size()));
+        }
+
+        m_hasHeader = !isEmptyLine(report.header);
+        m_hasFooter = !isEmptyLine(report.footer);
+        const qreal headerBottom = m_hasHeader ? m_styles.titleFm.height() + 3 * pt : 0;
+        m_headerRule = headerBottom;
+        m_bandTop = m_hasHeader ? headerBottom + 8 * pt : 0;
+        m_bandHeight = headingLines * m_styles.headingFm.lineSpacing() + 2 * 3 * pt;
+        m_bodyTop = m_bandTop + m_bandHeight + 1.5 * pt;
+        m_footerRule = m_hasFooter ? m_height - m_styles.smallFm.height() - 4 * pt : m_height;
+        m_bodyBottom = m_footerRule - (m_hasFooter ? 4 * pt : 0);
+    }
+
+    // Lays out (and with a painter, paints) every row the statement gives. The number of
+    // pages, or -1 when the device failed to start a page.
+    int run(Statement& rows, int fieldCount, QPainter* painter, int totalPages)
+    {
+        m_painter = painter;
+        m_totalPages = totalPages;
+        m_page = 1;
+        m_ok = true;
+        startPage();
+
+        QStringList values;
+        std::vector<QStringList> cells(m_columns.size());
+        QString composed;
+        qint64 records = 0;
+        while (rows.step()) {
+            ++records;
+            values.clear();
+            for (int f = 0; f < fieldCount; ++f)
+                values.append(rows.isNull(f) ? QString() : rows.text(f));
+            int lines = 1;
+            for (std::size_t c = 0; c < m_columns.size(); ++c) {
+                QStringList& cell = cells[c];
+                cell.clear();
+                for (const CompiledLine& line : m_columns[c].lines) {
+                    if (composeLine(line, values, composed))
+                        cell += wrapText(composed, m_styles.body, m_styles.bodyFm, m_columns[c].width, &m_device);
+                }
+                lines = std::max(lines, static_cast<int>(cell.size()));
+            }
+            placeRow(cells, lines);
+        }
+        if (records == 0 && m_painter) {
+            m_painter->setFont(m_styles.note);
+            m_painter->setPen(SoftInk);
+            m_painter->drawText(QPointF(m_columns.front().x, m_bodyTop + m_pad + m_styles.bodyFm.ascent()),
+                                QStringLiteral("There are no contacts in the book."));
+        }
+        return m_ok ? m_page : -1;
+    }
+
+private:
+    void placeRow(const std::vector<QStringList>& cells, int lines)
+    {
+        const qreal rowHeight = lines * m_lineHeight + 2 * m_pad;
+        const bool fitsOnAPage = m_bodyTop + rowHeight <= m_bodyBottom;
+        const bool fewLinesLeft = m_y + 3 * m_lineHeight + 2 * m_pad > m_bodyBottom;
+        // A row that fits on a page is never split; one that does not starts where it is.
+        if (m_y + rowHeight > m_bodyBottom && m_rowsOnPage > 0 && (fitsOnAPage || fewLinesLeft))
+            newPage();
+        // A row taller than a page goes on over as many pages as it needs.
+        int from = 0;
+        for (;;) {
+            const int fit = std::max(1, static_cast<int>((m_bodyBottom - m_y - 2 * m_pad) / m_lineHeight));
+            const int to = std::min(lines, from + fit);
+            if (m_painter)
+                paintRow(cells, from, to);
+            m_y += (to - from) * m_lineHeight + 2 * m_pad;
+            ++m_rowsOnPage;
+            if (to == lines)
+                return;
+            newPage();
+            from = to;
+        }
+    }
+
+    void paintRow(const std::vector<QStringList>& cells, int from, int to)
+    {
+        QPainter& p = *m_painter;
+        p.setFont(m_styles.body);
+        p.setPen(Ink);
+        const qreal ascent = m_styles.bodyFm.ascent();
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const QStringList& cell = cells[c];
+            for (int k = from; k < to && k < cell.size(); ++k)
+                p.drawText(QPointF(m_columns[c].x, m_y + m_pad + (k - from) * m_lineHeight + ascent), cell.at(k));
+        }
+        const qreal bottom = m_y + (to - from) * m_lineHeight + 2 * m_pad;
+        p.setPen(QPen(RowRule, 0.4 * m_styles.pt));
+        p.drawLine(QPointF(0, bottom), QPointF(m_width, bottom));
+    }
+
+    void newPage()
+    {
+        if (m_painter)
+            m_ok = m_device.newPage() && m_ok;
+        ++m_page;
+        startPage();
+    }
+
+    void startPage()
+    {
+        m_y = m_bodyTop;
+        m_rowsOnPage = 0;
+        if (m_painter)
+            paintFrame();
+    }
+
+    // The header, the column headings and the footer of the current page.
+    void paintFrame()
+    {
+        QPainter& p = *m_painter;
+        const qreal pt = m_styles.pt;
+        const QString& title = m_report.title;
+        auto text = [&](const TemplateLine& line) {
+            return pageText(line, title, m_date, m_page, m_totalPages);
+        };
+
+        if (m_hasHeader) {
+            const qreal baseline = m_styles.titleFm.ascent();
+            const QString right = m_styles.smallFm.elidedText(text(m_report.header[2]), Qt::ElideRight, m_width / 3);
+            const QString centre = m_styles.smallFm.elidedText(text(m_report.header[1]), Qt::ElideRight, m_width / 3);
+            const qreal rightWidth = m_styles.smallFm.horizontalAdvance(right);
+            const QString left = m_styles.titleFm.elidedText(text(m_report.header[0]), Qt::ElideRight,
+                                                             m_width - rightWidth - 12 * pt);
+            p.setPen(Ink);
+            p.setFont(m_styles.title);
+            p.drawText(QPointF(0, baseline), left);
+            p.setFont(m_styles.small);
+            p.setPen(SoftInk);
+            p.drawText(QPointF((m_width - m_styles.smallFm.horizontalAdvance(centre)) / 2, baseline), centre);
+            p.drawText(QPointF(m_width - rightWidth, baseline), right);
+            p.setPen(QPen(HeaderRule, 0.8 * pt));
+            p.drawLine(QPointF(0, m_headerRule), QPointF(m_width, m_headerRule));
+        }
+
+        p.fillRect(QRectF(0, m_bandTop, m_width, m_bandHeight), HeadingBand);
+        p.setFont(m_styles.heading);
+        p.setPen(Ink);
+        const qreal headingAscent = m_styles.headingFm.ascent();
+        for (const CompiledColumn& c : m_columns) {
+            for (qsizetype k = 0; k < c.headingLines.size(); ++k)
+                p.drawText(QPointF(c.x, m_bandTop + 3 * pt + k * m_styles.headingFm.lineSpacing() + headingAscent),
+                           c.headingLines.at(k));
+        }
+
+        if (m_hasFooter) {
+            const qreal baseline = m_height - m_styles.smallFm.descent();
+            const QString left = m_styles.smallFm.elidedText(text(m_report.footer[0]), Qt::ElideRight, m_width / 3);
+            const QString centre = m_styles.smallFm.elidedText(text(m_report.footer[1]), Qt::ElideRight, m_width / 3);
+            const QString right = m_styles.smallFm.elidedText(text(m_report.footer[2]), Qt::ElideRight, m_width / 3);
+            p.setPen(QPen(RowRule, 0.6 * pt));
+            p.drawLine(QPointF(0, m_footerRule), QPointF(m_width, m_footerRule));
+            p.setFont(m_styles.small);
+            p.setPen(SoftInk);
+            p.drawText(QPointF(0, baseline), left);
+            p.drawText(QPointF((m_width - m_styles.smallFm.horizontalAdvance(centre)) / 2, baseline), centre);
+            p.drawText(QPointF(m_width - m_styles.smallFm.horizontalAdvance(right), baseline), right);
+        }
+    }
+
+    const ReportTemplate& m_report;
+    QPagedPaintDevice& m_device;
+    Styles m_styles;
+    std::vector<CompiledColumn>& m_columns;
+    QString m_date;
+
+    qreal m_width = 0, m_height = 0, m_pad = 0, m_lineHeight = 0;
+    bool m_hasHeader = false, m_hasFooter = false;
+    qreal m_headerRule = 0, m_bandTop = 0, m_bandHeight = 0, m_bodyTop = 0, m_footerRule = 0,
+          m_bodyBottom = 0;
+
+    QPainter* m_painter = nullptr;
+    int m_totalPages = 0;
+    int m_page = 1;
+    int m_rowsOnPage = 0;
+    qreal m_y = 0;
+    bool m_ok = true;
+};
+
+// Holds the book still between the pass that counts the pages and the one that paints.
+struct ReadTransaction
+{
+    explicit ReadTransaction(Database& database) : db(database)
+    {
+        db.execute(QStringLiteral("BEGIN"));
+    }
+    ~ReadTransaction()
+    {
+        try {
+            db.execute(QStringLiteral("ROLLBACK"));
+        } catch (const StoreError&) {
+        }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    Database& db;
+};
+
+QString bookFaultText(const QString& dataFile, const StoreError& e)
+{
+    return QStringLiteral("The report cannot read the contact book \"%1\".\n%2")
+        .arg(dataFile, e.message());
+}
+
+// The book, its table, and the template with its field names spelt as the table spells them.
+struct OpenBook
+{
+    std::unique_ptr<Database> db;
+    ReportTemplate report;
+};
+
+std::optional<OpenBook> openBook(const ReportTemplate& report, const QString& dataFile,
+                                 int busyTimeoutMs, QString& error)
+{
+    if (dataFile.isEmpty()) {
+        error = QStringLiteral("The report has no contact book to read.");
+        return std::nullopt;
+    }
+    OpenBook book;
+    book.report = report;
+    try {
+        book.db = Database::open(dataFile, OpenOptions{busyTimeoutMs});
+        const TableInfo table = book.db->table(QString::fromLatin1(PersonTable));
+        QStringList names;
+        for (const FieldInfo& field : table.fields)
+            names.append(field.name);
+        if (!book.report.resolveFields(table.name, names, error))
+            return std::nullopt;
+    } catch (const StoreError& e) {
+        error = bookFaultText(dataFile, e);
+        return std::nullopt;
+    }
+    return book;
+}
+
+} // namespace
+
+ReportRenderer::ReportRenderer(ReportTemplate report, QString dataFile, int busyTimeoutMs)
+    : m_report(std::move(report)), m_dataFile(std::move(dataFile)), m_busyTimeoutMs(busyTimeoutMs)
+{
+}
+
+bool ReportRenderer::check(QString& error)
+{
+    std::optional<OpenBook> book = openBook(m_report, m_dataFile, m_busyTimeoutMs, error);
+    if (!book)
+        return false;
+    m_report = book->report;
+    return true;
+}
+
+QPageLayout ReportRenderer::pageLayout() const
+{
+    const QPageSize size(QLocale().measurementSystem() == QLocale::ImperialUSSystem
+                             ? QPageSize::Letter
+                             : QPageSize::A4);
+    return QPageLayout(size, m_report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+bool ReportRenderer::render(QPagedPaintDevice& device, QString& error) const
+{
+    std::optional<OpenBook> book = openBook(m_report, m_dataFile, m_busyTimeoutMs, error);
+    if (!book)
+        return false;
+    const ReportTemplate& report = book->report;
+    const QStringList fields = report.usedFields();
+
+    std::vector<CompiledColumn> columns;
+    for (const ReportColumn& column : report.columns) {
+        CompiledColumn compiled;
+        compiled.heading = column.heading;
+        for (const TemplateLine& line : column.lines) {
+            CompiledLine out;
+            for (const TemplatePiece& piece : line) {
+                const bool isField = piece.kind == TemplatePiece::Kind::Field;
+                out.push_back({isField, piece.text, isField ? static_cast<int>(fields.indexOf(piece.text)) : -1});
+            }
+            compiled.lines.push_back(std::move(out));
+        }
+        columns.push_back(std::move(compiled));
+    }
+
+    // Only names the table has confirmed go into the query, quoted.
+    QStringList select;
+    for (const QString& field : fields)
+        select.append(quoteIdentifier(field));
+    QStringList order;
+    for (const QString& field : report.sortFields)
+        order.append(quoteIdentifier(field) + QStringLiteral(" COLLATE kf_nocase"));
+    order.append(QStringLiteral("rowid"));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                            .arg(select.join(QStringLiteral(", ")),
+                                 quoteIdentifier(QString::fromLatin1(PersonTable)),
+                                 order.join(QStringLiteral(", ")));
+
+    const QDate date = m_date.isValid() ? m_date : QDate::currentDate();
+    try {
+        Database& db = *book->db;
+        // The rows come in key order from all over the file: a larger page cache on this
+        // connection of our own keeps a big book from being read from disk many times over.
+        db.execute(QStringLiteral("PRAGMA cache_size=-32768"));
+        const ReadTransaction snapshot(db);
+
+        Statement rows(db.handle(), sql);
+        PageFlow flow(report, device, date, columns);
+        const int pages = flow.run(rows, static_cast<int>(fields.size()), nullptr, 0);
+        rows.reset();
+
+        QPainter painter;
+        if (!painter.begin(&device)) {
+            error = QStringLiteral("The report's pages could not be started on the printer or file.");
+            return false;
+        }
+        const int painted = flow.run(rows, static_cast<int>(fields.size()), &painter, pages);
+        const bool ended = painter.end();
+        if (painted < 0 || !ended) {
+            error = QStringLiteral("The report's pages could not all be printed or written.");
+            return false;
+        }
+        m_pageCount = painted;
+    } catch (const StoreError& e) {
+        error = bookFaultText(m_dataFile, e);
+        return false;
+    }
+    return true;
+}
+
+bool writeReportPdf(const ReportRenderer& renderer, const QString& path, QString& error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString());
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(renderer.pageLayout());
+        writer.setTitle(renderer.report().title);
+        writer.setCreator(QStringLiteral("Kinfile"));
+        if (!renderer.render(writer, error)) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        error = QStringLiteral("The file \"%1\" could not be written: %2.").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace kinfile

@@ -1,0 +1,185 @@
+#include "frmReport.h"
+
+#include "PrinterService.h"
+#include "ReportEngine.h"
+#include "contacts/frmKinfile.h"
+#include "shell/AppState.h"
+#include "shell/CenterForm.h"
+#include "shell/Environment.h"
+#include "ui/Fonts.h"
+#include "ui/MessageService.h"
+#include "ui/Twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kinfile {
+
+namespace {
+
+struct OptionSpec
+{
+    const char* caption;
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+constexpr std::array<OptionSpec, 3> ReportOptions = {{
+    {"Current Record to Printer", 240, 360, 2295, 255},
+    {"Names and Addresses", 240, 720, 2055, 375},
+    {"Phone Numbers and E-mail Info", 240, 1200, 2655, 255},
+}};
+
+constexpr std::array<OptionSpec, 3> DestinationOptions = {{
+    {"A Window", 240, 360, 1335, 255},
+    {"A Printer", 240, 720, 975, 255},
+    {"A File", 240, 1080, 975, 255},
+}};
+
+} // namespace
+
+frmReport::frmReport(const Environment& env, const AppState& state, frmKinfile* contacts,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      m_env(env), m_state(state), m_contacts(contacts)
+{
+    setObjectName(QStringLiteral("frmReport"));
+    setWindowTitle(QStringLiteral("Kinfile: Print Reports"));
+    setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
+    setFont(msSansSerif(8.25, true));
+    resize(twips(6690), twips(4020));
+
+    auto optionGroup = [this](QGroupBox* frame, const std::array<OptionSpec, 3>& specs,
+                              const char* name, std::array<QRadioButton*, 3>& buttons,
+                              void (frmReport::*handler)(int)) {
+        for (int i = 0; i < 3; ++i) {
+            const OptionSpec& s = specs[static_cast<std::size_t>(i)];
+            auto* button = new QRadioButton(QString::fromLatin1(s.caption), frame);
+            button->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+            button->setGeometry(twipsRect(s.left, s.top, s.width, s.height));
+            // Chosen by the user or from code alike.
+            connect(button, &QRadioButton::toggled, this, [this, handler, i](bool checked) {
+                if (checked)
+                    (this->*handler)(i);
+            });
+            buttons[static_cast<std::size_t>(i)] = button;
+        }
+    };
+
+    fraRptType = new QGroupBox(QStringLiteral("Select Report "), this);
+    fraRptType->setObjectName(QStringLiteral("fraRptType"));
+    fraRptType->setGeometry(twipsRect(360, 120, 3255, 1575));
+    optionGroup(fraRptType, ReportOptions, "optRptType", optRptType, &frmReport::optRptType_Click);
+
+    fraDest = new QGroupBox(QStringLiteral("Print To..."), this);
+    fraDest->setObjectName(QStringLiteral("fraDest"));
+    fraDest->setGeometry(twipsRect(360, 2040, 1935, 1575));
+    optionGroup(fraDest, DestinationOptions, "optRptDest", optRptDest, &frmReport::optRptDest_Click);
+
+    lblHelp = new QLabel(QStringLiteral("Select what you wish to print, and where you want it to be "
+                                        "printed. Then click OK."),
+                         this);
+    lblHelp->setObjectName(QStringLiteral("lblHelp"));
+    lblHelp->setTextFormat(Qt::PlainText);
+    lblHelp->setWordWrap(true);
+    lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblHelp->setGeometry(twipsRect(3960, 600, 2055, 855));
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twipsRect(4440, 2040, 1215, 495));
+    cmdCancel = new QPushButton(QStringLiteral("Done"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(twipsRect(4440, 3120, 1215, 495));
+    for (QPushButton* button : {cmdOK, cmdCancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(cmdOK, &QPushButton::clicked, this, &frmReport::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmReport::cmdCancel_Click);
+
+    CrystalReport1 = new ReportEngine(env, this);
+    CrystalReport1->setObjectName(QStringLiteral("CrystalReport1"));
+
+    setTabOrder(optRptType[0], optRptType[1]);
+    setTabOrder(optRptType[1], optRptType[2]);
+    setTabOrder(optRptType[2], optRptDest[0]);
+    setTabOrder(optRptDest[0], optRptDest[1]);
+    setTabOrder(optRptDest[1], optRptDest[2]);
+    setTabOrder(optRptDest[2], cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    cmdOK->setFocus();
+
+    Form_Load();
+}
+
+frmReport::~frmReport() = default;
+
+void frmReport::Form_Load()
+{
+    AddressReportPath = m_env.programDir + QStringLiteral("/mailaddr.rpt");
+    PhoneReportPath = m_env.programDir + QStringLiteral("/phnemail.rpt");
+    CenterForm(*this);
+    CrystalReport1->setDataFiles(0, m_state.DatabasePath);
+}
+
+void frmReport::optRptType_Click(int index)
+{
+    ReportType = static_cast<qint16>(index);
+}
+
+void frmReport::optRptDest_Click(int index)
+{
+    ReportDestination = static_cast<qint16>(index);
+}
+
+void frmReport::cmdOK_Click()
+{
+    switch (ReportType) {
+    case 0:
+        PrintCurrentRecord();
+        break;
+    case 1:
+    case 2:
+        CrystalReport1->setReportFileName(ReportType == 1 ? AddressReportPath : PhoneReportPath);
+        CrystalReport1->setDestination(ReportDestination);
+        CrystalReport1->setAction(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmReport::cmdCancel_Click()
+{
+    close();
+}
+
+void frmReport::PrintCurrentRecord()
+{
+    if (!m_contacts) {
+        m_env.messages->show(QStringLiteral("There is no current record to print: the contact "
+                                            "window has been closed."),
+                             MessageStyle::Exclamation);
+        return;
+    }
+    if (!m_env.printers) {
+        m_env.messages->show(QStringLiteral("There is no default printer."), MessageStyle::Critical);
+        return;
+    }
+    PrinterService& printer = *m_env.printers;
+    for (int i = 0; i < frmKinfile::SlotCount; ++i) {
+        printer.print(m_state.FieldNames.at(static_cast<std::size_t>(i)) + QStringLiteral(": "));
+        printer.printLine(m_contacts->slotText(i));
+    }
+    QString error;
+    if (!printer.endDoc(error))
+        m_env.messages->show(error, MessageStyle::Critical);
+}
+
+} // namespace kinfile

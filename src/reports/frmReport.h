@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace kinfile {
+
+struct AppState;
+struct Environment;
+class frmKinfile;
+class ReportEngine;
+
+// The report dialog: the current record to the printer, or one of the two report templates
+// to a window, the printer or a file. Modeless; it stays open after each output until Done.
+class frmReport final : public QWidget
+{
+    Q_OBJECT
+public:
+    frmReport(const Environment& env, const AppState& state, frmKinfile* contacts,
+              QWidget* parent = nullptr);
+    ~frmReport() override;
+
+    QGroupBox* fraRptType = nullptr;
+    std::array<QRadioButton*, 3> optRptType{};
+    QGroupBox* fraDest = nullptr;
+    std::array<QRadioButton*, 3> optRptDest{};
+    QLabel* lblHelp = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    ReportEngine* CrystalReport1 = nullptr;
+
+    qint16 ReportType = 0;
+    qint16 ReportDestination = 0;
+    QString AddressReportPath;
+    QString PhoneReportPath;
+
+    // The contact window's twelve slots, one line each, as one job on the default printer.
+    void PrintCurrentRecord();
+
+private:
+    void Form_Load();
+    void optRptType_Click(int index);
+    void optRptDest_Click(int index);
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    const Environment& m_env;
+    const AppState& m_state;
+    QPointer<frmKinfile> m_contacts;
+};
+
+} // namespace kinfile

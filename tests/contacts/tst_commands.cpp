@@ -1,0 +1,423 @@
+// The record commands behind the contact window's buttons, clicked as a user would: what each
+// leaves in the slots, in the file and on the screen, including when the store refuses.
+
+#include "contacts/DataControl.h"
+#include "contacts/frmKinfile.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/StoreError.h"
+#include "support/ContactWindowFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<cannot read>");
+    return f.readAll();
+}
+
+} // namespace
+
+class TestCommands final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fx.init(); }
+    void cleanup() { m_fx.cleanup(); }
+
+    void updateOnEmptyBookRunsAdd();
+    void updateSavesFirstContact_data();
+    void updateSavesFirstContact();
+    void updateFormatsPhoneAndSaves();
+    void repairFillsOnlyEmptySlots_data();
+    void repairFillsOnlyEmptySlots();
+    void repairThenDuplicateIsReported();
+    void duplicateKeyRefusedNothingLost_data();
+    void duplicateKeyRefusedNothingLost();
+    void lockedFileRefusedThenSaved();
+
+    void deleteOnEmptyBook();
+    void deleteAnswered_data();
+    void deleteAnswered();
+    void deleteLastRecordLeavesNoRecord();
+
+    void refreshShowsRecordAddedElsewhere();
+    void failuresAreReported_data();
+    void failuresAreReported();
+
+private:
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    RecordSet* rs() const { return m_fx.window->Data1->recordset(); }
+    void typeKey(const QString& first, const QString& last, const QString& areaCode,
+                 const QString& city);
+
+    ContactWindowFixture m_fx;
+};
+
+void TestCommands::typeKey(const QString& first, const QString& last, const QString& areaCode,
+                           const QString& city)
+{
+    m_fx.typeIntoSlot(0, first);
+    m_fx.typeIntoSlot(2, last);
+    m_fx.typeIntoSlot(8, areaCode);
+    m_fx.typeIntoSlot(4, city);
+}
+
+void TestCommands::updateOnEmptyBookRunsAdd()
+{
+    frmKinfile* w = m_fx.openWindow({});
+    QVERIFY(w);
+    m_fx.focusSlot(5);
+
+    click(w->cmdUpdate);
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QVERIFY(rs()->isAdding());
+    QCOMPARE(QApplication::focusWidget(), w->txtFields[0]);
+    QCOMPARE(m_fx.slotTexts(), QStringList(12));
+    QCOMPARE(storedCount(m_fx.databasePath()), 0);
+}
+
+void TestCommands::updateSavesFirstContact_data()
+{
+    QTest::addColumn<bool>("addFirst");
+
+    QTest::newRow("after Add") << true;
+    QTest::newRow("typed straight in") << false;
+}
+
+void TestCommands::updateSavesFirstContact()
+{
+    QFETCH(bool, addFirst);
+
+    frmKinfile* w = m_fx.openWindow({});
+    QVERIFY(w);
+    if (addFirst) {
+        click(w->cmdAdd);
+        QCOMPARE(QApplication::focusWidget(), w->txtFields[0]);
+    }
+    typeKey(s("Ann"), s("Ash"), s("555"), s("Rome"));
+    m_fx.typeIntoSlot(11, s("met in May"));
+
+    click(w->cmdUpdate);
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(storedCount(m_fx.databasePath()), 1);
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "FName"), QVariant(s("Ann")));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Comments"), QVariant(s("met in May")));
+    QCOMPARE(m_fx.caption(), s("Record: 1"));
+    QVERIFY(rs()->hasCurrent());
+    QCOMPARE(w->slotText(2), s("Ash"));
+}
+
+void TestCommands::updateFormatsPhoneAndSaves()
+{
+    frmKinfile* w = m_fx.openWindow({person(s("Ash")), person(s("Birch"))});
+    QVERIFY(w);
+    m_fx.clickArrow("next");
+    m_fx.typeIntoSlot(3, s("9 Elm St"));
+    m_fx.typeIntoSlot(9, s("5551234"));
+
+    // Leaving the slot for the button formats the number before the save.
+    click(w->cmdUpdate);
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(w->slotText(9), s("555-1234"));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Birch"), "VPhone"), QVariant(s("555-1234")));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Birch"), "Address"), QVariant(s("9 Elm St")));
+    QCOMPARE(m_fx.caption(), s("Record: 2"));
+    QCOMPARE(w->slotText(2), s("Birch"));
+}
+
+void TestCommands::repairFillsOnlyEmptySlots_data()
+{
+    QTest::addColumn<int>("records");
+
+    QTest::newRow("empty book") << 0;
+    // A record added since the open comes after the others.
+    QTest::newRow("book with records") << 2;
+}
+
+void TestCommands::repairFillsOnlyEmptySlots()
+{
+    QFETCH(int, records);
+
+    QList<QStringList> rows;
+    for (int i = 0; i < records; ++i)
+        rows << person(s("Last%1").arg(i));
+    frmKinfile* w = m_fx.openWindow(rows);
+    QVERIFY(w);
+
+    click(w->cmdAdd);
+    m_fx.typeIntoSlot(0, s("Cy"));
+    m_fx.typeIntoSlot(8, s("555"));
+    m_fx.typeIntoSlot(4, s("Oslo"));
+    m_fx.typeIntoSlot(3, s("  "));
+    m_fx.typeIntoSlot(5, s(" "));
+
+    click(w->cmdUpdate);
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    const QString sp = s(" ");
+    QCOMPARE(m_fx.slotTexts(),
+             (QStringList{s("Cy"), sp, sp, s("  "), s("Oslo"), sp, sp, sp, s("555"), sp, sp, sp}));
+
+    const QString path = m_fx.databasePath();
+    QCOMPARE(storedCount(path), records + 1);
+    QCOMPARE(storedField(path, sp, "FName"), QVariant(s("Cy")));
+    QCOMPARE(storedField(path, sp, "Address"), QVariant(s("  ")));
+    QCOMPARE(storedField(path, sp, "State"), QVariant(sp));
+    QCOMPARE(storedField(path, sp, "Comments"), QVariant(sp));
+    QVERIFY(rs()->hasCurrent());
+    QCOMPARE(m_fx.caption(), s("Record: %1").arg(records + 1));
+}
+
+void TestCommands::repairThenDuplicateIsReported()
+{
+    // The spaces of the repair make the key of a contact already stored.
+    QStringList stored = person(s(" "), s("Cy"), s("555"), s("Oslo"));
+    frmKinfile* w = m_fx.openWindow({stored});
+    QVERIFY(w);
+    click(w->cmdAdd);
+    m_fx.typeIntoSlot(0, s("Cy"));
+    m_fx.typeIntoSlot(8, s("555"));
+    m_fx.typeIntoSlot(4, s("Oslo"));
+
+    click(w->cmdUpdate);
+    QCOMPARE(m_fx.messages.shown().size(), 1); // no second repair
+    QCOMPARE(m_fx.messages.shown().at(0).style, 16);
+    QVERIFY2(m_fx.messages.shown().at(0).text.contains(s("another contact already has"),
+                                                       Qt::CaseInsensitive),
+             qPrintable(m_fx.shownTexts()));
+    QCOMPARE(w->slotText(0), s("Cy"));
+    QCOMPARE(w->slotText(2), s(" "));
+    QCOMPARE(storedCount(m_fx.databasePath()), 1);
+}
+
+void TestCommands::duplicateKeyRefusedNothingLost_data()
+{
+    QTest::addColumn<bool>("newRecord");
+
+    QTest::newRow("new record") << true;
+    QTest::newRow("edited record") << false;
+}
+
+void TestCommands::duplicateKeyRefusedNothingLost()
+{
+    QFETCH(bool, newRecord);
+
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"), s("Ann")), person(s("Birch"), s("Bob"))});
+    QVERIFY(w);
+    const QString path = m_fx.databasePath();
+    if (newRecord)
+        click(w->cmdAdd);
+    else
+        m_fx.clickArrow("next");
+    // The key of Ash in other letter case.
+    typeKey(s("ann"), s("ASH"), s("555"), s("rome"));
+    m_fx.typeIntoSlot(3, s("2 Oak Rd"));
+
+    click(w->cmdUpdate);
+    QCOMPARE(m_fx.messages.shown().size(), 1);
+    QCOMPARE(m_fx.messages.shown().at(0).style, 16);
+    const QString text = m_fx.messages.shown().at(0).text;
+    QVERIFY2(text.contains(s("another contact already has this last name, first name, area code "
+                             "and city"),
+                           Qt::CaseInsensitive),
+             qPrintable(text));
+    QCOMPARE(w->slotText(0), s("ann"));
+    QCOMPARE(w->slotText(2), s("ASH"));
+    QCOMPARE(w->slotText(4), s("rome"));
+    QCOMPARE(w->slotText(3), s("2 Oak Rd"));
+    QCOMPARE(storedCount(path), 2);
+    QCOMPARE(storedField(path, s("Ash"), "City"), QVariant(s("Rome")));
+    QCOMPARE(storedField(path, s("Birch"), "FName"), QVariant(s("Bob")));
+
+    // Corrected, the same record saves.
+    m_fx.messages.clear();
+    m_fx.typeIntoSlot(4, s("Paris"));
+    click(w->cmdUpdate);
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(storedCount(path), newRecord ? 3 : 2);
+    QCOMPARE(storedField(path, s("ASH"), "City"), QVariant(s("Paris")));
+    QCOMPARE(storedField(path, s("ASH"), "Address"), QVariant(s("2 Oak Rd")));
+    QCOMPARE(m_fx.caption(), s("Record: %1").arg(newRecord ? 3 : 2));
+    QCOMPARE(w->slotText(2), s("ASH"));
+}
+
+void TestCommands::lockedFileRefusedThenSaved()
+{
+    m_fx.env.busyTimeoutMs = 50;
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    const QString path = m_fx.databasePath();
+    m_fx.typeIntoSlot(3, s("1 Elm St"));
+
+    {
+        auto other = Database::open(path);
+        other->execute(s("BEGIN EXCLUSIVE"));
+        click(w->cmdUpdate);
+        other->execute(s("ROLLBACK"));
+    }
+    QCOMPARE(m_fx.messages.shown().size(), 1);
+    QCOMPARE(m_fx.messages.shown().at(0).style, 16);
+    QCOMPARE(w->slotText(3), s("1 Elm St"));
+    QVERIFY(storedField(path, s("Ash"), "Address").isNull());
+
+    m_fx.messages.clear();
+    click(w->cmdUpdate);
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(storedField(path, s("Ash"), "Address"), QVariant(s("1 Elm St")));
+}
+
+void TestCommands::deleteOnEmptyBook()
+{
+    frmKinfile* w = m_fx.openWindow({});
+    QVERIFY(w);
+    click(w->cmdDelete);
+    QCOMPARE(m_fx.messages.shown().size(), 1);
+    QCOMPARE(m_fx.messages.shown().at(0).text, s("There are no records to delete!"));
+    QCOMPARE(m_fx.messages.shown().at(0).style, 0);
+}
+
+void TestCommands::deleteAnswered_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("No") << 7 << 3 << s("Birch");
+    QTest::newRow("Yes") << 6 << 2 << s("Cole");
+}
+
+void TestCommands::deleteAnswered()
+{
+    QFETCH(int, answer);
+    QFETCH(int, left);
+    QFETCH(QString, current);
+
+    frmKinfile* w = m_fx.openWindow({person(s("Ash")), person(s("Birch")), person(s("Cole"))});
+    QVERIFY(w);
+    m_fx.clickArrow("next");
+    QCOMPARE(w->slotText(2), s("Birch"));
+
+    m_fx.messages.queueAnswer(answer);
+    click(w->cmdDelete);
+    QCOMPARE(m_fx.messages.shown().size(), 1);
+    QCOMPARE(m_fx.messages.shown().at(0).text, s("Are you SURE you want to delete this record?"));
+    QCOMPARE(m_fx.messages.shown().at(0).style, 276);
+    QCOMPARE(storedCount(m_fx.databasePath()), left);
+    QCOMPARE(w->slotText(2), current);
+    QCOMPARE(m_fx.caption(), s("Record: 2"));
+    QVERIFY(rs()->hasCurrent());
+}
+
+void TestCommands::deleteLastRecordLeavesNoRecord()
+{
+    frmKinfile* w = m_fx.openWindow({person(s("Ash")), person(s("Birch"))});
+    QVERIFY(w);
+    m_fx.clickArrow("last");
+    QCOMPARE(w->slotText(2), s("Birch"));
+
+    m_fx.messages.queueAnswer(6);
+    click(w->cmdDelete);
+    QCOMPARE(m_fx.messages.shown().size(), 1);
+    QCOMPARE(storedCount(m_fx.databasePath()), 1);
+    QCOMPARE(storedField(m_fx.databasePath(), s("Birch"), "FName"),
+             QVariant(s("<no such record>")));
+    // Not moved back to Ash, and nothing of Birch is left on show.
+    QVERIFY(!rs()->hasCurrent());
+    QCOMPARE(m_fx.slotTexts(), QStringList(12));
+}
+
+void TestCommands::refreshShowsRecordAddedElsewhere()
+{
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    insertContacts(m_fx.databasePath(), {person(s("Birch"))});
+
+    click(w->cmdRefresh);
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(rs()->recordCount(), 2);
+    QCOMPARE(w->slotText(2), s("Ash"));
+    QCOMPARE(m_fx.caption(), s("Record: 1"));
+    m_fx.clickArrow("last");
+    QCOMPARE(w->slotText(2), s("Birch"));
+    QCOMPARE(m_fx.caption(), s("Record: 2"));
+}
+
+void TestCommands::failuresAreReported_data()
+{
+    QTest::addColumn<bool>("garbage"); // else the file vanishes under an open window
+    QTest::addColumn<QString>("command");
+
+    for (const char* command : {"Add", "Update", "Delete", "Refresh", "Close"})
+        QTest::newRow(qPrintable(s("not a database, %1").arg(QLatin1String(command))))
+            << true << QString::fromLatin1(command);
+    QTest::newRow("file vanished, Refresh") << false << s("Refresh");
+    QTest::newRow("file vanished, Close") << false << s("Close");
+}
+
+void TestCommands::failuresAreReported()
+{
+    QFETCH(bool, garbage);
+    QFETCH(QString, command);
+
+    const QString path = m_fx.databasePath();
+    QByteArray before;
+    if (garbage) {
+        for (int i = 0; i < 4096; ++i)
+            before.append(char((i * 37 + 11) & 0xFF));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(before), before.size());
+        f.close();
+        QVERIFY(m_fx.openWindowOnFile());
+    } else {
+        QVERIFY(m_fx.openWindow({person(s("Ash"))}));
+        QVERIFY(QFile::remove(path));
+    }
+    frmKinfile* w = m_fx.window;
+    m_fx.messages.clear();
+    m_fx.typeIntoSlot(2, s("Ash"));
+
+    m_fx.messages.queueAnswer(6); // should Delete ask, Yes
+    QPushButton* button = command == s("Add")       ? w->cmdAdd
+                          : command == s("Update")  ? w->cmdUpdate
+                          : command == s("Delete")  ? w->cmdDelete
+                          : command == s("Refresh") ? w->cmdRefresh
+                                                    : w->cmdClose;
+    click(button);
+
+    if (command == s("Close")) {
+        QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+        QTRY_VERIFY(m_fx.window.isNull());
+    } else {
+        QCOMPARE(m_fx.messages.shown().size(), 1);
+        QCOMPARE(m_fx.messages.shown().at(0).style, 16);
+        QVERIFY(!m_fx.messages.shown().at(0).text.trimmed().isEmpty());
+        QVERIFY(m_fx.window);
+        if (command != s("Refresh"))
+            QCOMPARE(w->slotText(2), s("Ash")); // what was typed is kept
+    }
+    // Nothing was written, and a vanished book is not made anew behind the user's back.
+    if (garbage)
+        QCOMPARE(fileBytes(path), before);
+    else
+        QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"

@@ -1,0 +1,462 @@
+// Tools, Compact Database and Tools, Repair Database on the real contact window, what they
+// leave in "kinfile.mdb" and "kinfile.bak", and what start-up finds after either command was
+// cut off at any step (in a child process that is killed there).
+
+#include "contacts/DataControl.h"
+#include "contacts/DatabaseMaintenance.h"
+#include "contacts/frmKinfile.h"
+#include "shell/AppState.h"
+#include "shell/Environment.h"
+#include "shell/Shell.h"
+#include "store/Maintenance.h"
+#include "store/StoreError.h"
+#include "support/BookFiles.h"
+#include "support/ContactWindowFixture.h"
+#include "support/ScriptedMessages.h"
+#include "support/StoreErrorCheck.h"
+#include "support/TempProgramDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include <unistd.h>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+const QStringList BothFiles = {s("kinfile.bak"), s("kinfile.mdb")};
+
+// Zeroes a table leaf in the middle of a book, so that its pages no longer check out.
+void damageBook(const QString& path)
+{
+    QByteArray bytes = fileBytes(path);
+    const int pageSize = int(pragmaValue(path, "page_size"));
+    const int pages = int(bytes.size() / pageSize);
+    for (int p = pages / 2; p <= pages; ++p) {
+        if (pageType(bytes, pageSize, p) == 0x0D) {
+            bytes.replace(qsizetype(p - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+            break;
+        }
+    }
+    QVERIFY(writeFileBytes(path, bytes));
+    QVERIFY(!isSoundContactDatabase(path));
+}
+
+// ---- The child process ----------------------------------------------------------------------
+
+// The test program run again to be cut off: KINFILE_CHILD_COMMAND (compact or repair) runs on
+// the contact window over KINFILE_CHILD_DIR. KINFILE_CHILD_KILL "compact:5" kills the process
+// before that step; "tell:compact:6" writes a line to stdout there and goes on, so that the
+// parent can kill it while the step runs.
+int runChild(const QByteArray& command)
+{
+    const QString dir = qEnvironmentVariable("KINFILE_CHILD_DIR");
+    const QByteArray kill = qgetenv("KINFILE_CHILD_KILL");
+    ScriptedMessages messages;
+    AppState state;
+    state.DatabasePath = dir + QStringLiteral("/kinfile.mdb");
+    const Environment env{dir, &messages, 2000};
+    frmKinfile window(env, state);
+    window.openDatabase();
+    window.maintenance().beforeStep = [&kill](const char* name, int step) {
+        const QByteArray here = QByteArray(name) + ':' + QByteArray::number(step);
+        if (kill == here)
+            ::raise(SIGKILL);
+        if (kill == "tell:" + here) {
+            std::fputs("go\n", stdout);
+            std::fflush(stdout);
+        }
+    };
+    const bool done = command == "repair" ? window.maintenance().repair() : window.maintenance().compact();
+    for (const QString& text : messages.texts())
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    return done ? 0 : 3;
+}
+
+} // namespace
+
+class TestCompact final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstCompaction();
+    void twoCompactionsInARow();
+    void emptyBook();
+    void backupThatCannotBeDeleted();
+    void damagedBookKeepsItsBackup();
+    void repairDamagedBook();
+    void startupWithOnlyABackup_data();
+    void startupWithOnlyABackup();
+
+    void cutOffAtStep_data();
+    void cutOffAtStep();
+    void cutOffDuringCompaction_data();
+    void cutOffDuringCompaction();
+
+private:
+    frmKinfile* openBook(int count, int longEvery = 0);
+    void compactFromMenu();
+    // After a run that was cut off: start-up on the folder finds `rows`, the book checks out,
+    // and a compaction then goes through.
+    void verifyStartupFinds(const QString& dir, const QStringList& rows);
+
+    TempProgramDir m_books;
+    QString m_smallBook;
+    QString m_bigBook;
+    qint64 m_bigBookCompactMs = 0;
+    ContactWindowFixture f;
+};
+
+void TestCompact::initTestCase()
+try {
+    QVERIFY(m_books.isValid());
+    m_smallBook = m_books.file(s("small.mdb"));
+    makeBook(m_smallBook, 300, 20);
+    m_bigBook = m_books.file(s("big.mdb"));
+    makeBook(m_bigBook, 20000, 10);
+    QElapsedTimer timer;
+    timer.start();
+    CompactDatabase(m_bigBook, m_books.file(s("big-compacted.mdb")));
+    m_bigBookCompactMs = std::max<qint64>(timer.elapsed(), 5);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestCompact::init()
+{
+    f.init();
+}
+
+void TestCompact::cleanup()
+{
+    f.cleanup();
+}
+
+frmKinfile* TestCompact::openBook(int count, int longEvery)
+{
+    makeBook(f.databasePath(), count, longEvery);
+    return f.openWindowOnFile();
+}
+
+void TestCompact::compactFromMenu()
+{
+    QVERIFY(f.window->mnuToolsCompact->isEnabled());
+    f.window->mnuToolsCompact->trigger();
+}
+
+void TestCompact::firstCompaction()
+try {
+    QVERIFY(openBook(400, 10));
+    {
+        auto db = Database::open(f.databasePath());
+        db->execute(s("DELETE FROM Person WHERE rowid % 2 = 0"));
+    }
+    const QByteArray before = fileBytes(f.databasePath());
+    const QStringList rows = bookRowTexts(f.databasePath());
+    QVERIFY(!QFile::exists(f.dir->file(s("kinfile.bak"))));
+
+    compactFromMenu();
+
+    QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.shownTexts()));
+    QCOMPARE(entries(f.dir->path()), BothFiles);
+    QCOMPARE(fileBytes(f.dir->file(s("kinfile.bak"))), before);
+    QCOMPARE(bookRowTexts(f.databasePath()), rows);
+    QCOMPARE(integrityCheck(f.databasePath()), s("ok"));
+    QVERIFY(QFileInfo(f.databasePath()).size() < before.size());
+    QVERIFY(f.window->Data1->isOpen());
+    QCOMPARE(f.window->Data1->databaseName(), f.databasePath());
+    QCOMPARE(f.caption(), s("Record: 1"));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestCompact::twoCompactionsInARow()
+try {
+    QVERIFY(openBook(50));
+    compactFromMenu();
+    insertContacts(f.databasePath(), {person(s("Between"))});
+    const QByteArray between = fileBytes(f.databasePath());
+    const QStringList rows = bookRowTexts(f.databasePath());
+    QCOMPARE(rows.size(), 51);
+
+    compactFromMenu();
+
+    QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.shownTexts()));
+    QCOMPARE(entries(f.dir->path()), BothFiles);
+    QCOMPARE(fileBytes(f.dir->file(s("kinfile.bak"))), between);
+    QCOMPARE(bookRowTexts(f.databasePath()), rows);
+    QCOMPARE(integrityCheck(f.databasePath()), s("ok"));
+    QCOMPARE(f.caption(), s("Record: 1"));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestCompact::emptyBook()
+try {
+    QVERIFY(openBook(0));
+    const QByteArray before = fileBytes(f.databasePath());
+
+    compactFromMenu();
+
+    QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.shownTexts()));
+    QCOMPARE(entries(f.dir->path()), BothFiles);
+    QCOMPARE(fileBytes(f.dir->file(s("kinfile.bak"))), before);
+    QCOMPARE(integrityCheck(f.databasePath()), s("ok"));
+    QCOMPARE(storedCount(f.databasePath()), 0);
+    QVERIFY(isSoundContactDatabase(f.databasePath()));
+    QVERIFY(f.window->Data1->isOpen());
+    QCOMPARE(f.window->Data1->recordset()->recordCount(), 0);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestCompact::backupThatCannotBeDeleted()
+try {
+    // Not even root deletes a folder that holds a file.
+    QVERIFY(openBook(20));
+    const QString backup = f.dir->file(s("kinfile.bak"));
+    QVERIFY(QDir().mkdir(backup));
+    QVERIFY(writeFileBytes(backup + s("/inside"), "keep"));
+    const QByteArray before = fileBytes(f.databasePath());
+
+    compactFromMenu();
+
+    QCOMPARE(f.messages.shown().size(), 1);
+    QVERIFY2(f.messages.shown().at(0).text.contains(s("kinfile.bak")), qPrintable(f.shownTexts()));
+    QCOMPARE(fileBytes(f.databasePath()), before);
+    QCOMPARE(fileBytes(backup + s("/inside")), QByteArray("keep"));
+    QVERIFY(f.window->Data1->isOpen());
+    QCOMPARE(f.window->Data1->databaseName(), f.databasePath());
+    QCOMPARE(f.window->Data1->recordset()->recordCount(), 20);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestCompact::damagedBookKeepsItsBackup()
+try {
+    makeBook(f.databasePath(), 300, 20);
+    const QString backup = f.dir->file(s("kinfile.bak"));
+    QVERIFY(QFile::copy(f.databasePath(), backup));
+    damageBook(f.databasePath());
+    const QByteArray book = fileBytes(f.databasePath());
+    const QByteArray kept = fileBytes(backup);
+    QVERIFY(f.openWindowOnFile());
+    f.messages.clear();
+
+    compactFromMenu();
+
+    QCOMPARE(f.messages.shown().size(), 1);
+    QVERIFY2(f.messages.shown().at(0).text.contains(s("kinfile.bak")), qPrintable(f.shownTexts()));
+    QCOMPARE(entries(f.dir->path()), BothFiles);
+    QCOMPARE(fileBytes(backup), kept);
+    QCOMPARE(fileBytes(f.databasePath()), book);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestCompact::repairDamagedBook()
+try {
+    makeBook(f.databasePath(), 300, 20);
+    const QStringList rows = bookRowTexts(f.databasePath());
+    damageBook(f.databasePath());
+    QVERIFY(f.openWindowOnFile());
+    f.messages.clear();
+
+    QVERIFY(f.window->mnuToolsRepair->isEnabled());
+    f.window->mnuToolsRepair->trigger();
+
+    QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.shownTexts()));
+    QCOMPARE(entries(f.dir->path()), BothFiles);
+    QCOMPARE(integrityCheck(f.databasePath()), s("ok"));
+    QVERIFY(isSoundContactDatabase(f.dir->file(s("kinfile.bak"))));
+    const QStringList repaired = bookRowTexts(f.databasePath());
+    QVERIFY(repaired.size() > rows.size() / 2 && repaired.size() < rows.size());
+    for (const QString& r : repaired)
+        QVERIFY2(rows.contains(r), qPrintable(r.left(80)));
+    QCOMPARE(bookRowTexts(f.dir->file(s("kinfile.bak"))), repaired);
+    QVERIFY(f.window->Data1->isOpen());
+    QCOMPARE(f.window->Data1->databaseName(), f.databasePath());
+    QCOMPARE(qint64(f.window->Data1->recordset()->recordCount()), qint64(repaired.size()));
+    QCOMPARE(f.caption(), s("Record: 1"));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestCompact::startupWithOnlyABackup_data()
+{
+    QTest::addColumn<bool>("sound");
+    QTest::newRow("sound backup") << true;
+    QTest::newRow("damaged backup") << false;
+}
+
+void TestCompact::startupWithOnlyABackup()
+try {
+    QFETCH(bool, sound);
+    const QString backup = f.dir->file(s("kinfile.bak"));
+    makeBook(backup, 300, 20);
+    const QStringList rows = bookRowTexts(backup);
+    if (!sound)
+        damageBook(backup);
+    const QByteArray kept = fileBytes(backup);
+
+    {
+        Shell shell(f.env);
+        QVERIFY(shell.Main());
+        QCOMPARE(f.messages.shown().size(), 1);
+        if (sound) {
+            QCOMPARE(f.messages.shown().at(0).style, 64);
+            QCOMPARE(bookRowTexts(f.databasePath()), rows);
+            QCOMPARE(shell.contactWindow()->Data1->recordset()->recordCount(), 300);
+        } else {
+            QCOMPARE(f.messages.shown().at(0).text,
+                     s("The database file is not present.\r\nCreating new datbase."));
+            QCOMPARE(storedCount(f.databasePath()), 0);
+        }
+        QVERIFY(shell.contactWindow()->Data1->isOpen());
+        QCOMPARE(integrityCheck(f.databasePath()), s("ok"));
+    }
+    QCOMPARE(fileBytes(backup), kept);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+// ---- Cut off ---------------------------------------------------------------------------------
+
+void TestCompact::verifyStartupFinds(const QString& dir, const QStringList& rows)
+{
+    ScriptedMessages messages;
+    Shell shell(Environment{dir, &messages, 2000});
+    QVERIFY(shell.Main());
+    QVERIFY2(shell.contactWindow()->Data1->isOpen(), qPrintable(messages.texts().join(u'\n')));
+    const QString book = dir + s("/kinfile.mdb");
+    QCOMPARE(integrityCheck(book), s("ok"));
+    QCOMPARE(bookRowTexts(book), rows);
+
+    // The user goes on: the next compaction leaves the book and its backup, nothing else.
+    messages.clear();
+    QVERIFY2(shell.contactWindow()->maintenance().compact(), qPrintable(messages.texts().join(u'\n')));
+    QCOMPARE(entries(dir), BothFiles);
+    QCOMPARE(bookRowTexts(book), rows);
+    QCOMPARE(integrityCheck(book), s("ok"));
+}
+
+void TestCompact::cutOffAtStep_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("kill");
+    QTest::addColumn<bool>("oldBackup");
+    for (const bool old : {false, true}) {
+        const char* with = old ? "old backup" : "no backup";
+        for (int step : {1, 2, 4, 5, 6, 7, 8})
+            QTest::addRow("compact %d, %s", step, with) << s("compact") << s("compact:%1").arg(step) << old;
+        for (int step : {1, 2, 3, 4})
+            QTest::addRow("repair %d, %s", step, with) << s("repair") << s("repair:%1").arg(step) << old;
+        for (int step : {1, 2, 4, 5, 6, 7, 8})
+            QTest::addRow("repair, compact %d, %s", step, with) << s("repair") << s("compact:%1").arg(step) << old;
+    }
+}
+
+void TestCompact::cutOffAtStep()
+try {
+    QFETCH(QString, command);
+    QFETCH(QString, kill);
+    QFETCH(bool, oldBackup);
+    const QString dir = f.dir->path();
+    QVERIFY(QFile::copy(m_smallBook, f.databasePath()));
+    if (oldBackup)
+        makeBook(dir + s("/kinfile.bak"), 10);
+    const QStringList rows = bookRowTexts(f.databasePath());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("KINFILE_CHILD_COMMAND"), command);
+    env.insert(s("KINFILE_CHILD_KILL"), kill);
+    env.insert(s("KINFILE_CHILD_DIR"), dir);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+             qPrintable(s("the step was not reached: ") + QString::fromLocal8Bit(child.readAllStandardError())));
+
+    verifyStartupFinds(dir, rows);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestCompact::cutOffDuringCompaction_data()
+{
+    QTest::addColumn<int>("seed");
+    for (int seed = 1; seed <= 6; ++seed)
+        QTest::addRow("seed %d", seed) << seed;
+}
+
+void TestCompact::cutOffDuringCompaction()
+try {
+    QFETCH(int, seed);
+    const QString dir = f.dir->path();
+    QVERIFY(QFile::copy(m_bigBook, f.databasePath()));
+    const QStringList rows = bookRowTexts(f.databasePath());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("KINFILE_CHILD_COMMAND"), s("compact"));
+    env.insert(s("KINFILE_CHILD_KILL"), s("tell:compact:6"));
+    env.insert(s("KINFILE_CHILD_DIR"), dir);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForReadyRead(60000));
+    std::mt19937 random{quint32(seed)};
+    const auto delay = std::chrono::microseconds(random() % quint32(m_bigBookCompactMs * 1000));
+    std::this_thread::sleep_for(delay);
+    child.kill();
+    QVERIFY(child.waitForFinished(60000));
+    qInfo("killed after %lld us of a compaction of about %lld ms, leaving %s",
+          static_cast<long long>(delay.count()), static_cast<long long>(m_bigBookCompactMs),
+          qPrintable(entries(dir).join(u' ')));
+
+    verifyStartupFinds(dir, rows);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QByteArray command = qgetenv("KINFILE_CHILD_COMMAND");
+    if (!command.isEmpty())
+        return runChild(command);
+    TestCompact test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_compact.moc"

@@ -1,0 +1,301 @@
+// The dialer setup window driven as a user would, over a settings file of its own: what it
+// shows from the stored entries, and what OK, Cancel and the close box leave in the store.
+
+#include "dialer/frmDialSet.h"
+#include "shell/AppState.h"
+#include "shell/Environment.h"
+#include "support/ScriptedMessages.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+class tst_DialSet final : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void layout();
+    void defaultsStoredByOk();
+    void choiceStoredAndShownNextTime();
+    void cancelAndCloseBoxStoreNothing();
+    void keysPressNoButton();
+    void unlistedSpeedKept();
+    void badStoredPort_data();
+    void badStoredPort();
+    void typedSpeed_data();
+    void typedSpeed();
+
+private:
+    frmDialSet* open();
+    QString stored(const char* key) const;
+    void store(const char* key, const QString& value);
+    void chooseSpeed(frmDialSet* w, const QString& speed);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QSettings> m_settings;
+    ScriptedMessages m_messages;
+    Environment m_env;
+    AppState m_state;
+    QPointer<frmDialSet> m_window;
+};
+
+void tst_DialSet::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_settings = std::make_unique<QSettings>(m_dir->filePath(QStringLiteral("kinfile.ini")),
+                                             QSettings::IniFormat);
+    m_messages.clear();
+    m_env = Environment{};
+    m_env.programDir = m_dir->path();
+    m_env.messages = &m_messages;
+    m_env.settings = m_settings.get();
+    m_state = AppState{};
+}
+
+void tst_DialSet::cleanup()
+{
+    delete m_window.data();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_settings.reset();
+    m_dir.reset();
+}
+
+frmDialSet* tst_DialSet::open()
+{
+    delete m_window.data();
+    m_window = new frmDialSet(m_env, m_state);
+    m_window->setAttribute(Qt::WA_DeleteOnClose);
+    m_window->show();
+    return m_window;
+}
+
+// Read back through a store of its own, as the next run would.
+QString tst_DialSet::stored(const char* key) const
+{
+    QSettings file(m_dir->filePath(QStringLiteral("kinfile.ini")), QSettings::IniFormat);
+    return file
+        .value(QStringLiteral("Dialer/") + QString::fromLatin1(key), QStringLiteral("<none>"))
+        .toString();
+}
+
+void tst_DialSet::store(const char* key, const QString& value)
+{
+    m_settings->setValue(QStringLiteral("Dialer/") + QString::fromLatin1(key), value);
+    m_settings->sync();
+}
+
+void tst_DialSet::chooseSpeed(frmDialSet* w, const QString& speed)
+{
+    const int index = w->cboBPS->findText(speed);
+    QVERIFY(index >= 0);
+    w->cboBPS->showPopup();
+    QAbstractItemView* view = w->cboBPS->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+void tst_DialSet::layout()
+{
+    frmDialSet* w = open();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kinfile: Dialer Setup"));
+    QCOMPARE(w->size(), QSize(239, 160));
+    QCOMPARE(w->pos(), QPoint(76, 99));
+    QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QCOMPARE(w->fraPort->title(), QStringLiteral("Com Port"));
+    for (int i = 0; i < 4; ++i) {
+        QRadioButton* opt = w->optPort[static_cast<std::size_t>(i)];
+        QCOMPARE(opt->text(), QStringLiteral("Com%1").arg(i + 1));
+        QCOMPARE(opt->parentWidget(), w->fraPort);
+    }
+    QCOMPARE(w->lblBaud->text(), QStringLiteral("Port Speed(BPS)"));
+    QVERIFY(w->cboBPS->isEditable());
+    QCOMPARE(w->focusWidget(), w->cboBPS);
+    QList<QWidget*> expected(w->optPort.begin(), w->optPort.end());
+    expected << w->cmdOK << w->cmdCancel;
+    QList<QWidget*> order;
+    QWidget* next = w->cboBPS;
+    for (int i = 0; i < 40 && order.size() < expected.size(); ++i) {
+        next = next->nextInFocusChain();
+        if (expected.contains(next) && !order.contains(next))
+            order << next;
+    }
+    QCOMPARE(order, expected);
+}
+
+void tst_DialSet::defaultsStoredByOk()
+{
+    frmDialSet* w = open();
+    QVERIFY(w->optPort[0]->isChecked());
+    QCOMPARE(w->cboBPS->currentText(), QStringLiteral("300"));
+    QCOMPARE(m_state.DialerPort, QStringLiteral("1"));
+    QCOMPARE(m_state.DialerSpeed, QStringLiteral("300"));
+    QCOMPARE(stored("Port"), QStringLiteral("<none>"));
+
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(stored("Port"), QStringLiteral("1"));
+    QCOMPARE(stored("BPS"), QStringLiteral("300"));
+    QVERIFY(m_messages.shown().isEmpty());
+}
+
+void tst_DialSet::choiceStoredAndShownNextTime()
+{
+    frmDialSet* w = open();
+    QTest::mouseClick(w->optPort[2], Qt::LeftButton);
+    QCOMPARE(m_state.DialerPort, QStringLiteral("3"));
+    chooseSpeed(w, QStringLiteral("9600"));
+    QCOMPARE(m_state.DialerSpeed, QStringLiteral("9600"));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(stored("Port"), QStringLiteral("3"));
+    QCOMPARE(stored("BPS"), QStringLiteral("9600"));
+
+    m_state = AppState{};
+    w = open();
+    QVERIFY(w->optPort[2]->isChecked());
+    QVERIFY(!w->optPort[0]->isChecked());
+    QCOMPARE(w->cboBPS->currentText(), QStringLiteral("9600"));
+    QCOMPARE(w->cboBPS->count(), 8);
+}
+
+void tst_DialSet::cancelAndCloseBoxStoreNothing()
+{
+    store("Port", QStringLiteral("2"));
+    frmDialSet* w = open();
+    QVERIFY(w->optPort[1]->isChecked());
+    QTest::mouseClick(w->optPort[3], Qt::LeftButton);
+    chooseSpeed(w, QStringLiteral("28800"));
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(stored("Port"), QStringLiteral("2"));
+    QCOMPARE(stored("BPS"), QStringLiteral("<none>"));
+
+    w = open();
+    QVERIFY(w->optPort[1]->isChecked());
+    QTest::mouseClick(w->optPort[3], Qt::LeftButton);
+    QVERIFY(w->close());
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(stored("Port"), QStringLiteral("2"));
+}
+
+void tst_DialSet::keysPressNoButton()
+{
+    frmDialSet* w = open();
+    QVERIFY(!w->cmdOK->isDefault() && !w->cmdOK->autoDefault());
+    QVERIFY(!w->cmdCancel->isDefault() && !w->cmdCancel->autoDefault());
+    w->cboBPS->setFocus();
+    QTest::keyClick(w->cboBPS, Qt::Key_Return);
+    QTest::keyClick(w->cboBPS, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(m_window);
+    QVERIFY(w->isVisible());
+    QCOMPARE(stored("Port"), QStringLiteral("<none>"));
+    QCOMPARE(w->cboBPS->count(), 8);
+}
+
+void tst_DialSet::unlistedSpeedKept()
+{
+    store("BPS", QStringLiteral("57600"));
+    frmDialSet* w = open();
+    QCOMPARE(w->cboBPS->currentText(), QStringLiteral("57600"));
+    QCOMPARE(m_state.DialerSpeed, QStringLiteral("57600"));
+    QCOMPARE(w->cboBPS->count(), 8);
+    QCOMPARE(w->cboBPS->itemText(7), QStringLiteral("28800"));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(stored("BPS"), QStringLiteral("57600"));
+
+    // Chosen from the list, the entry replaces it.
+    w = open();
+    chooseSpeed(w, QStringLiteral("2400"));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(stored("BPS"), QStringLiteral("2400"));
+}
+
+void tst_DialSet::badStoredPort_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::newRow("zero") << QStringLiteral("0");
+    QTest::newRow("five") << QStringLiteral("5");
+    QTest::newRow("word") << QStringLiteral("COM2");
+    QTest::newRow("empty") << QString();
+}
+
+void tst_DialSet::badStoredPort()
+{
+    QFETCH(QString, port);
+    store("Port", port);
+    frmDialSet* w = open();
+    QVERIFY(w->optPort[0]->isChecked());
+    QCOMPARE(m_state.DialerPort, QStringLiteral("1"));
+    QCOMPARE(m_messages.shown().size(), 1);
+    QVERIFY(m_messages.texts().first().contains(QStringLiteral("\"%1\"").arg(port)));
+    QVERIFY(m_messages.texts().first().contains(QStringLiteral("not valid")));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(stored("Port"), QStringLiteral("1"));
+}
+
+void tst_DialSet::typedSpeed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected"); // empty: refused
+
+    QTest::newRow("unlisted speed") << QStringLiteral("38400") << QStringLiteral("38400");
+    QTest::newRow("highest") << QStringLiteral("115200") << QStringLiteral("115200");
+    QTest::newRow("listed speed") << QStringLiteral("1200") << QStringLiteral("1200");
+    QTest::newRow("leading zero") << QStringLiteral("09600") << QStringLiteral("9600");
+    QTest::newRow("zero") << QStringLiteral("0") << QString();
+    QTest::newRow("too fast") << QStringLiteral("230400") << QString();
+    QTest::newRow("word") << QStringLiteral("fast") << QString();
+    QTest::newRow("fraction") << QStringLiteral("12.5") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void tst_DialSet::typedSpeed()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    frmDialSet* w = open();
+    QLineEdit* edit = w->cboBPS->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    if (expected.isEmpty()) {
+        QVERIFY(m_window);
+        QCOMPARE(m_messages.shown().size(), 1);
+        QVERIFY(m_messages.texts().first().contains(QStringLiteral("115200")));
+        QCOMPARE(stored("BPS"), QStringLiteral("<none>"));
+    } else {
+        QTRY_VERIFY(!m_window);
+        QVERIFY(m_messages.shown().isEmpty());
+        QCOMPARE(stored("BPS"), expected);
+    }
+    if (m_window)
+        QCOMPARE(m_window->cboBPS->count(), 8);
+}
+
+QTEST_MAIN(tst_DialSet)
+#include "tst_dialset.moc"

@@ -1,0 +1,89 @@
+#pragma once
+
+// What the report tests share: a printer that records its jobs and prints them to PDF files,
+// the shipped templates, and PDF text read back with pdftotext.
+
+#include "reports/PrinterService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStringList>
+
+#include <memory>
+
+namespace kinfile::test {
+
+class RecordingPrinter final : public PrinterService
+{
+public:
+    explicit RecordingPrinter(QString outputDir) : m_outputDir(std::move(outputDir)) {}
+
+    bool endDoc(QString& error) override
+    {
+        jobs.append(pendingLines());
+        return PrinterService::endDoc(error);
+    }
+
+    std::unique_ptr<QPrinter> openDefaultPrinter(const QString& jobName, QString& error) override
+    {
+        if (!failWith.isEmpty()) {
+            error = failWith;
+            return nullptr;
+        }
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        const QString path = m_outputDir + QStringLiteral("/printed-%1.pdf").arg(printedFiles.size());
+        printer->setOutputFileName(path);
+        printer->setDocName(jobName);
+        printedFiles.append(path);
+        jobNames.append(jobName);
+        return printer;
+    }
+
+    QString askSaveFileName(const QString& proposedPath) override
+    {
+        proposals.append(proposedPath);
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+
+    QList<QStringList> jobs;    // the lines of each document the line printer ended
+    QStringList printedFiles;   // one PDF per job that reached the printer
+    QStringList jobNames;
+    QString failWith;           // when set, the printer is not there, with this text
+    QStringList proposals;      // what each save question proposed
+    QStringList saveAnswers;    // the answers to the save questions; empty: cancel
+
+private:
+    QString m_outputDir;
+};
+
+// The templates as the build ships them beside the program.
+inline QString shippedTemplate(const QString& name)
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).filePath(name);
+}
+
+inline bool copyShippedTemplates(const QString& programDir)
+{
+    for (const char* name : {"mailaddr.rpt", "phnemail.rpt"}) {
+        if (!QFile::copy(shippedTemplate(QString::fromLatin1(name)), programDir + QLatin1Char('/') + QString::fromLatin1(name)))
+            return false;
+    }
+    return true;
+}
+
+// The text of a PDF laid out as on the page; empty when it cannot be read.
+inline QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace kinfile::test

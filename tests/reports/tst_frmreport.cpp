@@ -1,0 +1,377 @@
+// The report dialog opened from the contact window's File menu, as a user drives it: its
+// layout, the current-record printout through a recording printer, and the templates run
+// from it to a window and a file.
+
+#include "ReportTestSupport.h"
+#include "contacts/DataControl.h"
+#include "contacts/frmKinfile.h"
+#include "reports/PrinterService.h"
+#include "reports/ReportPreview.h"
+#include "reports/frmReport.h"
+#include "shell/Environment.h"
+#include "shell/Shell.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramDir.h"
+#include "ui/MessageService.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QStringList contact(const char* last, const char* first, const char* vphone, const char* dphone)
+{
+    QStringList row(12);
+    row[0] = s(first);
+    row[2] = s(last);
+    row[4] = s("Rome");
+    row[8] = s("555");
+    row[9] = s(dphone);
+    row[10] = s(vphone);
+    row[11] = s("line one\r\nline two");
+    return row;
+}
+
+ReportPreview* openPreview()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible())
+            return p;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestFrmReport final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void layout();
+    void openedOnceAndClosedByDone();
+    void printsTheSlotsAsShown();
+    void twoPressesTwoPrintouts();
+    void emptyBook();
+    void printerFailureIsTold();
+    void contactWindowClosed();
+    void templatesFromTheDialog();
+    void realPrinterWithoutDefault();
+
+private:
+    frmReport* start(const QList<QStringList>& rows);
+    QList<QStringList> expectedLines() const;
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<RecordingPrinter> m_printer;
+    std::unique_ptr<Shell> m_shell;
+    ScriptedMessages m_messages;
+};
+
+void TestFrmReport::init()
+{
+    m_dir = std::make_unique<TempProgramDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(copyShippedTemplates(m_dir->path()));
+    m_printer = std::make_unique<RecordingPrinter>(m_dir->path());
+    m_messages.clear();
+}
+
+void TestFrmReport::cleanup()
+{
+    m_shell.reset();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_printer.reset();
+    m_dir.reset();
+}
+
+// Start-up on a book of these rows, then File, Print Reports...
+frmReport* TestFrmReport::start(const QList<QStringList>& rows)
+{
+    createContactBook(m_dir->file(s("kinfile")));
+    insertContacts(m_dir->databasePath(), rows);
+    m_shell = std::make_unique<Shell>(
+        Environment{m_dir->path(), &m_messages, 2000, nullptr, nullptr, m_printer.get()});
+    if (!m_shell->Main())
+        return nullptr;
+    frmKinfile* contacts = m_shell->contactWindow();
+    QApplication::setActiveWindow(contacts); // the activation that fills FieldNames
+    if (!contacts->mnuFileRpt->isEnabled())
+        return nullptr;
+    contacts->mnuFileRpt->trigger();
+    return qobject_cast<frmReport*>(m_shell->windows().find(s("frmReport")));
+}
+
+void TestFrmReport::layout()
+{
+    frmReport* report = start({});
+    QVERIFY(report);
+    QVERIFY(report->isVisible());
+    QCOMPARE(report->windowTitle(), s("Kinfile: Print Reports"));
+    QCOMPARE(report->size(), QSize(twips(6690), twips(4020)));
+    const Qt::WindowFlags flags = report->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+    QVERIFY(report->minimumSize() != report->maximumSize());
+
+    QCOMPARE(report->fraRptType->title(), s("Select Report "));
+    QCOMPARE(report->fraRptType->geometry(), twipsRect(360, 120, 3255, 1575));
+    QCOMPARE(report->fraDest->title(), s("Print To..."));
+    QCOMPARE(report->fraDest->geometry(), twipsRect(360, 2040, 1935, 1575));
+    const QStringList types = {s("Current Record to Printer"), s("Names and Addresses"),
+                               s("Phone Numbers and E-mail Info")};
+    const QStringList dests = {s("A Window"), s("A Printer"), s("A File")};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(report->optRptType[i]->text(), types[i]);
+        QCOMPARE(report->optRptType[i]->parentWidget(), report->fraRptType);
+        QVERIFY(!report->optRptType[i]->isChecked());
+        QCOMPARE(report->optRptDest[i]->text(), dests[i]);
+        QCOMPARE(report->optRptDest[i]->parentWidget(), report->fraDest);
+        QVERIFY(!report->optRptDest[i]->isChecked());
+    }
+    QCOMPARE(report->optRptType[1]->geometry(), twipsRect(240, 720, 2055, 375));
+    QCOMPARE(report->optRptDest[2]->geometry(), twipsRect(240, 1080, 975, 255));
+    QCOMPARE(report->lblHelp->text(), s("Select what you wish to print, and where you want it to be "
+                                        "printed. Then click OK."));
+    QVERIFY(report->lblHelp->wordWrap());
+    QCOMPARE(report->lblHelp->geometry(), twipsRect(3960, 600, 2055, 855));
+    QCOMPARE(report->cmdOK->text(), s("OK"));
+    QCOMPARE(report->cmdOK->geometry(), twipsRect(4440, 2040, 1215, 495));
+    QCOMPARE(report->cmdCancel->text(), s("Done"));
+    QCOMPARE(report->cmdCancel->geometry(), twipsRect(4440, 3120, 1215, 495));
+    QVERIFY(!report->cmdOK->isDefault() && !report->cmdOK->autoDefault());
+    QVERIFY(!report->cmdCancel->isDefault() && !report->cmdCancel->autoDefault());
+    QCOMPARE(report->focusWidget(), report->cmdOK);
+
+    QCOMPARE(report->AddressReportPath, m_dir->file(s("mailaddr.rpt")));
+    QCOMPARE(report->PhoneReportPath, m_dir->file(s("phnemail.rpt")));
+
+    // The choices follow the option buttons, clicked or set from code.
+    QTest::mouseClick(report->optRptType[2], Qt::LeftButton);
+    QCOMPARE(report->ReportType, 2);
+    report->optRptDest[1]->setChecked(true);
+    QCOMPARE(report->ReportDestination, 1);
+    report->optRptType[0]->setChecked(true);
+    QCOMPARE(report->ReportType, 0);
+    QVERIFY(!report->optRptType[2]->isChecked());
+}
+
+void TestFrmReport::openedOnceAndClosedByDone()
+{
+    QPointer<frmReport> report = start({});
+    QVERIFY(report);
+    report->optRptDest[2]->setChecked(true);
+    m_shell->contactWindow()->mnuFileRpt->trigger();
+    QCOMPARE(m_shell->windows().find(s("frmReport")), report.data());
+    QVERIFY(report->optRptDest[2]->isChecked());
+
+    QTest::mouseClick(report->cmdCancel, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(report.isNull());
+    QVERIFY(m_shell->contactWindow()->isVisible());
+
+    // Opened again: nothing chosen, and the choices start again from 0 and 0.
+    m_shell->contactWindow()->mnuFileRpt->trigger();
+    auto* again = qobject_cast<frmReport*>(m_shell->windows().find(s("frmReport")));
+    QVERIFY(again && again->isVisible());
+    QVERIFY(!again->optRptDest[2]->isChecked());
+    QCOMPARE(again->ReportType, 0);
+    QCOMPARE(again->ReportDestination, 0);
+}
+
+// The twelve lines the printout must hold for what the contact window shows now.
+QList<QStringList> TestFrmReport::expectedLines() const
+{
+    QStringList lines;
+    for (int i = 0; i < 12; ++i)
+        lines.append(m_shell->state().FieldNames[static_cast<std::size_t>(i)] + s(": ") +
+                     m_shell->contactWindow()->slotText(i));
+    return {lines};
+}
+
+void TestFrmReport::printsTheSlotsAsShown()
+{
+    frmReport* report = start({contact("Ash", "Ann", "555-1111", "555-2222")});
+    QVERIFY(report);
+    frmKinfile* contacts = m_shell->contactWindow();
+    QCOMPARE(m_shell->state().FieldNames[2], s("LName"));
+    // An edit that is not saved yet is printed as typed.
+    static_cast<QLineEdit*>(contacts->txtFields[0])->setText(s("Edited"));
+
+    // A file chosen as destination plays no part in the current-record printout.
+    report->optRptDest[2]->setChecked(true);
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QVERIFY(m_printer->proposals.isEmpty());
+    QCOMPARE(m_printer->jobs, expectedLines());
+    const QStringList& job = m_printer->jobs.at(0);
+    QCOMPARE(job.at(0), m_shell->state().FieldNames[0] + s(": Edited"));
+    QCOMPARE(job.at(2), s("LName: Ash"));
+    // Slots 9 and 10 carry their own FieldNames entries.
+    QCOMPARE(job.at(9), m_shell->state().FieldNames[9] + s(": 555-1111"));
+    QCOMPARE(job.at(10), m_shell->state().FieldNames[10] + s(": 555-2222"));
+    QCOMPARE(job.at(11), m_shell->state().FieldNames[11] + s(": line one\nline two"));
+    QVERIFY(report->isVisible());
+
+    // What reached the printer: one document, the lines in order.
+    QCOMPARE(m_printer->printedFiles.size(), 1);
+    const QString printed = pdfText(m_printer->printedFiles.at(0));
+    qsizetype previous = -1;
+    for (const QString& line : job) {
+        const QString first = line.section(u'\n', 0, 0);
+        const qsizetype at = printed.indexOf(first.trimmed());
+        QVERIFY2(at > previous, qPrintable(first + s(" in:\n") + printed));
+        previous = at;
+    }
+}
+
+void TestFrmReport::twoPressesTwoPrintouts()
+{
+    frmReport* report = start({contact("Ash", "Ann", "", ""), contact("Birch", "Bea", "", "")});
+    QVERIFY(report);
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    // The user moves on in the contact window between the two presses.
+    auto* next = m_shell->contactWindow()->Data1->findChild<QToolButton*>(s("next"));
+    QVERIFY(next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(m_shell->contactWindow()->slotText(2), s("Birch"));
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+
+    QCOMPARE(m_printer->jobs.size(), 2);
+    QCOMPARE(m_printer->jobs.at(0).size(), 12);
+    QCOMPARE(m_printer->jobs.at(0).at(2), s("LName: Ash"));
+    QCOMPARE(m_printer->jobs.at(1), expectedLines().at(0));
+    QCOMPARE(m_printer->printedFiles.size(), 2);
+    QVERIFY(m_messages.shown().isEmpty());
+}
+
+void TestFrmReport::emptyBook()
+{
+    frmReport* report = start({});
+    QVERIFY(report);
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QCOMPARE(m_printer->jobs.size(), 1);
+    const QStringList& job = m_printer->jobs.at(0);
+    QCOMPARE(job.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        QVERIFY(!m_shell->state().FieldNames[static_cast<std::size_t>(i)].isEmpty());
+        QCOMPARE(job.at(i), m_shell->state().FieldNames[static_cast<std::size_t>(i)] + s(": "));
+    }
+}
+
+void TestFrmReport::printerFailureIsTold()
+{
+    frmReport* report = start({contact("Ash", "Ann", "", "")});
+    QVERIFY(report);
+    m_printer->failWith = s("There is no default printer. Set up a printer and make it the default, "
+                            "then try again.");
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QCOMPARE(m_messages.texts(), QStringList{m_printer->failWith});
+    QCOMPARE(m_messages.shown().at(0).style, MessageStyle::Critical);
+    QVERIFY(report->isVisible());
+    QVERIFY(m_shell->contactWindow()->isVisible());
+
+    // The failed printout is not carried into the next one.
+    m_printer->failWith.clear();
+    m_printer->jobs.clear();
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QCOMPARE(m_printer->jobs.size(), 1);
+    QCOMPARE(m_printer->jobs.at(0).size(), 12);
+    QCOMPARE(m_printer->printedFiles.size(), 1);
+}
+
+void TestFrmReport::contactWindowClosed()
+{
+    QPointer<frmReport> report = start({contact("Ash", "Ann", "", "")});
+    QVERIFY(report);
+    QTest::mouseClick(m_shell->contactWindow()->cmdClose, Qt::LeftButton);
+    QTRY_VERIFY(!m_shell->contactWindow());
+    QVERIFY(report);
+
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QCOMPARE(m_messages.texts(),
+             QStringList{s("There is no current record to print: the contact window has been closed.")});
+    QVERIFY(m_printer->jobs.isEmpty());
+    QVERIFY(report->isVisible());
+}
+
+void TestFrmReport::templatesFromTheDialog()
+{
+    frmReport* report = start({contact("Ash", "Ann", "555-1111", ""), contact("Birch", "Bea", "", "")});
+    QVERIFY(report);
+
+    // No destination chosen: a window.
+    QTest::mouseClick(report->optRptType[1], Qt::LeftButton);
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QPointer<ReportPreview> preview = openPreview();
+    QVERIFY(preview);
+    QCOMPARE(preview->windowTitle(), s("Kinfile: Names and Addresses"));
+    QVERIFY(report->isVisible());
+    preview->close();
+
+    // To a file, proposed under the template's name in the program's directory.
+    QTest::mouseClick(report->optRptType[2], Qt::LeftButton);
+    QTest::mouseClick(report->optRptDest[2], Qt::LeftButton);
+    m_printer->saveAnswers = {m_dir->file(s("phones.pdf"))};
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QCOMPARE(m_printer->proposals, QStringList{m_dir->file(s("phnemail.pdf"))});
+    const QString text = pdfText(m_dir->file(s("phones.pdf")));
+    QVERIFY(text.indexOf(s("Ash, Ann")) >= 0);
+    QVERIFY(text.indexOf(s("Ash, Ann")) < text.indexOf(s("Birch, Bea")));
+    QVERIFY(text.contains(s("555-1111")));
+    QVERIFY(m_printer->jobs.isEmpty());
+    QVERIFY(report->isVisible());
+
+    // A template that has gone: told, and the dialog goes on.
+    QVERIFY(QFile::remove(m_dir->file(s("mailaddr.rpt"))));
+    QTest::mouseClick(report->optRptType[1], Qt::LeftButton);
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QCOMPARE(m_messages.texts(),
+             QStringList{s("The report template \"%1\" cannot be found.").arg(m_dir->file(s("mailaddr.rpt")))});
+    QVERIFY(report->isVisible());
+}
+
+void TestFrmReport::realPrinterWithoutDefault()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer");
+    PrinterService printer;
+    printer.print(s("FName: "));
+    printer.printLine(s("Ann"));
+    printer.print(s("MI: "));
+    QCOMPARE(printer.pendingLines(), (QStringList{s("FName: Ann"), s("MI: ")}));
+    QString error;
+    QVERIFY(!printer.endDoc(error));
+    QVERIFY2(error.startsWith(s("There is no default printer.")), qPrintable(error));
+    QVERIFY(printer.pendingLines().isEmpty());
+}
+
+QTEST_MAIN(TestFrmReport)
+#include "tst_frmreport.moc"

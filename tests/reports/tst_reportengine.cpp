@@ -1,0 +1,450 @@
+// The report engine run on a real contact book to each destination, with the PDF read back
+// as a reader would see it: every record, in order, with its fields, and contact data that
+// looks like markup printed as it stands.
+
+#include "ReportTestSupport.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportPreview.h"
+#include "shell/Environment.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramDir.h"
+#include "ui/MessageService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+enum Field { FName, MI, LName, Address, City, State, Zip, Email, AC, DPhone, VPhone, Comments };
+
+QStringList contact(const char* last, const char* first, const char* city, const char* ac)
+{
+    QStringList row(12);
+    row[LName] = s(last);
+    row[FName] = s(first);
+    row[City] = s(city);
+    row[AC] = s(ac);
+    return row;
+}
+
+// A few contacts, stored out of order, with quotes, accents, markup and empty fields.
+QList<QStringList> sampleBook()
+{
+    QStringList obrien = contact("O'Brien", "Se\xc3\xa1n", "Dublin", "353");
+    obrien[MI] = s("Q");
+    obrien[Address] = s("12 \"Quoted\" Lane");
+    obrien[State] = s("DU");
+    obrien[Zip] = s("D02 X285");
+    obrien[Email] = s("sean@example.ie");
+    obrien[VPhone] = s("555-0102");
+    obrien[DPhone] = s("555-0101");
+
+    QStringList markup = contact("Markup", "<b>x</b>", "Paris & Co", "331");
+    markup[Address] = s("<i>not italic</i> &amp; 5");
+    markup[Email] = s("<a href=\"x\">mail</a>");
+    markup[VPhone] = s("555-0200");
+
+    QStringList angstrom = contact("\xc3\x85ngstr\xc3\xb6m", "\xc3\x89mile", "Uppsala", "046");
+    angstrom[Zip] = s("752 36");
+    angstrom[Email] = s("emile@example.se");
+
+    QStringList adams = contact("adams", "Zoe", "Boston", "617");
+    adams[Address] = s("1400 Massachusetts Avenue North, Apt 9"); // wraps in its column
+    adams[State] = s("MA");
+    adams[Zip] = s("02138");
+    adams[VPhone] = s("555-1234");
+
+    const QStringList nulls = contact("Nulls", "Nora", "Oslo", "047");
+
+    QStringList zimmer = contact("Zimmer", "Hans", "Bern", "041");
+    zimmer[Email] = s("hans@example.ch");
+
+    return {obrien, zimmer, markup, nulls, angstrom, adams};
+}
+
+// The positions of `needles` in `text`; -1 for one that is not there.
+QList<qsizetype> positions(const QString& text, const QStringList& needles)
+{
+    QList<qsizetype> out;
+    for (const QString& n : needles)
+        out.append(text.indexOf(n));
+    return out;
+}
+
+QString lineWith(const QString& text, const QString& needle)
+{
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.contains(needle))
+            return line;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestReportEngine final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void bothTemplatesToFile_data();
+    void bothTemplatesToFile();
+    void cancelledSaveWritesNothing();
+    void manyRecordsFillNumberedPages();
+    void longTextRunsOnOverPages();
+    void emptyBook();
+    void toPrinter();
+    void noDefaultPrinter();
+    void toWindow();
+    void failuresAreToldAndNothingIsWritten_data();
+    void failuresAreToldAndNothingIsWritten();
+
+private:
+    Environment env() { return Environment{m_dir->path(), &m_messages, 2000, nullptr, nullptr, m_printer.get()}; }
+    QString runToFile(const QString& templateName, const QString& outputName);
+    void writeTemplate(const QString& name, const QByteArray& text);
+
+    std::unique_ptr<TempProgramDir> m_dir;
+    std::unique_ptr<RecordingPrinter> m_printer;
+    ScriptedMessages m_messages;
+};
+
+void TestReportEngine::init()
+{
+    m_dir = std::make_unique<TempProgramDir>();
+    QVERIFY(m_dir->isValid());
+    m_printer = std::make_unique<RecordingPrinter>(m_dir->path());
+    m_messages.clear();
+    createContactBook(m_dir->file(s("kinfile")));
+    QVERIFY(copyShippedTemplates(m_dir->path()));
+}
+
+void TestReportEngine::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_dir.reset();
+}
+
+void TestReportEngine::writeTemplate(const QString& name, const QByteArray& text)
+{
+    QFile f(m_dir->file(name));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(text), text.size());
+}
+
+// Runs a template of the program directory to a file, the save question answered with
+// `outputName`; the text of the PDF.
+QString TestReportEngine::runToFile(const QString& templateName, const QString& outputName)
+{
+    const QString output = m_dir->file(outputName);
+    m_printer->saveAnswers = {output};
+    ReportEngine engine(env());
+    engine.setDataFiles(0, m_dir->databasePath());
+    engine.setReportFileName(m_dir->file(templateName));
+    engine.setDestination(ReportEngine::ToFile);
+    engine.setAction(1);
+    if (!m_messages.shown().isEmpty())
+        qWarning("%s", qPrintable(m_messages.texts().join(u'\n')));
+    return pdfText(output);
+}
+
+void TestReportEngine::bothTemplatesToFile_data()
+{
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("sampleFields"); // what must show on O'Brien's line
+
+    QTest::newRow("mailaddr") << s("mailaddr.rpt") << s("Names and Addresses")
+                              << QStringList{s("O'Brien, Se\xc3\xa1n Q"), s("12 \"Quoted\" Lane"),
+                                             s("sean@example.ie")};
+    QTest::newRow("phnemail") << s("phnemail.rpt") << s("Phone Numbers and E-mail")
+                              << QStringList{s("O'Brien, Se\xc3\xa1n Q"), s("353"), s("555-0102"),
+                                             s("555-0101"), s("sean@example.ie")};
+}
+
+void TestReportEngine::bothTemplatesToFile()
+{
+    QFETCH(QString, templateName);
+    QFETCH(QString, title);
+    QFETCH(QStringList, sampleFields);
+    insertContacts(m_dir->databasePath(), sampleBook());
+
+    const QString text = runToFile(templateName, s("out.pdf"));
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QCOMPARE(m_printer->proposals,
+             QStringList{m_dir->file(QFileInfo(templateName).completeBaseName() + s(".pdf"))});
+    QVERIFY(!text.isEmpty());
+    QVERIFY(text.contains(title));
+    QVERIFY(text.contains(s("Page 1 of 1")));
+
+    // Sorted by last and then first name, letter case and accents aside.
+    const QStringList order = {s("adams, Zoe"), s("\xc3\x85ngstr\xc3\xb6m, \xc3\x89mile"),
+                               s("Markup, <b>x</b>"), s("Nulls, Nora"), s("O'Brien, Se\xc3\xa1n Q"),
+                               s("Zimmer, Hans")};
+    const QList<qsizetype> at = positions(text, order);
+    for (qsizetype i = 0; i < at.size(); ++i) {
+        QVERIFY2(at[i] >= 0, qPrintable(order[i] + s(" missing from:\n") + text));
+        if (i > 0)
+            QVERIFY2(at[i] > at[i - 1], qPrintable(order[i] + s(" out of order")));
+    }
+
+    const QString obrien = lineWith(text, s("O'Brien"));
+    for (const QString& field : sampleFields)
+        QVERIFY2(obrien.contains(field), qPrintable(field + s(" not on: ") + obrien));
+
+    // Markup is printed as the characters it is made of.
+    QVERIFY(text.contains(s("<b>x</b>")));
+    QVERIFY(text.contains(s("<a href=\"x\">mail</a>")));
+    // Null fields are blank, without the commas that would join them.
+    const QString nulls = lineWith(text, s("Nulls, Nora"));
+    QVERIFY2(!nulls.contains(s("Nora ,")) && !nulls.trimmed().endsWith(u','), qPrintable(nulls));
+
+    if (templateName == s("mailaddr.rpt")) {
+        QVERIFY(text.contains(s("<i>not italic</i> &amp; 5")));
+        QVERIFY(text.contains(s("Paris & Co")));
+        // No address and no state: the city line starts with the city.
+        QVERIFY2(lineWith(text, s("Uppsala")).contains(QRegularExpression(s("\\sUppsala 752 36"))),
+                 qPrintable(lineWith(text, s("Uppsala"))));
+        // A long address is wrapped, not cut.
+        QVERIFY(text.contains(s("1400 Massachusetts")));
+        QVERIFY(text.contains(s("Apt 9")));
+        QVERIFY(text.contains(s("Boston, MA 02138")));
+    }
+}
+
+void TestReportEngine::cancelledSaveWritesNothing()
+{
+    ReportEngine engine(env());
+    engine.setDataFiles(0, m_dir->databasePath());
+    engine.setReportFileName(m_dir->file(s("phnemail.rpt")));
+    engine.setDestination(ReportEngine::ToFile);
+    QVERIFY(engine.printReport());
+    QCOMPARE(m_printer->proposals, QStringList{m_dir->file(s("phnemail.pdf"))});
+    QVERIFY(m_messages.shown().isEmpty());
+    QVERIFY(!QFile::exists(m_dir->file(s("phnemail.pdf"))));
+}
+
+void TestReportEngine::manyRecordsFillNumberedPages()
+{
+    QList<QStringList> rows;
+    for (int i = 300; i >= 1; --i)
+        rows.append(contact(qPrintable(QStringLiteral("Person%1").arg(i, 4, 10, QLatin1Char('0'))), "Al",
+                            "Rome", "555"));
+    insertContacts(m_dir->databasePath(), rows);
+
+    const QString text = runToFile(s("mailaddr.rpt"), s("many.pdf"));
+    QVERIFY(m_messages.shown().isEmpty());
+    const QRegularExpressionMatch last = QRegularExpression(s("Page 1 of (\\d+)")).match(text);
+    QVERIFY(last.hasMatch());
+    const int pages = last.captured(1).toInt();
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+    QVERIFY(text.contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    QCOMPARE(text.count(s("Names and Addresses")), pages);
+
+    qsizetype previous = -1;
+    for (int i = 1; i <= 300; ++i) {
+        const qsizetype at = text.indexOf(QStringLiteral("Person%1, Al").arg(i, 4, 10, QLatin1Char('0')));
+        QVERIFY2(at > previous, qPrintable(QString::number(i)));
+        previous = at;
+    }
+}
+
+void TestReportEngine::longTextRunsOnOverPages()
+{
+    QStringList notes;
+    for (int i = 1; i <= 150; ++i)
+        notes.append(QStringLiteral("note line %1").arg(i, 3, 10, QLatin1Char('0')));
+    QStringList words;
+    for (int i = 1; i <= 60; ++i)
+        words.append(QStringLiteral("word%1").arg(i, 2, 10, QLatin1Char('0')));
+    QStringList row = contact("Long", "Lou", "Rome", "555");
+    row[Comments] = words.join(u' ') + s("\r\n") + notes.join(s("\r\n"));
+    insertContacts(m_dir->databasePath(), {contact("Before", "Bo", "Rome", "555"), row,
+                                           contact("Zed", "After", "Rome", "555")});
+    writeTemplate(s("notes.rpt"), "Kinfile report 1\n"
+                                  "title = Notes\n"
+                                  "footer = | Page {page} of {pages} |\n"
+                                  "sort = LName\n"
+                                  "column = Who | 1 | {LName}\n"
+                                  "column = Notes | 3 | {Comments}\n");
+
+    const QString text = runToFile(s("notes.rpt"), s("notes.pdf"));
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QVERIFY(text.contains(s("Page 3 of 3")));
+    // The long row starts on the first page, under the one before it.
+    QVERIFY(text.indexOf(s("note line 001")) < text.indexOf(s("Page 1 of 3")));
+    // A paragraph wider than its column is wrapped at the blanks, every word kept.
+    QVERIFY(lineWith(text, s("word01")).contains(s("word02")));
+    QVERIFY(!lineWith(text, s("word01")).contains(s("word60")));
+    qsizetype previous = text.indexOf(s("Before"));
+    for (const QString& word : std::as_const(words)) {
+        const qsizetype at = text.indexOf(word);
+        QVERIFY2(at > previous, qPrintable(word));
+        previous = at;
+    }
+    for (const QString& line : std::as_const(notes)) {
+        const qsizetype at = text.indexOf(line);
+        QVERIFY2(at > previous, qPrintable(line));
+        previous = at;
+    }
+    QVERIFY(text.indexOf(s("Zed")) > previous);
+}
+
+void TestReportEngine::emptyBook()
+{
+    const QString text = runToFile(s("phnemail.rpt"), s("empty.pdf"));
+    QVERIFY(m_messages.shown().isEmpty());
+    QVERIFY(text.contains(s("Phone Numbers and E-mail")));
+    QVERIFY(text.contains(s("There are no contacts in the book.")));
+    QVERIFY(text.contains(s("Page 1 of 1")));
+}
+
+void TestReportEngine::toPrinter()
+{
+    insertContacts(m_dir->databasePath(), sampleBook());
+    ReportEngine engine(env());
+    engine.setDataFiles(0, m_dir->databasePath());
+    engine.setReportFileName(m_dir->file(s("mailaddr.rpt")));
+    engine.setDestination(ReportEngine::ToPrinter);
+    engine.setAction(1);
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QCOMPARE(m_printer->printedFiles.size(), 1);
+    QCOMPARE(m_printer->jobNames, QStringList{s("Names and Addresses")});
+    const QString text = pdfText(m_printer->printedFiles.at(0));
+    QVERIFY(text.indexOf(s("adams, Zoe")) >= 0);
+    QVERIFY(text.indexOf(s("adams, Zoe")) < text.indexOf(s("Zimmer, Hans")));
+    QVERIFY(m_printer->proposals.isEmpty());
+}
+
+void TestReportEngine::noDefaultPrinter()
+{
+    m_printer->failWith = s("There is no default printer.");
+    ReportEngine engine(env());
+    engine.setDataFiles(0, m_dir->databasePath());
+    engine.setReportFileName(m_dir->file(s("phnemail.rpt")));
+    engine.setDestination(ReportEngine::ToPrinter);
+    QVERIFY(!engine.printReport());
+    QCOMPARE(m_messages.texts(), QStringList{s("There is no default printer.")});
+    QCOMPARE(m_messages.shown().at(0).style, MessageStyle::Critical);
+}
+
+void TestReportEngine::toWindow()
+{
+    insertContacts(m_dir->databasePath(), sampleBook());
+    ReportEngine engine(env());
+    engine.setDataFiles(0, m_dir->databasePath());
+    engine.setReportFileName(m_dir->file(s("mailaddr.rpt")));
+    QCOMPARE(engine.destination(), ReportEngine::ToWindow);
+    engine.setAction(1);
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+
+    QPointer<ReportPreview> preview = engine.lastPreview();
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    QCOMPARE(preview->windowTitle(), s("Kinfile: Names and Addresses"));
+    QTRY_COMPARE(preview->pageCount(), 1);
+    const qreal zoom = preview->view()->zoomFactor();
+    preview->actZoomIn->trigger();
+    QVERIFY(preview->view()->zoomFactor() > zoom);
+
+    // Save as PDF from the preview asks where, proposing the template's name.
+    m_printer->saveAnswers = {m_dir->file(s("from-preview.pdf"))};
+    preview->actSavePdf->trigger();
+    QCOMPARE(m_printer->proposals, QStringList{m_dir->file(s("mailaddr.pdf"))});
+    QVERIFY(pdfText(m_dir->file(s("from-preview.pdf"))).contains(s("Markup, <b>x</b>")));
+
+    preview->actPrint->trigger();
+    QCOMPARE(m_printer->printedFiles.size(), 1);
+    QVERIFY(pdfText(m_printer->printedFiles.at(0)).contains(s("Zimmer, Hans")));
+    QVERIFY(m_messages.shown().isEmpty());
+
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(preview.isNull());
+}
+
+void TestReportEngine::failuresAreToldAndNothingIsWritten_data()
+{
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<QByteArray>("templateText"); // written to templateName when not empty
+    QTest::addColumn<QString>("dataFile");         // relative to the program directory
+    QTest::addColumn<int>("destination");
+    QTest::addColumn<QStringList>("messageHas");
+
+    const QByteArray fax = "Kinfile report 1\n"
+                           "title = Faxes\n"
+                           "sort = LName\n"
+                           "column = Fax | 1 | {LName}: {Fax}\n";
+    QTest::newRow("missing template")
+        << s("gone.rpt") << QByteArray() << s("kinfile.mdb") << 2
+        << QStringList{s("gone.rpt"), s("cannot be found")};
+    QTest::newRow("unknown field")
+        << s("fax.rpt") << fax << s("kinfile.mdb") << 2
+        << QStringList{s("fax.rpt"), s("line 4"), s("\"Fax\"")};
+    QTest::newRow("unknown sort field")
+        << s("sort.rpt") << QByteArray("Kinfile report 1\ntitle = T\nsort = Surname\ncolumn = A | 1 | {LName}\n")
+        << s("kinfile.mdb") << 0 << QStringList{s("sort.rpt"), s("line 3"), s("\"Surname\"")};
+    QTest::newRow("syntax fault")
+        << s("bad.rpt") << QByteArray("Kinfile report 1\ntitle = T\ncolumn = A | wide | {LName}\n")
+        << s("kinfile.mdb") << 1 << QStringList{s("bad.rpt"), s("line 3"), s("wide")};
+    QTest::newRow("missing book") << s("mailaddr.rpt") << QByteArray() << s("nobook.mdb") << 2
+                                  << QStringList{s("nobook.mdb"), s("cannot read the contact book")};
+    QTest::newRow("unwritable file") << s("mailaddr.rpt") << QByteArray() << s("kinfile.mdb") << 2
+                                     << QStringList{s("no-such-folder"), s("cannot be written")};
+    QTest::newRow("unknown destination") << s("mailaddr.rpt") << QByteArray() << s("kinfile.mdb") << 7
+                                         << QStringList{s("destination 7")};
+}
+
+void TestReportEngine::failuresAreToldAndNothingIsWritten()
+{
+    QFETCH(QString, templateName);
+    QFETCH(QByteArray, templateText);
+    QFETCH(QString, dataFile);
+    QFETCH(int, destination);
+    QFETCH(QStringList, messageHas);
+    if (!templateText.isEmpty())
+        writeTemplate(templateName, templateText);
+    insertContacts(m_dir->databasePath(), sampleBook());
+    m_printer->saveAnswers = {m_dir->file(s("no-such-folder/out.pdf"))};
+
+    ReportEngine engine(env());
+    engine.setDataFiles(0, m_dir->file(dataFile));
+    engine.setReportFileName(m_dir->file(templateName));
+    engine.setDestination(static_cast<qint16>(destination));
+    QVERIFY(!engine.printReport());
+
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown().at(0).style, MessageStyle::Critical);
+    const QString message = m_messages.shown().at(0).text;
+    QCOMPARE(engine.lastErrorString(), message);
+    for (const QString& part : messageHas)
+        QVERIFY2(message.contains(part), qPrintable(message));
+    QVERIFY(m_printer->printedFiles.isEmpty());
+    QVERIFY(!engine.lastPreview());
+    QVERIFY(!QFile::exists(m_dir->file(s("nobook.mdb"))));
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"

@@ -1,0 +1,172 @@
+// The template format: the shipped templates, and each fault named with its file and line.
+
+#include "ReportTestSupport.h"
+#include "reports/ReportTemplate.h"
+#include "store/ContactTable.h"
+#include "support/TempProgramDir.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QStringList personFields()
+{
+    QStringList out;
+    for (const PersonFieldSpec& f : PersonFields)
+        out.append(QString::fromLatin1(f.name));
+    return out;
+}
+
+} // namespace
+
+class TestReportTemplate final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shippedTemplates_data();
+    void shippedTemplates();
+    void format();
+    void faults_data();
+    void faults();
+    void unreadableFiles();
+};
+
+void TestReportTemplate::shippedTemplates_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("mailaddr") << s("mailaddr.rpt") << s("Names and Addresses")
+                              << QStringList{s("LName"), s("FName"), s("MI"), s("Address"), s("City"),
+                                             s("State"), s("Zip"), s("Email")};
+    QTest::newRow("phnemail") << s("phnemail.rpt") << s("Phone Numbers and E-mail")
+                              << QStringList{s("LName"), s("FName"), s("MI"), s("AC"), s("VPhone"),
+                                             s("DPhone"), s("Email")};
+}
+
+void TestReportTemplate::shippedTemplates()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QStringList, fields);
+    QString error;
+    std::optional<ReportTemplate> t = ReportTemplate::load(shippedTemplate(name), error);
+    QVERIFY2(t, qPrintable(error));
+    QVERIFY2(t->resolveFields(s("Person"), personFields(), error), qPrintable(error));
+    QCOMPARE(t->title, title);
+    QCOMPARE(t->sortFields, (QStringList{s("LName"), s("FName")}));
+    QStringList used = t->usedFields();
+    used.sort();
+    fields.sort();
+    QCOMPARE(used, fields);
+    // Every page says when it was printed and which page it is.
+    auto has = [](const std::array<TemplateLine, 3>& parts, TemplatePiece::Kind kind) {
+        for (const TemplateLine& line : parts)
+            for (const TemplatePiece& p : line)
+                if (p.kind == kind)
+                    return true;
+        return false;
+    };
+    QVERIFY(has(t->header, TemplatePiece::Kind::Date) || has(t->footer, TemplatePiece::Kind::Date));
+    QVERIFY(has(t->footer, TemplatePiece::Kind::Page));
+}
+
+void TestReportTemplate::format()
+{
+    const QString text = s("# a comment\r\n"
+                           "\n"
+                           "Kinfile report 1\r\n"
+                           "  TITLE = Tea {{and}} \\| cakes  \n"
+                           "orientation = Landscape\n"
+                           "footer = left | Page {page} of {PAGES} | {date}\n"
+                           "sort = lname , fname\n"
+                           "column = Who | 2.5 | {lname}, {FName}\\n{City}\n");
+    QString error;
+    std::optional<ReportTemplate> t = ReportTemplate::parse(text, s("t.rpt"), error);
+    QVERIFY2(t, qPrintable(error));
+    QCOMPARE(t->title, s("Tea {and} | cakes"));
+    QVERIFY(t->landscape);
+    QCOMPARE(t->footer[1].size(), 4);
+    QCOMPARE(t->footer[1].at(1).kind, TemplatePiece::Kind::Page);
+    QCOMPARE(t->footer[1].at(3).kind, TemplatePiece::Kind::Pages);
+    QCOMPARE(t->footer[2].at(0).kind, TemplatePiece::Kind::Date);
+    QVERIFY(t->header[0].isEmpty());
+    QCOMPARE(t->columns.size(), 1);
+    QCOMPARE(t->columns[0].width, 2.5);
+    QCOMPARE(t->columns[0].lines.size(), 2);
+    QCOMPARE(t->columns[0].lineNumber, 8);
+
+    // Names take the table's spelling.
+    QVERIFY2(t->resolveFields(s("Person"), personFields(), error), qPrintable(error));
+    QCOMPARE(t->sortFields, (QStringList{s("LName"), s("FName")}));
+    QCOMPARE(t->columns[0].lines[0].at(0).text, s("LName"));
+    QCOMPARE(t->usedFields(), (QStringList{s("LName"), s("FName"), s("City")}));
+}
+
+void TestReportTemplate::faults_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("messageHas");
+
+    const QString head = s("Kinfile report 1\ntitle = T\n");
+    QTest::newRow("no signature") << s("title = T\n") << s("line 1: this is not a Kinfile report template");
+    QTest::newRow("empty") << s("# nothing\n\n") << s("is empty");
+    QTest::newRow("no title") << s("Kinfile report 1\ncolumn = A | 1 | {LName}\n") << s("has no title line");
+    QTest::newRow("no column") << head << s("has no column line");
+    QTest::newRow("not key = value") << head + s("column A\n") << s("line 3: a line must read");
+    QTest::newRow("unknown key") << head + s("select = * from Person\n") << s("line 3: \"select\" is not a known key");
+    QTest::newRow("twice") << head + s("title = U\n") << s("line 3: \"title\" is given twice");
+    QTest::newRow("width") << head + s("column = A | -2 | {LName}\n") << s("line 3: the width \"-2\"");
+    QTest::newRow("parts") << head + s("column = A | {LName}\n") << s("line 3: a column reads");
+    QTest::newRow("no field") << head + s("column = A | 1 | text only\n") << s("line 3: a column shows at least one field");
+    QTest::newRow("open brace") << head + s("column = A | 1 | {LName\n") << s("line 3: a \"{\" has no \"}\"");
+    QTest::newRow("close brace") << head + s("column = A | 1 | LName}\n") << s("line 3: a \"}\" has no \"{\"");
+    QTest::newRow("empty braces") << head + s("column = A | 1 | {}\n") << s("line 3: \"{}\" names no field");
+    QTest::newRow("escape") << head + s("column = A | 1 | {LName}\\t\n") << s("line 3: \"\\t\" is not a known escape");
+    QTest::newRow("page value") << head + s("footer = {LName}\n") << s("line 3: \"{LName}\" is not one of");
+    QTest::newRow("field in title") << s("Kinfile report 1\ntitle = {LName}\n") << s("line 2: \"{LName}\" cannot be used here");
+    QTest::newRow("four parts") << head + s("header = a | b | c | d\n") << s("line 3: a header has at most three parts");
+    QTest::newRow("orientation") << head + s("orientation = sideways\n") << s("line 3: the orientation");
+    QTest::newRow("sort list") << head + s("sort = LName,,FName\n") << s("line 3: the sort order");
+}
+
+void TestReportTemplate::faults()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, messageHas);
+    QString error;
+    QVERIFY(!ReportTemplate::parse(text, s("/x/bad.rpt"), error));
+    QVERIFY2(error.startsWith(s("The report template \"/x/bad.rpt\" ")), qPrintable(error));
+    QVERIFY2(error.contains(messageHas), qPrintable(error));
+}
+
+void TestReportTemplate::unreadableFiles()
+{
+    TempProgramDir dir;
+    QString error;
+    QVERIFY(!ReportTemplate::load(dir.file(s("none.rpt")), error));
+    QCOMPARE(error, s("The report template \"%1\" cannot be found.").arg(dir.file(s("none.rpt"))));
+
+    QVERIFY(!ReportTemplate::load(dir.path(), error));
+    QVERIFY2(error.contains(s("is not a file")), qPrintable(error));
+
+    QFile latin1(dir.file(s("latin1.rpt")));
+    QVERIFY(latin1.open(QIODevice::WriteOnly));
+    latin1.write("Kinfile report 1\ntitle = Caf\xe9\n");
+    latin1.close();
+    QVERIFY(!ReportTemplate::load(latin1.fileName(), error));
+    QVERIFY2(error.contains(s("is not UTF-8 text")), qPrintable(error));
+}
+
+QTEST_MAIN(TestReportTemplate)
+#include "tst_reporttemplate.moc"

@@ -1,0 +1,587 @@
+// Compaction and repair of contact books as files: what a compacted copy carries over, what
+// each refusal leaves behind, and what a repair keeps of a book damaged page by page.
+
+#include "store/ContactTable.h"
+#include "store/Database.h"
+#include "store/Maintenance.h"
+#include "store/RecordSet.h"
+#include "store/Salvage.h"
+#include "store/StoreError.h"
+#include "support/BookFiles.h"
+#include "support/ContactWindowFixture.h"
+#include "support/StoreErrorCheck.h"
+#include "support/TempProgramDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// A connection of our own, with whatever stands in for the text order; for writing books that
+// another program (or an older one) could have left.
+struct RawBook
+{
+    sqlite3* db = nullptr;
+    explicit RawBook(const QString& path, int (*order)(void*, int, const void*, int, const void*) = nullptr)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr);
+        if (order)
+            sqlite3_create_collation(db, "kf_nocase", SQLITE_UTF8, nullptr, order);
+        else
+            Database::registerFunctions(db);
+    }
+    ~RawBook() { sqlite3_close_v2(db); }
+    void exec(const QString& sql) const { Statement(db, sql).execute(); }
+    void insert(const QStringList& row) const
+    {
+        Statement st(db, QStringLiteral("INSERT INTO Person (FName, MI, LName, Address, City, State, Zip, "
+                                        "Email, AC, DPhone, VPhone, Comments) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+        for (int i = 0; i < 12; ++i)
+            st.bind(i + 1, i < row.size() && !row.at(i).isNull() ? QVariant(row.at(i)) : QVariant());
+        st.execute();
+    }
+};
+
+// Letter case counts, and the order runs backwards: an index built with it is sound as a
+// b-tree and wrong for the program's own order.
+int binaryOrder(void*, int aLength, const void* a, int bLength, const void* b)
+{
+    const int c = memcmp(a, b, size_t(std::min(aLength, bLength)));
+    return c != 0 ? c : aLength - bLength;
+}
+int reverseOrder(void* p, int aLength, const void* a, int bLength, const void* b)
+{
+    return -binaryOrder(p, aLength, a, bLength, b);
+}
+
+// A Person table with the twelve fields and no constraints at all.
+const char* const LooseTable = "CREATE TABLE Person (FName TEXT(20), MI TEXT(20), LName TEXT(20), "
+                               "Address TEXT(40), City TEXT(20), State TEXT(3), Zip TEXT(11), "
+                               "Email TEXT(40), AC TEXT(3), DPhone TEXT(11), VPhone TEXT(11), "
+                               "Comments LONGTEXT)";
+
+QStringList row(const char* last, const char* first, const char* ac, const char* city, const char* email)
+{
+    QStringList r(12);
+    r[0] = s(first);
+    r[2] = last ? s(last) : QString();
+    r[8] = s(ac);
+    r[4] = s(city);
+    r[7] = s(email);
+    return r;
+}
+
+// Rows of a repaired book by their e-mail tag, each as {LName, FName, AC, City}.
+QMap<QString, QStringList> keysByEmail(const QString& path)
+{
+    QMap<QString, QStringList> out;
+    auto db = Database::open(path);
+    Statement st(db->handle(), QStringLiteral("SELECT Email, LName, FName, AC, City FROM Person"));
+    while (st.step()) {
+        QStringList key;
+        for (int i = 1; i <= 4; ++i)
+            key.append(st.isNull(i) ? QStringLiteral("<null>") : st.text(i));
+        out.insert(st.text(0), key);
+    }
+    return out;
+}
+
+// The checks every repaired book must pass: sound, a contact book with its primary key, no
+// key field Null and no key twice.
+void verifyContactBook(const QString& path, qint64 expectedRows)
+{
+    QCOMPARE(integrityCheck(path), s("ok"));
+    auto db = Database::open(path);
+    const TableInfo table = db->table(s("Person"));
+    QCOMPARE(table.fields.size(), 12);
+    QCOMPARE(table.primaryKey, (QList<int>{2, 0, 8, 4}));
+    RecordSet person(*db, s("Person"));
+    QCOMPARE(qint64(person.recordCount()), expectedRows);
+    Statement nulls(db->handle(), QStringLiteral("SELECT count(*) FROM Person WHERE LName IS NULL OR "
+                                                 "FName IS NULL OR AC IS NULL OR City IS NULL"));
+    QVERIFY(nulls.step());
+    QCOMPARE(nulls.int64(0), 0);
+    Statement repeats(db->handle(), QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Person GROUP BY "
+                                                   "LName COLLATE kf_nocase, FName COLLATE kf_nocase, "
+                                                   "AC COLLATE kf_nocase, City COLLATE kf_nocase "
+                                                   "HAVING count(*) > 1)"));
+    QVERIFY(repeats.step());
+    QCOMPARE(repeats.int64(0), 0);
+}
+
+enum Damage
+{
+    FlipTableLeaf,
+    FlipTableInterior,
+    FlipIndexLeaf,
+    FlipIndexInterior,
+    FlipOverflow,
+    FlipPageOneBtree,
+    ZeroTableLeaf,
+    BadPageSize,
+    RowidOfLaterPage,
+};
+
+} // namespace
+
+class TestMaintenance final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void compactCopiesEverything();
+    void compactRefuses_data();
+    void compactRefuses();
+
+    void repairSoundBookRebuildsIndexes();
+    void repairSoundBookWithRepeatedKeys_data();
+    void repairSoundBookWithRepeatedKeys();
+
+    void repairDamagedBook_data();
+    void repairDamagedBook();
+    void repairMendsKeys();
+
+private:
+    std::unique_ptr<TempProgramDir> m_dir;
+    // A book of a few thousand contacts and what the salvage of the undamaged file reads.
+    TempProgramDir m_fixtureDir;
+    QString m_fixture;
+    QByteArray m_fixtureBytes;
+    QMap<qint64, QString> m_fixtureRows;
+    QMap<qint64, quint32> m_pageOfRow;
+    int m_pageSize = 0;
+};
+
+void TestMaintenance::initTestCase()
+try {
+    QVERIFY(m_fixtureDir.isValid());
+    m_fixture = m_fixtureDir.file(s("book.mdb"));
+    makeBook(m_fixture, 3000, 25);
+    m_fixtureBytes = fileBytes(m_fixture);
+    m_fixtureRows = bookRows(m_fixture);
+    QCOMPARE(m_fixtureRows.size(), 3000);
+
+    const SalvageResult salvaged = salvageRows(m_fixtureBytes, 12);
+    QCOMPARE(salvaged.damagedCells, 0);
+    m_pageSize = salvaged.pageSize;
+    QCOMPARE(qint64(m_pageSize), pragmaValue(m_fixture, "page_size"));
+    for (const SalvagedRow& r : salvaged.rows)
+        m_pageOfRow.insert(r.rowid, r.page);
+    QCOMPARE(m_pageOfRow.keys(), m_fixtureRows.keys());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestMaintenance::init()
+{
+    m_dir = std::make_unique<TempProgramDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestMaintenance::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestMaintenance::compactCopiesEverything()
+try {
+    const QString source = m_dir->file(s("kinfile.bak"));
+    const QString destination = m_dir->file(s("kinfile.mdb"));
+    makeBook(source, 600, 10);
+    {
+        auto db = Database::open(source);
+        db->execute(s("DELETE FROM Person WHERE rowid % 3 = 0"));
+    }
+    QVERIFY(pragmaValue(source, "freelist_count") > 0);
+    const QByteArray before = fileBytes(source);
+
+    CompactDatabase(source, destination);
+
+    QCOMPARE(entries(m_dir->path()), (QStringList{s("kinfile.bak"), s("kinfile.mdb")}));
+    QCOMPARE(fileBytes(source), before);
+    QCOMPARE(integrityCheck(destination), s("ok"));
+    QCOMPARE(bookRowTexts(destination), bookRowTexts(source));
+    QCOMPARE(pragmaValue(destination, "freelist_count"), 0);
+    QVERIFY(QFileInfo(destination).size() < before.size());
+    QCOMPARE(pragmaValue(destination, "application_id"), qint64(KinfileApplicationId));
+    QCOMPARE(pragmaValue(destination, "user_version"), qint64(TextOrderVersion));
+    verifyContactBook(destination, 400);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestMaintenance::compactRefuses_data()
+{
+    QTest::addColumn<QByteArray>("source");      // empty: no such file
+    QTest::addColumn<QByteArray>("destination"); // empty: no such file
+    QTest::addColumn<int>("error");              // 0: any error
+
+    QTest::newRow("destination exists") << QByteArray("book") << QByteArray("in the way") << 3204;
+    QTest::newRow("source missing") << QByteArray() << QByteArray() << 3024;
+    QTest::newRow("source not a database") << QByteArray(8192, 'x') << QByteArray() << 0;
+}
+
+void TestMaintenance::compactRefuses()
+try {
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, destination);
+    QFETCH(int, error);
+    const QString from = m_dir->file(s("kinfile.bak"));
+    const QString to = m_dir->file(s("kinfile.mdb"));
+    if (source == "book")
+        makeBook(from, 20);
+    else if (!source.isEmpty())
+        QVERIFY(writeFileBytes(from, source));
+    if (!destination.isEmpty())
+        QVERIFY(writeFileBytes(to, destination));
+    const QStringList before = entries(m_dir->path());
+    const QByteArray sourceBefore = fileBytes(from);
+
+    const int number = errorOf([&] { CompactDatabase(from, to); });
+
+    if (error)
+        QCOMPARE(number, error);
+    else
+        QVERIFY(number != 0);
+    QCOMPARE(entries(m_dir->path()), before);
+    QCOMPARE(fileBytes(from), sourceBefore);
+    if (!destination.isEmpty())
+        QCOMPARE(fileBytes(to), destination);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestMaintenance::repairSoundBookRebuildsIndexes()
+try {
+    // Written through an order that is not the program's: every b-tree is sound, but the
+    // primary index does not find the rows by the program's order.
+    const QString path = m_dir->databasePath();
+    makeBook(path, 0);
+    {
+        RawBook raw(path, reverseOrder);
+        raw.exec(s("BEGIN"));
+        for (int i = 0; i < 300; ++i) {
+            QStringList r(12);
+            r[0] = s("Ann");
+            r[2] = (i % 2 ? s("ash%1") : s("Bell%1")).arg(i);
+            r[4] = s("Rome");
+            r[8] = s("555");
+            r[11] = s("note %1").arg(i);
+            raw.insert(r);
+        }
+        raw.exec(s("COMMIT"));
+    }
+    const QMap<qint64, QString> rows = bookRows(path);
+    QVERIFY(isSoundContactDatabase(path));
+    QVERIFY(integrityCheck(path) != s("ok"));
+
+    QCOMPARE(RepairDatabase(path), qint64(300));
+
+    QCOMPARE(bookRows(path), rows);
+    verifyContactBook(path, 300);
+    QCOMPARE(entries(m_dir->path()), QStringList{s("kinfile.mdb")});
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestMaintenance::repairSoundBookWithRepeatedKeys_data()
+{
+    QTest::addColumn<bool>("loose");     // a Person table without any constraint
+    QTest::addColumn<int>("textOrder"); // the version of the text order the file claims
+    QTest::newRow("primary index built with letter case counting") << false << TextOrderVersion;
+    QTest::newRow("the same, of an older text order") << false << 0;
+    QTest::newRow("table without primary key") << true << TextOrderVersion;
+}
+
+void TestMaintenance::repairSoundBookWithRepeatedKeys()
+try {
+    // Books that check out page by page yet hold keys the primary index forbids. A repair
+    // has to leave a book with its primary index and every row.
+    QFETCH(bool, loose);
+    QFETCH(int, textOrder);
+    const QString path = m_dir->databasePath();
+    QList<QStringList> rows = {
+        row("Smith", "Ann", "555", "Rome", "a"),
+        row("SMITH", "ann", "555", "ROME", "b"),
+        row("Jones", "Bo", "555", "Oslo", "c"),
+    };
+    if (loose) {
+        rows.append(row("Smith", "Ann", "555", "Rome", "d"));
+        rows.append(row(nullptr, "Cy", "555", "Lyon", "e"));
+        RawBook raw(path);
+        raw.exec(s(LooseTable));
+        for (const QStringList& r : rows)
+            raw.insert(r);
+    } else {
+        makeBook(path, 0);
+        RawBook raw(path, binaryOrder);
+        for (const QStringList& r : rows)
+            raw.insert(r);
+        raw.exec(s("PRAGMA user_version=%1").arg(textOrder));
+    }
+    QCOMPARE(integrityCheck(path) == s("ok"), loose);
+
+    QCOMPARE(RepairDatabase(path), qint64(rows.size()));
+
+    verifyContactBook(path, rows.size());
+    QCOMPARE(keysByEmail(path).size(), rows.size());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestMaintenance::repairDamagedBook_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<int>("seed");
+    const struct
+    {
+        const char* name;
+        Damage damage;
+    } kinds[] = {
+        {"table leaf", FlipTableLeaf},       {"table interior", FlipTableInterior},
+        {"index leaf", FlipIndexLeaf},       {"index interior", FlipIndexInterior},
+        {"overflow", FlipOverflow},          {"page 1 b-tree header", FlipPageOneBtree},
+    };
+    for (const auto& k : kinds) {
+        for (int seed = 1; seed <= 4; ++seed)
+            QTest::addRow("%s, seed %d", k.name, seed) << int(k.damage) << seed;
+    }
+    QTest::newRow("table leaf zeroed") << int(ZeroTableLeaf) << 1;
+    QTest::newRow("page size in the header") << int(BadPageSize) << 1;
+    QTest::newRow("rowid of a later page") << int(RowidOfLaterPage) << 1;
+}
+
+void TestMaintenance::repairDamagedBook()
+try {
+    QFETCH(int, damage);
+    QFETCH(int, seed);
+    std::mt19937 random(quint32(seed) * 7919u + quint32(damage));
+
+    const int pages = int(m_fixtureBytes.size() / m_pageSize);
+    QList<int> candidates;
+    auto wanted = [&](int type) {
+        switch (damage) {
+        case FlipTableLeaf:
+        case ZeroTableLeaf:
+        case RowidOfLaterPage:
+            return type == 0x0D;
+        case FlipTableInterior:
+            return type == 0x05;
+        case FlipIndexLeaf:
+            return type == 0x0A;
+        case FlipIndexInterior:
+            return type == 0x02;
+        case FlipOverflow:
+            return type != 0x0D && type != 0x05 && type != 0x0A && type != 0x02;
+        default:
+            return false;
+        }
+    };
+    for (int p = 2; p <= pages; ++p) {
+        if (wanted(pageType(m_fixtureBytes, m_pageSize, p)))
+            candidates.append(p);
+    }
+    int page = 1;
+    if (damage != FlipPageOneBtree && damage != BadPageSize) {
+        QVERIFY2(!candidates.isEmpty(), "the book has a page of that kind");
+        page = damage == RowidOfLaterPage ? int(m_pageOfRow.value(1000))
+                                          : candidates.at(int(random() % quint32(candidates.size())));
+    }
+
+    QByteArray bytes = m_fixtureBytes;
+    const qsizetype base = qsizetype(page - 1) * m_pageSize;
+    auto u16 = [&](qsizetype at) { return (int(quint8(bytes[at])) << 8) | quint8(bytes[at + 1]); };
+    switch (damage) {
+    case ZeroTableLeaf:
+        bytes.replace(base, m_pageSize, QByteArray(m_pageSize, '\0'));
+        break;
+    case BadPageSize:
+        bytes[16] = char(0x12);
+        bytes[17] = char(0x34);
+        break;
+    case RowidOfLaterPage: {
+        // The first cell's rowid becomes one that a later leaf holds, in as many bytes.
+        const qsizetype cell = base + u16(base + 8);
+        qsizetype at = cell;
+        while (quint8(bytes[at]) & 0x80)
+            ++at;
+        ++at; // past the payload size; the rowid follows
+        const quint32 later = quint32(candidates.last());
+        qint64 moved = -1;
+        for (auto it = m_pageOfRow.cbegin(); it != m_pageOfRow.cend(); ++it) {
+            if (it.value() == later && it.key() >= 128 && it.key() < 16384)
+                moved = it.key();
+        }
+        QVERIFY(moved > 0);
+        QVERIFY((quint8(bytes[at]) & 0x80) && !(quint8(bytes[at + 1]) & 0x80));
+        bytes[at] = char(0x80 | (moved >> 7));
+        bytes[at + 1] = char(moved & 0x7F);
+        break;
+    }
+    default: {
+        const int from = page == 1 ? 100 : 0;
+        for (int i = 0; i < 12; ++i) {
+            const qsizetype at = base + from + qsizetype(random() % quint32(m_pageSize - from));
+            bytes[at] = char(quint8(bytes[at]) ^ quint8(1 + random() % 255));
+        }
+    }
+    }
+    QVERIFY(bytes != m_fixtureBytes);
+
+    // Every row that was not on the damaged page is to come through whole. An overflow page
+    // belongs to one contact's long comment, which names the contact.
+    qint64 ownerOfOverflow = -1;
+    if (damage == FlipOverflow) {
+        const QRegularExpression contact(s("of contact (\\d+)\\."));
+        const auto m = contact.match(QString::fromLatin1(m_fixtureBytes.mid(base + 4, m_pageSize - 4)));
+        QVERIFY(m.hasMatch());
+        ownerOfOverflow = m.captured(1).toLongLong() + 1;
+    }
+    QStringList kept;
+    for (auto it = m_fixtureRows.cbegin(); it != m_fixtureRows.cend(); ++it) {
+        const bool onDamagedPage = damage == FlipOverflow ? it.key() == ownerOfOverflow
+                                   : (damage == FlipTableLeaf || damage == ZeroTableLeaf ||
+                                      damage == RowidOfLaterPage)
+                                       ? m_pageOfRow.value(it.key()) == quint32(page)
+                                       : false;
+        if (!onDamagedPage)
+            kept.append(it.value());
+    }
+
+    const QString path = m_dir->databasePath();
+    QVERIFY(writeFileBytes(path, bytes));
+    qint64 written = -1;
+    try {
+        written = RepairDatabase(path);
+    } catch (const StoreError& e) {
+        QFAIL(qPrintable(s("page %1: %2").arg(page).arg(e.message())));
+    }
+
+    const QStringList repaired = bookRowTexts(path);
+    QCOMPARE(written, qint64(repaired.size()));
+    verifyContactBook(path, written);
+    const QSet<QString> present(repaired.cbegin(), repaired.cend());
+    QStringList missing;
+    for (const QString& r : kept) {
+        if (!present.contains(r))
+            missing.append(r);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(s("page %1 (type %2): %3 of %4 rows lost, first %5")
+                                               .arg(page)
+                                               .arg(pageType(m_fixtureBytes, m_pageSize, page))
+                                               .arg(missing.size())
+                                               .arg(kept.size())
+                                               .arg(missing.value(0).left(80))));
+    QCOMPARE(entries(m_dir->path()), QStringList{s("kinfile.mdb")});
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestMaintenance::repairMendsKeys()
+try {
+    // Rows that break the primary key, in a book damaged elsewhere: in a table of its own
+    // whose first page is wrecked.
+    const QString path = m_dir->databasePath();
+    const QString full = s("Abcdefghijklmnopqrst");
+    QList<QStringList> rows = {
+        row(nullptr, "Ann", "555", "Rome", "null-last"),
+        row("Smith", "Ann", "555", "Rome", "dup-1"),
+        row("Smith", "Ann", "555", "Rome", "dup-2"),
+        row("SMITH", "ann", "555", "ROME", "dup-3"),
+        row("Smith", "Ann", "555", "Rome", "dup-4"),
+        row("Long", "Ann", "555", "Abcdefghijklmnopqrst", "full-1"),
+        row("Long", "Ann", "555", "Abcdefghijklmnopqrst", "full-2"),
+        row("-", "Bo", "555", "Oslo", "empty-last"),
+        row(nullptr, "Bo", "555", "Oslo", "null-last-2"),
+        row("Ünal", "Cy", "555", "Lyon", "plain"),
+    };
+    rows[0][11] = s("kept with its comment");
+    quint32 junkRoot = 0;
+    {
+        RawBook raw(path);
+        raw.exec(s(LooseTable));
+        raw.exec(s("CREATE TABLE Junk (x)"));
+        for (const QStringList& r : rows)
+            raw.insert(r);
+        // An empty text, which is not Null.
+        raw.exec(s("UPDATE Person SET LName = '' WHERE Email = 'empty-last'"));
+        for (int i = 0; i < 40; ++i)
+            raw.exec(s("INSERT INTO Junk VALUES (randomblob(900))"));
+        Statement root(raw.db, s("SELECT rootpage FROM sqlite_master WHERE name = 'Junk'"));
+        QVERIFY(root.step());
+        junkRoot = quint32(root.int64(0));
+    }
+    QByteArray bytes = fileBytes(path);
+    const int pageSize = int(pragmaValue(path, "page_size"));
+    bytes.replace(qsizetype(junkRoot - 1) * pageSize, pageSize, QByteArray(pageSize, '\xFF'));
+    QVERIFY(writeFileBytes(path, bytes));
+    QVERIFY(!isSoundContactDatabase(path));
+
+    QCOMPARE(RepairDatabase(path), qint64(rows.size()));
+
+    verifyContactBook(path, rows.size());
+    const QMap<QString, QStringList> keys = keysByEmail(path);
+    QCOMPARE(keys.size(), rows.size());
+    QCOMPARE(keys.value(s("null-last")), (QStringList{s(" "), s("Ann"), s("555"), s("Rome")}));
+    QCOMPARE(keys.value(s("plain")), (QStringList{s("Ünal"), s("Cy"), s("555"), s("Lyon")}));
+    QCOMPARE(storedField(path, s(" "), "Comments").toString(), s("kept with its comment"));
+
+    // In each group of repeated keys one row keeps its key; each other one changes in one
+    // field only.
+    const QList<QStringList> groups = {
+        {s("dup-1"), s("dup-2"), s("dup-3"), s("dup-4")},
+        {s("full-1"), s("full-2")},
+        {s("empty-last"), s("null-last-2")},
+    };
+    for (const QStringList& group : groups) {
+        int unchanged = 0;
+        for (const QString& email : group) {
+            const QStringList& original = rows.at(
+                int(std::find_if(rows.cbegin(), rows.cend(), [&](const QStringList& r) { return r[7] == email; }) -
+                    rows.cbegin()));
+            const QStringList was = {original[2].isEmpty() || original[2] == s("-") ? s(" ") : original[2],
+                                     original[0], original[8],
+                                     original[4]};
+            const QStringList now = keys.value(email);
+            int changed = 0;
+            for (int i = 0; i < 4; ++i)
+                changed += now[i] != was[i];
+            QVERIFY2(changed <= 1, qPrintable(email + s(": ") + now.join(u',')));
+            unchanged += changed == 0;
+        }
+        QVERIFY2(unchanged == 1, qPrintable(group.join(u',')));
+    }
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+QTEST_GUILESS_MAIN(TestMaintenance)
+#include "tst_maintenance.moc"

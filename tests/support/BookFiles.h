@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace kinfile::test {
+
+// Contact books as files: generated, read back row by row, checked and damaged on purpose.
+
+QByteArray fileBytes(const QString& path);
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
+
+// A book at `path` (ending in ".mdb") of `count` generated contacts with unique keys; every
+// `longEvery`-th one (0: none) has a Comments text long enough to spill to overflow pages.
+void makeBook(const QString& path, int count, int longEvery = 0);
+
+// Every row of Person by rowid, each as its twelve values in one text (Null marked apart
+// from an empty text), read through a bare read-only connection.
+QMap<qint64, QString> bookRows(const QString& path);
+// The same rows as a sorted list of texts, for books whose rowids may have changed.
+QStringList bookRowTexts(const QString& path);
+
+// The first line of PRAGMA integrity_check, or the failure that stopped it.
+QString integrityCheck(const QString& path);
+qint64 pragmaValue(const QString& path, const char* pragma);
+
+// The b-tree page type of page `page` (1-based): 0x0D table leaf, 0x05 table interior,
+// 0x0A index leaf, 0x02 index interior; anything else for overflow and free pages.
+int pageType(const QByteArray& file, int pageSize, int page);
+
+} // namespace kinfile::test

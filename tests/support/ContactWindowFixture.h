@@ -1,0 +1,77 @@
+#pragma once
+
+#include "contacts/frmKinfile.h"
+#include "shell/AppState.h"
+#include "shell/Environment.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempProgramDir.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace kinfile::test {
+
+// Field positions in Person, as insertContacts takes them (the voice number comes after
+// the data number in the table, unlike the slots).
+enum PersonField
+{
+    FName,
+    MI,
+    LName,
+    Address,
+    City,
+    State,
+    Zip,
+    Email,
+    AC,
+    DPhone,
+    VPhone,
+    Comments
+};
+
+// A row for insertContacts with the four key fields set.
+QStringList person(const QString& last, const QString& first = QStringLiteral("Ann"),
+                   const QString& areaCode = QStringLiteral("555"),
+                   const QString& city = QStringLiteral("Rome"));
+
+// A field of the record with exactly this last name, read through a connection of its own;
+// the text "<no such record>" when there is none.
+QVariant storedField(const QString& databasePath, const QString& lastName, const char* field);
+qint64 storedCount(const QString& databasePath);
+
+// The contact window on a contact book in a temporary program directory, with scripted
+// message boxes. Call init() and cleanup() from the test's own init() and cleanup().
+class ContactWindowFixture
+{
+public:
+    void init();
+    void cleanup();
+
+    // A book holding these rows, the window on it, opened and, when asked, shown and active.
+    // Null when the book could not be made.
+    frmKinfile* openWindow(const QList<QStringList>& rows, bool show = true);
+    // The window on whatever file is at the book's path, opened, shown and active.
+    frmKinfile* openWindowOnFile();
+    QString databasePath() const { return dir->databasePath(); }
+
+    void activate();
+    void clickArrow(const char* name);
+    void focusSlot(int slot);
+    void typeIntoSlot(int slot, const QString& text);
+    QString caption() const;
+    QStringList slotTexts() const;
+    // The messages shown so far, one per line, for failure output.
+    QString shownTexts() const;
+
+    std::unique_ptr<TempProgramDir> dir;
+    ScriptedMessages messages;
+    AppState state;
+    Environment env;
+    QPointer<frmKinfile> window;
+};
+
+} // namespace kinfile::test
