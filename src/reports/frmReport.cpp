@@ -51,7 +51,8 @@ frmReport::frmReport(const Environment& env, const AppState& state, frmKinfile* 
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("Kinfile: Print Reports"));
     setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
-    setFont(msSansSerif(8.25, true));
+    // Regular weight: in the bold face the longest caption would not fit its option button.
+    setFont(msSansSerif(8.25, false));
     resize(twips(6690), twips(4020));
 
     auto optionGroup = [this](QGroupBox* frame, const std::array<OptionSpec, 3>& specs,

@@ -2,7 +2,6 @@
 
 #include "Environment.h"
 #include "store/ContactTable.h"
-#include "store/Schema.h"
 #include "store/StoreError.h"
 #include "ui/MessageService.h"
 
@@ -19,38 +18,15 @@ bool CreateContactDatabase(const Environment& env)
 
     const QString name = env.programDir + QStringLiteral("/kinfile");
     const QString path = name + QStringLiteral(".mdb");
-    bool created = false;
     try {
-        // 2. The database, with the general collating order and no options.
-        auto db = NewDatabase::create(name, QString::fromLatin1(ContactLocale), QString());
-        created = true;
-
-        // 3. The table definition.
-        TableDef person = db->createTableDef(QString::fromLatin1(PersonTable));
-
-        // 4. The twelve fields, in order, each appended before the next is made.
-        for (const PersonFieldSpec& f : PersonFields)
-            person.appendField(person.createField(QString::fromLatin1(f.name), f.type, f.size));
-
-        // 5. The primary index.
-        IndexDef prime = person.createIndex(QString::fromLatin1(PrimeIndexName));
-        prime.setPrimary(true);
-
-        // 6. Its fields: last name, first name, area code, city.
-        for (const char* field : PrimeIndexFields)
-            prime.appendField(prime.createField(QString::fromLatin1(field)));
-
-        // 7. The index joins the table definition.
-        person.appendIndex(prime);
-
-        // 8. Only this writes the table and its index into the file.
-        db->appendTableDef(person);
-
-        // 9. Close; the record store opens the file when the contact window loads.
-        db->close();
+        // 2 to 9: the database, the table Person with its twelve fields, the primary index,
+        // all appended, and the file closed.
+        createContactBook(name);
         return true;
     } catch (const StoreError& e) {
-        if (created)
+        // Whatever part of a file was made goes, so that the next start tries again. A file
+        // that was there before is never touched: creation refuses to overwrite one.
+        if (e.number() != StoreErrorNumber::DatabaseExists)
             QFile::remove(path);
         env.messages->show(QStringLiteral("A new contact book could not be created in the folder %1.\n\n"
                                           "%2\n\nKinfile will close. Make sure the folder can be "

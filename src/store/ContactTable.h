@@ -37,3 +37,13 @@ inline constexpr std::array<PersonFieldSpec, 12> PersonFields = {{
 inline constexpr std::array<const char*, 4> PrimeIndexFields = {"Lname", "Fname", "AC", "City"};
 
 } // namespace kinfile
+
+#include <QString>
+
+namespace kinfile {
+
+// Makes a new, empty contact book: the file `nameWithoutExtension` + ".mdb" with the table
+// Person and its primary index. Throws StoreError; a file made before the failure is left.
+void createContactBook(const QString& nameWithoutExtension);
+
+} // namespace kinfile

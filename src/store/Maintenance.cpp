@@ -145,21 +145,6 @@ bool isSoundContactDatabase(const QString& file, QString* why)
 
 namespace {
 
-void createContactTables(const QString& nameWithoutExtension)
-{
-    auto db = NewDatabase::create(nameWithoutExtension, QString::fromLatin1(ContactLocale), {});
-    TableDef table = db->createTableDef(QString::fromLatin1(PersonTable));
-    for (const PersonFieldSpec& f : PersonFields)
-        table.appendField(table.createField(QString::fromLatin1(f.name), f.type, f.size));
-    IndexDef index = table.createIndex(QString::fromLatin1(PrimeIndexName));
-    index.setPrimary(true);
-    for (const char* name : PrimeIndexFields)
-        index.appendField(index.createField(QString::fromLatin1(name)));
-    table.appendIndex(index);
-    db->appendTableDef(table);
-    db->close();
-}
-
 // Makes a salvaged row fit the table: key fields present, texts within their sizes.
 void fitRow(QVariantList& values)
 {
@@ -229,7 +214,7 @@ qint64 RepairDatabase(const QString& file)
     removeQuietly(temporary);
     qint64 written = 0;
     try {
-        createContactTables(temporary);
+        createContactBook(temporary);
         sqlite3* db = openRaw(temporary, SQLITE_OPEN_READWRITE);
         RawCloser closer{db};
         Statement(db, QStringLiteral("BEGIN")).execute();

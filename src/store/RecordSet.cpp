@@ -348,58 +348,45 @@ bool RecordSet::pickBase(Statement& st, RowRef& out)
     return found;
 }
 
-bool RecordSet::firstBase(RowRef& out)
+// The nearest base row after `bound` (forward) or before it, or the first or last of all
+// without a bound: from the file's index, or a re-keyed row if that stands nearer.
+bool RecordSet::nearestBase(const QVariantList* bound, bool forward, RowRef& out)
 {
     ensureOpen();
-    m_first->reset();
-    m_first->bind(1, static_cast<qint64>(m_tracked.size() + 1));
+    Statement& st = bound ? (forward ? *m_next : *m_prev) : (forward ? *m_first : *m_last);
+    st.reset();
+    int next = 1;
+    if (bound) {
+        for (const QVariant& v : *bound)
+            st.bind(next++, v);
+    }
+    st.bind(next, static_cast<qint64>(m_tracked.size() + 1));
+    const bool fromFile = pickBase(st, out);
     RowRef moved;
-    const bool fromFile = pickBase(*m_first, out);
-    if (nearestMoved(nullptr, true, moved) && (!fromFile || better(moved, out, true)))
+    const bool fromMoved = nearestMoved(bound, forward, moved);
+    if (fromMoved && (!fromFile || better(moved, out, forward)))
         out = moved;
-    return fromFile || !moved.key.isEmpty();
+    return fromFile || fromMoved;
+}
+
+bool RecordSet::firstBase(RowRef& out)
+{
+    return nearestBase(nullptr, true, out);
 }
 
 bool RecordSet::lastBase(RowRef& out)
 {
-    ensureOpen();
-    m_last->reset();
-    m_last->bind(1, static_cast<qint64>(m_tracked.size() + 1));
-    RowRef moved;
-    const bool fromFile = pickBase(*m_last, out);
-    if (nearestMoved(nullptr, false, moved) && (!fromFile || better(moved, out, false)))
-        out = moved;
-    return fromFile || !moved.key.isEmpty();
+    return nearestBase(nullptr, false, out);
 }
 
 bool RecordSet::baseAfter(const QVariantList& key, RowRef& out)
 {
-    ensureOpen();
-    Statement& st = *m_next;
-    st.reset();
-    for (int i = 0; i < key.size(); ++i)
-        st.bind(i + 1, key.at(i));
-    st.bind(static_cast<int>(key.size()) + 1, static_cast<qint64>(m_tracked.size() + 1));
-    RowRef moved;
-    const bool fromFile = pickBase(st, out);
-    if (nearestMoved(&key, true, moved) && (!fromFile || better(moved, out, true)))
-        out = moved;
-    return fromFile || !moved.key.isEmpty();
+    return nearestBase(&key, true, out);
 }
 
 bool RecordSet::baseBefore(const QVariantList& key, RowRef& out)
 {
-    ensureOpen();
-    Statement& st = *m_prev;
-    st.reset();
-    for (int i = 0; i < key.size(); ++i)
-        st.bind(i + 1, key.at(i));
-    st.bind(static_cast<int>(key.size()) + 1, static_cast<qint64>(m_tracked.size() + 1));
-    RowRef moved;
-    const bool fromFile = pickBase(st, out);
-    if (nearestMoved(&key, false, moved) && (!fromFile || better(moved, out, false)))
-        out = moved;
-    return fromFile || !moved.key.isEmpty();
+    return nearestBase(&key, false, out);
 }
 
 qint64 RecordSet::countBeside(Statement& st, const QVariantList& key, qint64 limit)

@@ -105,6 +105,7 @@ private:
     QVariantList readKey(const Statement& st, int firstColumn) const;
 
     // Base rows: those that were there at open, in key order, added rows skipped.
+    bool nearestBase(const QVariantList* bound, bool forward, RowRef& out);
     bool firstBase(RowRef& out);
     bool lastBase(RowRef& out);
     bool baseAfter(const QVariantList& key, RowRef& out);

@@ -155,6 +155,10 @@ void TestFrmReport::layout()
         QCOMPARE(report->optRptDest[i]->parentWidget(), report->fraDest);
         QVERIFY(!report->optRptDest[i]->isChecked());
     }
+    // Every caption can be read whole at the given sizes.
+    for (QRadioButton* option : {report->optRptType[0], report->optRptType[1], report->optRptType[2],
+                                 report->optRptDest[0], report->optRptDest[1], report->optRptDest[2]})
+        QVERIFY2(option->sizeHint().width() <= option->width(), qPrintable(option->text()));
     QCOMPARE(report->optRptType[1]->geometry(), twipsRect(240, 720, 2055, 375));
     QCOMPARE(report->optRptDest[2]->geometry(), twipsRect(240, 1080, 975, 255));
     QCOMPARE(report->lblHelp->text(), s("Select what you wish to print, and where you want it to be "

@@ -11,21 +11,6 @@ TempProgramDir::TempProgramDir() : m_dir(QDir::tempPath() + QStringLiteral("/kin
 {
 }
 
-void createContactBook(const QString& pathWithoutExtension)
-{
-    auto db = NewDatabase::create(pathWithoutExtension, QString::fromLatin1(ContactLocale), {});
-    TableDef table = db->createTableDef(QString::fromLatin1(PersonTable));
-    for (const auto& f : PersonFields)
-        table.appendField(table.createField(QString::fromLatin1(f.name), f.type, f.size));
-    IndexDef index = table.createIndex(QString::fromLatin1(PrimeIndexName));
-    index.setPrimary(true);
-    for (const char* name : PrimeIndexFields)
-        index.appendField(index.createField(QString::fromLatin1(name)));
-    table.appendIndex(index);
-    db->appendTableDef(table);
-    db->close();
-}
-
 void insertContacts(const QString& databasePath, const QList<QStringList>& rows)
 {
     auto db = Database::open(databasePath);

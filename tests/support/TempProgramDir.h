@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "store/ContactTable.h"
+
 namespace kinfile::test {
 
 // A temporary program directory that disappears with the test.
@@ -20,7 +22,7 @@ private:
 };
 
 // Makes a contact book at `path` through the schema API, as start-up does.
-void createContactBook(const QString& pathWithoutExtension);
+using kinfile::createContactBook;
 
 // Adds contacts straight through SQLite; each row holds the twelve fields in table order,
 // an empty text standing for Null.

@@ -1,0 +1,37 @@
+#include "ContactTable.h"
+
+#include "Schema.h"
+
+namespace kinfile {
+
+void createContactBook(const QString& nameWithoutExtension)
+{
+    // The database, with the general collating order and no options; the ".mdb" is added.
+    auto db = NewDatabase::create(nameWithoutExtension, QString::fromLatin1(ContactLocale), QString());
+
+    // The table definition.
+    TableDef person = db->createTableDef(QString::fromLatin1(PersonTable));
+
+    // The twelve fields, in order, each appended before the next is made.
+    for (const PersonFieldSpec& f : PersonFields)
+        person.appendField(person.createField(QString::fromLatin1(f.name), f.type, f.size));
+
+    // The primary index.
+    IndexDef prime = person.createIndex(QString::fromLatin1(PrimeIndexName));
+    prime.setPrimary(true);
+
+    // Its fields: last name, first name, area code, city.
+    for (const char* field : PrimeIndexFields)
+        prime.appendField(prime.createField(QString::fromLatin1(field)));
+
+    // The index joins the table definition.
+    person.appendIndex(prime);
+
+    // Only this writes the table and its index into the file.
+    db->appendTableDef(person);
+
+    // Closed; the record store opens the file when it is needed.
+    db->close();
+}
+
+} // namespace kinfile
