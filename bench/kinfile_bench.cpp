@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -294,6 +295,15 @@ void fillBook(const QString& path, std::size_t count)
     }
     sqlite3_finalize(insert);
     db->execute(QStringLiteral("COMMIT"));
+}
+
+// The generator skipped the syncs, which leaves the whole book waiting in the page cache; the
+// first durable save measured would pay for writing it all out. It goes to the disk here.
+void syncToDisk(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
+        fail("cannot write " + QFile::encodeName(path).toStdString() + " to the disk");
 }
 
 // ---- Measuring a book (child process) --------------------------------------------------------
@@ -597,6 +607,7 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         qint32 position = cold.absolutePosition();
         figures["FindFirst pfx"].store.push_back(msSince(start));
 
+        // The floor only finds the record; the store also counts its position for the caption.
         start = Clock::now();
         check(firstMatch.step(), "the floor finds a record with the prefix");
         g_sink = g_sink + firstMatch.readRow();
@@ -691,12 +702,9 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
             const QString text = QStringLiteral("Called back, round %1").arg(r + 1);
             auto start = Clock::now();
             rs.save({{comments, text}});
-            std::fprintf(stderr, "DEBUG save %.3f\n", msSince(start));
             rs.setBookmark(rs.lastModified());
-            std::fprintf(stderr, "DEBUG bm %.3f\n", msSince(start));
             const qint32 position = rs.absolutePosition();
             figures["Update"].store.push_back(msSince(start));
-            std::fprintf(stderr, "DEBUG update %d %.3f\n", r, figures["Update"].store.back());
             check(position == middlePosition && rs.values().value(comments).toString() == text,
                   "Update: the saved record, at its place");
 
@@ -828,8 +836,8 @@ void printReport(const std::vector<BookResult>& books, int reps, int findReps)
                     book.peakKb >= 0 && book.peakKb < PeakTargetKb ? "met" : "NOT MET");
         std::printf("%9s  (book generated in %.1f s, file %.1f MB; %ld records match the "
                     "prefix)\n",
-                    "", book.generateSeconds, static_cast<double>(book.fileBytes) / (1024.0 * 1024.0),
-                    book.matches);
+                    "", book.generateSeconds,
+                    static_cast<double>(book.fileBytes) / (1024.0 * 1024.0), book.matches);
     }
 }
 
@@ -895,6 +903,7 @@ int run(const QCoreApplication& app)
         const auto start = Clock::now();
         const QString path = createBook(dir.filePath(QStringLiteral("book-%1").arg(size)));
         fillBook(path, static_cast<std::size_t>(size));
+        syncToDisk(path);
         const double seconds = msSince(start) / 1000.0;
         std::fprintf(stderr, " %.1f s; measuring...\n", seconds);
 

@@ -15,11 +15,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace kinfile {
 
 namespace {
 
-struct OptionSpec
+struct OptionPlace
 {
     const char* caption;
     int left;
@@ -28,13 +30,13 @@ struct OptionSpec
     int height;
 };
 
-constexpr std::array<OptionSpec, 3> ReportOptions = {{
+constexpr std::array<OptionPlace, 3> ReportOptions = {{
     {"Current Record to Printer", 240, 360, 2295, 255},
     {"Names and Addresses", 240, 720, 2055, 375},
     {"Phone Numbers and E-mail Info", 240, 1200, 2655, 255},
 }};
 
-constexpr std::array<OptionSpec, 3> DestinationOptions = {{
+constexpr std::array<OptionPlace, 3> DestinationOptions = {{
     {"A Window", 240, 360, 1335, 255},
     {"A Printer", 240, 720, 975, 255},
     {"A File", 240, 1080, 975, 255},
@@ -51,18 +53,23 @@ frmReport::frmReport(const Environment& env, const AppState& state, frmKinfile* 
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("Kinfile: Print Reports"));
     setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
-    // Regular weight: in the bold face the longest caption would not fit its option button.
-    setFont(msSansSerif(8.25, false));
+    setFont(msSansSerif(8.25, true));
     resize(twips(6690), twips(4020));
 
-    auto optionGroup = [this](QGroupBox* frame, const std::array<OptionSpec, 3>& specs,
+    auto optionGroup = [this](QGroupBox* frame, const std::array<OptionPlace, 3>& places,
                               const char* name, std::array<QRadioButton*, 3>& buttons,
                               void (frmReport::*handler)(int)) {
         for (int i = 0; i < 3; ++i) {
-            const OptionSpec& s = specs[static_cast<std::size_t>(i)];
+            const OptionPlace& s = places[static_cast<std::size_t>(i)];
             auto* button = new QRadioButton(QString::fromLatin1(s.caption), frame);
             button->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
             button->setGeometry(twipsRect(s.left, s.top, s.width, s.height));
+            // The stand-in face runs wider than the original: a caption that would be cut
+            // gets the room it needs, as far as the frame allows.
+            const int room = frame->width() - button->x() - twips(60);
+            const int wanted = button->sizeHint().width();
+            if (wanted > button->width())
+                button->resize(std::min(wanted, room), button->height());
             // Chosen by the user or from code alike.
             connect(button, &QRadioButton::toggled, this, [this, handler, i](bool checked) {
                 if (checked)

@@ -52,6 +52,22 @@ Statement& Statement::bind(int index, qint64 value)
     return *this;
 }
 
+Statement& Statement::bindCounter(int index, qint64* counter)
+{
+    const int rc = sqlite3_bind_pointer(m_stmt, index, counter, "kf_counter", nullptr);
+    if (rc != SQLITE_OK)
+        Database::fail(m_db, rc, QStringLiteral("binding a counter"));
+    return *this;
+}
+
+Statement& Statement::bindPattern(int index, const LikePattern* pattern)
+{
+    const int rc = sqlite3_bind_pointer(m_stmt, index, const_cast<LikePattern*>(pattern), "kf_pattern", nullptr);
+    if (rc != SQLITE_OK)
+        Database::fail(m_db, rc, QStringLiteral("binding a pattern"));
+    return *this;
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);
@@ -125,7 +141,16 @@ void deletePattern(void* p)
 // The compiled pattern is kept with the statement, so a scan compiles it once.
 void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    if (const auto* compiled = static_cast<const LikePattern*>(sqlite3_value_pointer(argv[1], "kf_pattern"))) {
+        const unsigned char* text = sqlite3_value_text(argv[0]);
+        sqlite3_result_int(context, compiled->matchesUtf8(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
+        return;
+    }
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_int(context, 0);
         return;
     }
@@ -149,6 +174,14 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
     const unsigned char* text = sqlite3_value_text(argv[0]);
     const auto length = static_cast<std::size_t>(sqlite3_value_bytes(argv[0]));
     sqlite3_result_int(context, pattern->matchesUtf8(text, length) ? 1 : 0);
+}
+
+// kf_visit(counter): counts the rows a scan passes over, and is always true.
+void visitFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (auto* counter = static_cast<qint64*>(sqlite3_value_pointer(argv[0], "kf_counter")))
+        ++*counter;
+    sqlite3_result_int(context, 1);
 }
 
 int errorNumberFor(int rc)
@@ -194,6 +227,8 @@ void Database::registerFunctions(sqlite3* db)
     sqlite3_create_collation(db, "kf_nocase", SQLITE_UTF8, nullptr, foldedCollation);
     sqlite3_create_function(db, "kf_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             likeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "kf_visit", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                            visitFunction, nullptr, nullptr);
 }
 
 void Database::fail(sqlite3* db, int rc, const QString& context)
@@ -243,7 +278,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
 
     sqlite3* raw = nullptr;
     const QByteArray name = path.toUtf8();
-    const int rc = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<Database> db(new Database(raw, path));
     if (rc != SQLITE_OK)
         fail(raw, rc, path);

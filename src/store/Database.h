@@ -43,6 +43,10 @@ public:
 
     Statement& bind(int index, const QVariant& value); // 1-based
     Statement& bind(int index, qint64 value);
+    // Binds a counter that kf_visit(?) raises by one for each row it is evaluated on.
+    Statement& bindCounter(int index, qint64* counter);
+    // Binds a compiled pattern for kf_like(value, ?), so that a scan need not compile it.
+    Statement& bindPattern(int index, const class LikePattern* pattern);
     bool step(); // true while a row is there; throws StoreError on failure
     void reset();
     void execute(); // steps to the end

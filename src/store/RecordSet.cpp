@@ -1,6 +1,7 @@
 #include "RecordSet.h"
 
 #include "Criterion.h"
+#include "LikePattern.h"
 #include "StoreError.h"
 #include "TextFold.h"
 
@@ -21,6 +22,13 @@ constexpr qint64 NearCount = 4096;
 // How many positions of base rows are remembered, so that going back to a record seen
 // before costs no count.
 constexpr std::size_t KnownPositionLimit = 512;
+
+// A kept statement is reset as soon as it has served, so that it holds no read lock.
+struct ResetAfter
+{
+    Statement& statement;
+    ~ResetAfter() { statement.reset(); }
+};
 
 qsizetype codePointCount(const QString& s)
 {
@@ -714,24 +722,49 @@ void RecordSet::deleteCurrent()
 
 void RecordSet::findFirst(const QString& criterion)
 {
-    const Match m = findIn(criterion, true);
-    m_noMatch = !m.found;
-    if (m.found)
-        setRow(m.rowid, m.position, addedIndex(m.rowid));
+    setFound(findIn(criterion, true));
 }
 
 void RecordSet::findNext(const QString& criterion)
 {
-    const Match m = findIn(criterion, m_state == State::Bof);
+    setFound(findIn(criterion, m_state == State::Bof));
+}
+
+void RecordSet::setFound(const Match& m)
+{
     m_noMatch = !m.found;
-    if (m.found)
-        setRow(m.rowid, m.position, addedIndex(m.rowid));
+    if (!m.found)
+        return; // the current record stays what it was
+    // A row the find read itself needs no second read.
+    if (m.loaded && m_rowid == m.rowid) {
+        m_state = State::Row;
+        m_addedIndex = -1;
+        qint32 position = m.position;
+        if (position >= 0) {
+            rememberPosition(m.rowid, position);
+        } else {
+            const auto known = m_knownPositions.find(m.rowid);
+            if (known != m_knownPositions.end())
+                position = known->second;
+        }
+        m_position = position;
+        return;
+    }
+    setRow(m.rowid, m.position, addedIndex(m.rowid));
 }
 
 RecordSet::Match RecordSet::findIn(const QString& criterion, bool fromStart)
 {
     ensureOpen();
-    const Criterion c = parseCriterion(criterion);
+    // Find Next asks with the same criterion each time: it is read once.
+    if (!m_lastParsedValid || criterion != m_lastCriterion) {
+        m_lastParsedValid = false;
+        m_lastParsed = parseCriterion(criterion);
+        m_lastPattern = std::make_unique<LikePattern>(m_lastParsed.pattern);
+        m_lastCriterion = criterion;
+        m_lastParsedValid = true;
+    }
+    const Criterion& c = m_lastParsed;
     const int field = fieldIndex(c.field);
     if (field < 0)
         throw StoreError(StoreErrorNumber::UnknownCriterionField,
@@ -743,19 +776,29 @@ RecordSet::Match RecordSet::findIn(const QString& criterion, bool fromStart)
     Match m;
     const bool inBase = fromStart || m_addedIndex < 0;
     if (inBase)
-        m = findBase(field, c.pattern, fromStart);
+        m = findBase(field, *m_lastPattern, fromStart);
     if (!m.found) {
         int from = 0;
         if (!fromStart && m_addedIndex >= 0)
             from = m_state == State::Row ? m_addedIndex + 1 : m_addedIndex;
-        m = findAdded(field, c.pattern, from);
+        m = findAdded(field, *m_lastPattern, from);
     }
     return m;
+}
+
+Statement& RecordSet::findStatement(FindStatements& cache, int field, bool bounded,
+                                    const std::function<QString()>& sql)
+{
+    std::unique_ptr<Statement>& st = cache[field * 2 + (bounded ? 1 : 0)];
+    if (!st)
+        st = std::make_unique<Statement>(m_db.handle(), sql());
+    return *st;
 }
 
 QVariantList RecordSet::readKey(const Statement& st, int firstColumn) const
 {
     QVariantList key;
+    key.reserve(std::max<qsizetype>(1, m_table.primaryKey.size()));
     if (m_table.primaryKey.isEmpty()) {
         key.append(st.int64(firstColumn));
         return key;
@@ -765,7 +808,7 @@ QVariantList RecordSet::readKey(const Statement& st, int firstColumn) const
     return key;
 }
 
-RecordSet::Match RecordSet::findBase(int field, const QString& pattern, bool fromStart)
+RecordSet::Match RecordSet::findBase(int field, const LikePattern& pattern, bool fromStart)
 {
     sqlite3* h = m_db.handle();
     const QString column = quoteIdentifier(m_table.fields.at(field).name);
@@ -780,14 +823,49 @@ RecordSet::Match RecordSet::findBase(int field, const QString& pattern, bool fro
     qint32 position = fromStart ? 0 : (m_position < 0 ? -1 : (m_state == State::Row ? m_position + 1 : m_position));
     if (!m_tracked.empty())
         position = -1; // re-keyed rows stand elsewhere in the index: count afresh
-    bool exhausted = false;
-    {
-        const QString where = after.isEmpty() ? QString()
-                                              : QStringLiteral("WHERE %1 > (%2) ").arg(m_keyTuple, placeholders(2, k));
-        Statement st(h, QStringLiteral("SELECT rowid,%1,kf_like(%2,?1) FROM %3 %4ORDER BY %1 LIMIT %5")
-                            .arg(m_keyList, column, m_quotedTable, where)
-                            .arg(OrderedFindWindow));
-        st.bind(1, QVariant(pattern));
+    if (m_table.primaryKey.contains(field)) {
+        // A key field is in the index: one walk over it in record order finds the match,
+        // and counts the rows it passes on the way for the position.
+        Statement& st = findStatement(m_findKeyWalks, field, !after.isEmpty(), [&] {
+            const QString bound = after.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("%1 > (%2) AND ").arg(m_keyTuple, placeholders(3, k));
+            // CASE makes sure the row is counted before it is matched.
+            return QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3CASE WHEN kf_visit(?2) THEN "
+                                  "kf_like(%4,?1) END ORDER BY %1 LIMIT ?%5")
+                .arg(m_keyList, m_quotedTable, bound, column)
+                .arg(k + 3);
+        });
+        ResetAfter done{st};
+        qint64 visited = 0;
+        st.bindPattern(1, &pattern);
+        st.bindCounter(2, &visited);
+        for (int i = 0; i < after.size(); ++i)
+            st.bind(i + 3, after.at(i));
+        st.bind(k + 3, static_cast<qint64>(m_tracked.size() + 1));
+        while (st.step()) {
+            const qint64 rowid = st.int64(0);
+            if (!isTracked(rowid)) {
+                inFile = {true, rowid, position < 0 ? -1 : static_cast<qint32>(position + visited - 1)};
+                inFileKey = readKey(st, 1);
+                // Read while the walk still holds its read lock: one lock for the whole find.
+                inFile.loaded = loadRow(rowid);
+                break;
+            }
+        }
+    }
+    bool exhausted = m_table.primaryKey.contains(field);
+    if (!exhausted) {
+        Statement& st = findStatement(m_findWindows, field, !after.isEmpty(), [&] {
+            const QString where = after.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("WHERE %1 > (%2) ").arg(m_keyTuple, placeholders(2, k));
+            return QStringLiteral("SELECT rowid,%1,kf_like(%2,?1) FROM %3 %4ORDER BY %1 LIMIT %5")
+                .arg(m_keyList, column, m_quotedTable, where)
+                .arg(OrderedFindWindow);
+        });
+        ResetAfter done{st};
+        st.bindPattern(1, &pattern);
         for (int i = 0; i < after.size(); ++i)
             st.bind(i + 2, after.at(i));
         int rows = 0;
@@ -805,14 +883,18 @@ RecordSet::Match RecordSet::findBase(int field, const QString& pattern, bool fro
             if (position >= 0)
                 ++position;
         }
-        exhausted = !inFile.found && rows < OrderedFindWindow;
+        exhausted = inFile.found || rows < OrderedFindWindow;
     }
-    if (!inFile.found && !exhausted) {
-        Statement scan(h, QStringLiteral("SELECT rowid,%1 FROM %2 NOT INDEXED WHERE kf_like(%3,?1) "
-                                         "AND %4 > (%5) ORDER BY %1 LIMIT ?%6")
-                              .arg(m_keyList, m_quotedTable, column, m_keyTuple, placeholders(2, k))
-                              .arg(k + 2));
-        scan.bind(1, QVariant(pattern));
+    if (!exhausted) {
+        // The key is compared only for rows that match, which are usually few.
+        Statement& scan = findStatement(m_findScans, field, true, [&] {
+            return QStringLiteral("SELECT rowid,%1 FROM %2 NOT INDEXED WHERE CASE WHEN kf_like(%3,?1) "
+                                  "THEN %4 > (%5) ELSE 0 END ORDER BY %1 LIMIT ?%6")
+                .arg(m_keyList, m_quotedTable, column, m_keyTuple, placeholders(2, k))
+                .arg(k + 2);
+        });
+        ResetAfter done{scan};
+        scan.bindPattern(1, &pattern);
         for (int i = 0; i < k; ++i)
             scan.bind(i + 2, after.at(i));
         scan.bind(k + 2, static_cast<qint64>(m_tracked.size() + 1));
@@ -835,7 +917,7 @@ RecordSet::Match RecordSet::findBase(int field, const QString& pattern, bool fro
     if (!moved.isEmpty()) {
         Statement st(h, QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND kf_like(%3,?1)")
                             .arg(m_quotedTable, moved.join(QLatin1Char(',')), column));
-        st.bind(1, QVariant(pattern));
+        st.bindPattern(1, &pattern);
         while (st.step()) {
             const qint64 rowid = st.int64(0);
             const QVariantList& key = m_tracked.at(rowid).orderKey;
@@ -848,7 +930,7 @@ RecordSet::Match RecordSet::findBase(int field, const QString& pattern, bool fro
     return inFile;
 }
 
-RecordSet::Match RecordSet::findAdded(int field, const QString& pattern, int fromIndex)
+RecordSet::Match RecordSet::findAdded(int field, const LikePattern& pattern, int fromIndex)
 {
     if (fromIndex >= static_cast<int>(m_added.size()))
         return {};
@@ -858,7 +940,7 @@ RecordSet::Match RecordSet::findAdded(int field, const QString& pattern, int fro
     Statement st(m_db.handle(), QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND kf_like(%3,?1)")
                                     .arg(m_quotedTable, ids.join(QLatin1Char(',')),
                                          quoteIdentifier(m_table.fields.at(field).name)));
-    st.bind(1, QVariant(pattern));
+    st.bindPattern(1, &pattern);
     std::unordered_set<qint64> hits;
     while (st.step())
         hits.insert(st.int64(0));

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Criterion.h"
 #include "Database.h"
+#include "LikePattern.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -80,6 +83,7 @@ private:
         bool found = false;
         qint64 rowid = 0;
         qint32 position = -1;
+        bool loaded = false; // the find has read the row into the current values already
     };
 
     void prepare();
@@ -100,9 +104,14 @@ private:
     int addedIndex(qint64 rowid) const;
     bool loadRow(qint64 rowid);
     void setRow(qint64 rowid, qint32 position, int addedIndex);
+    void setFound(const Match& m);
     void setEnd(State state);
     QVariantList keyOfValues(const QVariantList& values) const;
     QVariantList readKey(const Statement& st, int firstColumn) const;
+    // Find queries, prepared once for each field (and with or without a starting key).
+    using FindStatements = std::unordered_map<int, std::unique_ptr<Statement>>;
+    Statement& findStatement(FindStatements& cache, int field, bool bounded,
+                             const std::function<QString()>& sql);
 
     // Base rows: those that were there at open, in key order, added rows skipped.
     bool nearestBase(const QVariantList* bound, bool forward, RowRef& out);
@@ -117,8 +126,8 @@ private:
     qint64 trackedBeside(const QVariantList& key, bool less) const;
 
     Match findIn(const QString& criterion, bool fromStart);
-    Match findBase(int field, const QString& pattern, bool fromStart);
-    Match findAdded(int field, const QString& pattern, int fromIndex);
+    Match findBase(int field, const LikePattern& pattern, bool fromStart);
+    Match findAdded(int field, const LikePattern& pattern, int fromIndex);
     void ensureOpen() const;
 
     Database& m_db;
@@ -135,6 +144,13 @@ private:
     std::vector<qint64> m_added;
     std::unordered_map<qint64, Tracked> m_tracked;
     std::unordered_map<qint64, qint32> m_knownPositions;
+    QString m_lastCriterion;
+    Criterion m_lastParsed;
+    bool m_lastParsedValid = false;
+    std::unique_ptr<LikePattern> m_lastPattern;
+    FindStatements m_findKeyWalks;
+    FindStatements m_findWindows;
+    FindStatements m_findScans;
     QVariantList m_middleKey;
 
     State m_state = State::Bof;

@@ -165,7 +165,7 @@ std::unique_ptr<NewDatabase> NewDatabase::create(const QString& name, const QStr
     sqlite3* raw = nullptr;
     const QByteArray utf8 = path.toUtf8();
     const int rc = sqlite3_open_v2(utf8.constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<NewDatabase> db(new NewDatabase(raw, path));
     if (rc != SQLITE_OK)
         Database::fail(raw, rc, path);

@@ -159,8 +159,13 @@ void TestFrmReport::layout()
     for (QRadioButton* option : {report->optRptType[0], report->optRptType[1], report->optRptType[2],
                                  report->optRptDest[0], report->optRptDest[1], report->optRptDest[2]})
         QVERIFY2(option->sizeHint().width() <= option->width(), qPrintable(option->text()));
-    QCOMPARE(report->optRptType[1]->geometry(), twipsRect(240, 720, 2055, 375));
-    QCOMPARE(report->optRptDest[2]->geometry(), twipsRect(240, 1080, 975, 255));
+    // At their places and at least their sizes, within the frame.
+    QCOMPARE(report->optRptType[1]->pos(), twipsRect(240, 720, 2055, 375).topLeft());
+    QCOMPARE(report->optRptType[1]->height(), twips(375));
+    QVERIFY(report->optRptType[1]->width() >= twips(2055));
+    QCOMPARE(report->optRptDest[2]->pos(), twipsRect(240, 1080, 975, 255).topLeft());
+    QVERIFY(report->optRptDest[2]->width() >= twips(975));
+    QVERIFY(report->fraRptType->contentsRect().contains(report->optRptType[2]->geometry()));
     QCOMPARE(report->lblHelp->text(), s("Select what you wish to print, and where you want it to be "
                                         "printed. Then click OK."));
     QVERIFY(report->lblHelp->wordWrap());
