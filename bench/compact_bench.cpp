@@ -95,19 +95,7 @@ QString makeBook(const QString& dir, int count)
 {
     using namespace kinfile;
     const QString stem = dir + QStringLiteral("/book-%1").arg(count);
-    {
-        auto db = NewDatabase::create(stem, QString::fromLatin1(ContactLocale), {});
-        TableDef table = db->createTableDef(QString::fromLatin1(PersonTable));
-        for (const auto& f : PersonFields)
-            table.appendField(table.createField(QString::fromLatin1(f.name), f.type, f.size));
-        IndexDef index = table.createIndex(QString::fromLatin1(PrimeIndexName));
-        index.setPrimary(true);
-        for (const char* name : PrimeIndexFields)
-            index.appendField(index.createField(QString::fromLatin1(name)));
-        table.appendIndex(index);
-        db->appendTableDef(table);
-        db->close();
-    }
+    createContactBook(stem);
     const QString path = stem + QStringLiteral(".mdb");
 
     Random random(0x436F6D70616374ULL + std::uint64_t(count));

@@ -158,20 +158,8 @@ const std::vector<const char*> Notes = {"Met at the conference", "Old school fri
 
 QString createBook(const QString& pathWithoutExtension)
 {
-    using namespace kinfile;
-    auto db = NewDatabase::create(pathWithoutExtension, QString::fromLatin1(ContactLocale), {});
-    TableDef table = db->createTableDef(QString::fromLatin1(PersonTable));
-    for (const auto& f : PersonFields)
-        table.appendField(table.createField(QString::fromLatin1(f.name), f.type, f.size));
-    IndexDef index = table.createIndex(QString::fromLatin1(PrimeIndexName));
-    index.setPrimary(true);
-    for (const char* name : PrimeIndexFields)
-        index.appendField(index.createField(QString::fromLatin1(name)));
-    table.appendIndex(index);
-    db->appendTableDef(table);
-    const QString path = db->path();
-    db->close();
-    return path;
+    kinfile::createContactBook(pathWithoutExtension);
+    return pathWithoutExtension + QStringLiteral(".mdb");
 }
 
 // Fills the book in one transaction, in random key order, as a book that grew by hand would be.

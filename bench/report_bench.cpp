@@ -59,20 +59,8 @@ private:
 
 QString createBook(const QString& pathWithoutExtension)
 {
-    using namespace kinfile;
-    auto db = NewDatabase::create(pathWithoutExtension, QString::fromLatin1(ContactLocale), {});
-    TableDef table = db->createTableDef(QString::fromLatin1(PersonTable));
-    for (const auto& f : PersonFields)
-        table.appendField(table.createField(QString::fromLatin1(f.name), f.type, f.size));
-    IndexDef index = table.createIndex(QString::fromLatin1(PrimeIndexName));
-    index.setPrimary(true);
-    for (const char* name : PrimeIndexFields)
-        index.appendField(index.createField(QString::fromLatin1(name)));
-    table.appendIndex(index);
-    db->appendTableDef(table);
-    const QString path = db->path();
-    db->close();
-    return path;
+    kinfile::createContactBook(pathWithoutExtension);
+    return pathWithoutExtension + QStringLiteral(".mdb");
 }
 
 // Contacts in random order, with an empty field here and there and an address long
