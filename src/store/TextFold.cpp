@@ -96,10 +96,12 @@ int compareFolded(const unsigned char* a, std::size_t aLength, const unsigned ch
         const unsigned char x = a[i];
         const unsigned char y = b[j];
         if (x < 0x80 && y < 0x80) {
-            const char32_t fx = foldCodePoint(x);
-            const char32_t fy = foldCodePoint(y);
-            if (fx != fy)
-                return fx < fy ? -1 : 1;
+            if (x != y) {
+                const unsigned char fx = (x >= 'A' && x <= 'Z') ? x + ('a' - 'A') : x;
+                const unsigned char fy = (y >= 'A' && y <= 'Z') ? y + ('a' - 'A') : y;
+                if (fx != fy)
+                    return fx < fy ? -1 : 1;
+            }
             ++i;
             ++j;
             continue;
