@@ -765,7 +765,11 @@ RecordSet::Match RecordSet::findIn(const QString& criterion, bool fromStart)
         m_lastParsedValid = true;
     }
     const Criterion& c = m_lastParsed;
-    const int field = fieldIndex(c.field);
+    if (m_lastField < 0 || m_lastFieldName != c.field) {
+        m_lastField = fieldIndex(c.field);
+        m_lastFieldName = c.field;
+    }
+    const int field = m_lastField;
     if (field < 0)
         throw StoreError(StoreErrorNumber::UnknownCriterionField,
                          QStringLiteral("The table %1 has no field %2.").arg(m_table.name, c.field));
@@ -784,15 +788,6 @@ RecordSet::Match RecordSet::findIn(const QString& criterion, bool fromStart)
         m = findAdded(field, *m_lastPattern, from);
     }
     return m;
-}
-
-Statement& RecordSet::findStatement(FindStatements& cache, int field, bool bounded,
-                                    const std::function<QString()>& sql)
-{
-    std::unique_ptr<Statement>& st = cache[field * 2 + (bounded ? 1 : 0)];
-    if (!st)
-        st = std::make_unique<Statement>(m_db.handle(), sql());
-    return *st;
 }
 
 QVariantList RecordSet::readKey(const Statement& st, int firstColumn) const

@@ -110,8 +110,14 @@ private:
     QVariantList readKey(const Statement& st, int firstColumn) const;
     // Find queries, prepared once for each field (and with or without a starting key).
     using FindStatements = std::unordered_map<int, std::unique_ptr<Statement>>;
-    Statement& findStatement(FindStatements& cache, int field, bool bounded,
-                             const std::function<QString()>& sql);
+    template <class MakeSql>
+    Statement& findStatement(FindStatements& cache, int field, bool bounded, MakeSql&& sql)
+    {
+        std::unique_ptr<Statement>& st = cache[field * 2 + (bounded ? 1 : 0)];
+        if (!st)
+            st = std::make_unique<Statement>(m_db.handle(), sql());
+        return *st;
+    }
 
     // Base rows: those that were there at open, in key order, added rows skipped.
     bool nearestBase(const QVariantList* bound, bool forward, RowRef& out);
@@ -147,6 +153,8 @@ private:
     QString m_lastCriterion;
     Criterion m_lastParsed;
     bool m_lastParsedValid = false;
+    QString m_lastFieldName;
+    int m_lastField = -1;
     std::unique_ptr<LikePattern> m_lastPattern;
     FindStatements m_findKeyWalks;
     FindStatements m_findWindows;
