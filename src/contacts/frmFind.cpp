@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <limits>
+
 namespace kinfile {
 
 frmFind::frmFind(AppState& state, QWidget* parent)
@@ -34,6 +36,8 @@ frmFind::frmFind(AppState& state, QWidget* parent)
     txtFind->setObjectName(QStringLiteral("txtFind"));
     txtFind->setFont(msSansSerif(9.75, false));
     txtFind->setGeometry(twipsRect(1800, 240, 2175, 495));
+    // A pasted text is searched whole: no cut at the line edit's default 32767 characters.
+    txtFind->setMaxLength(std::numeric_limits<int>::max());
 
     Label2 = new QLabel(QStringLiteral("Choose a field to search"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
