@@ -24,7 +24,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QValidator>
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace kinfile {
 
@@ -60,29 +61,37 @@ constexpr std::array<SlotSpec, frmKinfile::SlotCount> Slots = {{
 constexpr int BoxHeight = 360;
 constexpr int CommentsHeight = 975;
 
-// A limit on typing only: text set by the program, such as a stored value that is longer,
-// is never cut, and a text already over the limit can still be shortened. The line edit
-// has changed its text by the time it asks, so the length before the edit is kept here.
-class TypedLengthValidator final : public QValidator
+qsizetype characters(const QString& text)
 {
-public:
-    TypedLengthValidator(QLineEdit* edit, int limit) : QValidator(edit), m_limit(limit)
-    {
-        QObject::connect(edit, &QLineEdit::textChanged, this,
-                         [this](const QString& text) { m_accepted = text.size(); });
+    qsizetype n = text.size();
+    for (const QChar c : text) {
+        if (c.isLowSurrogate())
+            --n;
     }
+    return n;
+}
 
-    State validate(QString& input, int&) const override
-    {
-        if (input.size() > m_limit && input.size() > m_accepted)
-            return Invalid;
-        return Acceptable;
+// A limit on typing only, counted in characters as the store counts them: text set by the
+// program (a stored value longer than the limit) is never cut, and a text over the limit can
+// still be shortened. Typed or pasted text that would make it longer than both is refused.
+bool refusedByTypingLimit(const QLineEdit* edit, int limit, const QKeyEvent* key)
+{
+    if (limit <= 0)
+        return false;
+    QString inserted;
+    if (key->matches(QKeySequence::Paste)) {
+        inserted = QGuiApplication::clipboard()->text();
+    } else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        const QList<uint> typed = key->text().toUcs4();
+        if (!typed.isEmpty() && QChar::isPrint(typed.front()))
+            inserted = key->text();
     }
-
-private:
-    int m_limit;
-    qsizetype m_accepted = 0;
-};
+    if (inserted.isEmpty())
+        return false;
+    const qsizetype now = characters(edit->text());
+    const qsizetype after = now - characters(edit->selectedText()) + characters(inserted);
+    return after > limit && after > now;
+}
 
 void setBoxColor(QWidget* box, const QColor& color)
 {
@@ -179,7 +188,6 @@ void frmKinfile::buildSlots(QWidget* client)
             box = memo;
         } else {
             auto* edit = new QLineEdit(client);
-            edit->setValidator(new TypedLengthValidator(edit, s.typedLength));
             edit->setGeometry(twips(s.boxLeft), twips(s.boxTop), twips(s.boxWidth), twips(BoxHeight));
             box = edit;
         }
@@ -561,6 +569,9 @@ bool frmKinfile::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (const auto* edit = qobject_cast<QLineEdit*>(watched);
+            edit && refusedByTypingLimit(edit, Slots[static_cast<std::size_t>(slot)].typedLength, key))
+            return true;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             txtFields_KeyPress(slot, 13);
         break;

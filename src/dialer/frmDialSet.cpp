@@ -106,6 +106,17 @@ void frmDialSet::Form_Load()
     }
 
     m_state.DialerSpeed = DialerSettings::readSpeed(m_env.settings);
+    // A stored speed the list lacks is shown and kept when it is a speed at all; one that is
+    // no speed (damaged settings) is reported, and the default shown instead.
+    if (!DialerSettings::typedSpeed(m_state.DialerSpeed)) {
+        const QString stored = m_state.DialerSpeed;
+        m_state.DialerSpeed = QStringLiteral("300");
+        m_env.messages->show(
+            QStringLiteral("The stored dialer speed \"%1\" is not valid: it must be a whole "
+                           "number of bits per second from 1 to 115200. 300 is shown instead.")
+                .arg(stored),
+            MessageStyle::Exclamation);
+    }
     const int listed = cboBPS->findText(m_state.DialerSpeed);
     if (listed >= 0)
         cboBPS->setCurrentIndex(listed);

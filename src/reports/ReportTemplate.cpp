@@ -267,7 +267,7 @@ private:
         column.heading = plainText(heading.value(0));
         bool ok = false;
         column.width = parts.at(1).trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(column.width) || column.width <= 0 || column.width > 1000) {
+        if (!ok || !std::isfinite(column.width) || column.width < 1 || column.width > 1000) {
             fault = Fault{QStringLiteral("the width \"%1\" is not a number from 1 to 1000")
                               .arg(parts.at(1).trimmed())};
             return;
@@ -288,8 +288,15 @@ private:
             fault = Fault{QStringLiteral("a column shows at least one field, such as {LName}")};
             return;
         }
+        // A page has room for only so many columns; more would set a letter to a line.
+        if (m_out.columns.size() >= MaxColumns) {
+            fault = Fault{QStringLiteral("a report has at most %1 columns").arg(MaxColumns)};
+            return;
+        }
         m_out.columns.append(column);
     }
+
+    static constexpr qsizetype MaxColumns = 20;
 
     QString m_path;
     ReportTemplate& m_out;
