@@ -222,6 +222,16 @@ int errorNumberFor(int rc)
 
 } // namespace
 
+void Database::configureEngine()
+{
+    // Memory statistics would take a global lock on every allocation; nothing reads them.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
+
 void Database::registerFunctions(sqlite3* db)
 {
     sqlite3_create_collation(db, "kf_nocase", SQLITE_UTF8, nullptr, foldedCollation);
@@ -276,6 +286,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
     if (!QFileInfo(info.absolutePath()).isWritable())
         throw StoreError(ReadOnly, QStringLiteral("The folder %1 cannot be written.").arg(info.absolutePath()));
 
+    configureEngine();
     sqlite3* raw = nullptr;
     const QByteArray name = path.toUtf8();
     const int rc = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

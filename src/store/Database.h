@@ -94,6 +94,8 @@ public:
     void execute(const QString& sql);
     sqlite3* handle() const;
 
+    // Settings of the engine as a whole, made once before its first connection.
+    static void configureEngine();
     // Registers the folding collation and the Like function on a connection.
     static void registerFunctions(sqlite3* db);
     // Turns an SQLite failure into a numbered store error.

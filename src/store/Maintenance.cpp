@@ -46,6 +46,7 @@ void renameReplacing(const QString& from, const QString& to)
 
 sqlite3* openRaw(const QString& path, int flags)
 {
+    Database::configureEngine();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

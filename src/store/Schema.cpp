@@ -162,6 +162,7 @@ std::unique_ptr<NewDatabase> NewDatabase::create(const QString& name, const QStr
     if (!folder.isWritable())
         throw StoreError(ReadOnly, QStringLiteral("The folder %1 cannot be written.").arg(folder.filePath()));
 
+    Database::configureEngine();
     sqlite3* raw = nullptr;
     const QByteArray utf8 = path.toUtf8();
     const int rc = sqlite3_open_v2(utf8.constData(), &raw,
