@@ -52,7 +52,7 @@ Statement& Statement::bind(int index, qint64 value)
     return *this;
 }
 
-Statement& Statement::bindCounter(int index, qint64* counter)
+Statement& Statement::bindCounter(int index, VisitCounter* counter)
 {
     const int rc = sqlite3_bind_pointer(m_stmt, index, counter, "kf_counter", nullptr);
     if (rc != SQLITE_OK)
@@ -179,8 +179,12 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
 // kf_visit(counter): counts the rows a scan passes over, and is always true.
 void visitFunction(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    if (auto* counter = static_cast<qint64*>(sqlite3_value_pointer(argv[0], "kf_counter")))
-        ++*counter;
+    if (auto* counter = static_cast<Statement::VisitCounter*>(sqlite3_value_pointer(argv[0], "kf_counter"))) {
+        if (++counter->count > counter->budget) {
+            sqlite3_result_error(context, "the walk has used its budget", -1);
+            return;
+        }
+    }
     sqlite3_result_int(context, 1);
 }
 

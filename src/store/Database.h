@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <limits>
 #include <memory>
 
 struct sqlite3;
@@ -43,8 +44,15 @@ public:
 
     Statement& bind(int index, const QVariant& value); // 1-based
     Statement& bind(int index, qint64 value);
-    // Binds a counter that kf_visit(?) raises by one for each row it is evaluated on.
-    Statement& bindCounter(int index, qint64* counter);
+    // Binds a counter that kf_visit(?) raises by one for each row it is evaluated on. Past
+    // its budget kf_visit stops the statement (step() then throws); the counter says so.
+    struct VisitCounter
+    {
+        qint64 count = 0;
+        qint64 budget = std::numeric_limits<qint64>::max();
+        bool overBudget() const { return count > budget; }
+    };
+    Statement& bindCounter(int index, VisitCounter* counter);
     // Binds a compiled pattern for kf_like(value, ?), so that a scan need not compile it.
     Statement& bindPattern(int index, const class LikePattern* pattern);
     bool step(); // true while a row is there; throws StoreError on failure

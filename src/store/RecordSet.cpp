@@ -19,6 +19,9 @@ namespace {
 constexpr int OrderedFindWindow = 4096;
 // How far from either end a position is counted straight away.
 constexpr qint64 NearCount = 4096;
+// How many further matches a find notes, and how far past the first it walks for them.
+constexpr qint64 LookAheadMatches = 8;
+constexpr qint64 LookAheadRows = 256;
 // How many positions of base rows are remembered, so that going back to a record seen
 // before costs no count.
 constexpr std::size_t KnownPositionLimit = 512;
@@ -585,6 +588,7 @@ void RecordSet::move(qint32 rows, const QByteArray& start)
 
 void RecordSet::addNew()
 {
+    m_upcoming.clear();
     ensureOpen();
     if (!m_adding) {
         m_savedState = m_state;
@@ -603,6 +607,7 @@ void RecordSet::cancelAdd()
 
 void RecordSet::save(const QList<QPair<int, QVariant>>& values)
 {
+    m_upcoming.clear();
     using namespace StoreErrorNumber;
     ensureOpen();
     if (!m_adding && m_state != State::Row)
@@ -689,6 +694,7 @@ void RecordSet::save(const QList<QPair<int, QVariant>>& values)
 
 void RecordSet::deleteCurrent()
 {
+    m_upcoming.clear();
     using namespace StoreErrorNumber;
     ensureOpen();
     if (m_adding || m_state != State::Row)
@@ -759,6 +765,7 @@ RecordSet::Match RecordSet::findIn(const QString& criterion, bool fromStart)
     // Find Next asks with the same criterion each time: it is read once.
     if (!m_lastParsedValid || criterion != m_lastCriterion) {
         m_lastParsedValid = false;
+        m_upcoming.clear();
         m_lastParsed = parseCriterion(criterion);
         m_lastPattern = std::make_unique<LikePattern>(m_lastParsed.pattern);
         m_lastCriterion = criterion;
@@ -776,6 +783,20 @@ RecordSet::Match RecordSet::findIn(const QString& criterion, bool fromStart)
     leaveAdding();
     if (!fromStart && m_state == State::Eof)
         return {};
+
+    if (!fromStart && m_state == State::Row && m_addedIndex < 0 && m_tracked.empty() &&
+        !m_upcoming.empty() && m_upcomingAfter == m_rowid) {
+        const Upcoming next = m_upcoming.front();
+        m_upcoming.erase(m_upcoming.begin());
+        m_upcomingAfter = next.rowid;
+        // Another program may have deleted it since; then the search is made afresh.
+        if (loadRow(next.rowid)) {
+            Match m{true, next.rowid, next.position};
+            m.loaded = true;
+            return m;
+        }
+    }
+    m_upcoming.clear();
 
     Match m;
     const bool inBase = fromStart || m_addedIndex < 0;
@@ -832,21 +853,38 @@ RecordSet::Match RecordSet::findBase(int field, const LikePattern& pattern, bool
                 .arg(k + 3);
         });
         ResetAfter done{st};
-        qint64 visited = 0;
+        // With nothing added or re-keyed, the matches just after the first are noted too,
+        // within a short further walk, so that the next Find Next need not search.
+        const bool lookAhead = m_tracked.empty() && position >= 0;
+        Statement::VisitCounter visited;
         st.bindPattern(1, &pattern);
         st.bindCounter(2, &visited);
         for (int i = 0; i < after.size(); ++i)
             st.bind(i + 3, after.at(i));
-        st.bind(k + 3, static_cast<qint64>(m_tracked.size() + 1));
-        while (st.step()) {
-            const qint64 rowid = st.int64(0);
-            if (!isTracked(rowid)) {
-                inFile = {true, rowid, position < 0 ? -1 : static_cast<qint32>(position + visited - 1)};
-                inFileKey = readKey(st, 1);
-                // Read while the walk still holds its read lock: one lock for the whole find.
-                inFile.loaded = loadRow(rowid);
-                break;
+        st.bind(k + 3, static_cast<qint64>(m_tracked.size() + 1 + (lookAhead ? LookAheadMatches : 0)));
+        m_upcoming.clear();
+        try {
+            while (st.step()) {
+                const qint64 rowid = st.int64(0);
+                if (isTracked(rowid))
+                    continue;
+                const qint32 at = position < 0 ? -1 : static_cast<qint32>(position + visited.count - 1);
+                if (!inFile.found) {
+                    inFile = {true, rowid, at};
+                    inFileKey = readKey(st, 1);
+                    // Read while the walk still holds its read lock: one lock for the whole find.
+                    inFile.loaded = loadRow(rowid);
+                    if (!lookAhead)
+                        break;
+                    visited.budget = visited.count + LookAheadRows;
+                    m_upcomingAfter = rowid;
+                } else {
+                    m_upcoming.push_back({rowid, at});
+                }
             }
+        } catch (const StoreError&) {
+            if (!visited.overBudget())
+                throw;
         }
     }
     bool exhausted = m_table.primaryKey.contains(field);

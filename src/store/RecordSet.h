@@ -156,6 +156,14 @@ private:
     QString m_lastFieldName;
     int m_lastField = -1;
     std::unique_ptr<LikePattern> m_lastPattern;
+    // The matches that follow the last one found, noted by its walk.
+    struct Upcoming
+    {
+        qint64 rowid;
+        qint32 position;
+    };
+    std::vector<Upcoming> m_upcoming;
+    qint64 m_upcomingAfter = 0;
     FindStatements m_findKeyWalks;
     FindStatements m_findWindows;
     FindStatements m_findScans;
