@@ -214,6 +214,7 @@ private slots:
     void findFirst_data();
     void findFirst();
     void findNext();
+    void findNextThroughARun();
     void findErrors_data();
     void findErrors();
     void findSeesChanges();
@@ -951,6 +952,69 @@ try {
         QCOMPARE(lastName(rs), found);
         QCOMPARE(rs.absolutePosition(), position);
     }
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+// Find Next through a long run of matches, with the book changed part way: by this set
+// (a delete, an edit), by another connection (a delete), and by a move elsewhere.
+void TestRecordSet::findNextThroughARun()
+try {
+    QList<QStringList> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.append(person(QStringLiteral("Run%1").arg(i, 2, 10, QLatin1Char('0')), u("A")));
+    for (int i = 0; i < 30; ++i)
+        rows.append(person(QStringLiteral("Other%1").arg(i, 2, 10, QLatin1Char('0')), u("B")));
+    Book book(rows);
+    RecordSet& rs = book.rs();
+    const QString run = u("LName Like 'run*'");
+    // Order: Other00..Other29 (0-29), then Run00..Run59 (30-89).
+    auto expectAt = [&](int n) {
+        QCOMPARE(lastName(rs), QStringLiteral("Run%1").arg(n, 2, 10, QLatin1Char('0')));
+    };
+
+    rs.findFirst(run);
+    expectAt(0);
+    QCOMPARE(rs.absolutePosition(), 30);
+    for (int n = 1; n < 12; ++n) {
+        rs.findNext(run);
+        expectAt(n);
+        QCOMPARE(rs.absolutePosition(), 30 + n);
+    }
+
+    // Deleting the current match: the next one, one place up.
+    rs.deleteCurrent();
+    rs.findNext(run);
+    expectAt(12);
+    QCOMPARE(rs.absolutePosition(), 41);
+
+    // Another connection deletes the next two matches behind this set's back.
+    {
+        auto other = Database::open(book.db().path());
+        other->execute(u("DELETE FROM Person WHERE LName IN ('Run13', 'Run14')"));
+    }
+    rs.findNext(run);
+    expectAt(15);
+
+    // An edit of a match that lies ahead is seen.
+    rs.moveNext();
+    expectAt(16);
+    rs.save({{LName, u("Walked")}});
+    rs.movePrevious();
+    expectAt(15);
+    rs.findNext(run);
+    expectAt(17);
+
+    // After a move elsewhere, Find Next searches from there.
+    rs.moveFirst();
+    rs.findNext(run);
+    expectAt(0);
+    while (!rs.noMatch() && rs.values().at(LName).toString() != u("Run59"))
+        rs.findNext(run);
+    expectAt(59);
+    rs.findNext(run);
+    QVERIFY(rs.noMatch());
+    expectAt(59);
 } catch (const StoreError& e) {
     failOn(e);
 }
