@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench sanitize clean
+.PHONY: all deps configure build run test suite bench sanitize fuzz clean
 
 all: build
 
@@ -20,17 +20,27 @@ build: configure
 run: build
 	$(BUILD)/bin/kinfile
 
-test: build
+# The suite, the smoke test of the installed program, and each fuzz target for ten seconds.
+test: suite
+	@scripts/run-fuzz
+
+suite: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@bash tests/smoke/run-smoke.sh $(BUILD)
 
 # Every benchmark program, each against its floor measured in the same run.
 bench: build
 	@for b in $(BUILD)/bin/*_bench; do echo "== $$(basename $$b)"; $$b || exit 1; done
 
-# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The fuzz targets, built with clang in build-fuzz, for longer than the ten seconds of `test`.
+fuzz: deps
+	@FUZZ_SECONDS=$${FUZZ_SECONDS:-300} scripts/run-fuzz
+
+# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (the fuzz targets
+# run under both already).
 sanitize:
-	@$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Debug \
+	@$(MAKE) suite BUILD=build-sanitize BUILD_TYPE=Debug \
 	    CMAKE_FLAGS="-DKINFILE_SANITIZE=ON -DKINFILE_BUILD_BENCH=OFF $(CMAKE_FLAGS)"
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

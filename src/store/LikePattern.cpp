@@ -4,12 +4,19 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace kinfile {
 
 LikePattern::LikePattern(const QString& pattern) : m_source(pattern)
 {
     const QList<uint> cps = pattern.toUcs4();
     const qsizetype n = cps.size();
+    // Where the next "]" stands, from each place on: one pass, so that many "[" cost no more
+    // than one each.
+    std::vector<qsizetype> nextClose(static_cast<std::size_t>(n) + 1, n);
+    for (qsizetype i = n - 1; i >= 0; --i)
+        nextClose[static_cast<std::size_t>(i)] = cps[i] == U']' ? i : nextClose[static_cast<std::size_t>(i) + 1];
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t c = cps[i];
         Token t{Token::Literal};
@@ -29,8 +36,7 @@ LikePattern::LikePattern(const QString& pattern) : m_source(pattern)
             // A "]" straight after "[" or "[!" belongs to the set.
             if (close < n && cps[close] == U']')
                 ++close;
-            while (close < n && cps[close] != U']')
-                ++close;
+            close = close < n ? nextClose[static_cast<std::size_t>(close)] : n;
             if (close >= n) {
                 t.literal = foldCodePoint(c);
                 m_tokens.push_back(t);
@@ -63,6 +69,95 @@ LikePattern::LikePattern(const QString& pattern) : m_source(pattern)
         }
         m_tokens.push_back(t);
     }
+    for (const Token& t : m_tokens) {
+        if (t.kind != Token::AnyRun)
+            ++m_minimumLength;
+    }
+    prepareAutomaton();
+}
+
+// A star anywhere but at the end can make the two-cursor match try every place of the text
+// for what follows it: text length times pattern length. Such patterns run as an automaton
+// instead, one bit a state, all states at once: text length times pattern length / 64.
+void LikePattern::prepareAutomaton()
+{
+    std::size_t stars = 0;
+    for (std::size_t i = 0; i < m_tokens.size(); ++i) {
+        if (m_tokens[i].kind == Token::AnyRun && i + 1 < m_tokens.size())
+            ++stars;
+    }
+    if (stars == 0)
+        return;
+    m_automaton = true;
+    // States 0..m: how many tokens other than stars have been matched; a star before token i
+    // lets state i stay while it takes any character.
+    m_steps.clear();
+    m_loop.clear();
+    std::vector<bool> loopAt;
+    for (const Token& t : m_tokens) {
+        if (t.kind == Token::AnyRun) {
+            if (loopAt.size() <= m_steps.size())
+                loopAt.resize(m_steps.size() + 1, false);
+            loopAt[m_steps.size()] = true;
+        } else {
+            m_steps.push_back(t);
+        }
+    }
+    const std::size_t states = m_steps.size() + 1;
+    loopAt.resize(states, false);
+    m_words = (states + 63) / 64;
+    m_loop.assign(m_words, 0);
+    for (std::size_t i = 0; i < states; ++i) {
+        if (loopAt[i])
+            m_loop[i / 64] |= quint64(1) << (i % 64);
+    }
+    m_final = states - 1;
+    m_asciiMasks.assign(128 * m_words, 0);
+    for (char32_t c = 0; c < 128; ++c)
+        fillMask(c, m_asciiMasks.data() + c * m_words);
+}
+
+// Bit i+1 is set when step i takes the character.
+void LikePattern::fillMask(char32_t c, quint64* mask) const
+{
+    std::fill(mask, mask + m_words, 0);
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        if (tokenMatches(m_steps[i], c))
+            mask[(i + 1) / 64] |= quint64(1) << ((i + 1) % 64);
+    }
+}
+
+bool LikePattern::runAutomaton(const unsigned char* text, std::size_t length) const
+{
+    std::vector<quint64> state(m_words, 0);
+    std::vector<quint64> next(m_words, 0);
+    std::vector<quint64> other(m_words, 0);
+    state[0] = 1;
+    // Stars at the start let state 0 take characters too.
+    std::size_t i = 0;
+    while (i < length) {
+        const char32_t c = nextCodePoint(text, length, i);
+        const quint64* mask;
+        if (c < 128) {
+            mask = m_asciiMasks.data() + c * m_words;
+        } else {
+            fillMask(c, other.data());
+            mask = other.data();
+        }
+        quint64 carry = 0;
+        bool any = false;
+        for (std::size_t w = 0; w < m_words; ++w) {
+            const quint64 d = state[w];
+            const quint64 shifted = (d << 1) | carry;
+            carry = d >> 63;
+            next[w] = (shifted & mask[w]) | (d & m_loop[w]);
+            any = any || next[w] != 0;
+        }
+        if (!any)
+            return false;
+        state.swap(next);
+    }
+    return (state[m_final / 64] >> (m_final % 64)) & 1;
 }
 
 bool LikePattern::tokenMatches(const Token& token, char32_t c) const
@@ -96,6 +191,11 @@ bool LikePattern::tokenMatches(const Token& token, char32_t c) const
 
 bool LikePattern::matchesUtf8(const unsigned char* text, std::size_t length) const
 {
+    // Fewer bytes than the pattern needs characters: no match, whatever the pattern holds.
+    if (length < m_minimumLength)
+        return false;
+    if (m_automaton)
+        return runAutomaton(text, length);
     // Two cursors with one saved star: linear for the usual patterns, and never recursive.
     const std::size_t m = m_tokens.size();
     std::size_t p = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <vector>
 
@@ -20,6 +21,11 @@ public:
 
     const QString& source() const { return m_source; }
 
+    // A pattern with a star before other tokens costs, for each character of the text,
+    // this many tokens (64 at a time); a search refuses patterns above MaxSteps.
+    std::size_t automatonSteps() const { return m_automaton ? m_steps.size() : 0; }
+    static constexpr std::size_t MaxSteps = 2048;
+
 private:
     struct Range
     {
@@ -36,10 +42,22 @@ private:
     };
 
     bool tokenMatches(const Token& token, char32_t folded) const;
+    void prepareAutomaton();
+    void fillMask(char32_t c, quint64* mask) const;
+    bool runAutomaton(const unsigned char* text, std::size_t length) const;
 
     QString m_source;
     std::vector<Token> m_tokens;
     std::vector<Range> m_ranges;
+    std::size_t m_minimumLength = 0; // characters every match needs
+
+    // The automaton, for patterns with a star before other tokens.
+    bool m_automaton = false;
+    std::vector<Token> m_steps;       // the tokens other than stars
+    std::vector<quint64> m_loop;      // states that a star lets take any character
+    std::vector<quint64> m_asciiMasks; // for each ASCII character, the steps it passes
+    std::size_t m_words = 0;
+    std::size_t m_final = 0;
 };
 
 } // namespace kinfile

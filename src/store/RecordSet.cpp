@@ -768,6 +768,11 @@ RecordSet::Match RecordSet::findIn(const QString& criterion, bool fromStart)
         m_upcoming.clear();
         m_lastParsed = parseCriterion(criterion);
         m_lastPattern = std::make_unique<LikePattern>(m_lastParsed.pattern);
+        if (m_lastPattern->automatonSteps() > LikePattern::MaxSteps)
+            throw StoreError(StoreErrorNumber::CriterionSyntax,
+                             QStringLiteral("A search text with * before other characters may be at "
+                                            "most %1 characters long.")
+                                 .arg(LikePattern::MaxSteps));
         m_lastCriterion = criterion;
         m_lastParsedValid = true;
     }

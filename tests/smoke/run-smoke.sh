@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and starts the installed program under a private
+# X server, the way a user would, through the command on the PATH:
+#   1. in an empty program folder: the "not present" message, then a new book and the window;
+#   2. on that book: the window comes up with no message;
+#   3. in a folder it cannot write: the two messages, no book, exit code 1.
+# Each run that opens the window must end by itself, with exit code 0, after File > Exit.
+# Usage: tests/smoke/run-smoke.sh BUILD_DIR
+set -uo pipefail
+
+build=${1:?usage: $0 BUILD_DIR}
+work=$(mktemp -d)
+xvfb_pid=
+prog_pid=
+
+cleanup() {
+  [ -n "$prog_pid" ] && kill -9 "$prog_pid" 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  chmod -R u+w "$work"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "smoke: FAILED: $*" >&2
+  if [ -s "$work/program.log" ]; then
+    sed 's/^/  | /' "$work/program.log" >&2
+  fi
+  exit 1
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds or time is up.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
+# --- the installed layout ------------------------------------------------------------------
+prefix=$work/prefix
+dir=$prefix/lib/kinfile
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log" >&2; fail "cmake --install $build"; }
+for f in lib/kinfile/kinfile lib/kinfile/kinfile.hlp lib/kinfile/mailaddr.rpt \
+         lib/kinfile/phnemail.rpt bin/kinfile share/applications/kinfile.desktop \
+         share/icons/hicolor/{256x256,32x32,16x16}/apps/kinfile.png; do
+  [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+[ "$(readlink "$prefix/bin/kinfile")" = ../lib/kinfile/kinfile ] ||
+  fail "bin/kinfile is not the relative link ../lib/kinfile/kinfile"
+if command -v desktop-file-validate >/dev/null; then
+  out=$(desktop-file-validate "$prefix/share/applications/kinfile.desktop" 2>&1)
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+fi
+[ -n "$(find "$prefix" -name '*tst_*' -o -name '*_bench')" ] && fail "tests or benchmarks installed"
+
+# --- a private X server --------------------------------------------------------------------
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_until 10 grep -q . "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=:$(head -n1 "$work/display")
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# On a real display Qt talks to D-Bus, and libdbus keeps an allocation to the end that a
+# sanitizer build would report as our leak. Only that library is let off; a leak of ours ends
+# with 23, apart from the 1 that the read-only run expects.
+echo 'leak:libdbus-1.so' >"$work/lsan.supp"
+export LSAN_OPTIONS="exitcode=23:suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# Windows of the program named Kinfile whose _NET_WM_WINDOW_TYPE is NORMAL, DIALOG or SPLASH.
+# Qt lists NORMAL after the real type as a fallback, so only the first one counts.
+windows_of_type() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$prog_pid" --name '^Kinfile$' 2>/dev/null); do
+    [ "$(xprop -id "$w" -notype _NET_WM_WINDOW_TYPE 2>/dev/null |
+         sed -n 's/^[^=]*= _NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')" = "$1" ] && echo "$w"
+  done
+}
+# Sets $found to a window of that type other than $2, waiting for one up to 10 s.
+find_window() {
+  found=
+  local deadline=$((SECONDS + 10)) w
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    for w in $(windows_of_type "$1"); do
+      [ "$w" != "${2:-}" ] && { found=$w; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+start() {
+  # The working directory is elsewhere on purpose: the program must find its folder itself.
+  (cd "$work" && exec "$@" "$prefix/bin/kinfile") >"$work/program.log" 2>&1 &
+  prog_pid=$!
+}
+
+not_running() { ! kill -0 "$prog_pid" 2>/dev/null; }
+
+# Waits up to 10 s for the program to end and checks its exit code.
+expect_exit() {
+  wait_until 10 not_running || fail "$1: still running after 10 s"
+  wait "$prog_pid"
+  local rc=$?
+  prog_pid=
+  [ "$rc" -eq "$2" ] || fail "$1: exit code $rc, expected $2"
+}
+
+press_return_on() {
+  xdotool windowfocus --sync "$1" key Return
+}
+
+all_windows() { xdotool search --onlyvisible --pid "$prog_pid" --name '' 2>/dev/null | sort; }
+# Sets $popup to a window that is not in $before.
+new_popup() {
+  popup=$(comm -13 <(echo "$before") <(all_windows) | head -n1)
+  [ -n "$popup" ]
+}
+
+# File > Exit with the mouse (with no window manager the menu bar did not take Alt+F):
+# the menu is the popup that opens under the menu bar, and Exit is its last item.
+file_exit() {
+  before=$(all_windows)
+  xdotool mousemove --sync --window "$1" 18 8 click 1
+  wait_until 5 new_popup || fail "$2: the File menu did not open"
+  eval "$(xdotool getwindowgeometry --shell "$popup")"
+  xdotool mousemove --sync --window "$popup" 20 $((HEIGHT - 10)) click 1
+}
+
+# --- 1. an empty program folder -------------------------------------------------------------
+start
+find_window DIALOG || fail "first start: no \"not present\" message"
+[ -e "$dir/kinfile.mdb" ] && fail "first start: the book was made before the message was closed"
+press_return_on "$found"
+wait_until 10 test -e "$dir/kinfile.mdb" || fail "first start: no kinfile.mdb after the message"
+find_window NORMAL || fail "first start: the contact window did not come up"
+file_exit "$found" "first start"
+expect_exit "first start" 0
+
+# --- 2. the book made by the first start -----------------------------------------------------
+start
+find_window NORMAL || fail "second start: the contact window did not come up"
+[ -z "$(windows_of_type DIALOG)" ] || fail "second start: a message came up on a sound book"
+file_exit "$found" "second start"
+expect_exit "second start" 0
+[ "$(head -c 15 "$dir/kinfile.mdb")" = "SQLite format 3" ] || fail "kinfile.mdb is not an SQLite file"
+
+# --- 3. a program folder the user cannot write -----------------------------------------------
+rm -f "$dir/kinfile.mdb"
+if [ "$(id -u)" -eq 0 ]; then
+  # Root writes anywhere, so this run is someone else's.
+  chmod 755 "$work"
+  mkdir -m 700 "$work/nobody" && chown 65534:65534 "$work/nobody"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups
+           env HOME="$work/nobody" XDG_CONFIG_HOME="$work/nobody" XDG_RUNTIME_DIR="$work/nobody")
+else
+  chmod a-w "$dir"
+  as_user=()
+fi
+start "${as_user[@]}"
+find_window DIALOG || fail "read-only folder: no \"not present\" message"
+first=$found
+press_return_on "$first"
+find_window DIALOG "$first" || fail "read-only folder: no message that the book cannot be made"
+[ -z "$(windows_of_type NORMAL)" ] || fail "read-only folder: the contact window came up"
+press_return_on "$found"
+expect_exit "read-only folder" 1
+[ -e "$dir/kinfile.mdb" ] && fail "read-only folder: a book was made"
+
+echo "smoke: ok"
