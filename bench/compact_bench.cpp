@@ -3,6 +3,7 @@
 // and the rename into place), and the store work of the whole Compact command, which first
 // checks that the book is sound before it lets an old backup go.
 
+#include "BenchSupport.h"
 #include "store/ContactTable.h"
 #include "store/Database.h"
 #include "store/Maintenance.h"
@@ -29,43 +30,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
-}
-
-[[noreturn]] void fail(const std::string& what)
-{
-    throw std::runtime_error(what);
-}
-
-// splitmix64: the same books on every platform.
-class Random final
-{
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-    bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
-
-private:
-    std::uint64_t m_state;
-};
+using namespace kinfile::bench;
 
 std::vector<std::string> names(Random& random, const std::vector<const char*>& syllables, std::size_t count)
 {

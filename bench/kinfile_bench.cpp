@@ -5,6 +5,7 @@
 // process (this program again, with --measure), so that its peak memory is the store's and
 // not the generator's.
 
+#include "BenchSupport.h"
 #include "store/ContactTable.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"
@@ -34,26 +35,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
-}
-
-[[noreturn]] void fail(const std::string& what)
-{
-    throw std::runtime_error(what);
-}
+using namespace kinfile::bench;
 
 void check(bool ok, const char* what)
 {
@@ -91,26 +73,6 @@ const FindCase FindCases[] = {
 // middle of key order. The generated names are ASCII, so SQLite's LIKE finds the same records.
 const char* const PrefixCriterion = "LName Like 'Mare*'";
 const char* const PrefixLike = "'Mare%'";
-
-// splitmix64: small, fast, and the same sequence on every platform.
-class Random final
-{
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-    bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
-
-private:
-    std::uint64_t m_state;
-};
 
 std::vector<std::string> syllableNames(Random& random, const std::vector<const char*>& syllables,
                                        std::size_t count, std::size_t maxSyllables)

@@ -3,6 +3,7 @@
 // with bare SQLite. Targets: 10,000 records in under 5 s, and 100,000 within 12 times the
 // time of 10,000.
 
+#include "BenchSupport.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTemplate.h"
 #include "store/ContactTable.h"
@@ -28,34 +29,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-[[noreturn]] void fail(const std::string& what)
-{
-    throw std::runtime_error(what);
-}
-
-class Random final
-{
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-
-private:
-    std::uint64_t m_state;
-};
+using namespace kinfile::bench;
 
 QString createBook(const QString& pathWithoutExtension)
 {
