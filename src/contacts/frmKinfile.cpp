@@ -350,6 +350,14 @@ void frmKinfile::saveAndShowSaved()
     auto showSaved = [&] {
         Data1->moveToBookmark(Data1->recordset()->lastModified());
     };
+    auto reportNotSaved = [&](const StoreError& e) {
+        reportFailure(e.number() == StoreErrorNumber::DuplicateKey
+                          ? QStringLiteral("The contact was not saved: another contact already has "
+                                           "this last name, first name, area code and city. "
+                                           "Change one of them and click Update again.")
+                          : QStringLiteral("The contact was not saved."),
+                      e);
+    };
     try {
         Data1->updateRecord();
         saved = true;
@@ -357,12 +365,7 @@ void frmKinfile::saveAndShowSaved()
         return;
     } catch (const StoreError& e) {
         if (e.number() != StoreErrorNumber::KeyFieldNull) {
-            reportFailure(e.number() == StoreErrorNumber::DuplicateKey
-                              ? QStringLiteral("The contact was not saved: another contact already has "
-                                               "this last name, first name, area code and city. "
-                                               "Change one of them and click Update again.")
-                              : QStringLiteral("The contact was not saved."),
-                          e);
+            reportNotSaved(e);
             return;
         }
     }
@@ -378,11 +381,7 @@ void frmKinfile::saveAndShowSaved()
             Data1->updateRecord();
         showSaved();
     } catch (const StoreError& e) {
-        reportFailure(e.number() == StoreErrorNumber::DuplicateKey
-                          ? QStringLiteral("The contact was not saved: another contact already has "
-                                           "this last name, first name, area code and city.")
-                          : QStringLiteral("The contact was not saved."),
-                      e);
+        reportNotSaved(e);
     }
 }
 

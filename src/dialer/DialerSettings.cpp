@@ -1,5 +1,7 @@
 #include "DialerSettings.h"
 
+#include "LineSettings.h"
+
 #include <QSettings>
 
 namespace kinfile::DialerSettings {
@@ -8,17 +10,6 @@ namespace {
 
 const QString PortKey = QStringLiteral("Dialer/Port");
 const QString SpeedKey = QStringLiteral("Dialer/BPS");
-
-bool isDecimal(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -55,7 +46,7 @@ bool write(QSettings* settings, const QString& port, const QString& speed)
 
 std::optional<int> portNumber(const QString& port)
 {
-    if (!isDecimal(port))
+    if (!isDecimalDigits(port))
         return std::nullopt;
     bool ok = false;
     const int n = port.toInt(&ok);
@@ -67,7 +58,7 @@ std::optional<int> portNumber(const QString& port)
 std::optional<QString> typedSpeed(const QString& typed)
 {
     const QString text = typed.trimmed();
-    if (!isDecimal(text) || text.size() > 9)
+    if (!isDecimalDigits(text) || text.size() > 9)
         return std::nullopt;
     const int n = text.toInt();
     if (n < 1 || n > HighestTypedSpeed)

@@ -4,9 +4,7 @@
 
 namespace kinfile {
 
-namespace {
-
-bool allDigits(const QString& text)
+bool isDecimalDigits(const QString& text)
 {
     if (text.isEmpty())
         return false;
@@ -16,8 +14,6 @@ bool allDigits(const QString& text)
     }
     return true;
 }
-
-} // namespace
 
 std::optional<LineSettings> parseLineSettings(const QString& text)
 {
@@ -29,7 +25,7 @@ std::optional<LineSettings> parseLineSettings(const QString& text)
     bool ok = false;
     const QString speed = parts[0].trimmed();
     s.speed = speed.toInt(&ok);
-    if (!allDigits(speed) || !ok || s.speed <= 0)
+    if (!isDecimalDigits(speed) || !ok || s.speed <= 0)
         return std::nullopt;
 
     const QString parity = parts[1].trimmed().toUpper();

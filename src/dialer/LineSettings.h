@@ -21,6 +21,9 @@ struct LineSettings
 // N, E, O, M or S, 5 to 8 data bits, 1, 1.5 or 2 stop bits.
 std::optional<LineSettings> parseLineSettings(const QString& text);
 
+// True when the text is one or more ASCII decimal digits and nothing else.
+bool isDecimalDigits(const QString& text);
+
 // The settings text of the dialer's line: the speed followed by ",N,8,1".
 QString dialerLineSettings(const QString& speed);
 
