@@ -115,6 +115,56 @@ void LikePattern::prepareAutomaton()
     m_asciiMasks.assign(128 * m_words, 0);
     for (char32_t c = 0; c < 128; ++c)
         fillMask(c, m_asciiMasks.data() + c * m_words);
+
+    // Beyond ASCII a character passes the "?" steps, the literal steps of its folded form,
+    // and whichever sets take it: found by lookup, not by trying every step.
+    m_anyMask.assign(m_words, 0);
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        const quint64 bit = quint64(1) << ((i + 1) % 64);
+        const std::size_t word = (i + 1) / 64;
+        switch (m_steps[i].kind) {
+        case Token::AnyOne:
+            m_anyMask[word] |= bit;
+            break;
+        case Token::Literal: {
+            std::vector<quint64>& mask = m_literalMasks[m_steps[i].literal];
+            mask.resize(m_words, 0);
+            mask[word] |= bit;
+            break;
+        }
+        case Token::Set:
+            m_setSteps.push_back(i);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void LikePattern::fillWideMask(char32_t c, quint64* mask) const
+{
+    std::copy(m_anyMask.cbegin(), m_anyMask.cend(), mask);
+    const auto literal = m_literalMasks.find(foldCodePoint(c));
+    if (literal != m_literalMasks.end()) {
+        for (std::size_t w = 0; w < m_words; ++w)
+            mask[w] |= literal->second[w];
+    }
+    if (m_setSteps.empty())
+        return;
+    // Sets are tried once for each character and the answer kept, within bounds.
+    auto cached = m_setCache.find(c);
+    if (cached == m_setCache.end()) {
+        std::vector<quint64> sets(m_words, 0);
+        for (std::size_t i : m_setSteps) {
+            if (tokenMatches(m_steps[i], c))
+                sets[(i + 1) / 64] |= quint64(1) << ((i + 1) % 64);
+        }
+        if (m_setCache.size() >= 4096)
+            m_setCache.clear();
+        cached = m_setCache.emplace(c, std::move(sets)).first;
+    }
+    for (std::size_t w = 0; w < m_words; ++w)
+        mask[w] |= cached->second[w];
 }
 
 // Bit i+1 is set when step i takes the character.
@@ -141,7 +191,7 @@ bool LikePattern::runAutomaton(const unsigned char* text, std::size_t length) co
         if (c < 128) {
             mask = m_asciiMasks.data() + c * m_words;
         } else {
-            fillMask(c, other.data());
+            fillWideMask(c, other.data());
             mask = other.data();
         }
         quint64 carry = 0;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <unordered_map>
 #include <vector>
 
 namespace kinfile {
@@ -44,6 +45,7 @@ private:
     bool tokenMatches(const Token& token, char32_t folded) const;
     void prepareAutomaton();
     void fillMask(char32_t c, quint64* mask) const;
+    void fillWideMask(char32_t c, quint64* mask) const;
     bool runAutomaton(const unsigned char* text, std::size_t length) const;
 
     QString m_source;
@@ -56,6 +58,10 @@ private:
     std::vector<Token> m_steps;       // the tokens other than stars
     std::vector<quint64> m_loop;      // states that a star lets take any character
     std::vector<quint64> m_asciiMasks; // for each ASCII character, the steps it passes
+    std::vector<quint64> m_anyMask;   // the "?" steps
+    std::unordered_map<char32_t, std::vector<quint64>> m_literalMasks; // by folded character
+    std::vector<std::size_t> m_setSteps;
+    mutable std::unordered_map<char32_t, std::vector<quint64>> m_setCache;
     std::size_t m_words = 0;
     std::size_t m_final = 0;
 };
