@@ -1,7 +1,7 @@
 #include "dialer/SerialPortFactory.h"
 #include "reports/PrinterService.h"
-#include "shell/Environment.h"
-#include "shell/Platform.h"
+#include "common/Environment.h"
+#include "common/Platform.h"
 #include "shell/Shell.h"
 #include "ui/MessageService.h"
 

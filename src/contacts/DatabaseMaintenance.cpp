@@ -1,8 +1,8 @@
 #include "DatabaseMaintenance.h"
 
 #include "DataControl.h"
-#include "shell/AppState.h"
-#include "shell/Environment.h"
+#include "common/AppState.h"
+#include "common/Environment.h"
 #include "store/Maintenance.h"
 #include "store/StoreError.h"
 #include "ui/MessageService.h"

@@ -1,7 +1,7 @@
 #include "frmFind.h"
 
-#include "shell/AppState.h"
-#include "shell/CenterForm.h"
+#include "common/AppState.h"
+#include "common/CenterForm.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 

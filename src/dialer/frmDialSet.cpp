@@ -1,8 +1,8 @@
 #include "frmDialSet.h"
 
 #include "DialerSettings.h"
-#include "shell/AppState.h"
-#include "shell/Environment.h"
+#include "common/AppState.h"
+#include "common/Environment.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
 #include "ui/Twips.h"

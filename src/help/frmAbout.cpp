@@ -1,8 +1,8 @@
 #include "frmAbout.h"
 
 #include "AboutTexts.h"
-#include "shell/CenterForm.h"
-#include "shell/Platform.h"
+#include "common/CenterForm.h"
+#include "common/Platform.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 

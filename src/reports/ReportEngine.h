@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReportPreview.h"
-#include "shell/Environment.h"
+#include "common/Environment.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "BusyPointer.h"
 #include "PrinterService.h"
 #include "ReportRenderer.h"
-#include "shell/Environment.h"
+#include "common/Environment.h"
 
 #include <QFileInfo>
 #include <QPrinter>

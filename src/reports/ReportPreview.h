@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReportRenderer.h"
-#include "shell/Environment.h"
+#include "common/Environment.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #include "CreateContactDatabase.h"
 
-#include "Environment.h"
+#include "common/Environment.h"
 #include "store/ContactTable.h"
 #include "store/StoreError.h"
 #include "ui/MessageService.h"

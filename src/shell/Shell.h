@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppState.h"
-#include "Environment.h"
 #include "ModelessWindows.h"
+#include "common/AppState.h"
+#include "common/Environment.h"
 #include "contacts/frmKinfile.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "Splash.h"
 
-#include "CenterForm.h"
+#include "common/CenterForm.h"
 #include "ui/Twips.h"
 
 #include <QPainter>

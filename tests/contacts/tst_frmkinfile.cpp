@@ -3,8 +3,8 @@
 
 #include "contacts/DataControl.h"
 #include "contacts/frmKinfile.h"
-#include "shell/AppState.h"
-#include "shell/Environment.h"
+#include "common/AppState.h"
+#include "common/Environment.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
 #include "support/ScriptedMessages.h"

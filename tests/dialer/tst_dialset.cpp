@@ -2,8 +2,8 @@
 // shows from the stored entries, and what OK, Cancel and the close box leave in the store.
 
 #include "dialer/frmDialSet.h"
-#include "shell/AppState.h"
-#include "shell/Environment.h"
+#include "common/AppState.h"
+#include "common/Environment.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAbstractItemView>

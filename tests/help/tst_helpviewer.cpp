@@ -7,7 +7,7 @@
 #include "help/HelpBrowser.h"
 #include "help/HelpViewer.h"
 #include "help/UsingHelpPage.h"
-#include "shell/Environment.h"
+#include "common/Environment.h"
 #include "shell/Shell.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"

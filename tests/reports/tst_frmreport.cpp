@@ -8,7 +8,7 @@
 #include "reports/PrinterService.h"
 #include "reports/ReportPreview.h"
 #include "reports/frmReport.h"
-#include "shell/Environment.h"
+#include "common/Environment.h"
 #include "shell/Shell.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"

@@ -5,7 +5,7 @@
 #include "ReportTestSupport.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPreview.h"
-#include "shell/Environment.h"
+#include "common/Environment.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "ui/MessageService.h"

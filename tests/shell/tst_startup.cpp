@@ -3,7 +3,7 @@
 
 #include "contacts/DataControl.h"
 #include "contacts/frmKinfile.h"
-#include "shell/Environment.h"
+#include "common/Environment.h"
 #include "shell/Shell.h"
 #include "shell/Splash.h"
 #include "store/Database.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "contacts/frmKinfile.h"
-#include "shell/AppState.h"
-#include "shell/Environment.h"
+#include "common/AppState.h"
+#include "common/Environment.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 

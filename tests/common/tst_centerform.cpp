@@ -1,6 +1,6 @@
 // Centring a window on its screen: the rule in twips, and the placement of a real widget.
 
-#include "shell/CenterForm.h"
+#include "common/CenterForm.h"
 
 #include <QGuiApplication>
 #include <QScreen>
