@@ -1,0 +1,14 @@
+// The floor of the start-up benchmark: the least a Qt Widgets program does to put a window
+// named "Kinfile" on the screen.
+
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QLabel label(QStringLiteral("Kinfile"));
+    label.setWindowTitle(QStringLiteral("Kinfile"));
+    label.show();
+    return QApplication::exec();
+}
