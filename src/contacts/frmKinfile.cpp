@@ -229,46 +229,66 @@ void frmKinfile::buildButtons(QWidget* client)
     connect(cmdFind, &QPushButton::clicked, this, &frmKinfile::cmdFind_Click);
 }
 
+namespace {
+
+QAction* addItem(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+void addSeparator(QMenu* menu, const char* name)
+{
+    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+
+} // namespace
+
 void frmKinfile::buildMenus()
 {
-    auto item = [this](QMenu* menu, const char* name, const char* caption, bool enabled) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(enabled);
-        return a;
-    };
-    auto separator = [](QMenu* menu, const char* name) {
-        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
-    };
-
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileRpt = item(mnuFile, "mnuFileRpt", "Print Reports...", false);
-    separator(mnuFile, "mnuFileSep2");
-    mnuFileExit = item(mnuFile, "mnuFileExit", "E&xit", true);
+    mnuFileRpt = addItem(mnuFile, "mnuFileRpt", "Print Reports...");
+    addSeparator(mnuFile, "mnuFileSep2");
+    mnuFileExit = addItem(mnuFile, "mnuFileExit", "E&xit");
 
     mnuToolS = menuBar()->addMenu(QStringLiteral("&Tools"));
     mnuToolS->setObjectName(QStringLiteral("mnuToolS"));
-    mnuToolDialSetup = item(mnuToolS, "mnuToolDialSetup", "Dialer Setup", false);
-    mnuToolDial = item(mnuToolS, "mnuToolDial", "Dial Phone Number", false);
-    separator(mnuToolS, "mnuToolSep1");
-    mnuToolsCompact = item(mnuToolS, "mnuToolsCompact", "Compact Database", true);
-    mnuToolsRepair = item(mnuToolS, "mnuToolsRepair", "Repair Database", true);
+    mnuToolDialSetup = addItem(mnuToolS, "mnuToolDialSetup", "Dialer Setup");
+    mnuToolDial = addItem(mnuToolS, "mnuToolDial", "Dial Phone Number");
+    addSeparator(mnuToolS, "mnuToolSep1");
+    mnuToolsCompact = addItem(mnuToolS, "mnuToolsCompact", "Compact Database");
+    mnuToolsRepair = addItem(mnuToolS, "mnuToolsRepair", "Repair Database");
+    // New Tools items come here, one addToolsRequest each, with a signal of their own.
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpContents = item(mnuHelp, "mnuHelpContents", "&Contents", false);
+    mnuHelpContents = addItem(mnuHelp, "mnuHelpContents", "&Contents");
     mnuHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
-    mnuHelpSearch = item(mnuHelp, "mnuHelpSearch", "&Search for Help On...", false);
+    mnuHelpSearch = addItem(mnuHelp, "mnuHelpSearch", "&Search for Help On...");
     mnuHelpSearch->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    mnuHelpHelp = item(mnuHelp, "mnuHelpHelp", "Help On &Using Help", false);
-    separator(mnuHelp, "mnuHelpSep1");
-    mnuHelpAbout = item(mnuHelp, "mnuHelpAbout", "&About", false);
+    mnuHelpHelp = addItem(mnuHelp, "mnuHelpHelp", "Help On &Using Help");
+    addSeparator(mnuHelp, "mnuHelpSep1");
+    mnuHelpAbout = addItem(mnuHelp, "mnuHelpAbout", "&About");
 
+    connect(mnuFileRpt, &QAction::triggered, this, &frmKinfile::reportsRequested);
     connect(mnuFileExit, &QAction::triggered, this, &frmKinfile::cmdClose_Click);
+    connect(mnuToolDialSetup, &QAction::triggered, this, &frmKinfile::dialerSetupRequested);
+    connect(mnuToolDial, &QAction::triggered, this, &frmKinfile::dialRequested);
     connect(mnuToolsCompact, &QAction::triggered, this, &frmKinfile::mnuToolsCompact_Click);
     connect(mnuToolsRepair, &QAction::triggered, this, &frmKinfile::mnuToolsRepair_Click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmKinfile::aboutRequested);
     connectHelpMenu();
+}
+
+void frmKinfile::addToolsRequest(const char* name, const char* caption, Request request)
+{
+    if (!m_toolsRequestsBegun) {
+        addSeparator(mnuToolS, "mnuToolSep2");
+        m_toolsRequestsBegun = true;
+    }
+    connect(addItem(mnuToolS, name, caption), &QAction::triggered, this, request);
 }
 
 void frmKinfile::connectHelpMenu()
@@ -284,10 +304,8 @@ void frmKinfile::connectHelpMenu()
     const std::pair<QAction*, int> items[] = {{mnuHelpContents, HelpCommands::Contents},
                                               {mnuHelpSearch, HelpCommands::PartialKey},
                                               {mnuHelpHelp, HelpCommands::HelpOnHelp}};
-    for (const auto& [action, command] : items) {
-        action->setEnabled(true);
+    for (const auto& [action, command] : items)
         connect(action, &QAction::triggered, this, [showHelp, command] { showHelp(command); });
-    }
 }
 
 // ---- Record commands ------------------------------------------------------------------------

@@ -30,6 +30,8 @@ class frmKinfile final : public QMainWindow
     Q_OBJECT
 public:
     static constexpr int SlotCount = 12;
+    // One of the request signals below.
+    using Request = void (frmKinfile::*)();
 
     frmKinfile(const Environment& env, AppState& state, QWidget* parent = nullptr);
     ~frmKinfile() override;
@@ -48,19 +50,6 @@ public:
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdFind = nullptr;
 
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuToolS = nullptr;
-    QMenu* mnuHelp = nullptr;
-    QAction* mnuFileRpt = nullptr;
-    QAction* mnuFileExit = nullptr;
-    QAction* mnuToolDialSetup = nullptr;
-    QAction* mnuToolDial = nullptr;
-    QAction* mnuToolsCompact = nullptr;
-    QAction* mnuToolsRepair = nullptr;
-    QAction* mnuHelpContents = nullptr;
-    QAction* mnuHelpSearch = nullptr;
-    QAction* mnuHelpHelp = nullptr;
-    QAction* mnuHelpAbout = nullptr;
     CommonDialog* CommonDialog1 = nullptr;
 
     // Compact and Repair, as the Tools menu runs them.
@@ -68,6 +57,13 @@ public:
 
     QString slotText(int slot) const;
     void setSlotText(int slot, const QString& text);
+
+signals:
+    // Menu items whose windows are not the contact window's own: the shell opens them.
+    void reportsRequested();     // File, Print Reports...
+    void dialerSetupRequested(); // Tools, Dialer Setup
+    void dialRequested();        // Tools, Dial Phone Number
+    void aboutRequested();       // Help, About
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +73,9 @@ private:
     void buildSlots(QWidget* client);
     void buildButtons(QWidget* client);
     void buildMenus();
+    // A Tools item after the maintenance items that announces `request` when chosen; the
+    // first of them brings a separator.
+    void addToolsRequest(const char* name, const char* caption, Request request);
     // The Help menu's contents, keyword search and help on using help.
     void connectHelpMenu();
 
@@ -102,6 +101,21 @@ private:
     void reportFailure(const QString& what, const StoreError& error);
 
     int slotOf(QObject* object) const;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuToolS = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuFileRpt = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuToolDialSetup = nullptr;
+    QAction* mnuToolDial = nullptr;
+    QAction* mnuToolsCompact = nullptr;
+    QAction* mnuToolsRepair = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpSearch = nullptr;
+    QAction* mnuHelpHelp = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+    bool m_toolsRequestsBegun = false;
 
     const Environment& m_env;
     AppState& m_state;

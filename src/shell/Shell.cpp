@@ -6,16 +6,16 @@
 #include "contacts/frmKinfile.h"
 #include "help/frmAbout.h"
 #include "store/StoreError.h"
-#include "ui/MessageService.h"
-
-#include <QDir>
 #include "dialer/frmDialSet.h"
 #include "dialer/frmDialer.h"
 #include "reports/frmReport.h"
+#include "ui/MessageService.h"
 
-#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace kinfile {
 
@@ -62,9 +62,7 @@ bool Shell::Main()
 
     // 4. The contact window loads, and the record store opens the file.
     m_contacts = new frmKinfile(m_env, m_state);
-    wireDialer();
-    wireReports();
-    wireAbout();
+    wireWindows();
     m_contacts->openDatabase();
 
     // 5. Shown without waiting.
@@ -76,38 +74,22 @@ bool Shell::Main()
     return true;
 }
 
-void Shell::wireDialer()
+void Shell::wireWindows()
 {
-    // Tools, Dialer Setup and Tools, Dial Phone Number.
-    m_contacts->mnuToolDialSetup->setEnabled(true);
-    connect(m_contacts->mnuToolDialSetup, &QAction::triggered, this, [this] {
-        m_windows.show(QStringLiteral("frmDialSet"),
-                       [this] { return new frmDialSet(m_env, m_state); });
-    });
-    m_contacts->mnuToolDial->setEnabled(true);
-    connect(m_contacts->mnuToolDial, &QAction::triggered, this, [this] {
-        m_windows.show(QStringLiteral("frmDialer"),
-                       [this] { return new frmDialer(m_env, m_state); });
-    });
-}
-
-void Shell::wireReports()
-{
-    // File, Print Reports...
-    m_contacts->mnuFileRpt->setEnabled(true);
-    connect(m_contacts->mnuFileRpt, &QAction::triggered, this, [this] {
-        m_windows.show(QStringLiteral("frmReport"),
-                       [this] { return new frmReport(m_env, m_state, m_contacts); });
-    });
-}
-
-void Shell::wireAbout()
-{
-    // Help, About.
-    m_contacts->mnuHelpAbout->setEnabled(true);
-    connect(m_contacts->mnuHelpAbout, &QAction::triggered, this, [this] {
-        m_windows.show(QStringLiteral("frmAbout"), [] { return new frmAbout; });
-    });
+    // Each request of the contact window shows its window, made when it is not open.
+    // A new menu window is one more line here.
+    const auto opens = [this](frmKinfile::Request request, const QString& name,
+                              std::function<QWidget*()> create) {
+        connect(m_contacts, request, this,
+                [this, name, create = std::move(create)] { m_windows.show(name, create); });
+    };
+    opens(&frmKinfile::reportsRequested, QStringLiteral("frmReport"),
+          [this] { return new frmReport(m_env, m_state, m_contacts); });
+    opens(&frmKinfile::dialerSetupRequested, QStringLiteral("frmDialSet"),
+          [this] { return new frmDialSet(m_env, m_state); });
+    opens(&frmKinfile::dialRequested, QStringLiteral("frmDialer"),
+          [this] { return new frmDialer(m_env, m_state); });
+    opens(&frmKinfile::aboutRequested, QStringLiteral("frmAbout"), [] { return new frmAbout; });
 }
 
 } // namespace kinfile

@@ -29,10 +29,8 @@ public:
     ModelessWindows& windows() { return m_windows; }
 
 private:
-    // Each connects one group of the contact window's menu items to its windows.
-    void wireDialer();
-    void wireReports();
-    void wireAbout();
+    // Connects the contact window's requests to the windows that answer them.
+    void wireWindows();
 
     Environment m_env;
     AppState m_state;

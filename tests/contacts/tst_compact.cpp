@@ -15,6 +15,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
+#include "support/MenuItems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,8 +170,8 @@ frmKinfile* TestCompact::openBook(int count, int longEvery)
 
 void TestCompact::compactFromMenu()
 {
-    QVERIFY(f.window->mnuToolsCompact->isEnabled());
-    f.window->mnuToolsCompact->trigger();
+    QVERIFY(menuItem(f.window, "mnuToolsCompact")->isEnabled());
+    menuItem(f.window, "mnuToolsCompact")->trigger();
 }
 
 void TestCompact::firstCompaction()
@@ -291,8 +292,8 @@ try {
     QVERIFY(f.openWindowOnFile());
     f.messages.clear();
 
-    QVERIFY(f.window->mnuToolsRepair->isEnabled());
-    f.window->mnuToolsRepair->trigger();
+    QVERIFY(menuItem(f.window, "mnuToolsRepair")->isEnabled());
+    menuItem(f.window, "mnuToolsRepair")->trigger();
 
     QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.shownTexts()));
     QCOMPARE(entries(f.dir->path()), BothFiles);

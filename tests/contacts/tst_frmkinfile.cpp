@@ -9,6 +9,7 @@
 #include "store/StoreError.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
+#include "support/MenuItems.h"
 
 #include <QApplication>
 #include <QFile>
@@ -337,16 +338,16 @@ void TestFrmKinfile::menus()
         return out;
     };
     QCOMPARE(texts(w->menuBar()->actions()), (QStringList{s("&File"), s("&Tools"), s("&Help")}));
-    QCOMPARE(texts(w->mnuFile->actions()),
+    QCOMPARE(texts(menuNamed(w, "mnuFile")->actions()),
              (QStringList{s("Print Reports..."), s("-"), s("E&xit")}));
-    QCOMPARE(texts(w->mnuToolS->actions()),
+    QCOMPARE(texts(menuNamed(w, "mnuToolS")->actions()),
              (QStringList{s("Dialer Setup"), s("Dial Phone Number"), s("-"), s("Compact Database"),
                           s("Repair Database")}));
-    QCOMPARE(texts(w->mnuHelp->actions()),
+    QCOMPARE(texts(menuNamed(w, "mnuHelp")->actions()),
              (QStringList{s("&Contents"), s("&Search for Help On..."), s("Help On &Using Help"),
                           s("-"), s("&About")}));
-    QCOMPARE(w->mnuHelpContents->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(w->mnuHelpSearch->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    QCOMPARE(menuItem(w, "mnuHelpContents")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(menuItem(w, "mnuHelpSearch")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
 }
 
 void TestFrmKinfile::captionBeforeAnyRecord()
@@ -725,7 +726,7 @@ void TestFrmKinfile::closeClosesDatabase()
     QVERIFY(w);
     QVERIFY(w->Data1->isOpen());
     if (fromMenu)
-        w->mnuFileExit->trigger();
+        menuItem(w, "mnuFileExit")->trigger();
     else
         QTest::mouseClick(w->cmdClose, Qt::LeftButton);
 

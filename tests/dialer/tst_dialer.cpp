@@ -14,6 +14,7 @@
 #include "support/FakeModem.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
+#include "support/MenuItems.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -485,22 +486,22 @@ void tst_Dialer::menuOpensEachWindowOnce()
     Shell shell(m_env);
     QVERIFY(shell.Main());
     frmKinfile* contacts = shell.contactWindow();
-    QVERIFY(contacts->mnuToolDial->isEnabled());
-    QVERIFY(contacts->mnuToolDialSetup->isEnabled());
+    QVERIFY(menuItem(contacts, "mnuToolDial")->isEnabled());
+    QVERIFY(menuItem(contacts, "mnuToolDialSetup")->isEnabled());
 
-    contacts->mnuToolDial->trigger();
+    menuItem(contacts, "mnuToolDial")->trigger();
     auto* dialer = qobject_cast<frmDialer*>(shell.windows().find(QStringLiteral("frmDialer")));
     QVERIFY(dialer);
     QTRY_COMPARE(m_modem->received(), QByteArray("ATH\r"));
-    contacts->mnuToolDial->trigger();
+    menuItem(contacts, "mnuToolDial")->trigger();
     QCOMPARE(shell.windows().find(QStringLiteral("frmDialer")), dialer);
     QTRY_VERIFY(!dialer->awaitingAnswer());
     QCOMPARE(m_modem->received(), QByteArray("ATH\r"));
 
-    contacts->mnuToolDialSetup->trigger();
+    menuItem(contacts, "mnuToolDialSetup")->trigger();
     auto* setup = qobject_cast<frmDialSet*>(shell.windows().find(QStringLiteral("frmDialSet")));
     QVERIFY(setup && setup->isVisible());
-    contacts->mnuToolDialSetup->trigger();
+    menuItem(contacts, "mnuToolDialSetup")->trigger();
     QCOMPARE(shell.windows().find(QStringLiteral("frmDialSet")), setup);
     setup->close();
 
@@ -508,7 +509,7 @@ void tst_Dialer::menuOpensEachWindowOnce()
     QPointer<frmDialer> gone = dialer;
     dialer->close();
     QTRY_VERIFY(!gone);
-    contacts->mnuToolDial->trigger();
+    menuItem(contacts, "mnuToolDial")->trigger();
     QTRY_COMPARE(m_modem->received(), QByteArray("ATH\rATH\r"));
     QTRY_VERIFY(!qobject_cast<frmDialer*>(shell.windows().find(QStringLiteral("frmDialer")))
                      ->awaitingAnswer());

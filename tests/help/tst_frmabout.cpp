@@ -8,6 +8,7 @@
 #include "shell/Shell.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
+#include "support/MenuItems.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -123,7 +124,7 @@ void TestFrmAbout::atMostOnceFromTheHelpMenu()
     env.messages = &messages;
     auto shell = std::make_unique<Shell>(env);
     QVERIFY(shell->Main());
-    QAction* about = shell->contactWindow()->mnuHelpAbout;
+    QAction* about = menuItem(shell->contactWindow(), "mnuHelpAbout");
     QVERIFY(about->isEnabled());
 
     about->trigger();

@@ -11,6 +11,7 @@
 #include "shell/Shell.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
+#include "support/MenuItems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -199,22 +200,22 @@ void TestHelpViewer::oneViewerAndNoCommandCarriesOver()
 {
     start(m_help);
     frmKinfile* window = m_shell->contactWindow();
-    window->mnuHelpSearch->trigger();
+    menuItem(window, "mnuHelpSearch")->trigger();
     QPointer<HelpViewer> viewer = HelpViewer::current();
     QVERIFY(viewer);
     viewer->keywordBox->setText(QStringLiteral("dial"));
 
-    window->mnuHelpHelp->trigger();
+    menuItem(window, "mnuHelpHelp")->trigger();
     QCOMPARE(HelpViewer::current(), viewer.data());
     QTRY_COMPARE(viewer->page->source(), usingHelpUrl());
 
-    window->mnuHelpContents->trigger();
+    menuItem(window, "mnuHelpContents")->trigger();
     QCOMPARE(HelpViewer::current(), viewer.data());
     QTRY_COMPARE(viewer->page->source(), contentsTopic());
     QCOMPARE(viewer->panes->currentIndex(), 0);
 
     // The search comes back empty, not with the keyword typed before.
-    window->mnuHelpSearch->trigger();
+    menuItem(window, "mnuHelpSearch")->trigger();
     QCOMPARE(viewer->panes->currentIndex(), 1);
     QCOMPARE(viewer->keywordBox->text(), QString());
 
@@ -222,7 +223,7 @@ void TestHelpViewer::oneViewerAndNoCommandCarriesOver()
     viewer->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(viewer.isNull());
-    window->mnuHelpContents->trigger();
+    menuItem(window, "mnuHelpContents")->trigger();
     QVERIFY(HelpViewer::current());
     QTRY_COMPARE(HelpViewer::current()->page->source(), contentsTopic());
 }
@@ -230,7 +231,7 @@ void TestHelpViewer::oneViewerAndNoCommandCarriesOver()
 void TestHelpViewer::keywordNarrowsTheIndex()
 {
     start(m_help);
-    m_shell->contactWindow()->mnuHelpSearch->trigger();
+    menuItem(m_shell->contactWindow(), "mnuHelpSearch")->trigger();
     HelpViewer* viewer = HelpViewer::current();
     QVERIFY(viewer);
     QAbstractItemModel* index = viewer->indexPane()->model();
@@ -265,7 +266,7 @@ void TestHelpViewer::keywordNarrowsTheIndex()
 void TestHelpViewer::everyLinkLeadsToAPage()
 {
     start(m_help);
-    m_shell->contactWindow()->mnuHelpContents->trigger();
+    menuItem(m_shell->contactWindow(), "mnuHelpContents")->trigger();
     HelpViewer* viewer = waitForPage(contentsTopic());
     QVERIFY(viewer);
     QHelpContentWidget* contents = viewer->contentsPane();
@@ -304,7 +305,7 @@ void TestHelpViewer::everyLinkLeadsToAPage()
 void TestHelpViewer::backAndForward()
 {
     start(m_help);
-    m_shell->contactWindow()->mnuHelpContents->trigger();
+    menuItem(m_shell->contactWindow(), "mnuHelpContents")->trigger();
     HelpViewer* viewer = waitForPage(contentsTopic());
     QVERIFY(viewer);
     QVERIFY(!viewer->actBack->isEnabled());
@@ -344,7 +345,8 @@ void TestHelpViewer::unusableHelpFile()
     frmKinfile* window = m_shell->contactWindow();
     const QString path = m_dir->file(QStringLiteral("kinfile.hlp"));
 
-    for (QAction* action : {window->mnuHelpContents, window->mnuHelpSearch}) {
+    for (QAction* action :
+         {menuItem(window, "mnuHelpContents"), menuItem(window, "mnuHelpSearch")}) {
         action->trigger();
         HelpViewer* viewer = HelpViewer::current();
         QVERIFY(viewer && viewer->isVisible());
@@ -355,13 +357,13 @@ void TestHelpViewer::unusableHelpFile()
     QVERIFY(m_messages.shown().isEmpty());
 
     // The page on using help is the program's own and still opens.
-    window->mnuHelpHelp->trigger();
+    menuItem(window, "mnuHelpHelp")->trigger();
     QTRY_COMPARE(HelpViewer::current()->page->documentTitle(), QStringLiteral("Using Help"));
 
     // Once the file is put right, the next command opens it.
     QFile::remove(path);
     QVERIFY(QFile::copy(builtHelpFile(), path));
-    window->mnuHelpContents->trigger();
+    menuItem(window, "mnuHelpContents")->trigger();
     QVERIFY(waitForPage(contentsTopic()));
     QVERIFY(HelpViewer::current()->isHelpLoaded());
 }

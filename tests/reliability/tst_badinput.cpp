@@ -24,6 +24,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
+#include "support/MenuItems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -390,7 +391,7 @@ try {
 
     // Compact sets the unusable file aside as the backup, whole, and keeps it there.
     const QString backup = m_dir->file(s("kinfile.bak"));
-    commandSays("compact", [&] { window->mnuToolsCompact->trigger(); });
+    commandSays("compact", [&] { menuItem(window, "mnuToolsCompact")->trigger(); });
     const QString kept = QFileInfo::exists(backup) ? backup : path;
     if (kind == s("directory"))
         QVERIFY(QFileInfo(kept).isDir());
@@ -509,7 +510,8 @@ void TestBadInput::unusableHelpFile()
     QVERIFY(QTest::qWaitForWindowActive(window));
     m_messages.clear();
 
-    for (QAction* action : {window->mnuHelpContents, window->mnuHelpSearch, window->mnuHelpContents}) {
+    for (QAction* action : {menuItem(window, "mnuHelpContents"), menuItem(window, "mnuHelpSearch"),
+                            menuItem(window, "mnuHelpContents")}) {
         action->trigger();
         HelpViewer* viewer = HelpViewer::current();
         QVERIFY(viewer && viewer->isVisible());
@@ -521,7 +523,7 @@ void TestBadInput::unusableHelpFile()
         }
     }
     QVERIFY(m_messages.shown().isEmpty());
-    window->mnuHelpHelp->trigger();
+    menuItem(window, "mnuHelpHelp")->trigger();
     QTRY_COMPARE(HelpViewer::current()->page->documentTitle(), s("Using Help"));
     HelpViewer::current()->close();
     window->close();

@@ -12,6 +12,7 @@
 #include "shell/Shell.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
+#include "support/MenuItems.h"
 #include "ui/MessageService.h"
 #include "ui/Twips.h"
 
@@ -122,9 +123,9 @@ frmReport* TestFrmReport::start(const QList<QStringList>& rows)
         return nullptr;
     frmKinfile* contacts = m_shell->contactWindow();
     QApplication::setActiveWindow(contacts); // the activation that fills FieldNames
-    if (!contacts->mnuFileRpt->isEnabled())
+    if (!menuItem(contacts, "mnuFileRpt")->isEnabled())
         return nullptr;
-    contacts->mnuFileRpt->trigger();
+    menuItem(contacts, "mnuFileRpt")->trigger();
     return qobject_cast<frmReport*>(m_shell->windows().find(s("frmReport")));
 }
 
@@ -196,7 +197,7 @@ void TestFrmReport::openedOnceAndClosedByDone()
     QPointer<frmReport> report = start({});
     QVERIFY(report);
     report->optRptDest[2]->setChecked(true);
-    m_shell->contactWindow()->mnuFileRpt->trigger();
+    menuItem(m_shell->contactWindow(), "mnuFileRpt")->trigger();
     QCOMPARE(m_shell->windows().find(s("frmReport")), report.data());
     QVERIFY(report->optRptDest[2]->isChecked());
 
@@ -206,7 +207,7 @@ void TestFrmReport::openedOnceAndClosedByDone()
     QVERIFY(m_shell->contactWindow()->isVisible());
 
     // Opened again: nothing chosen, and the choices start again from 0 and 0.
-    m_shell->contactWindow()->mnuFileRpt->trigger();
+    menuItem(m_shell->contactWindow(), "mnuFileRpt")->trigger();
     auto* again = qobject_cast<frmReport*>(m_shell->windows().find(s("frmReport")));
     QVERIFY(again && again->isVisible());
     QVERIFY(!again->optRptDest[2]->isChecked());

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+// A window's menu item or menu by its object name, as a user would find it in the menu bar.
+inline QAction* menuItem(const QWidget* window, const char* name)
+{
+    return window->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+inline QMenu* menuNamed(const QWidget* window, const char* name)
+{
+    return window->findChild<QMenu*>(QString::fromLatin1(name));
+}
