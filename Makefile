@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test suite bench sanitize fuzz clean
+.PHONY: all deps configure build run test suite package bench sanitize fuzz clean
 
 all: build
 
@@ -27,6 +27,10 @@ test: suite
 suite: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@bash tests/smoke/run-smoke.sh $(BUILD)
+
+# The Debian package, kinfile_<version>_<arch>.deb, in $(BUILD)/package/.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 # Every benchmark program, each against its floor measured in the same run.
 bench: build

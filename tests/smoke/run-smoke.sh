@@ -5,16 +5,22 @@
 #   2. on that book: the window comes up with no message;
 #   3. in a folder it cannot write: the two messages, no book, exit code 1.
 # Each run that opens the window must end by itself, with exit code 0, after File > Exit.
-# Usage: tests/smoke/run-smoke.sh BUILD_DIR
+# With --package it then builds the Debian package and installs it on this machine (see the
+# last part), and removes it again whatever happens.
+# Usage: tests/smoke/run-smoke.sh BUILD_DIR [--package]
 set -uo pipefail
 
-build=${1:?usage: $0 BUILD_DIR}
+build=${1:?usage: $0 BUILD_DIR [--package]}
+package=no
+[ "${2:-}" = --package ] && package=yes
 work=$(mktemp -d)
 xvfb_pid=
 prog_pid=
+installed=no
 
 cleanup() {
   [ -n "$prog_pid" ] && kill -9 "$prog_pid" 2>/dev/null
+  [ "$installed" = yes ] && { dpkg_retry --purge kinfile >/dev/null 2>&1 || echo "smoke: could not remove the package kinfile" >&2; }
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
@@ -30,6 +36,19 @@ fail() {
     sed 's/^/  | /' "$work/program.log" >&2
   fi
   exit 1
+}
+
+# dpkg ARGS..., waiting up to two minutes while another program holds dpkg's lock.
+dpkg_retry() {
+  local deadline=$((SECONDS + 120)) out
+  while :; do
+    out=$(dpkg "$@" 2>&1) && { [ -n "$out" ] && echo "$out"; return 0; }
+    if ! grep -qi 'lock' <<<"$out" || [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$out"
+      return 1
+    fi
+    sleep 1
+  done
 }
 
 # wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds or time is up.
@@ -95,9 +114,10 @@ find_window() {
   return 1
 }
 
+program=$prefix/bin/kinfile
 start() {
   # The working directory is elsewhere on purpose: the program must find its folder itself.
-  (cd "$work" && exec "$@" "$prefix/bin/kinfile") >"$work/program.log" 2>&1 &
+  (cd "$work" && exec "$@" "$program") >"$work/program.log" 2>&1 &
   prog_pid=$!
 }
 
@@ -173,4 +193,108 @@ press_return_on "$found"
 expect_exit "read-only folder" 1
 [ -e "$dir/kinfile.mdb" ] && fail "read-only folder: a book was made"
 
+[ "$package" = yes ] || { echo "smoke: ok"; exit 0; }
+
+# --- 4. the Debian package, installed on this machine ---------------------------------------
+# Built, checked with lintian, installed with dpkg, started by a user who is not root with a
+# home of its own (the book goes to that user's data folder), removed (the book stays),
+# installed again (the book is found again), and removed at the end whatever happens.
+skip_package() { echo "smoke: package steps skipped: $*"; echo "smoke: ok"; exit 0; }
+command -v dpkg >/dev/null && command -v dpkg-deb >/dev/null ||
+  skip_package "dpkg is not available on this machine"
+command -v cpack >/dev/null || skip_package "cpack is not available on this machine"
+[ "$(id -u)" -eq 0 ] || skip_package "installing a package needs root"
+command -v setpriv >/dev/null || skip_package "setpriv is not available to start the program as another user"
+
+# Two runs at once on one machine would install and remove the same package under each other.
+lock_dir=/run/lock
+[ -d "$lock_dir" ] && [ -w "$lock_dir" ] || lock_dir=${TMPDIR:-/tmp}
+exec 9>"$lock_dir/kinfile-package-smoke.lock"
+flock -w 900 9 || fail "package: another run kept the package lock for 15 minutes"
+if dpkg-query -W -f='${Status}' kinfile 2>/dev/null | grep -q 'installed'; then
+  skip_package "the package kinfile is installed on this machine already, and this test would remove it"
+fi
+
+(cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "package: cpack -G DEB"; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+deb=$build/package/kinfile_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "package: no $deb"
+
+dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's#^\./#/#' >"$work/contents"
+for f in /usr/lib/kinfile/kinfile /usr/lib/kinfile/kinfile.hlp /usr/lib/kinfile/mailaddr.rpt \
+         /usr/lib/kinfile/phnemail.rpt /usr/bin/kinfile /usr/share/applications/kinfile.desktop \
+         /usr/share/icons/hicolor/{256x256,32x32,16x16}/apps/kinfile.png \
+         /usr/share/metainfo/org.kinfile.kinfile.metainfo.xml /usr/share/man/man1/kinfile.1.gz \
+         /usr/share/doc/kinfile/copyright /usr/share/doc/kinfile/changelog.gz; do
+  grep -qx "$f" "$work/contents" || fail "package: $f is not in the package"
+done
+tool=no
+if grep -qx /usr/lib/kinfile/kinfile-tool "$work/contents"; then
+  tool=yes
+  for f in /usr/bin/kinfile-tool /usr/share/man/man1/kinfile-tool.1.gz; do
+    grep -qx "$f" "$work/contents" || fail "package: $f is not in the package"
+  done
+fi
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'libqt6core6' <<<"$depends" || fail "package: Depends does not name the Qt libraries: $depends"
+
+# lintian: no error, and each warning left is named in the README with its reason.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "package: lintian found errors"; }
+  for tag in $(sed -n 's/^W: kinfile[^:]*: \([a-z0-9+.-]*\).*/\1/p' "$work/lintian.log" | sort -u); do
+    grep -q -- "$tag" "$(dirname "$0")/../../README.md" ||
+      { cat "$work/lintian.log" >&2; fail "package: the lintian warning $tag is not explained in the README"; }
+  done
+else
+  echo "smoke: lintian is not available; the package is not checked with it"
+fi
+if command -v appstreamcli >/dev/null; then
+  mkdir "$work/deb" && dpkg-deb -x "$deb" "$work/deb" || fail "package: dpkg-deb -x"
+  appstreamcli validate --no-net "$work/deb/usr/share/metainfo/org.kinfile.kinfile.metainfo.xml" \
+    >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "package: appstreamcli validate"; }
+fi
+
+installed=yes
+dpkg_retry -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "package: dpkg -i"; }
+
+# A user who is not root, with a home of its own and the data folder left to its default.
+home=$work/home
+chmod 755 "$work"
+mkdir -m 700 "$home" && chown 65534:65534 "$home"
+user_book=$home/.local/share/Kinfile/kinfile.mdb
+as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups
+         env -u XDG_DATA_HOME HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home")
+program=/usr/bin/kinfile
+
+start "${as_user[@]}"
+find_window DIALOG || fail "package, first start: no \"not present\" message"
+press_return_on "$found"
+wait_until 10 test -e "$user_book" || fail "package, first start: no book in the user's data folder"
+find_window NORMAL || fail "package, first start: the contact window did not come up"
+file_exit "$found" "package, first start"
+expect_exit "package, first start" 0
+[ "$(head -c 15 "$user_book")" = "SQLite format 3" ] || fail "package: the user's book is not an SQLite file"
+[ -z "$(find /usr/lib/kinfile -name 'kinfile.mdb*')" ] || fail "package: a book was made in /usr/lib/kinfile"
+
+if [ "$tool" = yes ]; then
+  "${as_user[@]}" /usr/bin/kinfile-tool --help >"$work/tool.log" 2>&1 ||
+    { cat "$work/tool.log" >&2; fail "package: kinfile-tool"; }
+fi
+
+dpkg_retry -r kinfile >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "package: dpkg -r"; }
+[ -e /usr/bin/kinfile ] && fail "package: /usr/bin/kinfile is still there after dpkg -r"
+[ -e /usr/lib/kinfile ] && fail "package: /usr/lib/kinfile is still there after dpkg -r"
+[ -f "$user_book" ] || fail "package: dpkg -r took the user's book"
+
+dpkg_retry -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "package: dpkg -i again"; }
+start "${as_user[@]}"
+find_window NORMAL || fail "package, after reinstalling: the contact window did not come up"
+[ -z "$(windows_of_type DIALOG)" ] || fail "package, after reinstalling: a message came up; the book was not found"
+file_exit "$found" "package, after reinstalling"
+expect_exit "package, after reinstalling" 0
+
+dpkg_retry --purge kinfile >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "package: dpkg --purge"; }
+installed=no
 echo "smoke: ok"
