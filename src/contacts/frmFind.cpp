@@ -79,7 +79,7 @@ void frmFind::Form_Load()
 {
     CenterForm(*this);
     static const char* const entries[] = {
-        "First Name", "Middle Initial", "Last Name",  "Address",     "City",           "State",
+        "First Name", "Middle Initial", "Last Name", "Address",     "City",           "State",
         "Zip Code",   "Email",          "Area Code", "Voice Phone", "Data/Fax Phone", "Comments",
     };
     for (const char* entry : entries)
@@ -115,6 +115,13 @@ void frmFind::keyPressEvent(QKeyEvent* event)
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+void frmFind::showEvent(QShowEvent* event)
+{
+    // Shown again after Cancel, the dialog starts in the text as it did when it loaded.
+    txtFind->setFocus(Qt::OtherFocusReason);
+    QDialog::showEvent(event);
 }
 
 void frmFind::closeEvent(QCloseEvent* event)

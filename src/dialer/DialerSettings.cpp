@@ -24,6 +24,7 @@ QString readPort(QSettings* settings)
 {
     if (!settings)
         return QStringLiteral("1");
+    settings->sync();
     return settings->value(PortKey, QStringLiteral("1")).toString();
 }
 
@@ -31,6 +32,7 @@ QString readSpeed(QSettings* settings)
 {
     if (!settings)
         return QStringLiteral("300");
+    settings->sync();
     return settings->value(SpeedKey, QStringLiteral("300")).toString();
 }
 
@@ -46,7 +48,7 @@ bool write(QSettings* settings, const QString& port, const QString& speed)
 
 std::optional<int> portNumber(const QString& port)
 {
-    if (!isDecimalDigits(port))
+    if (port.size() > LongestEntry || !isDecimalDigits(port))
         return std::nullopt;
     bool ok = false;
     const int n = port.toInt(&ok);
@@ -55,10 +57,30 @@ std::optional<int> portNumber(const QString& port)
     return n;
 }
 
+std::optional<QString> storedSpeed(const QString& stored)
+{
+    if (stored.size() > LongestEntry || !isDecimalDigits(stored))
+        return std::nullopt;
+    if (stored.toInt() < 1)
+        return std::nullopt;
+    return stored;
+}
+
+QString quoted(const QString& text)
+{
+    constexpr qsizetype shown = 32;
+    if (text.size() <= shown)
+        return text;
+    qsizetype cut = shown;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
 std::optional<QString> typedSpeed(const QString& typed)
 {
     const QString text = typed.trimmed();
-    if (!isDecimalDigits(text) || text.size() > 9)
+    if (text.size() > LongestEntry || !isDecimalDigits(text))
         return std::nullopt;
     const int n = text.toInt();
     if (n < 1 || n > HighestTypedSpeed)

@@ -15,11 +15,14 @@ namespace DialerSettings {
 inline constexpr int FirstPort = 1;
 inline constexpr int LastPort = 4;
 inline constexpr int HighestTypedSpeed = 115200;
+// A stored entry longer than this is damaged, whatever it holds: no port or speed needs more.
+inline constexpr int LongestEntry = 9;
 
 // The speeds that the setup window offers, in order.
 QStringList speedList();
 
 // The stored entries, or their defaults "1" and "300" when there are none (or no store).
+// Read from the store itself each time, so that a change made by another program counts.
 QString readPort(QSettings* settings);
 QString readSpeed(QSettings* settings);
 
@@ -28,6 +31,12 @@ bool write(QSettings* settings, const QString& port, const QString& speed);
 
 // The port number 1 to 4 that a stored "Port" text stands for, or nothing.
 std::optional<int> portNumber(const QString& port);
+
+// A stored speed as it stands when it is a whole number of bits per second, or nothing.
+std::optional<QString> storedSpeed(const QString& stored);
+
+// A stored or typed text as a message quotes it: its first characters only.
+QString quoted(const QString& text);
 
 // A typed speed as decimal text when it is a whole number from 1 to 115200, or nothing.
 std::optional<QString> typedSpeed(const QString& typed);

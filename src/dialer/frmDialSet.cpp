@@ -98,23 +98,25 @@ void frmDialSet::Form_Load()
         const QString stored = m_state.DialerPort;
         optPort[0]->setChecked(true);
         optPort_Click(0);
-        m_env.messages->show(
+        m_env.messages->showOver(
+            this,
             QStringLiteral("The stored dialer port \"%1\" is not valid: it must be 1 to 4. "
                            "Com1 is selected instead.")
-                .arg(stored),
+                .arg(DialerSettings::quoted(stored)),
             MessageStyle::Exclamation);
     }
 
     m_state.DialerSpeed = DialerSettings::readSpeed(m_env.settings);
     // A stored speed the list lacks is shown and kept when it is a speed at all; one that is
     // no speed (damaged settings) is reported, and the default shown instead.
-    if (!DialerSettings::typedSpeed(m_state.DialerSpeed)) {
+    if (!DialerSettings::storedSpeed(m_state.DialerSpeed)) {
         const QString stored = m_state.DialerSpeed;
         m_state.DialerSpeed = QStringLiteral("300");
-        m_env.messages->show(
+        m_env.messages->showOver(
+            this,
             QStringLiteral("The stored dialer speed \"%1\" is not valid: it must be a whole "
-                           "number of bits per second from 1 to 115200. 300 is shown instead.")
-                .arg(stored),
+                           "number of bits per second. 300 is shown instead.")
+                .arg(DialerSettings::quoted(stored)),
             MessageStyle::Exclamation);
     }
     const int listed = cboBPS->findText(m_state.DialerSpeed);
@@ -141,10 +143,11 @@ void frmDialSet::cmdOK_Click()
     if (shown != m_state.DialerSpeed) {
         const std::optional<QString> typed = DialerSettings::typedSpeed(shown);
         if (!typed) {
-            m_env.messages->show(
+            m_env.messages->showOver(
+                this,
                 QStringLiteral("\"%1\" is not a port speed. Type a whole number of bits per "
                                "second from 1 to %2, or choose a speed from the list.")
-                    .arg(shown)
+                    .arg(DialerSettings::quoted(shown))
                     .arg(DialerSettings::HighestTypedSpeed),
                 MessageStyle::Exclamation);
             cboBPS->setFocus();
@@ -154,8 +157,8 @@ void frmDialSet::cmdOK_Click()
     }
 
     if (!DialerSettings::write(m_env.settings, m_state.DialerPort, m_state.DialerSpeed)) {
-        m_env.messages->show(QStringLiteral("The dialer settings could not be saved."),
-                             MessageStyle::Critical);
+        m_env.messages->showOver(this, QStringLiteral("The dialer settings could not be saved."),
+                                 MessageStyle::Critical);
         return;
     }
     close();

@@ -177,18 +177,20 @@ void frmDialer::showNumbers()
 void frmDialer::cmdDial_Click()
 {
     if (m_chosen < 0) {
-        m_env.messages->show(QStringLiteral("Choose the number to dial first."),
-                             MessageStyle::Exclamation);
+        m_env.messages->showOver(this, QStringLiteral("Choose the number to dial first."),
+                                 MessageStyle::Exclamation);
         return;
     }
     const QString number = m_state.DialNumber;
     if (number.isEmpty()) {
-        m_env.messages->show(QStringLiteral("The chosen number is empty. Choose a number to dial."),
-                             MessageStyle::Exclamation);
+        m_env.messages->showOver(
+            this, QStringLiteral("The chosen number is empty. Choose a number to dial."),
+            MessageStyle::Exclamation);
         return;
     }
     if (!isDialable(number)) {
-        m_env.messages->show(
+        m_env.messages->showOver(
+            this,
             QStringLiteral("The number \"%1\" cannot be dialed: a number to dial may hold only "
                            "digits, spaces and the signs - ( ) . , * #.")
                 .arg(number),
@@ -204,7 +206,7 @@ void frmDialer::cmdDial_Click()
         reportPortFailure(m_port->failureText());
         return;
     }
-    m_env.messages->show(QStringLiteral("Pick up the Phone!"), MessageStyle::OkOnly);
+    m_env.messages->showOver(this, QStringLiteral("Pick up the Phone!"), MessageStyle::OkOnly);
     m_port->setPortOpen(false);
 }
 
@@ -246,18 +248,21 @@ void frmDialer::endModemCheck()
 bool frmDialer::openPort()
 {
     if (!DialerSettings::portNumber(m_state.DialerPort)) {
-        m_env.messages->show(
+        m_env.messages->showOver(
+            this,
             QStringLiteral("The stored dialer port \"%1\" is not valid: it must be 1 to 4. "
                            "Choose the port in Tools, Dialer Setup.")
-                .arg(m_state.DialerPort),
+                .arg(DialerSettings::quoted(m_state.DialerPort)),
             MessageStyle::Critical);
         return false;
     }
-    if (!parseLineSettings(m_port->settings())) {
-        m_env.messages->show(
+    if (!DialerSettings::storedSpeed(m_state.DialerSpeed) ||
+        !parseLineSettings(m_port->settings())) {
+        m_env.messages->showOver(
+            this,
             QStringLiteral("The stored port speed \"%1\" is not valid. Choose the speed in "
                            "Tools, Dialer Setup.")
-                .arg(m_state.DialerSpeed),
+                .arg(DialerSettings::quoted(m_state.DialerSpeed)),
             MessageStyle::Critical);
         return false;
     }
@@ -271,10 +276,11 @@ bool frmDialer::openPort()
 void frmDialer::reportPortFailure(const QString& reason)
 {
     m_port->setPortOpen(false);
-    m_env.messages->show(QStringLiteral("Com%1 (%2) could not be used: %3.")
-                             .arg(m_port->commPort())
-                             .arg(m_port->deviceName(), reason),
-                         MessageStyle::Critical);
+    m_env.messages->showOver(this,
+                             QStringLiteral("Com%1 (%2) could not be used: %3.")
+                                 .arg(m_port->commPort())
+                                 .arg(m_port->deviceName(), reason),
+                             MessageStyle::Critical);
 }
 
 } // namespace kinfile

@@ -8,7 +8,17 @@ namespace kinfile {
 
 int DialogMessageService::show(const QString& text, int style)
 {
-    QMessageBox box(QApplication::activeWindow());
+    return exec(QApplication::activeWindow(), text, style);
+}
+
+int DialogMessageService::showOver(QWidget* owner, const QString& text, int style)
+{
+    return exec(owner ? owner->window() : QApplication::activeWindow(), text, style);
+}
+
+int DialogMessageService::exec(QWidget* parent, const QString& text, int style)
+{
+    QMessageBox box(parent);
     box.setWindowTitle(QStringLiteral("Kinfile"));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

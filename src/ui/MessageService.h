@@ -31,6 +31,13 @@ public:
     virtual ~MessageService() = default;
     // Shows `text` (plain text) under the program's title and returns the answer.
     virtual int show(const QString& text, int style) = 0;
+    // The same, over `owner`'s window: for a message about a window that may not be the
+    // active one yet (one that reports a failure while it opens).
+    virtual int showOver(QWidget* owner, const QString& text, int style)
+    {
+        (void)owner;
+        return show(text, style);
+    }
 };
 
 // The real one: a modal QMessageBox titled "Kinfile".
@@ -38,6 +45,10 @@ class DialogMessageService final : public MessageService
 {
 public:
     int show(const QString& text, int style) override;
+    int showOver(QWidget* owner, const QString& text, int style) override;
+
+private:
+    static int exec(QWidget* parent, const QString& text, int style);
 };
 
 } // namespace kinfile

@@ -381,10 +381,13 @@ void TestFind::cancelChangesNothing()
     frmFind* first = clickFind([&](frmFind& dialog) {
         typeText(dialog, s("Bak"));
         chooseEntry(dialog, 2);
-        if (closeBox)
+        if (closeBox) {
             pressCloseBox(dialog);
-        else
-            pressCancel(dialog);
+        } else {
+            // From the keyboard, which leaves the focus on Cancel.
+            dialog.cmdCancel->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dialog.cmdCancel, Qt::Key_Space);
+        }
     });
     QVERIFY(first);
     QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
@@ -397,13 +400,17 @@ void TestFind::cancelChangesNothing()
     // The same dialog comes back with what was left in it; OK then uses it.
     QString text;
     int row = -1;
+    QString focused;
     frmFind* second = clickFind([&](frmFind& dialog) {
         text = dialog.txtFind->text();
         row = dialog.lstFind->currentRow();
+        focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
         QCOMPARE(dialog.lstFind->count(), 12);
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     });
     QCOMPARE(second, first);
+    // The focus is back in the text, not on the Cancel that hid the dialog.
+    QCOMPARE(focused, s("txtFind"));
     QCOMPARE(text, s("Bak"));
     QCOMPARE(row, 2);
     QCOMPARE(current(), s("Baker"));

@@ -41,9 +41,10 @@ namespace {
 class WatchingMessages final : public MessageService
 {
 public:
-    int show(const QString& text, int style) override
+    int show(const QString& text, int style) override { return showOver(nullptr, text, style); }
+    int showOver(QWidget* owner, const QString& text, int style) override
     {
-        shown.append({text, style});
+        shown.append({text, style, owner});
         if (onShow)
             onShow(text);
         return MessageAnswer::Ok;
@@ -83,6 +84,7 @@ private slots:
     void portFailures();
     void portInUse();
     void menuOpensEachWindowOnce();
+    void readsSettingsChangedMeanwhile();
 
 private:
     frmDialer* open();
@@ -428,6 +430,12 @@ void tst_Dialer::portFailures_data()
     QTest::newRow("speed not a number")
         << QStringLiteral("1") << QStringLiteral("fast") << QString()
         << QStringList{QStringLiteral("\"fast\""), QStringLiteral("Dialer Setup")};
+    QTest::newRow("speed of a million digits")
+        << QStringLiteral("1") << QString(1000000, u'9') << QString()
+        << QStringList{QStringLiteral("\"99999999999999999999999999999999\u2026\""), QStringLiteral("Dialer Setup")};
+    QTest::newRow("port of a million digits")
+        << QString(1000000, u'1') << QStringLiteral("300") << QString()
+        << QStringList{QStringLiteral("\"11111111111111111111111111111111\u2026\""), QStringLiteral("Dialer Setup")};
 }
 
 void tst_Dialer::portFailures()
@@ -450,7 +458,10 @@ void tst_Dialer::portFailures()
     const QString text = m_messages.shown[0].text;
     for (const QString& word : words)
         QVERIFY2(text.contains(word), qPrintable(text));
+    QVERIFY(text.size() < 300);
     QCOMPARE(m_messages.shown[0].style, 16);
+    // Over the dialer, which may not be the active window yet.
+    QCOMPARE(m_messages.shown[0].owner, w);
     QVERIFY(!w->MSComm1()->portOpen());
     QVERIFY(!w->awaitingAnswer());
     QCOMPARE(m_modem->received(), QByteArray());
@@ -514,6 +525,28 @@ void tst_Dialer::menuOpensEachWindowOnce()
     QTRY_VERIFY(!qobject_cast<frmDialer*>(shell.windows().find(QStringLiteral("frmDialer")))
                      ->awaitingAnswer());
     contacts->close();
+}
+
+// Another program rewrites the settings file between two openings of the dialer.
+void tst_Dialer::readsSettingsChangedMeanwhile()
+{
+    store("BPS", QStringLiteral("300"));
+    open();
+    waitForLoad();
+    QCOMPARE(m_window->MSComm1()->settings(), QStringLiteral("300,N,8,1"));
+    m_window->close();
+    QTRY_VERIFY(!m_window);
+
+    QFile file(m_dir->file(QStringLiteral("kinfile.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Dialer]\nPort=1\nBPS=230400\n");
+    file.close();
+
+    open();
+    waitForLoad();
+    QCOMPARE(m_state.DialerSpeed, QStringLiteral("230400"));
+    QCOMPARE(m_window->MSComm1()->settings(), QStringLiteral("230400,N,8,1"));
+    QVERIFY(m_messages.shown.isEmpty());
 }
 
 QTEST_MAIN(tst_Dialer)

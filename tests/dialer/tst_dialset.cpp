@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +36,10 @@ private slots:
     void choiceStoredAndShownNextTime();
     void cancelAndCloseBoxStoreNothing();
     void keysPressNoButton();
+    void unlistedSpeedKept_data();
     void unlistedSpeedKept();
+    void longStoredEntries();
+    void readsSettingsChangedMeanwhile();
     void badStoredPort_data();
     void badStoredPort();
     void typedSpeed_data();
@@ -213,17 +217,28 @@ void tst_DialSet::keysPressNoButton()
     QCOMPARE(w->cboBPS->count(), 8);
 }
 
+void tst_DialSet::unlistedSpeedKept_data()
+{
+    QTest::addColumn<QString>("speed");
+    QTest::newRow("57600") << QStringLiteral("57600");
+    QTest::newRow("230400") << QStringLiteral("230400");
+    QTest::newRow("460800") << QStringLiteral("460800");
+    QTest::newRow("nine digits") << QStringLiteral("921600000");
+}
+
 void tst_DialSet::unlistedSpeedKept()
 {
-    store("BPS", QStringLiteral("57600"));
+    QFETCH(QString, speed);
+    store("BPS", speed);
     frmDialSet* w = open();
-    QCOMPARE(w->cboBPS->currentText(), QStringLiteral("57600"));
-    QCOMPARE(m_state.DialerSpeed, QStringLiteral("57600"));
+    QVERIFY(m_messages.shown().isEmpty());
+    QCOMPARE(w->cboBPS->currentText(), speed);
+    QCOMPARE(m_state.DialerSpeed, speed);
     QCOMPARE(w->cboBPS->count(), 8);
     QCOMPARE(w->cboBPS->itemText(7), QStringLiteral("28800"));
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     QTRY_VERIFY(!m_window);
-    QCOMPARE(stored("BPS"), QStringLiteral("57600"));
+    QCOMPARE(stored("BPS"), speed);
 
     // Chosen from the list, the entry replaces it.
     w = open();
@@ -231,6 +246,50 @@ void tst_DialSet::unlistedSpeedKept()
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     QTRY_VERIFY(!m_window);
     QCOMPARE(stored("BPS"), QStringLiteral("2400"));
+}
+
+// Damaged entries of any length are refused at once, and quoted by their first characters.
+void tst_DialSet::longStoredEntries()
+{
+    store("Port", QString(1000000, u'2'));
+    store("BPS", QString(1000000, u'9'));
+    frmDialSet* w = open();
+    QCOMPARE(m_messages.shown().size(), 2);
+    for (const QString& text : m_messages.texts()) {
+        QVERIFY2(text.size() < 300, qPrintable(text.left(300)));
+        QVERIFY(text.contains(QStringLiteral("not valid")));
+    }
+    QVERIFY(m_messages.texts()[0].contains(QStringLiteral("\"22222222222222222222222222222222\u2026\"")));
+    QVERIFY(m_messages.texts()[1].contains(QStringLiteral("\"99999999999999999999999999999999\u2026\"")));
+    QCOMPARE(m_messages.shown()[1].owner, w);
+    QVERIFY(w->optPort[0]->isChecked());
+    QCOMPARE(w->cboBPS->currentText(), QStringLiteral("300"));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(stored("Port"), QStringLiteral("1"));
+    QCOMPARE(stored("BPS"), QStringLiteral("300"));
+}
+
+// Another program rewrites the settings file while the window is closed.
+void tst_DialSet::readsSettingsChangedMeanwhile()
+{
+    frmDialSet* w = open();
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(stored("BPS"), QStringLiteral("300"));
+
+    QFile file(m_dir->filePath(QStringLiteral("kinfile.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Dialer]\nPort=3\nBPS=19200\n");
+    file.close();
+
+    w = open();
+    QVERIFY(w->optPort[2]->isChecked());
+    QCOMPARE(w->cboBPS->currentText(), QStringLiteral("19200"));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(stored("Port"), QStringLiteral("3"));
+    QCOMPARE(stored("BPS"), QStringLiteral("19200"));
 }
 
 void tst_DialSet::badStoredPort_data()

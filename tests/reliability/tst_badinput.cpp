@@ -106,7 +106,7 @@ private:
 
 bool isValidSpeed(const QString& speed)
 {
-    return DialerSettings::speedList().contains(speed) || DialerSettings::typedSpeed(speed) == speed;
+    return DialerSettings::speedList().contains(speed) || DialerSettings::storedSpeed(speed) == speed;
 }
 
 QByteArray randomBytes(int size, quint32 seed)
@@ -229,7 +229,8 @@ void TestBadInput::dialerSetupWithBadSettings()
     const QString storedSpeed = after.value(s("Dialer/BPS")).toString();
     if (speedBad) {
         // Told about it, or not stored again: never kept in silence.
-        QVERIFY2(shown.contains(QLatin1Char('"') + speed + QLatin1Char('"')) || isValidSpeed(storedSpeed),
+        QVERIFY2(shown.contains(QLatin1Char('"') + DialerSettings::quoted(speed) + QLatin1Char('"'))
+                     || isValidSpeed(storedSpeed),
                  qPrintable(QStringLiteral("OK kept the stored speed \"%1\"; shown: \"%2\"").arg(storedSpeed, shown)));
     } else {
         QCOMPARE(storedSpeed, speed);
@@ -271,7 +272,9 @@ void TestBadInput::dialerWithBadSettings()
 
     QCOMPARE(m_messages.shown().size(), 2);
     const bool portBad = !DialerSettings::portNumber(m_settings->value(s("Dialer/Port")).toString());
-    const QString named = QLatin1Char('"') + (portBad ? m_settings->value(s("Dialer/Port")).toString() : speed) + QLatin1Char('"');
+    const QString named = QLatin1Char('"')
+                          + DialerSettings::quoted(portBad ? m_settings->value(s("Dialer/Port")).toString() : speed)
+                          + QLatin1Char('"');
     for (const ScriptedMessages::Shown& m : m_messages.shown()) {
         QVERIFY2(m.style == 16, qPrintable(m.text));
         QVERIFY2(m.text.contains(named) && m.text.contains(s("Dialer Setup")), qPrintable(m.text));

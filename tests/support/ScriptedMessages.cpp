@@ -6,7 +6,12 @@ namespace kinfile::test {
 
 int ScriptedMessages::show(const QString& text, int style)
 {
-    m_shown.append({text, style});
+    return showOver(nullptr, text, style);
+}
+
+int ScriptedMessages::showOver(QWidget* owner, const QString& text, int style)
+{
+    m_shown.append({text, style, owner});
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     return (style & 0x7) == MessageStyle::YesNo ? MessageAnswer::No : MessageAnswer::Ok;

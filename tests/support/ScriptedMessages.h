@@ -15,15 +15,21 @@ public:
     {
         QString text;
         int style;
+        QWidget* owner = nullptr; // the window it was shown over, when one was named
     };
 
     // The next box gets this answer; boxes with no answer queued get OK (or No for Yes/No).
     void queueAnswer(int answer) { m_answers.append(answer); }
     int show(const QString& text, int style) override;
+    int showOver(QWidget* owner, const QString& text, int style) override;
 
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
-    void clear() { m_shown.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_answers.clear();
+    }
 
 private:
     QList<int> m_answers;
