@@ -3,12 +3,16 @@
 #include "TextWrap.h"
 #include "ui/Fonts.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
+
+#include <cups/cups.h>
 
 namespace kinfile {
 
@@ -40,17 +44,22 @@ void PrinterService::clearPending()
     m_lineOpen = false;
 }
 
+PrintJob::PrintJob() = default;
+PrintJob::~PrintJob() = default;
+
 bool PrinterService::endDoc(QString& error)
 {
     const QStringList lines = pendingLines();
     clearPending();
-    std::unique_ptr<QPrinter> printer = openDefaultPrinter(QStringLiteral("Kinfile"), error);
-    if (!printer)
+    std::unique_ptr<PrintJob> job = openDefaultPrinter(QStringLiteral("Kinfile"), error);
+    if (!job)
         return false;
-    return paintLines(lines, *printer, error);
+    if (!paintLines(lines, *job->printer, error))
+        return false;
+    return submit(*job, error);
 }
 
-std::unique_ptr<QPrinter> PrinterService::openDefaultPrinter(const QString& jobName, QString& error)
+std::unique_ptr<PrintJob> PrinterService::openDefaultPrinter(const QString& jobName, QString& error)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
@@ -58,14 +67,53 @@ std::unique_ptr<QPrinter> PrinterService::openDefaultPrinter(const QString& jobN
                                "default, then try again.");
         return nullptr;
     }
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    if (!printer->isValid()) {
+    auto job = std::make_unique<PrintJob>();
+    job->printerName = info.printerName();
+    job->title = jobName;
+    job->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (!job->printer->isValid()) {
         error = printerFailedText(info.printerName());
         return nullptr;
     }
-    printer->setDocName(jobName);
-    printer->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    return printer;
+    // The pages are written to a file first and queued by submit(), which hears the queue's
+    // answer; the printer's own page stays the page they are laid out on.
+    const QPageLayout layout = job->printer->pageLayout();
+    job->spoolDir = std::make_unique<QTemporaryDir>();
+    if (!job->spoolDir->isValid()) {
+        error = printerFailedText(info.printerName());
+        return nullptr;
+    }
+    job->spoolFile = job->spoolDir->filePath(QStringLiteral("job.pdf"));
+    job->printer->setOutputFormat(QPrinter::PdfFormat);
+    job->printer->setOutputFileName(job->spoolFile);
+    job->printer->setPageLayout(layout);
+    job->printer->setDocName(jobName);
+    job->printer->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    return job;
+}
+
+bool PrinterService::submit(PrintJob& job, QString& error)
+{
+    QString reason;
+    if (!spool(job.printerName, job.spoolFile, job.title, reason)) {
+        error = printerRefusedText(job.printerName, reason);
+        return false;
+    }
+    return true;
+}
+
+bool PrinterService::spool(const QString& printerName, const QString& file, const QString& title,
+                           QString& reason)
+{
+    const QByteArray name = printerName.toUtf8();
+    const QByteArray path = QFile::encodeName(file);
+    const QByteArray jobTitle = title.toUtf8();
+    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), path.constData(),
+                                  jobTitle.constData(), 0, nullptr);
+    if (id > 0)
+        return true;
+    reason = QString::fromUtf8(cupsLastErrorString());
+    return false;
 }
 
 QString PrinterService::askSaveFileName(const QString& proposedPath)
@@ -109,6 +157,16 @@ bool paintLines(const QStringList& lines, QPagedPaintDevice& device, QString& er
         error = QStringLiteral("The printer failed while printing. Some lines may not have been "
                                "printed.");
     return ok;
+}
+
+QString printerRefusedText(const QString& printerName, const QString& reason)
+{
+    QString text = QStringLiteral("The printer \"%1\" did not take the job, so nothing was "
+                                  "printed.")
+                       .arg(printerName);
+    if (!reason.trimmed().isEmpty())
+        text += QStringLiteral("\n\n") + reason.trimmed();
+    return text;
 }
 
 QString printerFailedText(const QString& printerName)

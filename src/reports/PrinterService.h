@@ -7,8 +7,25 @@
 
 class QPagedPaintDevice;
 class QPrinter;
+class QTemporaryDir;
 
 namespace kinfile {
+
+// One job on the default printer: the pages are painted on `printer`, which writes them to a
+// file of its own, and the job reaches the printer only when it is submitted.
+struct PrintJob
+{
+    PrintJob();
+    ~PrintJob();
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    std::unique_ptr<QPrinter> printer;
+    QString printerName; // the queue the job goes to
+    QString title;
+    QString spoolFile; // the painted pages, handed to the queue
+    std::unique_ptr<QTemporaryDir> spoolDir;
+};
 
 // The default printer, and the questions that printed output asks of the user.
 //
@@ -35,7 +52,11 @@ public:
 
     // The default printer, set up for one job under that name; null, with a text for the
     // user, when there is none or it cannot be used.
-    virtual std::unique_ptr<QPrinter> openDefaultPrinter(const QString& jobName, QString& error);
+    virtual std::unique_ptr<PrintJob> openDefaultPrinter(const QString& jobName, QString& error);
+
+    // Hands a painted job to its printer. False, with a text for the user that names the
+    // printer, when the printer's queue does not take it: then nothing is printed.
+    bool submit(PrintJob& job, QString& error);
 
     // Asks where to save a PDF, proposing `proposedPath`. Empty when the user cancels.
     virtual QString askSaveFileName(const QString& proposedPath);
@@ -45,6 +66,9 @@ public:
 
 protected:
     void clearPending();
+    // Puts the file in the printer's queue; false, with the queue's reason, when it refuses.
+    virtual bool spool(const QString& printerName, const QString& file, const QString& title,
+                       QString& reason);
 
 private:
     QStringList m_lines;
@@ -58,5 +82,8 @@ bool paintLines(const QStringList& lines, QPagedPaintDevice& device, QString& er
 
 // The text for a printer that could not take a job.
 QString printerFailedText(const QString& printerName);
+
+// The text for a job that the printer's queue refused.
+QString printerRefusedText(const QString& printerName, const QString& reason);
 
 } // namespace kinfile

@@ -39,14 +39,16 @@ bool printReportOnDefaultPrinter(const Environment& env, const ReportRenderer& r
         error = QStringLiteral("There is no default printer.");
         return false;
     }
-    std::unique_ptr<QPrinter> printer =
+    std::unique_ptr<PrintJob> job =
         env.printers->openDefaultPrinter(renderer.report().title, error);
-    if (!printer)
+    if (!job)
         return false;
     const QPageLayout layout = renderer.pageLayout();
-    printer->setPageOrientation(layout.orientation());
+    job->printer->setPageOrientation(layout.orientation());
     const BusyPointer busy;
-    return renderer.render(*printer, error);
+    if (!renderer.render(*job->printer, error))
+        return false;
+    return env.printers->submit(*job, error);
 }
 
 } // namespace kinfile

@@ -3,3 +3,8 @@ foreach(kinfile_report_template mailaddr.rpt phnemail.rpt)
     configure_file(${PROJECT_SOURCE_DIR}/resources/reports/${kinfile_report_template}
                    ${KINFILE_PROGRAM_DIR}/${kinfile_report_template} COPYONLY)
 endforeach()
+
+# Print jobs go to the printer's queue through CUPS itself, so that a queue that refuses a
+# job is told to the user (Qt's own print engine drops that answer).
+find_package(Cups REQUIRED)
+target_link_libraries(kinfile_gui PRIVATE Cups::Cups)

@@ -27,20 +27,21 @@ public:
         return PrinterService::endDoc(error);
     }
 
-    std::unique_ptr<QPrinter> openDefaultPrinter(const QString& jobName, QString& error) override
+    std::unique_ptr<PrintJob> openDefaultPrinter(const QString& jobName, QString& error) override
     {
         if (!failWith.isEmpty()) {
             error = failWith;
             return nullptr;
         }
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        const QString path = m_outputDir + QStringLiteral("/printed-%1.pdf").arg(printedFiles.size());
-        printer->setOutputFileName(path);
-        printer->setDocName(jobName);
-        printedFiles.append(path);
-        jobNames.append(jobName);
-        return printer;
+        auto job = std::make_unique<PrintJob>();
+        job->printerName = QStringLiteral("Office Laser");
+        job->title = jobName;
+        job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        job->printer->setOutputFormat(QPrinter::PdfFormat);
+        job->spoolFile = m_outputDir + QStringLiteral("/spooled-%1.pdf").arg(m_opened++);
+        job->printer->setOutputFileName(job->spoolFile);
+        job->printer->setDocName(jobName);
+        return job;
     }
 
     QString askSaveFileName(const QString& proposedPath) override
@@ -49,15 +50,31 @@ public:
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
 
-    QList<QStringList> jobs;    // the lines of each document the line printer ended
-    QStringList printedFiles;   // one PDF per job that reached the printer
+    QList<QStringList> jobs;  // the lines of each document the line printer ended
+    QStringList printedFiles; // one PDF per job that reached the printer
     QStringList jobNames;
-    QString failWith;           // when set, the printer is not there, with this text
-    QStringList proposals;      // what each save question proposed
-    QStringList saveAnswers;    // the answers to the save questions; empty: cancel
+    QString failWith;        // when set, the printer is not there, with this text
+    QString refuseWith;      // when set, the queue refuses every job with this reason
+    QStringList proposals;   // what each save question proposed
+    QStringList saveAnswers; // the answers to the save questions; empty: cancel
+
+protected:
+    bool spool(const QString& printerName, const QString& file, const QString& title,
+               QString& reason) override
+    {
+        (void)printerName;
+        if (!refuseWith.isEmpty()) {
+            reason = refuseWith;
+            return false;
+        }
+        printedFiles.append(file);
+        jobNames.append(title);
+        return true;
+    }
 
 private:
     QString m_outputDir;
+    int m_opened = 0;
 };
 
 // The templates as the build ships them beside the program.
@@ -69,7 +86,8 @@ inline QString shippedTemplate(const QString& name)
 inline bool copyShippedTemplates(const QString& programDir)
 {
     for (const char* name : {"mailaddr.rpt", "phnemail.rpt"}) {
-        if (!QFile::copy(shippedTemplate(QString::fromLatin1(name)), programDir + QLatin1Char('/') + QString::fromLatin1(name)))
+        if (!QFile::copy(shippedTemplate(QString::fromLatin1(name)),
+                         programDir + QLatin1Char('/') + QString::fromLatin1(name)))
             return false;
     }
     return true;

@@ -18,10 +18,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,6 +71,7 @@ class TestFrmReport final : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -78,6 +81,8 @@ private slots:
     void twoPressesTwoPrintouts();
     void emptyBook();
     void printerFailureIsTold();
+    void refusedJobIsTold();
+    void realQueueUnreachable();
     void contactWindowClosed();
     void templatesFromTheDialog();
     void realPrinterWithoutDefault();
@@ -91,6 +96,12 @@ private:
     std::unique_ptr<Shell> m_shell;
     ScriptedMessages m_messages;
 };
+
+void TestFrmReport::initTestCase()
+{
+    // The print system this run talks to: none, whatever the machine has.
+    qputenv("CUPS_SERVER", QDir::temp().filePath(s("kinfile-no-such-cups.sock")).toLocal8Bit());
+}
 
 void TestFrmReport::init()
 {
@@ -157,8 +168,9 @@ void TestFrmReport::layout()
         QVERIFY(!report->optRptDest[i]->isChecked());
     }
     // Every caption can be read whole at the given sizes.
-    for (QRadioButton* option : {report->optRptType[0], report->optRptType[1], report->optRptType[2],
-                                 report->optRptDest[0], report->optRptDest[1], report->optRptDest[2]})
+    for (QRadioButton* option :
+         {report->optRptType[0], report->optRptType[1], report->optRptType[2],
+          report->optRptDest[0], report->optRptDest[1], report->optRptDest[2]})
         QVERIFY2(option->sizeHint().width() <= option->width(), qPrintable(option->text()));
     // At their places and at least their sizes, within the frame.
     QCOMPARE(report->optRptType[1]->pos(), twipsRect(240, 720, 2055, 375).topLeft());
@@ -167,8 +179,9 @@ void TestFrmReport::layout()
     QCOMPARE(report->optRptDest[2]->pos(), twipsRect(240, 1080, 975, 255).topLeft());
     QVERIFY(report->optRptDest[2]->width() >= twips(975));
     QVERIFY(report->fraRptType->contentsRect().contains(report->optRptType[2]->geometry()));
-    QCOMPARE(report->lblHelp->text(), s("Select what you wish to print, and where you want it to be "
-                                        "printed. Then click OK."));
+    QCOMPARE(report->lblHelp->text(),
+             s("Select what you wish to print, and where you want it to be "
+               "printed. Then click OK."));
     QVERIFY(report->lblHelp->wordWrap());
     QCOMPARE(report->lblHelp->geometry(), twipsRect(3960, 600, 2055, 855));
     QCOMPARE(report->cmdOK->text(), s("OK"));
@@ -299,8 +312,9 @@ void TestFrmReport::printerFailureIsTold()
 {
     frmReport* report = start({contact("Ash", "Ann", "", "")});
     QVERIFY(report);
-    m_printer->failWith = s("There is no default printer. Set up a printer and make it the default, "
-                            "then try again.");
+    m_printer->failWith =
+        s("There is no default printer. Set up a printer and make it the default, "
+          "then try again.");
     QTest::mouseClick(report->cmdOK, Qt::LeftButton);
     QCOMPARE(m_messages.texts(), QStringList{m_printer->failWith});
     QCOMPARE(m_messages.shown().at(0).style, MessageStyle::Critical);
@@ -316,6 +330,72 @@ void TestFrmReport::printerFailureIsTold()
     QCOMPARE(m_printer->printedFiles.size(), 1);
 }
 
+// The queue refuses the job, as a printer set to reject jobs does: each printout says so,
+// naming the printer, and no print is counted as done.
+void TestFrmReport::refusedJobIsTold()
+{
+    frmReport* report = start({contact("Ash", "Ann", "555-1111", "")});
+    QVERIFY(report);
+    m_printer->refuseWith = s("Destination \"Office Laser\" is not accepting jobs.");
+
+    auto refused = [&](const char* what) {
+        QCOMPARE(m_messages.shown().size(), 1);
+        const QString text = m_messages.texts().at(0);
+        QVERIFY2(text.contains(s("\"Office Laser\"")), qPrintable(text));
+        QVERIFY2(text.contains(s("nothing was printed")), qPrintable(text));
+        QVERIFY2(text.contains(m_printer->refuseWith), qPrintable(text));
+        QCOMPARE(m_messages.shown().at(0).style, MessageStyle::Critical);
+        QVERIFY2(m_printer->printedFiles.isEmpty(), what);
+        m_messages.clear();
+    };
+
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    refused("current record");
+
+    QTest::mouseClick(report->optRptDest[1], Qt::LeftButton);
+    for (int type : {1, 2}) {
+        QTest::mouseClick(report->optRptType[type], Qt::LeftButton);
+        QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+        refused(type == 1 ? "names and addresses" : "phone numbers");
+    }
+
+    QTest::mouseClick(report->optRptType[1], Qt::LeftButton);
+    QTest::mouseClick(report->optRptDest[0], Qt::LeftButton);
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QPointer<ReportPreview> preview = openPreview();
+    QVERIFY(preview);
+    QTRY_VERIFY(preview->pageCount() > 0);
+    preview->actPrint->trigger();
+    refused("preview");
+    preview->close();
+
+    // Taken again once the queue accepts jobs.
+    m_printer->refuseWith.clear();
+    QTest::mouseClick(report->optRptType[0], Qt::LeftButton);
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QVERIFY(m_messages.shown().isEmpty());
+    QCOMPARE(m_printer->printedFiles.size(), 1);
+    QVERIFY(pdfText(m_printer->printedFiles.at(0)).contains(s("LName: Ash")));
+}
+
+// The real queueing, with no print system to take the job.
+void TestFrmReport::realQueueUnreachable()
+{
+    PrintJob job;
+    job.printerName = s("Nowhere");
+    job.title = s("Kinfile");
+    job.spoolFile = m_dir->file(s("job.pdf"));
+    job.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    job.printer->setOutputFormat(QPrinter::PdfFormat);
+    job.printer->setOutputFileName(job.spoolFile);
+    QString error;
+    QVERIFY(paintLines({s("FName: Ann")}, *job.printer, error));
+    PrinterService printers;
+    QVERIFY(!printers.submit(job, error));
+    QVERIFY2(error.startsWith(s("The printer \"Nowhere\" did not take the job")),
+             qPrintable(error));
+}
+
 void TestFrmReport::contactWindowClosed()
 {
     QPointer<frmReport> report = start({contact("Ash", "Ann", "", "")});
@@ -325,15 +405,17 @@ void TestFrmReport::contactWindowClosed()
     QVERIFY(report);
 
     QTest::mouseClick(report->cmdOK, Qt::LeftButton);
-    QCOMPARE(m_messages.texts(),
-             QStringList{s("There is no current record to print: the contact window has been closed.")});
+    QCOMPARE(
+        m_messages.texts(),
+        QStringList{s("There is no current record to print: the contact window has been closed.")});
     QVERIFY(m_printer->jobs.isEmpty());
     QVERIFY(report->isVisible());
 }
 
 void TestFrmReport::templatesFromTheDialog()
 {
-    frmReport* report = start({contact("Ash", "Ann", "555-1111", ""), contact("Birch", "Bea", "", "")});
+    frmReport* report =
+        start({contact("Ash", "Ann", "555-1111", ""), contact("Birch", "Bea", "", "")});
     QVERIFY(report);
 
     // No destination chosen: a window.
@@ -363,8 +445,10 @@ void TestFrmReport::templatesFromTheDialog()
     QVERIFY(QFile::remove(m_dir->file(s("mailaddr.rpt"))));
     QTest::mouseClick(report->optRptType[1], Qt::LeftButton);
     QTest::mouseClick(report->cmdOK, Qt::LeftButton);
-    QCOMPARE(m_messages.texts(),
-             QStringList{s("The report template \"%1\" cannot be found.").arg(m_dir->file(s("mailaddr.rpt")))});
+    QCOMPARE(
+        m_messages.texts(),
+        QStringList{
+            s("The report template \"%1\" cannot be found.").arg(m_dir->file(s("mailaddr.rpt")))});
     QVERIFY(report->isVisible());
 }
 
