@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ContactFields.h"
+#include "VCard.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace kinfile {
+
+// The mapping between a vCard and the twelve fields of a contact.
+//
+// From a card: N gives the names (MI is the first letter of the additional names; FN, then
+// ORG, stand in for a card without N); the preferred or first ADR gives Address, City,
+// State and Zip; the preferred or first EMAIL gives Email; the preferred or first voice (or
+// untyped, or cell) number gives VPhone and the data, modem or fax number DPhone, a North
+// American number giving AC as well; the first NOTE gives Comments. Whatever has no field of
+// its own or does not fit its field goes into Comments as labelled lines after the note
+// ("Phone (work): +49 1234 56789"); binary data (PHOTO, LOGO, SOUND, KEY) is left out and
+// counted. A key field with no value gets a single space.
+//
+// X-KINFILE-<FIELD> properties carry a field's exact text where the standard properties
+// cannot (a text with a carriage return, a number the phone rule would rewrite); writing a
+// contact adds them only where needed, so that writing and reading give back every field.
+
+struct CardContact
+{
+    ContactFields fields;
+    QStringList extraLines;    // the labelled lines that were added to Comments
+    int binaryLeftOut = 0;     // PHOTO, LOGO, SOUND, KEY and other base64 values
+    bool hasName = false;      // false: no N, FN or ORG with any text; the book cannot take it
+    // For each field, the index in card.properties of the property it came from, or -1.
+    std::array<int, FieldCount> source{};
+};
+
+CardContact contactFromCard(const VCard& card);
+
+// Changes `card` so that it reads back as `fields`, property by property: a property whose
+// fields did not change keeps its exact bytes, and properties the fields have no part in
+// (photos, birthdays, other numbers, groups, X- properties) stay as they are. A property
+// made here goes at the end.
+void applyContact(VCard& card, const ContactFields& fields);
+
+// A new vCard 3.0 for the contact: VERSION, UID, N, FN, ADR, EMAIL, TEL, NOTE.
+VCard cardFromContact(const ContactFields& fields);
+
+// "urn:uuid:..." derived from the contact's key as the book compares it (letter case
+// ignored), so that the same contact always gets the same UID.
+QString contactUid(const ContactFields& fields);
+
+// A telephone number as the contact window keeps it.
+struct PhoneParts
+{
+    QString areaCode; // three digits, or empty
+    QString number;   // "555-1234" for a North American number, else the text as written
+};
+// "(905) 555-1234", "905-555-1234", "+1 905 555 1234" and "tel:+1-905-555-1234" give
+// "905" and "555-1234"; seven digits give "555-1234"; anything else stays as it is.
+PhoneParts splitPhoneNumber(QStringView text);
+// The other way: "(905) 555-1234", or the number alone.
+QString joinPhoneNumber(QStringView areaCode, QStringView number);
+
+} // namespace kinfile

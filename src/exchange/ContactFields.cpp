@@ -1,0 +1,51 @@
+#include "ContactFields.h"
+
+#include "store/ContactTable.h"
+
+namespace kinfile {
+
+QString ContactFields::displayName() const
+{
+    const QString name =
+        (text(Field::FName).trimmed() + QLatin1Char(' ') + text(Field::LName).trimmed()).trimmed();
+    return name.isEmpty() ? QStringLiteral("(no name)") : name;
+}
+
+QString fieldName(Field f)
+{
+    return QLatin1StringView(PersonFields[static_cast<std::size_t>(f)].name);
+}
+
+int fieldSize(Field f)
+{
+    return PersonFields[static_cast<std::size_t>(f)].size;
+}
+
+bool isKeyField(Field f)
+{
+    return f == Field::LName || f == Field::FName || f == Field::AC || f == Field::City;
+}
+
+qsizetype codePointCount(QStringView text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
+            ++n;
+    }
+    return n;
+}
+
+QString leftCodePoints(QStringView text, qsizetype n)
+{
+    qsizetype i = 0;
+    for (qsizetype count = 0; i < text.size() && count < n; ++count) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            i += 2;
+        else
+            ++i;
+    }
+    return text.left(i).toString();
+}
+
+} // namespace kinfile

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+namespace kinfile {
+
+// The twelve fields of a contact, in the table's own order. A field with no value is
+// std::nullopt (the file's Null); an empty text is a value of its own.
+enum class Field : int {
+    FName = 0,
+    MI,
+    LName,
+    Address,
+    City,
+    State,
+    Zip,
+    Email,
+    AC,
+    DPhone,
+    VPhone,
+    Comments,
+};
+inline constexpr int FieldCount = 12;
+
+using FieldValue = std::optional<QString>;
+
+struct ContactFields
+{
+    std::array<FieldValue, FieldCount> values;
+
+    FieldValue& operator[](Field f) { return values[static_cast<std::size_t>(f)]; }
+    const FieldValue& operator[](Field f) const { return values[static_cast<std::size_t>(f)]; }
+    bool operator==(const ContactFields&) const = default;
+
+    // The field's text, or the empty text for Null.
+    QString text(Field f) const { return (*this)[f].value_or(QString()); }
+    // "First Last" for messages, or "(no name)".
+    QString displayName() const;
+};
+
+// The field's name as the table has it ("FName"), and its size in characters (0: no limit).
+QString fieldName(Field f);
+int fieldSize(Field f);
+// The fields of the key: last name, first name, area code, city.
+inline constexpr std::array<Field, 4> KeyFields = {Field::LName, Field::FName, Field::AC,
+                                                   Field::City};
+bool isKeyField(Field f);
+
+// Lengths as the file counts them: in code points, a character outside the Basic
+// Multilingual Plane counting once.
+qsizetype codePointCount(QStringView text);
+// The first n code points of text, never splitting a surrogate pair.
+QString leftCodePoints(QStringView text, qsizetype n);
+
+} // namespace kinfile

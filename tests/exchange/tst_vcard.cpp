@@ -1,0 +1,442 @@
+// vCard reading, writing and the mapping onto the twelve fields: cards as other programs
+// write them, the round trip of every field, and a stored card patched property by property.
+
+#include "exchange/CardMapping.h"
+#include "exchange/VCardReader.h"
+#include "exchange/VCardWriter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTest>
+
+using namespace kinfile;
+
+Q_DECLARE_METATYPE(kinfile::ContactFields)
+
+namespace {
+
+struct ReadResult
+{
+    QList<VCard> cards;
+    QList<ExchangeProblem> broken;
+    QList<ExchangeProblem> warnings;
+};
+
+ReadResult readAll(const QByteArray& data, VCardReader::Options options = {})
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    VCardReader reader(&buffer, options);
+    ReadResult r;
+    VCard card;
+    ExchangeProblem problem;
+    for (;;) {
+        const auto result = reader.next(card, problem);
+        r.warnings += reader.takeWarnings();
+        if (result == VCardReader::Result::End)
+            break;
+        if (result == VCardReader::Result::Card)
+            r.cards.append(card);
+        else
+            r.broken.append(problem);
+    }
+    return r;
+}
+
+QByteArray corpus(const char* name)
+{
+    QFile f(QFINDTESTDATA(QStringLiteral("corpus/") + QLatin1StringView(name)));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("corpus file %s missing", name);
+    return f.readAll();
+}
+
+// Fields in the table's order; a nullptr is Null.
+ContactFields contact(std::initializer_list<const char*> values)
+{
+    ContactFields c;
+    int i = 0;
+    for (const char* v : values) {
+        if (v)
+            c.values[static_cast<std::size_t>(i)] = QString::fromUtf8(v);
+        ++i;
+    }
+    return c;
+}
+
+QString describe(const ContactFields& c)
+{
+    QStringList parts;
+    for (int i = 0; i < FieldCount; ++i) {
+        const auto& v = c.values[static_cast<std::size_t>(i)];
+        parts.append(fieldName(static_cast<Field>(i)) + QLatin1Char('=') +
+                     (v ? QLatin1Char('"') + *v + QLatin1Char('"') : QStringLiteral("Null")));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+#define COMPARE_FIELDS(actual, expected)                                                           \
+    QCOMPARE(describe(actual), describe(expected))
+
+} // namespace
+
+class TestVCard final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wildCardsMap_data();
+    void wildCardsMap();
+    void lineRules_data();
+    void lineRules();
+    void brokenCardsAreNamed();
+    void badInputNeverStops();
+    void phoneNumbers_data();
+    void phoneNumbers();
+    void roundTrip_data();
+    void roundTrip();
+    void foldsWithoutSplittingCharacters();
+    void patchKeepsForeignProperties();
+    void uidFollowsTheKey();
+};
+
+void TestVCard::wildCardsMap_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("card");
+    QTest::addColumn<ContactFields>("expected");
+    QTest::addColumn<int>("binary");
+
+    QTest::newRow("2.1 quoted-printable, soft breaks, base64 block")
+        << corpus("phone-21.vcf") << 0
+        << contact({"Jörg", nullptr, "Müller", "Hauptstraße 5", "Toronto", "ON", "M5V 2T6",
+                    "joerg@example.org", "905", "555-9876", "555-1234",
+                    "First line\nSecond line that is long enough to need a soft break\n"
+                    "Country: Canada"})
+        << 1;
+    QTest::newRow("2.1 seven digits, no area code")
+        << corpus("phone-21.vcf") << 1
+        << contact({"Ann", nullptr, "Smith", nullptr, " ", nullptr, nullptr, nullptr, " ",
+                    nullptr, "555-1234", nullptr})
+        << 0;
+    QTest::newRow("2.1 Latin-1")
+        << corpus("latin1-21.vcf") << 0
+        << contact({"José", nullptr, "Peña", nullptr, " ", nullptr, nullptr, nullptr, " ", nullptr,
+                    nullptr, "Organization: Café Niño\nTitle: Owner"})
+        << 0;
+    QTest::newRow("3.0 grouped, labels, preferences")
+        << corpus("grouped-30.vcf") << 0
+        << contact({"John", "Q", "Appleseed", "1 Infinite Loop, Suite 5", "Cupertino", "CA",
+                    "95014", "john@home.example.com", "905", "555-0199", "555-0100",
+                    "Met at the conference, 2019; likes tea.\nCall after 5.\n"
+                    "Middle name: Quincy\n"
+                    "Name prefix: Dr.\n"
+                    "Country: USA\n"
+                    "Address (work): 2 Work Road, Mississauga, ON, L5B 1M2, Canada\n"
+                    "E-mail (work): john@work.example.com\n"
+                    "Phone (work): +49 30 1234 5678\n"
+                    "Organization: Example Inc., Research\n"
+                    "Birthday: 1970-01-02\n"
+                    "URL (home): https://example.com/john\n"
+                    "X-SOCIALPROFILE (twitter): https://twitter.com/john"})
+        << 1;
+    QTest::newRow("4.0 PREF, VALUE=uri, BOM, lower case")
+        << corpus("v40.vcf") << 0
+        << contact({"Zoë", nullptr, "Chen", "100 Main St", "Toronto", "ON", "M5J 2N8",
+                    "zoe@example.net", "416", nullptr, "555-0111",
+                    "日本語のメモ 🙂\n"
+                    "Country: Canada\n"
+                    "E-mail (home): zoe.chen@example.org\n"
+                    "Phone (work): +1-905-555-0122 x42\n"
+                    "Phone (fax): +1-905-555-0133"})
+        << 1;
+}
+
+void TestVCard::wildCardsMap()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, card);
+    QFETCH(ContactFields, expected);
+    QFETCH(int, binary);
+
+    const ReadResult r = readAll(file);
+    QVERIFY2(r.broken.isEmpty(), qPrintable(r.broken.value(0).text()));
+    QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.value(0).text()));
+    QVERIFY(card < r.cards.size());
+    const CardContact mapped = contactFromCard(r.cards[card]);
+    QVERIFY(mapped.hasName);
+    COMPARE_FIELDS(mapped.fields, expected);
+    QCOMPARE(mapped.binaryLeftOut, binary);
+}
+
+void TestVCard::lineRules_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("fold with space") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:ab\r\n cd\r\nEND:VCARD\r\n")
+                                     << "NOTE" << "abcd";
+    QTest::newRow("fold with tab, LF only") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nNOTE:ab\n\tcd\nEND:VCARD\n")
+                                            << "NOTE" << "abcd";
+    QTest::newRow("2.1 fold keeps the blank")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE:ab\r\n cd\r\nEND:VCARD\r\n") << "NOTE"
+        << "ab cd";
+    QTest::newRow("escapes") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:a\\,b\\;c\\\\d\\ne\\Nf\\:g\\x\r\nEND:VCARD\r\n")
+                             << "NOTE" << "a,b;c\\d\ne\nf:g\\x";
+    QTest::newRow("quoted colon in a parameter")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nNOTE;ALTID=\"a:b\";X-P=^'q^':hello\r\nEND:VCARD\r\n")
+        << "NOTE" << "hello";
+    QTest::newRow("quoted-printable soft break, no CHARSET")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;QUOTED-PRINTABLE:caf=C3=A9 =\r\nau lait=0A!\r\nEND:VCARD\r\n")
+        << "NOTE" << "café au lait\n!";
+    QTest::newRow("group and lower case")
+        << QByteArray("begin:vcard\r\nversion:3.0\r\nitem7.note;type=x:grouped\r\nend:vcard\r\n")
+        << "NOTE" << "grouped";
+    QTest::newRow("invalid UTF-8 read as Latin-1")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:caf\xe9\r\nEND:VCARD\r\n") << "NOTE"
+        << "café";
+}
+
+void TestVCard::lineRules()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, property);
+    QFETCH(QString, text);
+
+    const ReadResult r = readAll(data);
+    QCOMPARE(r.cards.size(), 1);
+    const VCardProperty* p = r.cards[0].find(property);
+    QVERIFY(p);
+    QCOMPARE(p->text(), text);
+    if (QTest::currentDataTag() == QByteArray("group and lower case")) {
+        QCOMPARE(p->group, QStringLiteral("item7"));
+        QVERIFY(p->hasType(u"X"));
+    }
+    if (QTest::currentDataTag() == QByteArray("invalid UTF-8 read as Latin-1")) {
+        QCOMPARE(r.warnings.size(), 1);
+        QCOMPARE(r.warnings[0].line, 3);
+        QVERIFY(r.warnings[0].reason.contains(QStringLiteral("not valid UTF-8")));
+    }
+}
+
+void TestVCard::brokenCardsAreNamed()
+{
+    const QByteArray data = "junk before\r\n"
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:First One\r\n"
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Second One\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Third;Cut\r\nNOTE:the file ends";
+    const ReadResult r = readAll(data);
+    QCOMPARE(r.cards.size(), 1);
+    QCOMPARE(r.cards[0].find(u"FN")->text(), QStringLiteral("Second One"));
+    QCOMPARE(r.broken.size(), 2);
+    QCOMPARE(r.broken[0].line, 2);
+    QCOMPARE(r.broken[0].name, QStringLiteral("First One"));
+    QVERIFY(r.broken[0].reason.contains(QStringLiteral("line 5")));
+    QCOMPARE(r.broken[1].line, 9);
+    QCOMPARE(r.broken[1].name, QStringLiteral("Cut Third"));
+    QVERIFY(r.broken[1].reason.contains(QStringLiteral("ends inside")));
+    QCOMPARE(r.warnings.size(), 1); // the junk, once
+    QCOMPARE(r.warnings[0].line, 1);
+
+    // A card with no name at all cannot be taken.
+    const ReadResult noName = readAll("BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:a@b.c\r\nEND:VCARD\r\n");
+    QCOMPARE(noName.cards.size(), 1);
+    QVERIFY(!contactFromCard(noName.cards[0]).hasName);
+}
+
+void TestVCard::badInputNeverStops()
+{
+    // Binary junk, a 50 MB line inside a card, a truncated card: a clear word, never a hang.
+    QByteArray junk(4096, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = char((i * 7919) & 0xFF);
+    QVERIFY(readAll(junk).cards.isEmpty());
+
+    QByteArray huge = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Long;Line\r\nNOTE:";
+    huge += QByteArray(50 * 1024 * 1024, 'x');
+    huge += "\r\nEMAIL:after@example.com\r\nEND:VCARD\r\n";
+    const ReadResult r = readAll(huge);
+    QCOMPARE(r.cards.size(), 1);
+    QCOMPARE(r.warnings.size(), 1);
+    QCOMPARE(r.warnings[0].line, 4);
+    QCOMPARE(r.warnings[0].name, QStringLiteral("Line Long"));
+    QVERIFY(r.warnings[0].reason.contains(QStringLiteral("longer than")));
+    QCOMPARE(contactFromCard(r.cards[0]).fields.text(Field::Email),
+             QStringLiteral("after@example.com"));
+
+    QCOMPARE(readAll("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Cut;Off\r\nNOTE;ENCODING=QUOTED-PRINTABLE:=")
+                 .broken.size(),
+             1);
+}
+
+void TestVCard::phoneNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("areaCode");
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("parentheses") << "(905) 555-1234" << "905" << "555-1234";
+    QTest::newRow("dashes") << "905-555-1234" << "905" << "555-1234";
+    QTest::newRow("plus one") << "+1 905 555 1234" << "905" << "555-1234";
+    QTest::newRow("leading one, dots") << "1.905.555.1234" << "905" << "555-1234";
+    QTest::newRow("seven digits") << "5551234" << "" << "555-1234";
+    QTest::newRow("international") << "+49 30 1234 5678" << "" << "+49 30 1234 5678";
+    QTest::newRow("not a North American area code") << "0301234567" << "" << "0301234567";
+    QTest::newRow("extension stays") << "905-555-1234 x12" << "" << "905-555-1234 x12";
+    QTest::newRow("letters") << "555-CALL" << "" << "555-CALL";
+}
+
+void TestVCard::phoneNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, areaCode);
+    QFETCH(QString, number);
+    const PhoneParts parts = splitPhoneNumber(text);
+    QCOMPARE(parts.areaCode, areaCode);
+    QCOMPARE(parts.number, number);
+}
+
+void TestVCard::roundTrip_data()
+{
+    QTest::addColumn<ContactFields>("fields");
+    QTest::addColumn<bool>("plain"); // needs nothing but the standard properties
+
+    QTest::newRow("ordinary") << contact({"John", "Q", "Public", "12 Main St", "Toronto", "ON",
+                                          "M5V 2T6", "john@example.com", "905", "555-9876",
+                                          "555-1234", "Likes tea."})
+                              << true;
+    QTest::newRow("punctuation") << contact({"Jo, \"Jr\"", "R", "O'Neil; Smith", "1\\2 Rd: back",
+                                             "St. John's", "NL", "A1B 2C3", "a,b;c@x.y", "709",
+                                             nullptr, "555-0000",
+                                             "Quotes \" commas , semicolons ; colons : "
+                                             "backslashes \\ tabs \t and\nline\nbreaks"})
+                                 << true;
+    QTest::newRow("scripts and emoji") << contact({"太郎", "ж", "山田", "東京都千代田区", "東京",
+                                                   nullptr, nullptr, "taro@例え.jp", " ", nullptr,
+                                                   nullptr, "😀 emoji 👍🏽 Ελληνικά العربية"})
+                                       << true;
+    QTest::newRow("blank keys, spaces") << contact({" ", " ", " ", " ", " ", " ", " ", " ", " ",
+                                                    " ", " ", " "})
+                                        << false;
+    QTest::newRow("empty texts") << contact({"", "", "Empty", "", "", "", "", "", "", "", "", ""})
+                                 << false;
+    QTest::newRow("area code without a number")
+        << contact({"A", nullptr, "B", nullptr, "C", nullptr, nullptr, nullptr, "416", nullptr,
+                    nullptr, nullptr})
+        << false;
+    QTest::newRow("numbers the phone rule would rewrite")
+        << contact({"A", nullptr, "B", nullptr, "C", nullptr, nullptr, nullptr, "905", "5551234",
+                    "555 1234", nullptr})
+        << false;
+    QTest::newRow("international number") << contact({"A", nullptr, "B", nullptr, "C", nullptr,
+                                                      nullptr, nullptr, "905", "+4930123456",
+                                                      "555-1212", nullptr})
+                                          << true;
+    QTest::newRow("carriage returns and controls")
+        << contact({"A", "Mid", "B", "line\r\nbreak", "C", nullptr, nullptr, nullptr, "905",
+                    nullptr, nullptr, "windows\r\nlines\x01 bell\x07"})
+        << false;
+    QTest::newRow("labelled lines in the comments")
+        << contact({"A", nullptr, "B", nullptr, "C", nullptr, nullptr, nullptr, " ", nullptr,
+                    nullptr, "Phone (work): +49 30 1234\nOrganization: X"})
+        << true;
+    ContactFields longComments = contact({"Long", nullptr, "Comments", nullptr, "C", nullptr,
+                                          nullptr, nullptr, " ", nullptr, nullptr, nullptr});
+    longComments[Field::Comments] = QString(20000, QChar(u'é')) + QStringLiteral("\nend");
+    QTest::newRow("long comments") << longComments << true;
+}
+
+void TestVCard::roundTrip()
+{
+    QFETCH(ContactFields, fields);
+    QFETCH(bool, plain);
+
+    const QByteArray written = writeVCard(cardFromContact(fields));
+    QVERIFY(written.startsWith("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:urn:uuid:"));
+    QCOMPARE(written.contains("X-KINFILE-"), !plain);
+    const ReadResult r = readAll(written);
+    QCOMPARE(r.cards.size(), 1);
+    QVERIFY(r.warnings.isEmpty());
+    const CardContact back = contactFromCard(r.cards[0]);
+    QVERIFY(back.hasName);
+    COMPARE_FIELDS(back.fields, fields);
+}
+
+void TestVCard::foldsWithoutSplittingCharacters()
+{
+    ContactFields c = contact({"F", nullptr, "L", nullptr, "C", nullptr, nullptr, nullptr, " ",
+                               nullptr, nullptr, nullptr});
+    c[Field::Comments] = QString(300, QChar(u'€')) + QStringLiteral("🙂🙂🙂") + QString(100, u'a');
+    const QByteArray written = writeVCard(cardFromContact(c));
+    const QList<QByteArray> lines = written.split('\n');
+    for (const QByteArray& line : lines) {
+        QVERIFY2(line.size() <= 76, line.constData()); // 75 octets and the CR
+        QVERIFY(QString::fromUtf8(line).toUtf8() == line); // each line whole UTF-8
+    }
+    QVERIFY(lines.size() > 10);
+}
+
+void TestVCard::patchKeepsForeignProperties()
+{
+    const ReadResult r = readAll(corpus("grouped-30.vcf"));
+    VCard card = r.cards[0];
+    const QByteArray before = writeVCard(card);
+    ContactFields fields = contactFromCard(card).fields;
+
+    // Nothing changed: the card is written back byte for byte (with CRLF line ends).
+    applyContact(card, fields);
+    QCOMPARE(writeVCard(card), QByteArray(corpus("grouped-30.vcf")).replace("\n", "\r\n"));
+
+    // A new e-mail address and voice number, and a word added to the note.
+    fields[Field::Email] = QStringLiteral("new@example.com");
+    fields[Field::VPhone] = QStringLiteral("555-4321");
+    QString comments = *fields[Field::Comments];
+    comments.replace(QStringLiteral("likes tea."), QStringLiteral("likes green tea."));
+    fields[Field::Comments] = comments;
+    applyContact(card, fields);
+    const QByteArray after = writeVCard(card);
+
+    QList<QByteArray> changed;
+    const QList<QByteArray> oldLines = before.split('\n');
+    for (const QByteArray& line : after.split('\n')) {
+        if (!oldLines.contains(line))
+            changed.append(line.trimmed());
+    }
+    QCOMPARE(changed, (QList<QByteArray>{
+                          "item1.TEL;TYPE=pref:(905) 555-4321",
+                          "EMAIL;TYPE=INTERNET,HOME,pref:new@example.com",
+                          "NOTE:Met at the conference\\, 2019\\; likes green tea.\\nCall after 5.",
+                      }));
+    for (const char* kept : {"PHOTO;ENCODING=b;TYPE=JPEG:/9j/", "item1.X-ABLabel:_$!<Mobile>!$_",
+                             "BDAY;value=date:1970-01-02", "X-SOCIALPROFILE;type=twitter:",
+                             "item4.X-ABADR:us", "ORG:Example Inc.;Research"})
+        QVERIFY2(after.contains(kept), kept);
+    COMPARE_FIELDS(contactFromCard(readAll(after).cards[0]).fields, fields);
+
+    // A new last name rewrites N (keeping prefix and additional names) and FN.
+    fields[Field::LName] = QStringLiteral("Seed");
+    applyContact(card, fields);
+    const QByteArray renamed = writeVCard(card);
+    QVERIFY(renamed.contains("N:Seed;John;Quincy;Dr.;\r\n"));
+    QVERIFY(renamed.contains("FN:John Q Seed\r\n"));
+    QVERIFY(!renamed.contains("X-KINFILE"));
+}
+
+void TestVCard::uidFollowsTheKey()
+{
+    const ContactFields a = contact({"John", "Q", "Public", nullptr, "Toronto", nullptr, nullptr,
+                                     nullptr, "905", nullptr, nullptr, nullptr});
+    ContactFields b = a;
+    b[Field::Email] = QStringLiteral("x@y.z");
+    b[Field::LName] = QStringLiteral("PUBLIC");
+    ContactFields c = a;
+    c[Field::City] = QStringLiteral("Ottawa");
+    QCOMPARE(contactUid(a), contactUid(b));
+    QVERIFY(contactUid(a) != contactUid(c));
+    QVERIFY(contactUid(a).startsWith(QStringLiteral("urn:uuid:")));
+}
+
+QTEST_GUILESS_MAIN(TestVCard)
+#include "tst_vcard.moc"
