@@ -20,6 +20,7 @@ int main(int argc, char* argv[])
     kinfile::Environment env;
     env.programDir = kinfile::programDirectory();
     env.messages = &messages;
+    env.physicalMemory = kinfile::totalPhysicalMemory;
 
     // Dialer: the settings store and the serial ports.
     QSettings settings(QStringLiteral("Kinfile"), QStringLiteral("Kinfile"));

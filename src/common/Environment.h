@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include <functional>
+
 class QSettings;
 
 namespace kinfile {
 
+class HelpService;
 class MessageService;
 class SerialPortFactory;
 class PrinterService;
@@ -20,6 +23,9 @@ struct Environment
     QSettings* settings = nullptr;    // the per-user settings store (the dialer's entries)
     SerialPortFactory* serialPorts = nullptr; // opens the modem's serial port
     PrinterService* printers = nullptr;       // the default printer and report output
+    HelpService* help = nullptr;              // the help viewer; the shell supplies it
+    // The machine's total physical memory in bytes.
+    std::function<quint64()> physicalMemory = nullptr;
 };
 
 } // namespace kinfile

@@ -20,7 +20,7 @@ DatabaseMaintenance::DatabaseMaintenance(DataControl& data, const Environment& e
 
 QString DatabaseMaintenance::backupPath() const
 {
-    return m_env.programDir + QStringLiteral("/kinfile.bak");
+    return backupPathOf(m_state.DatabasePath);
 }
 
 void DatabaseMaintenance::step(const char* command, int number)
@@ -151,28 +151,6 @@ bool DatabaseMaintenance::repair()
 
     // 5. Then it is compacted.
     return compact();
-}
-
-bool restoreBookFromBackup(const QString& databasePath, const QString& backupPath)
-{
-    if (QFileInfo::exists(databasePath) || !QFileInfo::exists(backupPath) ||
-        !isSoundContactDatabase(backupPath))
-        return false;
-    // A copy, so that the backup stays as it was until the next compaction.
-    const QString temporary = databasePath + QStringLiteral(".restore-tmp");
-    QFile::remove(temporary);
-    if (!QFile::copy(backupPath, temporary) || !syncFile(temporary)) {
-        QFile::remove(temporary);
-        throw StoreError(StoreErrorNumber::IoError,
-                         QStringLiteral("%1 could not be copied to %2.").arg(backupPath, databasePath));
-    }
-    if (!QFile::rename(temporary, databasePath)) {
-        QFile::remove(temporary);
-        throw StoreError(StoreErrorNumber::IoError,
-                         QStringLiteral("%1 could not be renamed to %2.").arg(temporary, databasePath));
-    }
-    syncFolderOf(databasePath);
-    return true;
 }
 
 } // namespace kinfile

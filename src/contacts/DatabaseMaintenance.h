@@ -38,9 +38,4 @@ private:
     const AppState& m_state;
 };
 
-// When the book is missing but the backup of the last compaction is a sound book, as after
-// a compaction cut off by a crash, the backup is copied back as the book. False when there
-// was nothing to restore; throws StoreError when restoring failed.
-bool restoreBookFromBackup(const QString& databasePath, const QString& backupPath);
-
 } // namespace kinfile

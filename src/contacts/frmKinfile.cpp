@@ -1,14 +1,15 @@
 #include "frmKinfile.h"
 
+#include "CommonDialog.h"
 #include "DataControl.h"
 #include "DatabaseMaintenance.h"
 #include "FindCriterion.h"
 #include "frmFind.h"
 #include "FormatPhoneText.h"
-#include "help/CommonDialog.h"
 #include "common/AppState.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
+#include "common/HelpService.h"
 #include "store/ContactTable.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
@@ -293,7 +294,7 @@ void frmKinfile::addToolsRequest(const char* name, const char* caption, Request 
 
 void frmKinfile::connectHelpMenu()
 {
-    CommonDialog1 = new CommonDialog(this);
+    CommonDialog1 = new CommonDialog(m_env, this);
     CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
     // File and command are set afresh on every click, so no earlier command carries over.
     auto showHelp = [this](int command) {

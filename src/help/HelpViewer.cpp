@@ -1,8 +1,8 @@
 #include "HelpViewer.h"
 
-#include "CommonDialog.h"
 #include "HelpBrowser.h"
 #include "UsingHelpPage.h"
+#include "common/HelpService.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,12 +30,6 @@ namespace kinfile {
 
 namespace {
 
-QPointer<HelpViewer>& theViewer()
-{
-    static QPointer<HelpViewer> viewer;
-    return viewer;
-}
-
 QLabel* makeNote(QWidget* parent)
 {
     auto* note = new QLabel(parent);
@@ -60,28 +54,6 @@ QString problemPage(const QString& text)
 }
 
 } // namespace
-
-HelpViewer* HelpViewer::open(const QString& helpFile, int command)
-{
-    QPointer<HelpViewer>& viewer = theViewer();
-    if (!viewer) {
-        viewer = new HelpViewer;
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    if (viewer->isMinimized())
-        viewer->showNormal();
-    else
-        viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
-    viewer->run(helpFile, command);
-    return viewer;
-}
-
-HelpViewer* HelpViewer::current()
-{
-    return theViewer().data();
-}
 
 HelpViewer::HelpViewer()
     : QMainWindow(nullptr),

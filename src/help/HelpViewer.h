@@ -19,19 +19,17 @@ namespace kinfile {
 
 class HelpBrowser;
 
-// The help window: a contents tree and a keyword index beside the page. There is one for
-// the whole run; ShowHelp reuses it and brings it to the front.
+// The help window: a contents tree and a keyword index beside the page. The program keeps
+// one among its windows and hands it every help request.
 class HelpViewer final : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Shows the help file at the place the command names (HelpCommands), in the one viewer,
-    // which is made when there is none.
-    static HelpViewer* open(const QString& helpFile, int command);
-    // The viewer that is open, or none.
-    static HelpViewer* current();
-
+    HelpViewer();
     ~HelpViewer() override;
+
+    // Shows the help file at the place the command names (HelpCommands).
+    void run(const QString& helpFile, int command);
 
     // True when the help file last asked for could be opened.
     bool isHelpLoaded() const { return m_engine != nullptr; }
@@ -55,9 +53,6 @@ public:
     void showUsingHelp();
 
 private:
-    HelpViewer();
-
-    void run(const QString& helpFile, int command);
     bool load(const QString& helpFile);
     void unload();
     void showProblem(const QString& text);

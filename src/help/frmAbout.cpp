@@ -2,7 +2,7 @@
 
 #include "AboutTexts.h"
 #include "common/CenterForm.h"
-#include "common/Platform.h"
+#include "common/Environment.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 
@@ -44,9 +44,10 @@ QFrame* line(QWidget* parent, const char* name, int x1, int x2, int y)
 
 } // namespace
 
-frmAbout::frmAbout(QWidget* parent)
+frmAbout::frmAbout(const Environment& env, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_env(env)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Kinfile"));
@@ -107,7 +108,7 @@ void frmAbout::Form_Load()
     lblProgName->setText(AboutProgramText(QString::fromUtf8(version::productName), version::major,
                                           version::minor, version::revision,
                                           QString::fromUtf8(version::comments)));
-    lblMemAvailDisp->setText(AboutMemoryText(totalPhysicalMemory()));
+    lblMemAvailDisp->setText(AboutMemoryText(m_env.physicalMemory()));
     lblMemAvailDisp->adjustSize();
 }
 

@@ -8,13 +8,15 @@ class QPushButton;
 
 namespace kinfile {
 
+struct Environment;
+
 // The About box: the program's name, version and comments, the credits, and the machine's
 // total physical memory. OK is both the default and the cancel button.
 class frmAbout final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmAbout(QWidget* parent = nullptr);
+    explicit frmAbout(const Environment& env, QWidget* parent = nullptr);
 
     QLabel* picIcon = nullptr;
     QLabel* lblProgName = nullptr;
@@ -32,6 +34,8 @@ protected:
 private:
     void Form_Load();
     void cmdOK_Click();
+
+    const Environment& m_env;
 };
 
 } // namespace kinfile

@@ -2,7 +2,6 @@
 
 #include "PrinterService.h"
 #include "ReportEngine.h"
-#include "contacts/frmKinfile.h"
 #include "common/AppState.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
@@ -44,11 +43,11 @@ constexpr std::array<OptionPlace, 3> DestinationOptions = {{
 
 } // namespace
 
-frmReport::frmReport(const Environment& env, const AppState& state, frmKinfile* contacts,
+frmReport::frmReport(const Environment& env, const AppState& state, CurrentSlotTexts currentSlots,
                      QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_env(env), m_state(state), m_contacts(contacts)
+      m_env(env), m_state(state), m_currentSlots(std::move(currentSlots))
 {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("Kinfile: Print Reports"));
@@ -170,7 +169,8 @@ void frmReport::cmdCancel_Click()
 
 void frmReport::PrintCurrentRecord()
 {
-    if (!m_contacts) {
+    const std::optional<std::array<QString, 12>> texts = m_currentSlots();
+    if (!texts) {
         m_env.messages->show(QStringLiteral("There is no current record to print: the contact "
                                             "window has been closed."),
                              MessageStyle::Exclamation);
@@ -181,9 +181,9 @@ void frmReport::PrintCurrentRecord()
         return;
     }
     PrinterService& printer = *m_env.printers;
-    for (int i = 0; i < frmKinfile::SlotCount; ++i) {
-        printer.print(m_state.FieldNames.at(static_cast<std::size_t>(i)) + QStringLiteral(": "));
-        printer.printLine(m_contacts->slotText(i));
+    for (std::size_t i = 0; i < texts->size(); ++i) {
+        printer.print(m_state.FieldNames.at(i) + QStringLiteral(": "));
+        printer.printLine(texts->at(i));
     }
     QString error;
     if (!printer.endDoc(error))

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -14,8 +15,10 @@ namespace kinfile {
 
 struct AppState;
 struct Environment;
-class frmKinfile;
 class ReportEngine;
+
+// The texts of the contact window's twelve slots, or nothing once that window has closed.
+using CurrentSlotTexts = std::function<std::optional<std::array<QString, 12>>()>;
 
 // The report dialog: the current record to the printer, or one of the two report templates
 // to a window, the printer or a file. Modeless; it stays open after each output until Done.
@@ -23,7 +26,7 @@ class frmReport final : public QWidget
 {
     Q_OBJECT
 public:
-    frmReport(const Environment& env, const AppState& state, frmKinfile* contacts,
+    frmReport(const Environment& env, const AppState& state, CurrentSlotTexts currentSlots,
               QWidget* parent = nullptr);
     ~frmReport() override;
 
@@ -53,7 +56,7 @@ private:
 
     const Environment& m_env;
     const AppState& m_state;
-    QPointer<frmKinfile> m_contacts;
+    CurrentSlotTexts m_currentSlots;
 };
 
 } // namespace kinfile

@@ -2,9 +2,10 @@
 
 #include "CreateContactDatabase.h"
 #include "Splash.h"
-#include "contacts/DatabaseMaintenance.h"
 #include "contacts/frmKinfile.h"
+#include "help/HelpViewer.h"
 #include "help/frmAbout.h"
+#include "store/Maintenance.h"
 #include "store/StoreError.h"
 #include "dialer/frmDialSet.h"
 #include "dialer/frmDialer.h"
@@ -19,7 +20,10 @@
 
 namespace kinfile {
 
-Shell::Shell(const Environment& env, QObject* parent) : QObject(parent), m_env(env) {}
+Shell::Shell(const Environment& env, QObject* parent) : QObject(parent), m_env(env)
+{
+    m_env.help = this;
+}
 
 Shell::~Shell()
 {
@@ -40,7 +44,7 @@ bool Shell::Main()
     if (!QFileInfo::exists(m_state.DatabasePath) && !QFileInfo(m_state.DatabasePath).isSymLink()) {
         // A compaction cut off after it renamed the book leaves the whole book in the
         // backup: that is put back, not replaced by an empty book.
-        const QString backup = m_env.programDir + QStringLiteral("/kinfile.bak");
+        const QString backup = backupPathOf(m_state.DatabasePath);
         bool restored = false;
         try {
             restored = restoreBookFromBackup(m_state.DatabasePath, backup);
@@ -84,12 +88,30 @@ void Shell::wireWindows()
                 [this, name, create = std::move(create)] { m_windows.show(name, create); });
     };
     opens(&frmKinfile::reportsRequested, QStringLiteral("frmReport"),
-          [this] { return new frmReport(m_env, m_state, m_contacts); });
+          [this] { return new frmReport(m_env, m_state, [this] { return currentSlotTexts(); }); });
     opens(&frmKinfile::dialerSetupRequested, QStringLiteral("frmDialSet"),
           [this] { return new frmDialSet(m_env, m_state); });
     opens(&frmKinfile::dialRequested, QStringLiteral("frmDialer"),
           [this] { return new frmDialer(m_env, m_state); });
-    opens(&frmKinfile::aboutRequested, QStringLiteral("frmAbout"), [] { return new frmAbout; });
+    opens(&frmKinfile::aboutRequested, QStringLiteral("frmAbout"),
+          [this] { return new frmAbout(m_env); });
+}
+
+std::optional<std::array<QString, 12>> Shell::currentSlotTexts() const
+{
+    if (!m_contacts)
+        return std::nullopt;
+    std::array<QString, 12> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = m_contacts->slotText(static_cast<int>(i));
+    return texts;
+}
+
+void Shell::showHelp(const QString& helpFile, int command)
+{
+    QWidget* viewer =
+        m_windows.show(QStringLiteral("HelpViewer"), [] { return new HelpViewer; });
+    static_cast<HelpViewer*>(viewer)->run(helpFile, command);
 }
 
 } // namespace kinfile

@@ -3,17 +3,22 @@
 #include "ModelessWindows.h"
 #include "common/AppState.h"
 #include "common/Environment.h"
+#include "common/HelpService.h"
 #include "contacts/frmKinfile.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <array>
+#include <optional>
+
 namespace kinfile {
 
 class frmKinfile;
 
-// Starts the program and owns the state that its windows share.
-class Shell final : public QObject
+// Starts the program and owns the state that its windows share. It is the help service of
+// the environment it hands on: help opens in a viewer among the other windows.
+class Shell final : public QObject, private HelpService
 {
     Q_OBJECT
 public:
@@ -31,6 +36,9 @@ public:
 private:
     // Connects the contact window's requests to the windows that answer them.
     void wireWindows();
+    void showHelp(const QString& helpFile, int command) override;
+    // The contact window's slots for the current-record printout.
+    std::optional<std::array<QString, 12>> currentSlotTexts() const;
 
     Environment m_env;
     AppState m_state;

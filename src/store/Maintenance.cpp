@@ -271,4 +271,31 @@ qint64 RepairDatabase(const QString& file)
     return written;
 }
 
+QString backupPathOf(const QString& databasePath)
+{
+    return QFileInfo(databasePath).path() + QStringLiteral("/kinfile.bak");
+}
+
+bool restoreBookFromBackup(const QString& databasePath, const QString& backupPath)
+{
+    if (QFileInfo::exists(databasePath) || !QFileInfo::exists(backupPath) ||
+        !isSoundContactDatabase(backupPath))
+        return false;
+    // A copy, so that the backup stays as it was until the next compaction.
+    const QString temporary = databasePath + QStringLiteral(".restore-tmp");
+    QFile::remove(temporary);
+    if (!QFile::copy(backupPath, temporary) || !syncFile(temporary)) {
+        QFile::remove(temporary);
+        throw StoreError(StoreErrorNumber::IoError,
+                         QStringLiteral("%1 could not be copied to %2.").arg(backupPath, databasePath));
+    }
+    if (!QFile::rename(temporary, databasePath)) {
+        QFile::remove(temporary);
+        throw StoreError(StoreErrorNumber::IoError,
+                         QStringLiteral("%1 could not be renamed to %2.").arg(temporary, databasePath));
+    }
+    syncFolderOf(databasePath);
+    return true;
+}
+
 } // namespace kinfile

@@ -12,6 +12,14 @@ namespace kinfile {
 // missing or unreadable, or the destination exists.
 void CompactDatabase(const QString& source, const QString& destination);
 
+// The backup that Compact keeps of the book `databasePath`: "kinfile.bak" beside it.
+QString backupPathOf(const QString& databasePath);
+
+// When the book is missing but the backup of the last compaction is a sound book, as after
+// a compaction cut off by a crash, the backup is copied back as the book. False when there
+// was nothing to restore; throws StoreError when restoring failed.
+bool restoreBookFromBackup(const QString& databasePath, const QString& backupPath);
+
 // Repairs a contact book in place. A sound file keeps its rows and has its indexes
 // rebuilt; a damaged one is rebuilt from every row that can still be read into a fresh
 // file, which then replaces it. Salvaged rows that break the primary key are mended

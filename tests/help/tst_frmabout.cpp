@@ -37,6 +37,13 @@ private slots:
 private:
     frmAbout* openBox();
     QPointer<frmAbout> m_box;
+    // A machine of 3 GiB and 5 KiB: a figure no test machine is likely to have.
+    static constexpr quint64 Memory = (3ull << 30) + 5 * 1024;
+    Environment m_env = [] {
+        Environment env;
+        env.physicalMemory = [] { return Memory; };
+        return env;
+    }();
 };
 
 void TestFrmAbout::cleanup()
@@ -49,7 +56,7 @@ void TestFrmAbout::cleanup()
 
 frmAbout* TestFrmAbout::openBox()
 {
-    m_box = new frmAbout;
+    m_box = new frmAbout(m_env);
     m_box->setAttribute(Qt::WA_DeleteOnClose);
     m_box->show();
     m_box->activateWindow();
@@ -75,10 +82,12 @@ void TestFrmAbout::showsProgramMemoryAndLayout()
     QCOMPARE(box->lblMemAvail1->text(), QStringLiteral("Physical Memory Available: "));
     QVERIFY(box->lblMemAvail1->alignment() & Qt::AlignRight);
 
-    // The figure is the whole machine's memory, read when the box loads.
+    // The figure is the machine's memory as the environment reports it when the box loads.
     const QString memory = box->lblMemAvailDisp->text();
-    QCOMPARE(memory, AboutMemoryText(totalPhysicalMemory()));
-    QVERIFY2(memory.size() > 1, qPrintable(memory));
+    QCOMPARE(memory, AboutMemoryText(Memory));
+    QVERIFY2(memory.contains(u"3") && memory.contains(u"145") && memory.contains(u"733"),
+             qPrintable(memory));
+    QVERIFY(totalPhysicalMemory() > 0);
     QVERIFY(box->lblMemAvailDisp->width() >= box->lblMemAvailDisp->sizeHint().width());
 
     QVERIFY(!box->picIcon->pixmap().isNull());
@@ -122,6 +131,7 @@ void TestFrmAbout::atMostOnceFromTheHelpMenu()
     Environment env;
     env.programDir = dir.path();
     env.messages = &messages;
+    env.physicalMemory = [] { return Memory; };
     auto shell = std::make_unique<Shell>(env);
     QVERIFY(shell->Main());
     QAction* about = menuItem(shell->contactWindow(), "mnuHelpAbout");

@@ -3,7 +3,7 @@
 // missing or damaged help file is reported by name without a crash.
 
 #include "contacts/frmKinfile.h"
-#include "help/CommonDialog.h"
+#include "contacts/CommonDialog.h"
 #include "help/HelpBrowser.h"
 #include "help/HelpViewer.h"
 #include "help/UsingHelpPage.h"
@@ -82,6 +82,8 @@ private:
     // (none when null).
     void start(const QByteArray& helpBytes);
     HelpViewer* waitForPage(const QUrl& url);
+    // The viewer among the program's windows, or none.
+    HelpViewer* viewerShown() const;
 
     QByteArray m_help;
     std::unique_ptr<TempProgramDir> m_dir;
@@ -106,13 +108,14 @@ void TestHelpViewer::init()
 
 void TestHelpViewer::cleanup()
 {
-    if (HelpViewer* viewer = HelpViewer::current())
+    if (HelpViewer* viewer = viewerShown())
         viewer->close();
     if (m_shell && m_shell->contactWindow())
         m_shell->contactWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_shell.reset();
-    QVERIFY(!HelpViewer::current());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<HelpViewer*>(w), "the help viewer outlived the program");
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QStringLiteral(" left open")));
     m_dir.reset();
@@ -135,9 +138,15 @@ void TestHelpViewer::start(const QByteArray& helpBytes)
     m_messages.clear(); // the new book's notice
 }
 
+HelpViewer* TestHelpViewer::viewerShown() const
+{
+    return m_shell ? qobject_cast<HelpViewer*>(m_shell->windows().find(QStringLiteral("HelpViewer")))
+                   : nullptr;
+}
+
 HelpViewer* TestHelpViewer::waitForPage(const QUrl& url)
 {
-    HelpViewer* viewer = HelpViewer::current();
+    HelpViewer* viewer = viewerShown();
     if (!viewer)
         return nullptr;
     if (!QTest::qWaitFor([&] { return viewer->page->source() == url; }, 10000))
@@ -201,16 +210,16 @@ void TestHelpViewer::oneViewerAndNoCommandCarriesOver()
     start(m_help);
     frmKinfile* window = m_shell->contactWindow();
     menuItem(window, "mnuHelpSearch")->trigger();
-    QPointer<HelpViewer> viewer = HelpViewer::current();
+    QPointer<HelpViewer> viewer = viewerShown();
     QVERIFY(viewer);
     viewer->keywordBox->setText(QStringLiteral("dial"));
 
     menuItem(window, "mnuHelpHelp")->trigger();
-    QCOMPARE(HelpViewer::current(), viewer.data());
+    QCOMPARE(viewerShown(), viewer.data());
     QTRY_COMPARE(viewer->page->source(), usingHelpUrl());
 
     menuItem(window, "mnuHelpContents")->trigger();
-    QCOMPARE(HelpViewer::current(), viewer.data());
+    QCOMPARE(viewerShown(), viewer.data());
     QTRY_COMPARE(viewer->page->source(), contentsTopic());
     QCOMPARE(viewer->panes->currentIndex(), 0);
 
@@ -224,15 +233,15 @@ void TestHelpViewer::oneViewerAndNoCommandCarriesOver()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(viewer.isNull());
     menuItem(window, "mnuHelpContents")->trigger();
-    QVERIFY(HelpViewer::current());
-    QTRY_COMPARE(HelpViewer::current()->page->source(), contentsTopic());
+    QVERIFY(viewerShown());
+    QTRY_COMPARE(viewerShown()->page->source(), contentsTopic());
 }
 
 void TestHelpViewer::keywordNarrowsTheIndex()
 {
     start(m_help);
     menuItem(m_shell->contactWindow(), "mnuHelpSearch")->trigger();
-    HelpViewer* viewer = HelpViewer::current();
+    HelpViewer* viewer = viewerShown();
     QVERIFY(viewer);
     QAbstractItemModel* index = viewer->indexPane()->model();
     QTRY_VERIFY(index->rowCount() > 50);
@@ -348,7 +357,7 @@ void TestHelpViewer::unusableHelpFile()
     for (QAction* action :
          {menuItem(window, "mnuHelpContents"), menuItem(window, "mnuHelpSearch")}) {
         action->trigger();
-        HelpViewer* viewer = HelpViewer::current();
+        HelpViewer* viewer = viewerShown();
         QVERIFY(viewer && viewer->isVisible());
         QVERIFY(!viewer->isHelpLoaded());
         const QString text = viewer->page->toPlainText();
@@ -358,14 +367,14 @@ void TestHelpViewer::unusableHelpFile()
 
     // The page on using help is the program's own and still opens.
     menuItem(window, "mnuHelpHelp")->trigger();
-    QTRY_COMPARE(HelpViewer::current()->page->documentTitle(), QStringLiteral("Using Help"));
+    QTRY_COMPARE(viewerShown()->page->documentTitle(), QStringLiteral("Using Help"));
 
     // Once the file is put right, the next command opens it.
     QFile::remove(path);
     QVERIFY(QFile::copy(builtHelpFile(), path));
     menuItem(window, "mnuHelpContents")->trigger();
     QVERIFY(waitForPage(contentsTopic()));
-    QVERIFY(HelpViewer::current()->isHelpLoaded());
+    QVERIFY(viewerShown()->isHelpLoaded());
 }
 
 QTEST_MAIN(TestHelpViewer)

@@ -169,8 +169,6 @@ void TestBadInput::init()
 
 void TestBadInput::cleanup()
 {
-    if (HelpViewer* viewer = HelpViewer::current())
-        viewer->close();
     for (QWidget* w : QApplication::topLevelWidgets())
         w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -516,7 +514,7 @@ void TestBadInput::unusableHelpFile()
     for (QAction* action : {menuItem(window, "mnuHelpContents"), menuItem(window, "mnuHelpSearch"),
                             menuItem(window, "mnuHelpContents")}) {
         action->trigger();
-        HelpViewer* viewer = HelpViewer::current();
+        auto* viewer = qobject_cast<HelpViewer*>(shell.windows().find(s("HelpViewer")));
         QVERIFY(viewer && viewer->isVisible());
         QTest::qWait(50);
         if (!viewer->isHelpLoaded()) {
@@ -527,8 +525,10 @@ void TestBadInput::unusableHelpFile()
     }
     QVERIFY(m_messages.shown().isEmpty());
     menuItem(window, "mnuHelpHelp")->trigger();
-    QTRY_COMPARE(HelpViewer::current()->page->documentTitle(), s("Using Help"));
-    HelpViewer::current()->close();
+    auto* viewer = qobject_cast<HelpViewer*>(shell.windows().find(s("HelpViewer")));
+    QVERIFY(viewer);
+    QTRY_COMPARE(viewer->page->documentTitle(), s("Using Help"));
+    viewer->close();
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

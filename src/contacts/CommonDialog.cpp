@@ -1,0 +1,15 @@
+#include "CommonDialog.h"
+
+#include "common/Environment.h"
+#include "common/HelpService.h"
+
+namespace kinfile {
+
+CommonDialog::CommonDialog(const Environment& env, QObject* parent) : QObject(parent), m_env(env) {}
+
+void CommonDialog::ShowHelp()
+{
+    m_env.help->showHelp(HelpFile, HelpCommand);
+}
+
+} // namespace kinfile
