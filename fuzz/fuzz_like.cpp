@@ -1,15 +1,19 @@
-// LikePattern on any pattern and any bytes (valid UTF-8 or not), and three properties of
-// patterns made from the text itself.
+// LikePattern on any pattern and any bytes (valid UTF-8 or not) against a plain table of
+// which pattern prefix matches which text prefix, and three properties of patterns made from
+// the text itself.
 // Input: a byte that says where to cut the text, the pattern, "\n", the text.
 #include "FuzzSupport.h"
 
 #include "store/LikePattern.h"
+#include "store/TextFold.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace kinfile;
 
@@ -29,6 +33,73 @@ QString literalPattern(const QList<uint>& cps, qsizetype from, qsizetype count)
             out += QLatin1Char(']');
     }
     return out;
+}
+
+// The pattern cut into its tokens, each as a pattern of its own ("*", or one that takes
+// exactly one character), by the rules of the find box.
+QStringList tokensOf(const QString& pattern)
+{
+    const QList<uint> cps = pattern.toUcs4();
+    const qsizetype n = cps.size();
+    QStringList out;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = cps[i];
+        qsizetype end = i + 1;
+        if (c == U'[') {
+            qsizetype k = i + 1;
+            if (k < n && cps[k] == U'!')
+                ++k;
+            if (k < n && cps[k] == U']')
+                ++k;
+            while (k < n && cps[k] != U']')
+                ++k;
+            if (k < n)
+                end = k + 1;
+        }
+        QString token;
+        for (qsizetype j = i; j < end; ++j) {
+            const char32_t d = cps[j];
+            token += QString::fromUcs4(&d, 1);
+        }
+        out.append(token);
+        i = end - 1;
+    }
+    return out;
+}
+
+// Which prefix of the pattern matches which prefix of the text: the slow, sure way.
+bool referenceMatch(const QString& pattern, const QByteArray& text)
+{
+    const QStringList tokens = tokensOf(pattern);
+    std::vector<QByteArray> chars;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+    for (std::size_t i = 0; i < std::size_t(text.size());) {
+        const std::size_t from = i;
+        nextCodePoint(bytes, std::size_t(text.size()), i);
+        chars.push_back(text.mid(qsizetype(from), qsizetype(i - from)));
+    }
+    const std::size_t n = chars.size();
+    std::vector<bool> row(n + 1, false);
+    row[0] = true;
+    for (const QString& token : tokens) {
+        std::vector<bool> next(n + 1, false);
+        if (token == QStringLiteral("*")) {
+            bool any = false;
+            for (std::size_t j = 0; j <= n; ++j) {
+                any = any || row[j];
+                next[j] = any;
+            }
+        } else {
+            const LikePattern one(token);
+            for (std::size_t j = 0; j < n; ++j) {
+                if (row[j])
+                    next[j + 1] = one.matchesUtf8(reinterpret_cast<const unsigned char*>(chars[j].constData()),
+                                                  std::size_t(chars[j].size()));
+            }
+        }
+        row.swap(next);
+    }
+    return row[n];
 }
 
 bool matchesBytes(const LikePattern& p, const QByteArray& bytes)
@@ -55,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const LikePattern given(pattern);
     const bool matched = matchesBytes(given, text);
+    if (pattern.size() <= 64 && text.size() <= 256)
+        FUZZ_CHECK(referenceMatch(pattern, text) == matched);
     const QString decoded = QString::fromUtf8(text);
     if (decoded.toUtf8() != text)
         return 0; // the rest needs text that survives QString

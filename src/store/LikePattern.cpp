@@ -8,6 +8,31 @@
 
 namespace kinfile {
 
+namespace {
+
+constexpr std::size_t NotFound = std::size_t(-1);
+
+bool isContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// The start of the character that ends at `end`, read as nextCodePoint reads forward. Every
+// byte that is not a continuation byte starts a character; `floor` is known to start one.
+std::size_t previousStart(const unsigned char* text, std::size_t length, std::size_t end, std::size_t floor)
+{
+    std::size_t s = end - 1;
+    while (s > floor && end - s < 4 && isContinuation(text[s]))
+        --s;
+    if (s != floor && isContinuation(text[s]))
+        return end - 1; // no lead byte within reach: a stray byte of its own
+    std::size_t at = s;
+    nextCodePoint(text, length, at);
+    return at == end ? s : end - 1;
+}
+
+} // namespace
+
 LikePattern::LikePattern(const QString& pattern) : m_source(pattern)
 {
     const QList<uint> cps = pattern.toUcs4();
@@ -17,14 +42,16 @@ LikePattern::LikePattern(const QString& pattern) : m_source(pattern)
     std::vector<qsizetype> nextClose(static_cast<std::size_t>(n) + 1, n);
     for (qsizetype i = n - 1; i >= 0; --i)
         nextClose[static_cast<std::size_t>(i)] = cps[i] == U']' ? i : nextClose[static_cast<std::size_t>(i) + 1];
+    // Where each star stands among the other tokens.
+    std::vector<std::size_t> stars;
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t c = cps[i];
         Token t{Token::Literal};
         if (c == U'*') {
             // Runs of stars are one star.
-            if (!m_tokens.empty() && m_tokens.back().kind == Token::AnyRun)
-                continue;
-            t.kind = Token::AnyRun;
+            if (stars.empty() || stars.back() != m_tokens.size())
+                stars.push_back(m_tokens.size());
+            continue;
         } else if (c == U'?') {
             t.kind = Token::AnyOne;
         } else if (c == U'#') {
@@ -69,145 +96,184 @@ LikePattern::LikePattern(const QString& pattern) : m_source(pattern)
         }
         m_tokens.push_back(t);
     }
-    for (const Token& t : m_tokens) {
-        if (t.kind != Token::AnyRun)
-            ++m_minimumLength;
+    m_minimumLength = m_tokens.size();
+
+    m_star = !stars.empty();
+    m_head.count = m_star ? stars.front() : m_tokens.size();
+    if (!m_star)
+        return;
+    for (std::size_t s = 0; s + 1 < stars.size(); ++s) {
+        Piece piece;
+        piece.first = stars[s];
+        piece.count = stars[s + 1] - stars[s];
+        preparePiece(piece);
+        if (!piece.uniform)
+            m_steps += piece.count;
+        m_middle.push_back(std::move(piece));
     }
-    prepareAutomaton();
+    m_tail.first = stars.back();
+    m_tail.count = m_tokens.size() - stars.back();
 }
 
-// A star anywhere but at the end can make the two-cursor match try every place of the text
-// for what follows it: text length times pattern length. Such patterns run as an automaton
-// instead, one bit a state, all states at once: text length times pattern length / 64.
-void LikePattern::prepareAutomaton()
+void LikePattern::preparePiece(Piece& piece)
 {
-    std::size_t stars = 0;
-    for (std::size_t i = 0; i < m_tokens.size(); ++i) {
-        if (m_tokens[i].kind == Token::AnyRun && i + 1 < m_tokens.size())
-            ++stars;
+    const Token& first = m_tokens[piece.first];
+    piece.uniform = true;
+    for (std::size_t i = piece.first + 1; i < piece.first + piece.count && piece.uniform; ++i) {
+        const Token& t = m_tokens[i];
+        piece.uniform = t.kind == first.kind && t.literal == first.literal && t.negated == first.negated &&
+                        t.rangeCount == first.rangeCount &&
+                        std::equal(m_ranges.cbegin() + qsizetype(t.firstRange),
+                                   m_ranges.cbegin() + qsizetype(t.firstRange + t.rangeCount),
+                                   m_ranges.cbegin() + qsizetype(first.firstRange),
+                                   [](const Range& a, const Range& b) { return a.low == b.low && a.high == b.high; });
     }
-    if (stars == 0)
+    if (piece.uniform) {
+        for (char32_t c = 0; c < 128; ++c)
+            piece.asciiTakes[c] = tokenMatches(first, c) ? 1 : 0;
         return;
-    m_automaton = true;
-    // States 0..m: how many tokens other than stars have been matched; a star before token i
-    // lets state i stay while it takes any character.
-    m_steps.clear();
-    m_loop.clear();
-    std::vector<bool> loopAt;
-    for (const Token& t : m_tokens) {
-        if (t.kind == Token::AnyRun) {
-            if (loopAt.size() <= m_steps.size())
-                loopAt.resize(m_steps.size() + 1, false);
-            loopAt[m_steps.size()] = true;
-        } else {
-            m_steps.push_back(t);
-        }
     }
-    const std::size_t states = m_steps.size() + 1;
-    loopAt.resize(states, false);
-    m_words = (states + 63) / 64;
-    m_loop.assign(m_words, 0);
-    for (std::size_t i = 0; i < states; ++i) {
-        if (loopAt[i])
-            m_loop[i / 64] |= quint64(1) << (i % 64);
-    }
-    m_final = states - 1;
-    m_asciiMasks.assign(128 * m_words, 0);
-    for (char32_t c = 0; c < 128; ++c)
-        fillMask(c, m_asciiMasks.data() + c * m_words);
 
-    // Beyond ASCII a character passes the "?" steps, the literal steps of its folded form,
-    // and whichever sets take it: found by lookup, not by trying every step.
-    m_anyMask.assign(m_words, 0);
-    for (std::size_t i = 0; i < m_steps.size(); ++i) {
-        const quint64 bit = quint64(1) << ((i + 1) % 64);
-        const std::size_t word = (i + 1) / 64;
-        switch (m_steps[i].kind) {
+    const std::size_t words = (piece.count + 63) / 64;
+    piece.words = words;
+    piece.asciiMasks.assign(128 * words, 0);
+    piece.anyMask.assign(words, 0);
+    for (std::size_t j = 0; j < piece.count; ++j) {
+        const Token& t = m_tokens[piece.first + j];
+        const quint64 bit = quint64(1) << (j % 64);
+        const std::size_t word = j / 64;
+        for (char32_t c = 0; c < 128; ++c) {
+            if (tokenMatches(t, c))
+                piece.asciiMasks[c * words + word] |= bit;
+        }
+        // Beyond ASCII a character passes the "?" tokens, the literal tokens of its folded
+        // form, and whichever sets take it: found by lookup, not by trying every token.
+        switch (t.kind) {
         case Token::AnyOne:
-            m_anyMask[word] |= bit;
+            piece.anyMask[word] |= bit;
             break;
         case Token::Literal: {
-            std::vector<quint64>& mask = m_literalMasks[m_steps[i].literal];
-            mask.resize(m_words, 0);
+            std::vector<quint64>& mask = piece.literalMasks[t.literal];
+            mask.resize(words, 0);
             mask[word] |= bit;
             break;
         }
         case Token::Set:
-            m_setSteps.push_back(i);
+            piece.setTokens.push_back(j);
             break;
-        default:
+        case Token::Digit:
             break;
         }
     }
 }
 
-void LikePattern::fillWideMask(char32_t c, quint64* mask) const
+bool LikePattern::pieceTakes(const Piece& piece, char32_t c) const
 {
-    std::copy(m_anyMask.cbegin(), m_anyMask.cend(), mask);
-    const auto literal = m_literalMasks.find(foldCodePoint(c));
-    if (literal != m_literalMasks.end()) {
-        for (std::size_t w = 0; w < m_words; ++w)
+    const Token& t = m_tokens[piece.first];
+    if (t.kind != Token::Set)
+        return tokenMatches(t, c);
+    // A set is tried once for each character and the answer kept, within bounds.
+    const auto cached = piece.wideCache.find(c);
+    if (cached != piece.wideCache.end())
+        return cached->second;
+    const bool takes = tokenMatches(t, c);
+    if (piece.wideCache.size() >= 4096)
+        piece.wideCache.clear();
+    piece.wideCache.emplace(c, takes);
+    return takes;
+}
+
+void LikePattern::fillWideMask(const Piece& piece, char32_t c, quint64* mask) const
+{
+    std::copy(piece.anyMask.cbegin(), piece.anyMask.cend(), mask);
+    const auto literal = piece.literalMasks.find(foldCodePoint(c));
+    if (literal != piece.literalMasks.end()) {
+        for (std::size_t w = 0; w < piece.words; ++w)
             mask[w] |= literal->second[w];
     }
-    if (m_setSteps.empty())
+    if (piece.setTokens.empty())
         return;
-    // Sets are tried once for each character and the answer kept, within bounds.
-    auto cached = m_setCache.find(c);
-    if (cached == m_setCache.end()) {
-        std::vector<quint64> sets(m_words, 0);
-        for (std::size_t i : m_setSteps) {
-            if (tokenMatches(m_steps[i], c))
-                sets[(i + 1) / 64] |= quint64(1) << ((i + 1) % 64);
+    auto cached = piece.setCache.find(c);
+    if (cached == piece.setCache.end()) {
+        std::vector<quint64> sets(piece.words, 0);
+        for (std::size_t j : piece.setTokens) {
+            if (tokenMatches(m_tokens[piece.first + j], c))
+                sets[j / 64] |= quint64(1) << (j % 64);
         }
-        if (m_setCache.size() >= 4096)
-            m_setCache.clear();
-        cached = m_setCache.emplace(c, std::move(sets)).first;
+        if (piece.setCache.size() >= 4096)
+            piece.setCache.clear();
+        cached = piece.setCache.emplace(c, std::move(sets)).first;
     }
-    for (std::size_t w = 0; w < m_words; ++w)
+    for (std::size_t w = 0; w < piece.words; ++w)
         mask[w] |= cached->second[w];
 }
 
-// Bit i+1 is set when step i takes the character.
-void LikePattern::fillMask(char32_t c, quint64* mask) const
+std::size_t LikePattern::findPiece(const Piece& piece, const unsigned char* text, std::size_t from,
+                                   std::size_t limit) const
 {
-    std::fill(mask, mask + m_words, 0);
-    for (std::size_t i = 0; i < m_steps.size(); ++i) {
-        if (tokenMatches(m_steps[i], c))
-            mask[(i + 1) / 64] |= quint64(1) << ((i + 1) % 64);
-    }
+    return piece.uniform ? findUniform(piece, text, from, limit) : findMixed(piece, text, from, limit);
 }
 
-bool LikePattern::runAutomaton(const unsigned char* text, std::size_t length) const
+std::size_t LikePattern::findUniform(const Piece& piece, const unsigned char* text, std::size_t from,
+                                     std::size_t limit) const
 {
-    std::vector<quint64> state(m_words, 0);
-    std::vector<quint64> next(m_words, 0);
-    std::vector<quint64> other(m_words, 0);
-    state[0] = 1;
-    // Stars at the start let state 0 take characters too.
-    std::size_t i = 0;
-    while (i < length) {
-        const char32_t c = nextCodePoint(text, length, i);
-        const quint64* mask;
-        if (c < 128) {
-            mask = m_asciiMasks.data() + c * m_words;
+    // The length of the run of characters that the piece takes, ending here: without a
+    // branch on each character, since in ordinary text it changes at random.
+    std::size_t run = 0;
+    std::size_t i = from;
+    while (i < limit) {
+        const unsigned char b = text[i];
+        std::size_t takes;
+        if (b < 0x80) {
+            takes = piece.asciiTakes[b];
+            ++i;
         } else {
-            fillWideMask(c, other.data());
-            mask = other.data();
+            takes = pieceTakes(piece, nextCodePoint(text, limit, i)) ? 1 : 0;
         }
-        quint64 carry = 0;
-        bool any = false;
-        for (std::size_t w = 0; w < m_words; ++w) {
-            const quint64 d = state[w];
-            const quint64 shifted = (d << 1) | carry;
-            carry = d >> 63;
-            next[w] = (shifted & mask[w]) | (d & m_loop[w]);
-            any = any || next[w] != 0;
-        }
-        if (!any)
-            return false;
-        state.swap(next);
+        run = (run + 1) & (std::size_t(0) - takes);
+        if (run == piece.count)
+            return i;
     }
-    return (state[m_final / 64] >> (m_final % 64)) & 1;
+    return NotFound;
+}
+
+std::size_t LikePattern::findMixed(const Piece& piece, const unsigned char* text, std::size_t from,
+                                   std::size_t limit) const
+{
+    const std::size_t words = piece.words;
+    const std::size_t lastWord = (piece.count - 1) / 64;
+    const quint64 lastBit = quint64(1) << ((piece.count - 1) % 64);
+    std::vector<quint64> state(words, 0);
+    std::vector<quint64> wide(words, 0);
+    // Only the words up to the highest one that holds a partial match, and the one above it
+    // that such a match may reach, have anything to do.
+    std::size_t top = 0;
+    std::size_t i = from;
+    while (i < limit) {
+        const unsigned char b = text[i];
+        const quint64* mask;
+        if (b < 0x80) {
+            mask = piece.asciiMasks.data() + std::size_t(b) * words;
+            ++i;
+        } else {
+            fillWideMask(piece, nextCodePoint(text, limit, i), wide.data());
+            mask = wide.data();
+        }
+        const std::size_t high = std::min(top + 1, words - 1);
+        quint64 carry = 1; // the star before the piece lets it begin anywhere
+        std::size_t newTop = 0;
+        for (std::size_t w = 0; w <= high; ++w) {
+            const quint64 d = state[w];
+            state[w] = ((d << 1) | carry) & mask[w];
+            carry = d >> 63;
+            if (state[w])
+                newTop = w;
+        }
+        top = newTop;
+        if (state[lastWord] & lastBit)
+            return i;
+    }
+    return NotFound;
 }
 
 bool LikePattern::tokenMatches(const Token& token, char32_t c) const
@@ -233,8 +299,6 @@ bool LikePattern::tokenMatches(const Token& token, char32_t c) const
         }
         return in != token.negated;
     }
-    case Token::AnyRun:
-        break;
     }
     return false;
 }
@@ -244,40 +308,31 @@ bool LikePattern::matchesUtf8(const unsigned char* text, std::size_t length) con
     // Fewer bytes than the pattern needs characters: no match, whatever the pattern holds.
     if (length < m_minimumLength)
         return false;
-    if (m_automaton)
-        return runAutomaton(text, length);
-    // Two cursors with one saved star: linear for the usual patterns, and never recursive.
-    const std::size_t m = m_tokens.size();
-    std::size_t p = 0;
-    std::size_t s = 0;
-    std::size_t starToken = m;
-    std::size_t starText = 0;
-    for (;;) {
-        if (p < m && m_tokens[p].kind == Token::AnyRun) {
-            if (p + 1 == m)
-                return true; // a trailing star takes the rest, whatever it is
-            starToken = p++;
-            starText = s;
-            continue;
-        }
-        if (s >= length)
-            break;
-        std::size_t next = s;
-        const char32_t c = nextCodePoint(text, length, next);
-        if (p < m && tokenMatches(m_tokens[p], c)) {
-            ++p;
-            s = next;
-            continue;
-        }
-        if (starToken == m)
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < m_head.count; ++k) {
+        if (i >= length || !tokenMatches(m_tokens[k], nextCodePoint(text, length, i)))
             return false;
-        p = starToken + 1;
-        nextCodePoint(text, length, starText);
-        s = starText;
     }
-    while (p < m && m_tokens[p].kind == Token::AnyRun)
-        ++p;
-    return p == m;
+    if (!m_star)
+        return i == length;
+
+    // The last piece stands at the very end, after the first.
+    std::size_t end = length;
+    for (std::size_t k = m_tail.count; k-- > 0;) {
+        if (end <= i)
+            return false;
+        const std::size_t start = previousStart(text, length, end, i);
+        std::size_t at = start;
+        if (!tokenMatches(m_tokens[m_tail.first + k], nextCodePoint(text, length, at)))
+            return false;
+        end = start;
+    }
+    for (const Piece& piece : m_middle) {
+        i = findPiece(piece, text, i, end);
+        if (i == NotFound)
+            return false;
+    }
+    return true;
 }
 
 bool LikePattern::matches(const QString& text) const

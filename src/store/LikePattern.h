@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,11 @@ namespace kinfile {
 // "[abc]" and "[a-z]" one character of the set, "[!abc]" one character outside it.
 // Everything else is a literal; letter case is ignored for all of Unicode. A "[" with no
 // closing "]" stands for itself.
+//
+// The stars cut the pattern into pieces of one character per token. The first piece must
+// stand at the start of the text and the last at its end; each piece between stars is
+// looked for from where the one before it ended, and its earliest place is always the
+// best. So the text is read once, from left to right, whatever the pattern holds.
 class LikePattern final
 {
 public:
@@ -22,9 +28,10 @@ public:
 
     const QString& source() const { return m_source; }
 
-    // A pattern with a star before other tokens costs, for each character of the text,
-    // this many tokens (64 at a time); a search refuses patterns above MaxSteps.
-    std::size_t automatonSteps() const { return m_automaton ? m_steps.size() : 0; }
+    // A piece between stars whose tokens are not all the same costs, for each character
+    // of the text it is looked for in, this many tokens (64 at a time); a search refuses
+    // patterns above MaxSteps. A piece of one repeated token costs one step, however long.
+    std::size_t automatonSteps() const { return m_steps; }
     static constexpr std::size_t MaxSteps = 2048;
 
 private:
@@ -35,35 +42,54 @@ private:
     };
     struct Token
     {
-        enum Kind { Literal, AnyRun, AnyOne, Digit, Set } kind;
+        enum Kind { Literal, AnyOne, Digit, Set } kind;
         char32_t literal = 0;
         bool negated = false;
         std::size_t firstRange = 0;
         std::size_t rangeCount = 0;
     };
+    // Tokens [first, first + count) between two stars.
+    struct Piece
+    {
+        std::size_t first = 0;
+        std::size_t count = 0;
+        // Every token the same: the piece is a run of `count` characters that it takes,
+        // counted as the text goes by.
+        bool uniform = false;
+        std::array<unsigned char, 128> asciiTakes{}; // 1 where the token takes the character
+        // Otherwise bit-parallel: bit j of the state is set where tokens 0..j match the
+        // characters that end here.
+        std::size_t words = 0;
+        std::vector<quint64> asciiMasks; // for each ASCII character, the tokens it passes
+        std::vector<quint64> anyMask;    // the "?" tokens
+        std::unordered_map<char32_t, std::vector<quint64>> literalMasks; // by folded character
+        std::vector<std::size_t> setTokens;
+        mutable std::unordered_map<char32_t, std::vector<quint64>> setCache;
+        mutable std::unordered_map<char32_t, bool> wideCache; // a uniform set, beyond ASCII
+    };
 
-    bool tokenMatches(const Token& token, char32_t folded) const;
-    void prepareAutomaton();
-    void fillMask(char32_t c, quint64* mask) const;
-    void fillWideMask(char32_t c, quint64* mask) const;
-    bool runAutomaton(const unsigned char* text, std::size_t length) const;
+    bool tokenMatches(const Token& token, char32_t c) const;
+    void preparePiece(Piece& piece);
+    bool pieceTakes(const Piece& piece, char32_t c) const;
+    void fillWideMask(const Piece& piece, char32_t c, quint64* mask) const;
+    // The end of the earliest place in text[from, limit) where the piece stands, or npos.
+    std::size_t findPiece(const Piece& piece, const unsigned char* text, std::size_t from,
+                          std::size_t limit) const;
+    std::size_t findUniform(const Piece& piece, const unsigned char* text, std::size_t from,
+                            std::size_t limit) const;
+    std::size_t findMixed(const Piece& piece, const unsigned char* text, std::size_t from,
+                          std::size_t limit) const;
 
     QString m_source;
-    std::vector<Token> m_tokens;
+    std::vector<Token> m_tokens; // every token but the stars
     std::vector<Range> m_ranges;
     std::size_t m_minimumLength = 0; // characters every match needs
 
-    // The automaton, for patterns with a star before other tokens.
-    bool m_automaton = false;
-    std::vector<Token> m_steps;       // the tokens other than stars
-    std::vector<quint64> m_loop;      // states that a star lets take any character
-    std::vector<quint64> m_asciiMasks; // for each ASCII character, the steps it passes
-    std::vector<quint64> m_anyMask;   // the "?" steps
-    std::unordered_map<char32_t, std::vector<quint64>> m_literalMasks; // by folded character
-    std::vector<std::size_t> m_setSteps;
-    mutable std::unordered_map<char32_t, std::vector<quint64>> m_setCache;
-    std::size_t m_words = 0;
-    std::size_t m_final = 0;
+    bool m_star = false;
+    Piece m_head;                 // before the first star (or the whole pattern)
+    Piece m_tail;                 // after the last star
+    std::vector<Piece> m_middle;  // between stars
+    std::size_t m_steps = 0;
 };
 
 } // namespace kinfile

@@ -41,6 +41,7 @@ private slots:
     void matches();
     void keepsSource();
     void invalidUtf8();
+    void longRunsCostOneStep();
 
     void compareFolded_data();
     void compareFolded();
@@ -72,6 +73,33 @@ void TestLike::matches_data()
     row("stars need three", "a*a*a", "aa", false);
     row("double star", "a**b", "ab", true);
     row("star then one", "*?", "", false);
+
+    // Pieces between stars: each found in order after the one before, none overlapping.
+    row("pieces in order", "*ab*cd*", "xxabyycdzz", true);
+    row("pieces out of order", "*cd*ab*", "abcd", false);
+    row("pieces may not overlap", "*aba*aba*", "ababa", false);
+    row("pieces side by side", "*aba*aba*", "abaaba", true);
+    row("last piece after the middle one", "*aa*a", "aaa", true);
+    row("last piece taken by the middle one", "*aa*a", "aa", false);
+    row("first and last pieces overlap", "ab*ba", "aba", false);
+    row("first and last pieces meet", "ab*ba", "abba", true);
+    row("run of digits", "*###*", "ab123c", true);
+    row("run of digits broken", "*###*", "12a34", false);
+    row("run restarts", "*###*", "12a345", true);
+    row("run of a negated set", "*[!a][!a][!a]*", "aabbba", true);
+    row("run of a negated set too short", "*[!a][!a][!a]*", "abbaba", false);
+    row("run of a range at the end", "*[a-z][a-z]", "12AB", true);
+    row("mixed piece", "*#a#*", "x1A1y", true);
+    row("mixed piece miss", "*#a#*", "x1b1y", false);
+    row("mixed piece after a false start", "*#a#*", "1a1", true);
+    row("mixed piece overlapping starts", "*aab*", "aaab", true);
+    row("run of any", "*???*", "abc", true);
+    row("run of any too short", "*???*", "ab", false);
+    row("last piece wide", "*ä", "xxÄ", true);
+    row("last piece wide miss", "*ä?", "xxÄ", false);
+    row("last piece emoji", "*?😀", "a😀", true);
+    row("middle piece wide", "*ää*", "xÄäy", true);
+    row("run of a wide set", "*[à-ÿ][à-ÿ]*", "aÉéb", true);
 
     // "?": exactly one character, a non-ASCII one or an emoji counting as one.
     row("one of one", "?", "a", true);
@@ -205,6 +233,29 @@ void TestLike::invalidUtf8()
     QVERIFY(LikePattern(u("*")).matchesUtf8(bytes(text), length(text)));
     QVERIFY(!LikePattern(u("a#b")).matchesUtf8(bytes(text), length(text)));
     QVERIFY(!LikePattern(u("ab")).matchesUtf8(bytes(text), length(text)));
+    QVERIFY(LikePattern(u("*?b")).matchesUtf8(bytes(text), length(text)));
+    QVERIFY(LikePattern(u("a*?")).matchesUtf8(bytes(text), length(text)));
+    QVERIFY(LikePattern(u("*??b*")).matchesUtf8(bytes(text), length(text)));
+    // A lead byte whose sequence is cut short, then stray continuation bytes: one character
+    // each, read from either end.
+    const QByteArray broken("x\xE2\x82\xC3\xA4\x80\x80", 7);
+    QVERIFY(LikePattern(u("x??ä??")).matchesUtf8(bytes(broken), length(broken)));
+    QVERIFY(LikePattern(u("x*??ä??")).matchesUtf8(bytes(broken), length(broken)));
+    QVERIFY(LikePattern(u("*ä??")).matchesUtf8(bytes(broken), length(broken)));
+    QVERIFY(!LikePattern(u("*ä???")).matchesUtf8(bytes(broken), length(broken)));
+    QVERIFY(!LikePattern(u("x*???ä??")).matchesUtf8(bytes(broken), length(broken)));
+}
+
+void TestLike::longRunsCostOneStep()
+{
+    // A long run of one token is counted, not stepped through, so a search takes it
+    // however long it is; a long piece of different tokens is still refused.
+    const QString digits = u("*") + u("#").repeated(3000) + u("*");
+    QVERIFY(LikePattern(digits).automatonSteps() <= LikePattern::MaxSteps);
+    QVERIFY(LikePattern(u("*") + u("#a").repeated(1500) + u("*")).automatonSteps() > LikePattern::MaxSteps);
+    const QByteArray text = QByteArray("ab") + QByteArray(3000, '7') + QByteArray("cd");
+    QVERIFY(LikePattern(digits).matchesUtf8(bytes(text), length(text)));
+    QVERIFY(!LikePattern(digits).matchesUtf8(bytes(text.left(3001)), 3001));
 }
 
 void TestLike::compareFolded_data()
