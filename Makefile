@@ -20,13 +20,16 @@ build: configure
 run: build
 	$(BUILD)/bin/kinfile
 
-# The suite, the smoke test of the installed program, and each fuzz target for ten seconds.
+# The suite, the smoke test of the installed program and of the Debian package, and each fuzz
+# target for ten seconds. The sanitizer run (make sanitize) leaves the package out: it would
+# only install the same files a second time.
+test: SMOKE_FLAGS = --package
 test: suite
 	@scripts/run-fuzz
 
 suite: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@bash tests/smoke/run-smoke.sh $(BUILD)
+	@bash tests/smoke/run-smoke.sh $(BUILD) $(SMOKE_FLAGS)
 
 # The Debian package, kinfile_<version>_<arch>.deb, in $(BUILD)/package/.
 package: build

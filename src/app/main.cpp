@@ -3,6 +3,7 @@
 #include "common/Environment.h"
 #include "common/Platform.h"
 #include "shell/Shell.h"
+#include "store/BookFolder.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>
@@ -21,9 +22,17 @@ int main(int argc, char* argv[])
     env.programDir = kinfile::programDirectory();
     env.messages = &messages;
     env.physicalMemory = kinfile::totalPhysicalMemory;
+    QSettings settings(QStringLiteral("Kinfile"), QStringLiteral("Kinfile"));
+
+    // The book stays beside the program when this user can write there; otherwise it lives in
+    // the user's data folder, and reports are proposed in the documents folder.
+    const kinfile::BookFolder book = kinfile::locateBookFolder(env.programDir, settings);
+    if (!book.besideProgram) {
+        env.bookDir = book.path;
+        env.outputDir = kinfile::documentsDirectory();
+    }
 
     // Dialer: the settings store and the serial ports.
-    QSettings settings(QStringLiteral("Kinfile"), QStringLiteral("Kinfile"));
     kinfile::SerialPortFactory serialPorts;
     env.settings = &settings;
     env.serialPorts = &serialPorts;

@@ -26,6 +26,11 @@ struct Environment
     HelpService* help = nullptr;              // the help viewer; the shell supplies it
     // The machine's total physical memory in bytes.
     std::function<quint64()> physicalMemory = nullptr;
+    QString bookDir{}; // the book's folder when it is not the program's own (store/BookFolder.h)
+    QString outputDir{}; // where files the user saves are proposed when not the program's own
+
+    QString bookFolder() const { return bookDir.isEmpty() ? programDir : bookDir; }
+    QString outputFolder() const { return outputDir.isEmpty() ? programDir : outputDir; }
 };
 
 } // namespace kinfile

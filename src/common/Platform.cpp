@@ -1,6 +1,9 @@
 #include "Platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -13,6 +16,14 @@ namespace kinfile {
 QString programDirectory()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString documentsDirectory()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 quint64 totalPhysicalMemory()

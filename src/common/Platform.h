@@ -7,6 +7,9 @@ namespace kinfile {
 // The program's own directory, where it keeps its database and finds its files.
 QString programDirectory();
 
+// The user's documents folder, or the home folder when there is none.
+QString documentsDirectory();
+
 // The machine's total physical memory in bytes.
 quint64 totalPhysicalMemory();
 

@@ -10,12 +10,12 @@
 
 namespace kinfile {
 
-QString proposedPdfPath(const QString& programDir, const QString& templatePath)
+QString proposedPdfPath(const QString& folder, const QString& templatePath)
 {
     QString name = QFileInfo(templatePath).completeBaseName();
     if (name.isEmpty())
         name = QStringLiteral("report");
-    return programDir + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    return folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
 }
 
 bool saveReportAsPdf(const Environment& env, const ReportRenderer& renderer, QString& error)
@@ -25,7 +25,7 @@ bool saveReportAsPdf(const Environment& env, const ReportRenderer& renderer, QSt
         return false;
     }
     const QString path =
-        env.printers->askSaveFileName(proposedPdfPath(env.programDir, renderer.report().path));
+        env.printers->askSaveFileName(proposedPdfPath(env.outputFolder(), renderer.report().path));
     if (path.isEmpty())
         return true;
     const BusyPointer busy;

@@ -1,6 +1,7 @@
 #include "CreateContactDatabase.h"
 
 #include "common/Environment.h"
+#include "store/BookFolder.h"
 #include "store/ContactTable.h"
 #include "store/StoreError.h"
 #include "ui/MessageService.h"
@@ -16,7 +17,24 @@ bool CreateContactDatabase(const Environment& env)
     env.messages->show(QStringLiteral("The database file is not present.\r\nCreating new datbase."),
                        MessageStyle::OkOnly);
 
-    const QString name = env.programDir + QStringLiteral("/kinfile");
+    const QString folder = env.bookFolder();
+    const auto failed = [&](const QString& why) {
+        env.messages->show(
+            QStringLiteral("A new contact book could not be created in the folder %1.\n\n"
+                           "%2\n\nKinfile will close. Make sure the folder can be "
+                           "written and the disk has room, then start it again.")
+                .arg(QDir::toNativeSeparators(folder), why),
+            MessageStyle::Critical);
+        return false;
+    };
+    // The program's own folder is there already; a data folder is made at the first start.
+    if (!env.bookDir.isEmpty()) {
+        const QString why = makeBookFolder(folder);
+        if (!why.isEmpty())
+            return failed(why);
+    }
+
+    const QString name = folder + QStringLiteral("/kinfile");
     const QString path = name + QStringLiteral(".mdb");
     try {
         // 2 to 9: the database, the table Person with its twelve fields, the primary index,
@@ -28,12 +46,7 @@ bool CreateContactDatabase(const Environment& env)
         // that was there before is never touched: creation refuses to overwrite one.
         if (e.number() != StoreErrorNumber::DatabaseExists)
             QFile::remove(path);
-        env.messages->show(QStringLiteral("A new contact book could not be created in the folder %1.\n\n"
-                                          "%2\n\nKinfile will close. Make sure the folder can be "
-                                          "written and the disk has room, then start it again.")
-                               .arg(QDir::toNativeSeparators(env.programDir), e.message()),
-                           MessageStyle::Critical);
-        return false;
+        return failed(e.message());
     }
 }
 

@@ -32,8 +32,8 @@ Shell::~Shell()
 
 bool Shell::Main()
 {
-    // 1. The database file lies in the program's directory.
-    m_state.DatabasePath = m_env.programDir + QStringLiteral("/kinfile.mdb");
+    // 1. The database file lies in the book's folder.
+    m_state.DatabasePath = m_env.bookFolder() + QStringLiteral("/kinfile.mdb");
 
     // 2. The splash screen, without waiting for it.
     Splash splash;

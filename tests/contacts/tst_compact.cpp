@@ -112,6 +112,7 @@ private slots:
     void firstCompaction();
     void twoCompactionsInARow();
     void emptyBook();
+    void bookAwayFromTheProgram();
     void backupThatCannotBeDeleted();
     void damagedBookKeepsItsBackup();
     void repairDamagedBook();
@@ -236,6 +237,28 @@ try {
     QVERIFY(isSoundContactDatabase(f.databasePath()));
     QVERIFY(f.window->Data1->isOpen());
     QCOMPARE(f.window->Data1->recordset()->recordCount(), 0);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+// Compact and Repair keep the backup beside the book, wherever the book lives.
+void TestCompact::bookAwayFromTheProgram()
+try {
+    const QString program = f.dir->file(s("program"));
+    QVERIFY(QDir().mkdir(program));
+    f.env.programDir = program;
+    f.env.bookDir = f.dir->path();
+    QVERIFY(openBook(30));
+    const QStringList rows = bookRowTexts(f.databasePath());
+
+    compactFromMenu();
+    QVERIFY(f.window->maintenance().repair());
+
+    QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.shownTexts()));
+    QCOMPARE(entries(program), QStringList());
+    QCOMPARE(entries(f.dir->path()), (QStringList{s("kinfile.bak"), s("kinfile.mdb"), s("program")}));
+    QCOMPARE(bookRowTexts(f.dir->file(s("kinfile.bak"))), rows);
+    QCOMPARE(bookRowTexts(f.databasePath()), rows);
 } catch (const StoreError& e) {
     failOn(e);
 }

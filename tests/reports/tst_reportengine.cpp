@@ -109,6 +109,7 @@ private slots:
     void bothTemplatesToFile_data();
     void bothTemplatesToFile();
     void cancelledSaveWritesNothing();
+    void pdfIsProposedInTheOutputFolder();
     void manyRecordsFillNumberedPages();
     void longTextRunsOnOverPages();
     void emptyBook();
@@ -244,6 +245,19 @@ void TestReportEngine::cancelledSaveWritesNothing()
     QCOMPARE(m_printer->proposals, QStringList{m_dir->file(s("phnemail.pdf"))});
     QVERIFY(m_messages.shown().isEmpty());
     QVERIFY(!QFile::exists(m_dir->file(s("phnemail.pdf"))));
+}
+
+// A program folder the user cannot write proposes the documents folder instead.
+void TestReportEngine::pdfIsProposedInTheOutputFolder()
+{
+    Environment elsewhere = env();
+    elsewhere.outputDir = m_dir->file(s("Documents"));
+    ReportEngine engine(elsewhere);
+    engine.setDataFiles(0, m_dir->databasePath());
+    engine.setReportFileName(m_dir->file(s("mailaddr.rpt")));
+    engine.setDestination(ReportEngine::ToFile);
+    QVERIFY(engine.printReport());
+    QCOMPARE(m_printer->proposals, QStringList{m_dir->file(s("Documents/mailaddr.pdf"))});
 }
 
 void TestReportEngine::manyRecordsFillNumberedPages()

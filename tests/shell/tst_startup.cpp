@@ -71,6 +71,7 @@ private slots:
 
     void createsBookWhenThereIsNone();
     void existingBookIsLeftAsItIs();
+    void bookInItsOwnFolder();
     void unusableFileIsReportedAndKept_data();
     void unusableFileIsReportedAndKept();
     void failedCreation_data();
@@ -153,6 +154,34 @@ try {
     failOn(e);
 }
 
+// A program folder the user cannot write: the book is made in the data folder, which is made
+// for it, and found there at the next start. The program's folder is not touched.
+void TestStartup::bookInItsOwnFolder()
+try {
+    const QString program = m_dir->file(s("program"));
+    QVERIFY(QDir().mkdir(program));
+    Environment env{program, &m_messages, 2000};
+    env.bookDir = m_dir->file(s("home/.local/share/Kinfile"));
+    const QString book = env.bookDir + s("/kinfile.mdb");
+    {
+        Shell shell(env);
+        QVERIFY(shell.Main());
+        QCOMPARE(m_messages.texts(), QStringList{s(NotPresent)});
+        QCOMPARE(shell.state().DatabasePath, book);
+        QVERIFY(shell.contactWindow()->Data1->isOpen());
+    }
+    QVERIFY(QFile::exists(book));
+    QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    m_messages.clear();
+    Shell again(env);
+    QVERIFY(again.Main());
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QCOMPARE(again.contactWindow()->Data1->databaseName(), book);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
 void TestStartup::unusableFileIsReportedAndKept_data()
 {
     QTest::addColumn<QString>("kind");
@@ -209,6 +238,7 @@ void TestStartup::failedCreation_data()
     QTest::newRow("folder missing") << s("missing");
     QTest::newRow("folder is a file") << s("file");
     QTest::newRow("folder read-only") << s("read-only");
+    QTest::newRow("data folder cannot be made") << s("data folder");
 }
 
 void TestStartup::failedCreation()
@@ -216,7 +246,12 @@ void TestStartup::failedCreation()
     QFETCH(QString, how);
 
     QString programDir = m_dir->file(s("missing"));
-    if (how == s("file")) {
+    QString bookDir;
+    if (how == s("data folder")) {
+        programDir = m_dir->path();
+        QVERIFY(writeFile(m_dir->file(s("share")), "x"));
+        bookDir = m_dir->file(s("share/Kinfile"));
+    } else if (how == s("file")) {
         programDir = m_dir->file(s("plain"));
         QVERIFY(writeFile(programDir, "x"));
     } else if (how == s("read-only")) {
@@ -227,9 +262,12 @@ void TestStartup::failedCreation()
         QVERIFY(QFile::setPermissions(programDir, QFile::ReadOwner | QFile::ExeOwner));
     }
 
+    Environment env{programDir, &m_messages, 2000};
+    env.bookDir = bookDir;
+    const QString folder = env.bookFolder();
     bool started = true;
     {
-        Shell shell(Environment{programDir, &m_messages, 2000});
+        Shell shell(env);
         started = shell.Main();
         QVERIFY(!shell.contactWindow());
         QVERIFY(!splashVisible());
@@ -241,11 +279,15 @@ void TestStartup::failedCreation()
     const QList<ScriptedMessages::Shown> shown = m_messages.shown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.at(0).text, s(NotPresent));
-    QVERIFY2(shown.at(1).text.contains(QDir::toNativeSeparators(programDir)),
+    QVERIFY2(shown.at(1).text.startsWith(s("A new contact book could not be created in the folder ") +
+                                         QDir::toNativeSeparators(folder) + s(".")),
              qPrintable(shown.at(1).text));
+    if (!bookDir.isEmpty())
+        QVERIFY2(shown.at(1).text.contains(s("The folder %1 could not be made").arg(bookDir)),
+                 qPrintable(shown.at(1).text));
     QCOMPARE(shown.at(1).style, 16);
-    QVERIFY(!QFile::exists(programDir + s("/kinfile.mdb")));
-    QVERIFY(!QFile::exists(programDir + s("/kinfile.mdb-journal")));
+    QVERIFY(!QFile::exists(folder + s("/kinfile.mdb")));
+    QVERIFY(!QFile::exists(folder + s("/kinfile.mdb-journal")));
 }
 
 void TestStartup::runEndsWithLastWindow()

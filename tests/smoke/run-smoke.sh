@@ -3,7 +3,8 @@
 # X server, the way a user would, through the command on the PATH:
 #   1. in an empty program folder: the "not present" message, then a new book and the window;
 #   2. on that book: the window comes up with no message;
-#   3. in a folder it cannot write: the two messages, no book, exit code 1.
+#   3. in a folder it cannot write: the message, then a new book in the user's data folder;
+#      and with a data folder that cannot be made: the two messages, no book, exit code 1.
 # Each run that opens the window must end by itself, with exit code 0, after File > Exit.
 # With --package it then builds the Debian package and installs it on this machine (see the
 # last part), and removes it again whatever happens.
@@ -176,22 +177,37 @@ rm -f "$dir/kinfile.mdb"
 if [ "$(id -u)" -eq 0 ]; then
   # Root writes anywhere, so this run is someone else's.
   chmod 755 "$work"
-  mkdir -m 700 "$work/nobody" && chown 65534:65534 "$work/nobody"
+  user_home=$work/nobody
+  mkdir -m 700 "$user_home" && chown 65534:65534 "$user_home"
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups
-           env HOME="$work/nobody" XDG_CONFIG_HOME="$work/nobody" XDG_RUNTIME_DIR="$work/nobody")
+           env HOME="$user_home" XDG_CONFIG_HOME="$user_home" XDG_RUNTIME_DIR="$user_home")
 else
   chmod a-w "$dir"
-  as_user=()
+  user_home=$work
+  as_user=(env)
 fi
-start "${as_user[@]}"
+# 3a. The book is made in the user's data folder instead, which is made for it.
+start "${as_user[@]}" XDG_DATA_HOME="$user_home/data"
 find_window DIALOG || fail "read-only folder: no \"not present\" message"
+press_return_on "$found"
+wait_until 10 test -e "$user_home/data/Kinfile/kinfile.mdb" ||
+  fail "read-only folder: no book in the data folder after the message"
+find_window NORMAL || fail "read-only folder: the contact window did not come up"
+file_exit "$found" "read-only folder"
+expect_exit "read-only folder" 0
+[ -e "$dir/kinfile.mdb" ] && fail "read-only folder: a book was made in the program folder"
+
+# 3b. A data folder that cannot be made: the two messages, no book, exit code 1.
+touch "$work/not-a-folder"
+start "${as_user[@]}" XDG_DATA_HOME="$work/not-a-folder"
+find_window DIALOG || fail "no data folder: no \"not present\" message"
 first=$found
 press_return_on "$first"
-find_window DIALOG "$first" || fail "read-only folder: no message that the book cannot be made"
-[ -z "$(windows_of_type NORMAL)" ] || fail "read-only folder: the contact window came up"
+find_window DIALOG "$first" || fail "no data folder: no message that the book cannot be made"
+[ -z "$(windows_of_type NORMAL)" ] || fail "no data folder: the contact window came up"
 press_return_on "$found"
-expect_exit "read-only folder" 1
-[ -e "$dir/kinfile.mdb" ] && fail "read-only folder: a book was made"
+expect_exit "no data folder" 1
+[ -e "$dir/kinfile.mdb" ] && fail "no data folder: a book was made in the program folder"
 
 [ "$package" = yes ] || { echo "smoke: ok"; exit 0; }
 
@@ -297,4 +313,5 @@ expect_exit "package, after reinstalling" 0
 
 dpkg_retry --purge kinfile >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "package: dpkg --purge"; }
 installed=no
+echo "smoke: package $(basename "$deb"): installed, started, removed, installed again, removed"
 echo "smoke: ok"
