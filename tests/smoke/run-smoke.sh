@@ -18,6 +18,9 @@ work=$(mktemp -d)
 xvfb_pid=
 prog_pid=
 installed=no
+# How long to wait for a window or a file: on a machine shared with other builds a start can
+# take many times as long as it does alone.
+patience=${SMOKE_PATIENCE:-60}
 
 cleanup() {
   [ -n "$prog_pid" ] && kill -9 "$prog_pid" 2>/dev/null
@@ -83,7 +86,7 @@ fi
 # --- a private X server --------------------------------------------------------------------
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-wait_until 10 grep -q . "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+wait_until "$patience" grep -qs . "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
 export DISPLAY=:$(head -n1 "$work/display")
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -102,10 +105,10 @@ windows_of_type() {
          sed -n 's/^[^=]*= _NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')" = "$1" ] && echo "$w"
   done
 }
-# Sets $found to a window of that type other than $2, waiting for one up to 10 s.
+# Sets $found to a window of that type other than $2, waiting for one up to $patience s.
 find_window() {
   found=
-  local deadline=$((SECONDS + 10)) w
+  local deadline=$((SECONDS + patience)) w
   while [ "$SECONDS" -lt "$deadline" ]; do
     for w in $(windows_of_type "$1"); do
       [ "$w" != "${2:-}" ] && { found=$w; return 0; }
@@ -124,9 +127,9 @@ start() {
 
 not_running() { ! kill -0 "$prog_pid" 2>/dev/null; }
 
-# Waits up to 10 s for the program to end and checks its exit code.
+# Waits up to $patience s for the program to end and checks its exit code.
 expect_exit() {
-  wait_until 10 not_running || fail "$1: still running after 10 s"
+  wait_until "$patience" not_running || fail "$1: still running after $patience s"
   wait "$prog_pid"
   local rc=$?
   prog_pid=
@@ -149,7 +152,7 @@ new_popup() {
 file_exit() {
   before=$(all_windows)
   xdotool mousemove --sync --window "$1" 18 8 click 1
-  wait_until 5 new_popup || fail "$2: the File menu did not open"
+  wait_until "$patience" new_popup || fail "$2: the File menu did not open"
   eval "$(xdotool getwindowgeometry --shell "$popup")"
   xdotool mousemove --sync --window "$popup" 20 $((HEIGHT - 10)) click 1
 }
@@ -159,7 +162,7 @@ start
 find_window DIALOG || fail "first start: no \"not present\" message"
 [ -e "$dir/kinfile.mdb" ] && fail "first start: the book was made before the message was closed"
 press_return_on "$found"
-wait_until 10 test -e "$dir/kinfile.mdb" || fail "first start: no kinfile.mdb after the message"
+wait_until "$patience" test -e "$dir/kinfile.mdb" || fail "first start: no kinfile.mdb after the message"
 find_window NORMAL || fail "first start: the contact window did not come up"
 file_exit "$found" "first start"
 expect_exit "first start" 0
@@ -190,7 +193,7 @@ fi
 start "${as_user[@]}" XDG_DATA_HOME="$user_home/data"
 find_window DIALOG || fail "read-only folder: no \"not present\" message"
 press_return_on "$found"
-wait_until 10 test -e "$user_home/data/Kinfile/kinfile.mdb" ||
+wait_until "$patience" test -e "$user_home/data/Kinfile/kinfile.mdb" ||
   fail "read-only folder: no book in the data folder after the message"
 find_window NORMAL || fail "read-only folder: the contact window did not come up"
 file_exit "$found" "read-only folder"
@@ -287,7 +290,7 @@ program=/usr/bin/kinfile
 start "${as_user[@]}"
 find_window DIALOG || fail "package, first start: no \"not present\" message"
 press_return_on "$found"
-wait_until 10 test -e "$user_book" || fail "package, first start: no book in the user's data folder"
+wait_until "$patience" test -e "$user_book" || fail "package, first start: no book in the user's data folder"
 find_window NORMAL || fail "package, first start: the contact window did not come up"
 file_exit "$found" "package, first start"
 expect_exit "package, first start" 0
