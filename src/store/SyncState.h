@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace kinfile {
+
+class Database;
+
+// The twelve fields of a contact in table order; an empty text stands for Null.
+using ContactFields = std::array<QString, 12>;
+
+// The key of a contact (last name, first name, area code, city) with letter case folded
+// as the primary index compares it.
+QString foldedContactKey(const ContactFields& fields);
+
+struct PersonRow
+{
+    qint64 rowid = 0;
+    ContactFields fields;
+};
+
+// What a sync knew of one card of a collection when it last finished with it.
+struct CardState
+{
+    QString href;         // path of the card on the server
+    QString etag;         // empty: sent, but the server's answer was not seen
+    QString uid;
+    QByteArray vcard;     // the server's whole card as last seen
+    ContactFields fields; // the contact as of the last sync
+    qint64 rowidHint = 0; // where the contact was; rowids may change when the book is compacted
+    bool unmapped = false; // a card the book could not take, kept on the server untouched
+};
+
+// The sync state of a book, kept in tables of its own beside Person, and the access to
+// Person that a sync needs. Contacts and cards are linked by the contact's key as of the
+// last sync, so that the link survives compaction and repair, which may renumber rows.
+class SyncStore final
+{
+public:
+    // Opens the book and makes the state tables when they are not there. Throws StoreError.
+    explicit SyncStore(const QString& bookPath);
+    ~SyncStore();
+    SyncStore(const SyncStore&) = delete;
+    SyncStore& operator=(const SyncStore&) = delete;
+
+    // The collection's number in the book, made on first use.
+    qint64 collection(const QString& url);
+    QString syncToken(qint64 collection) const;
+    void setSyncToken(qint64 collection, const QString& token);
+
+    QList<CardState> cards(qint64 collection) const;
+    void putCard(qint64 collection, const CardState& card);
+    void removeCard(qint64 collection, const QString& href);
+
+    QList<PersonRow> persons() const;
+    std::optional<PersonRow> person(qint64 rowid) const;
+    // The row of the contact with that key (letter case ignored), if any.
+    std::optional<qint64> findKey(const ContactFields& fields) const;
+    // Throw StoreError: 3022 for a key that is taken, 3058 for a key field left empty,
+    // 3163 for a text longer than its field.
+    qint64 insertPerson(const ContactFields& fields);
+    void updatePerson(qint64 rowid, const ContactFields& fields);
+    void deletePerson(qint64 rowid);
+
+    // One transaction holds a contact's change and its card's state together.
+    void begin();
+    void commit();
+    void rollback() noexcept;
+
+    // Copies the state tables of another book (one being repaired) into this one, as far
+    // as they can be read. Returns false when there was nothing readable to copy.
+    static bool copyState(const QString& fromBook, const QString& toBook);
+
+private:
+    std::unique_ptr<Database> m_db;
+};
+
+} // namespace kinfile

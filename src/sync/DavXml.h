@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kinfile {
+
+inline constexpr const char* DavNamespace = "DAV:";
+inline constexpr const char* CardDavNamespace = "urn:ietf:params:xml:ns:carddav";
+
+// One property of a multistatus response, as far as a client of address books needs it.
+struct DavProperty
+{
+    QString ns;
+    QString name;
+    int status = 200;         // of its propstat
+    QString text;             // its text, for getetag, address-data, sync-token
+    QStringList hrefs;        // hrefs within it (current-user-principal, addressbook-home-set)
+    QStringList descendants;  // "{ns}name" of the elements within it (resourcetype, reports)
+};
+
+struct DavResponse
+{
+    QStringList hrefs;        // usually one
+    int status = 0;           // of the response itself, when it has one (404 in a sync report)
+    QList<DavProperty> properties;
+
+    const DavProperty* property(const char* ns, const char* name) const; // with status 2xx
+    bool has(const DavProperty* p, const char* ns, const char* name) const;
+};
+
+struct Multistatus
+{
+    QList<DavResponse> responses;
+    QString syncToken;
+};
+
+// Reads a 207 Multi-Status body. Returns nothing, with the reason in `error`, when it is
+// not well-formed XML or not a multistatus.
+std::optional<Multistatus> parseMultistatus(const QByteArray& body, QString* error);
+
+// The number of an HTTP status line such as "HTTP/1.1 404 Not Found"; 0 when there is none.
+int statusOfLine(const QString& line);
+
+// Request bodies.
+QByteArray propfindBody(const QList<QPair<const char*, const char*>>& properties);
+QByteArray syncCollectionBody(const QString& syncToken);
+QByteArray multigetBody(const QStringList& encodedHrefs);
+
+// Whether an error answer names the precondition valid-sync-token (the token has expired).
+bool namesInvalidSyncToken(const QByteArray& body);
+
+} // namespace kinfile

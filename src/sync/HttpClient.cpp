@@ -1,0 +1,236 @@
+#include "HttpClient.h"
+
+#include <QAuthenticator>
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QTimer>
+
+namespace kinfile {
+
+namespace {
+
+QString authorityOf(const QUrl& url)
+{
+    return url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') +
+           QString::number(url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80));
+}
+
+QByteArray fingerprint(const QSslCertificate& certificate)
+{
+    return certificate.digest(QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray normalFingerprint(QByteArray text)
+{
+    text = text.toLower();
+    text.replace(':', QByteArray());
+    text.replace(' ', QByteArray());
+    return text;
+}
+
+} // namespace
+
+QByteArray HttpResponse::header(const QByteArray& lowerName) const
+{
+    for (const auto& h : headers)
+        if (h.first == lowerName)
+            return h.second;
+    return {};
+}
+
+HttpClient::HttpClient(HttpOptions options, QString user, QString password)
+    : m_options(std::move(options)), m_user(std::move(user)), m_password(std::move(password))
+{
+    m_options.trustedFingerprint = normalFingerprint(m_options.trustedFingerprint);
+    // Credentials are answered only to the server the user named, once per request: a
+    // second challenge means they were refused.
+    QObject::connect(&m_network, &QNetworkAccessManager::authenticationRequired, &m_network,
+                     [this](QNetworkReply* reply, QAuthenticator* authenticator) {
+                         const int tries = reply->property("kinfileAuthTries").toInt();
+                         reply->setProperty("kinfileAuthTries", tries + 1);
+                         if (tries > 0 || m_user.isEmpty() || authorityOf(reply->url()) != m_authority)
+                             return;
+                         authenticator->setUser(m_user);
+                         authenticator->setPassword(m_password);
+                     });
+    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_network.setStrictTransportSecurityEnabled(false);
+}
+
+HttpClient::~HttpClient() = default;
+
+QString HttpClient::shown(const QUrl& url)
+{
+    return url.toDisplayString(QUrl::RemoveUserInfo);
+}
+
+HttpResponse HttpClient::send(const QByteArray& verb, const QUrl& url,
+                              const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& body)
+{
+    if (m_authority.isEmpty())
+        m_authority = authorityOf(url);
+    QUrl current = url;
+    QByteArray method = verb;
+    QByteArray payload = body;
+    for (int redirects = 0;; ++redirects) {
+        HttpResponse response = sendOnce(method, current, headers, payload);
+        if (!response.ok() || response.status < 300 || response.status > 399 || response.status == 304)
+            return response;
+        const QByteArray location = response.header("location");
+        if (location.isEmpty())
+            return response;
+        const QUrl next = current.resolved(QUrl::fromEncoded(location));
+        if (redirects >= m_options.maxRedirects) {
+            response.failure = HttpFailure::Redirects;
+            response.error = QStringLiteral("The server at %1 sent too many redirects.").arg(shown(url));
+            return response;
+        }
+        if (!next.isValid() || (next.scheme() != QLatin1String("https") && next.scheme() != QLatin1String("http")) ||
+            (current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https"))) {
+            response.failure = HttpFailure::Redirects;
+            response.error = QStringLiteral("The server at %1 redirected to %2, which is not followed.")
+                                 .arg(shown(current), shown(next));
+            return response;
+        }
+        if (response.status == 303) {
+            method = "GET";
+            payload.clear();
+        }
+        current = next;
+    }
+}
+
+HttpResponse HttpClient::sendOnce(const QByteArray& verb, const QUrl& url,
+                                  const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& body)
+{
+    HttpResponse response;
+    response.url = url;
+    if (m_cancel && m_cancel->load()) {
+        response.failure = HttpFailure::Cancelled;
+        response.error = QStringLiteral("The synchronization was stopped.");
+        return response;
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Kinfile"));
+    for (const auto& h : headers)
+        request.setRawHeader(h.first, h.second);
+    if (!m_options.trustedCertificates.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_options.trustedCertificates);
+        request.setSslConfiguration(tls);
+    }
+
+    ++m_requests;
+    m_bytesSent += body.size();
+    QNetworkReply* reply = m_network.sendCustomRequest(request, verb, body);
+    QEventLoop loop;
+    QTimer stall;
+    stall.setSingleShot(true);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QTimer poll;
+    bool stalled = false;
+    bool tooLarge = false;
+    bool cancelled = false;
+    QList<QSslError> tlsErrors;
+
+    const auto abortWith = [&](bool& flag) {
+        flag = true;
+        reply->abort();
+    };
+    QObject::connect(&stall, &QTimer::timeout, &loop, [&] { abortWith(stalled); });
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { abortWith(stalled); });
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (m_cancel && m_cancel->load())
+            abortWith(cancelled);
+    });
+    const auto moved = [&] { stall.start(m_options.stallTimeoutMs); };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, moved);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        moved();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_options.maxResponseBytes)
+            abortWith(tooLarge);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        moved();
+        const QByteArray chunk = reply->readAll();
+        m_bytesReceived += chunk.size();
+        if (response.body.size() + chunk.size() > m_options.maxResponseBytes) {
+            abortWith(tooLarge);
+            return;
+        }
+        response.body.append(chunk);
+    });
+    QObject::connect(reply, &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError>& errors) {
+        const QByteArray peer = fingerprint(reply->sslConfiguration().peerCertificate());
+        if (!m_options.trustedFingerprint.isEmpty() && peer == m_options.trustedFingerprint) {
+            reply->ignoreSslErrors(errors);
+            return;
+        }
+        tlsErrors = errors;
+        response.certificateFingerprint = peer;
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    stall.start(m_options.stallTimeoutMs);
+    deadline.start(m_options.requestTimeoutMs);
+    poll.start(100);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    if (!tooLarge && !stalled && !cancelled) {
+        const QByteArray rest = reply->readAll();
+        m_bytesReceived += rest.size();
+        if (response.body.size() + rest.size() > m_options.maxResponseBytes)
+            tooLarge = true;
+        else
+            response.body.append(rest);
+    }
+    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    for (const auto& pair : reply->rawHeaderPairs())
+        response.headers.append({pair.first.toLower(), pair.second});
+    const QNetworkReply::NetworkError error = reply->error();
+    const QString where = shown(url);
+    if (cancelled) {
+        response.failure = HttpFailure::Cancelled;
+        response.error = QStringLiteral("The synchronization was stopped.");
+    } else if (tooLarge) {
+        response.failure = HttpFailure::TooLarge;
+        response.error = QStringLiteral("The answer of the server at %1 is larger than %2 MB and was not read.")
+                             .arg(where)
+                             .arg(m_options.maxResponseBytes >> 20);
+    } else if (stalled) {
+        response.failure = HttpFailure::Timeout;
+        response.error = QStringLiteral("The server at %1 did not answer in time.").arg(where);
+    } else if (!tlsErrors.isEmpty() || error == QNetworkReply::SslHandshakeFailedError) {
+        response.failure = HttpFailure::Tls;
+        QStringList reasons;
+        for (const QSslError& e : tlsErrors)
+            reasons.append(e.errorString());
+        response.error = QStringLiteral("The secure connection to %1 was refused: %2 The certificate's SHA-256 "
+                                        "fingerprint is %3. Trust it only if you know it is your server's.")
+                             .arg(where,
+                                  reasons.isEmpty() ? reply->errorString() + QLatin1Char('.')
+                                                    : reasons.join(QLatin1Char(' ')),
+                                  QString::fromLatin1(response.certificateFingerprint));
+    } else if (response.status == 401 || error == QNetworkReply::AuthenticationRequiredError) {
+        response.failure = HttpFailure::Auth;
+        response.status = 401;
+        response.error = QStringLiteral("The server at %1 refused the user name or password.").arg(where);
+    } else if (response.status == 0) {
+        response.failure = HttpFailure::Network;
+        response.error = QStringLiteral("The server at %1 could not be reached: %2").arg(where, reply->errorString());
+    }
+    // Finished and out of its signals: a blocking caller may never return to an event loop
+    // that would run a deferred deletion.
+    delete reply;
+    return response;
+}
+
+} // namespace kinfile

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPair>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+
+namespace kinfile {
+
+struct HttpOptions
+{
+    int stallTimeoutMs = 30000;     // a request that moves no byte for this long is given up
+    int requestTimeoutMs = 600000;  // and one that takes longer than this in all
+    qint64 maxResponseBytes = qint64(64) << 20;
+    int maxRedirects = 5;
+    QList<QSslCertificate> trustedCertificates; // trusted beside the system's authorities
+    QByteArray trustedFingerprint;              // SHA-256 of a certificate accepted as it is
+};
+
+enum class HttpFailure {
+    None,
+    Network,      // no connection, connection lost
+    Timeout,
+    TooLarge,
+    Tls,          // the server's certificate was refused
+    Auth,         // the server refused the user name or password
+    Redirects,    // too many redirects, or one the client will not follow
+    Cancelled,
+};
+
+struct HttpResponse
+{
+    HttpFailure failure = HttpFailure::None;
+    int status = 0;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers; // names in lower case
+    QUrl url;        // where the answer came from, after redirects
+    QString error;   // for the user; never holds credentials
+    QByteArray certificateFingerprint; // of a refused certificate, SHA-256 in hex
+
+    bool ok() const { return failure == HttpFailure::None; }
+    QByteArray header(const QByteArray& lowerName) const;
+};
+
+// Blocking HTTP requests over Qt Network, run in a local event loop: for a command-line
+// program, or a worker thread. Redirects are followed here, a bounded number of times,
+// never from https to http; the password is only ever given to the host it was meant for.
+class HttpClient final
+{
+public:
+    HttpClient(HttpOptions options, QString user, QString password);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    HttpResponse send(const QByteArray& verb, const QUrl& url,
+                      const QList<QPair<QByteArray, QByteArray>>& headers = {},
+                      const QByteArray& body = {});
+
+    // May be set from another thread; the request under way ends soon after.
+    void setCancelFlag(const std::atomic<bool>* flag) { m_cancel = flag; }
+
+    qint64 requests() const { return m_requests; }
+    qint64 bytesSent() const { return m_bytesSent; }
+    qint64 bytesReceived() const { return m_bytesReceived; }
+
+    // A URL as it may be shown: without user name or password.
+    static QString shown(const QUrl& url);
+
+private:
+    HttpResponse sendOnce(const QByteArray& verb, const QUrl& url,
+                          const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& body);
+
+    HttpOptions m_options;
+    QString m_user;
+    QString m_password;
+    QNetworkAccessManager m_network;
+    QString m_authority; // host and port the password belongs to
+    const std::atomic<bool>* m_cancel = nullptr;
+    qint64 m_requests = 0;
+    qint64 m_bytesSent = 0;
+    qint64 m_bytesReceived = 0;
+};
+
+} // namespace kinfile

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "support/DavServer.h"
+
+#include "store/ContactTable.h"
+#include "store/SyncState.h"
+#include "sync/HttpClient.h"
+#include "sync/SyncEngine.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace kinfile::test {
+
+// A contact: first, last, area code, city, voice phone, e-mail; the rest empty.
+inline ContactFields contact(const QString& first, const QString& last, const QString& ac = QStringLiteral(" "),
+                             const QString& city = QStringLiteral(" "), const QString& voice = {},
+                             const QString& email = {})
+{
+    ContactFields f;
+    f[0] = first;
+    f[2] = last;
+    f[8] = ac;
+    f[4] = city;
+    f[10] = voice;
+    f[7] = email;
+    return f;
+}
+
+inline QString newBook(const QTemporaryDir& dir, const QString& name)
+{
+    createContactBook(dir.filePath(name));
+    return dir.filePath(name + QStringLiteral(".mdb"));
+}
+
+inline void addContacts(const QString& book, const QList<ContactFields>& contacts)
+{
+    SyncStore store(book);
+    for (const ContactFields& c : contacts)
+        store.insertPerson(c);
+}
+
+// The contacts of a book, each as one line, sorted.
+inline QStringList contents(const QString& book)
+{
+    SyncStore store(book);
+    QStringList lines;
+    for (const PersonRow& row : store.persons()) {
+        QStringList parts;
+        for (const QString& f : row.fields)
+            parts.append(f);
+        lines.append(parts.join(QLatin1Char('|')));
+    }
+    lines.sort();
+    return lines;
+}
+
+inline SyncReport syncBook(const QString& book, const QUrl& url, DavServer& server, HttpOptions options = {},
+                           const QString& password = QString(), SyncLimits limits = {},
+                           const SyncEngine::Progress& progress = {})
+{
+    SyncStore store(book);
+    HttpClient http(options, server.user(), password.isNull() ? server.password() : password);
+    SyncEngine engine(store, http, limits);
+    return engine.run(url, progress);
+}
+
+} // namespace kinfile::test
