@@ -5,6 +5,7 @@
 #include "RecordSet.h"
 #include "Salvage.h"
 #include "Schema.h"
+#include "SyncState.h"
 #include "StoreError.h"
 #include "TextFold.h"
 
@@ -256,6 +257,12 @@ qint64 RepairDatabase(const QString& file)
     } catch (...) {
         removeQuietly(temporary);
         throw;
+    }
+    // The link between contacts and their cards on a server, as far as it can be read; a
+    // sync without it still finds each contact by its key.
+    try {
+        SyncStore::copyState(file, temporary);
+    } catch (const StoreError&) {
     }
     if (!syncFile(temporary)) {
         removeQuietly(temporary);
