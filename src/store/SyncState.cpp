@@ -29,15 +29,15 @@ QString foldText(const QString& text)
     return folded;
 }
 
-void bindFields(Statement& st, int first, const ContactFields& fields)
+void bindFields(Statement& st, int first, const RowFields& fields)
 {
     for (int i = 0; i < 12; ++i)
         st.bind(first + i, nullable(fields[std::size_t(i)]));
 }
 
-ContactFields readFields(const Statement& st, int first)
+RowFields readFields(const Statement& st, int first)
 {
-    ContactFields fields;
+    RowFields fields;
     for (int i = 0; i < 12; ++i)
         fields[std::size_t(i)] = st.isNull(first + i) ? QString() : st.text(first + i);
     return fields;
@@ -72,7 +72,7 @@ void makeTables(Database& db)
 
 } // namespace
 
-QString foldedContactKey(const ContactFields& f)
+QString foldedContactKey(const RowFields& f)
 {
     // LName, FName, AC, City; a Null key field and a single space are one key to the index
     // only when the texts match, so the texts are kept as they are, folded.
@@ -170,7 +170,7 @@ std::optional<PersonRow> SyncStore::person(qint64 rowid) const
     return PersonRow{st.int64(0), readFields(st, 1)};
 }
 
-std::optional<qint64> SyncStore::findKey(const ContactFields& f) const
+std::optional<qint64> SyncStore::findKey(const RowFields& f) const
 {
     // The key columns compare with the book's folding collation.
     Statement st(m_db->handle(), QStringLiteral("SELECT rowid FROM Person WHERE LName = ?1 AND FName = ?2 "
@@ -181,7 +181,7 @@ std::optional<qint64> SyncStore::findKey(const ContactFields& f) const
     return st.int64(0);
 }
 
-qint64 SyncStore::insertPerson(const ContactFields& fields)
+qint64 SyncStore::insertPerson(const RowFields& fields)
 {
     Statement st(m_db->handle(), QStringLiteral("INSERT INTO Person (%1) VALUES "
                                                 "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)")
@@ -193,7 +193,7 @@ qint64 SyncStore::insertPerson(const ContactFields& fields)
     return last.int64(0);
 }
 
-void SyncStore::updatePerson(qint64 rowid, const ContactFields& fields)
+void SyncStore::updatePerson(qint64 rowid, const RowFields& fields)
 {
     Statement st(m_db->handle(),
                  QStringLiteral("UPDATE Person SET FName=?1, MI=?2, LName=?3, Address=?4, City=?5, State=?6, "

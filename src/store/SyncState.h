@@ -13,16 +13,16 @@ namespace kinfile {
 class Database;
 
 // The twelve fields of a contact in table order; an empty text stands for Null.
-using ContactFields = std::array<QString, 12>;
+using RowFields = std::array<QString, 12>;
 
 // The key of a contact (last name, first name, area code, city) with letter case folded
 // as the primary index compares it.
-QString foldedContactKey(const ContactFields& fields);
+QString foldedContactKey(const RowFields& fields);
 
 struct PersonRow
 {
     qint64 rowid = 0;
-    ContactFields fields;
+    RowFields fields;
 };
 
 // What a sync knew of one card of a collection when it last finished with it.
@@ -32,7 +32,7 @@ struct CardState
     QString etag;         // empty: sent, but the server's answer was not seen
     QString uid;
     QByteArray vcard;     // the server's whole card as last seen
-    ContactFields fields; // the contact as of the last sync
+    RowFields fields; // the contact as of the last sync
     qint64 rowidHint = 0; // where the contact was; rowids may change when the book is compacted
     bool unmapped = false; // a card the book could not take, kept on the server untouched
 };
@@ -61,11 +61,11 @@ public:
     QList<PersonRow> persons() const;
     std::optional<PersonRow> person(qint64 rowid) const;
     // The row of the contact with that key (letter case ignored), if any.
-    std::optional<qint64> findKey(const ContactFields& fields) const;
+    std::optional<qint64> findKey(const RowFields& fields) const;
     // Throw StoreError: 3022 for a key that is taken, 3058 for a key field left empty,
     // 3163 for a text longer than its field.
-    qint64 insertPerson(const ContactFields& fields);
-    void updatePerson(qint64 rowid, const ContactFields& fields);
+    qint64 insertPerson(const RowFields& fields);
+    void updatePerson(qint64 rowid, const RowFields& fields);
     void deletePerson(qint64 rowid);
 
     // One transaction holds a contact's change and its card's state together.

@@ -23,7 +23,7 @@ bool blankText(const QString& s)
     return s.trimmed().isEmpty();
 }
 
-int sharedFields(const ContactFields& a, const ContactFields& b)
+int sharedFields(const RowFields& a, const RowFields& b)
 {
     int n = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -32,7 +32,7 @@ int sharedFields(const ContactFields& a, const ContactFields& b)
     return n;
 }
 
-int filledFields(const ContactFields& a)
+int filledFields(const RowFields& a)
 {
     int n = 0;
     for (const QString& s : a)
@@ -131,7 +131,7 @@ struct SyncEngine::Run
     }
 
     // The fields with the smallest change of city that makes the key unique, as repair does.
-    ContactFields unique(ContactFields f, qint64 exceptRow, bool* suffixed)
+    RowFields unique(RowFields f, qint64 exceptRow, bool* suffixed)
     {
         *suffixed = false;
         const QString city = f[CityField];
@@ -146,7 +146,7 @@ struct SyncEngine::Run
         }
     }
 
-    qint64 insertLocal(const ContactFields& f)
+    qint64 insertLocal(const RowFields& f)
     {
         touch();
         const qint64 rowid = store.insertPerson(f);
@@ -155,7 +155,7 @@ struct SyncEngine::Run
         return rowid;
     }
 
-    void updateLocal(qint64 rowid, const ContactFields& f)
+    void updateLocal(qint64 rowid, const RowFields& f)
     {
         touch();
         store.updatePerson(rowid, f);
@@ -311,7 +311,7 @@ struct SyncEngine::Run
     }
 
     // ---- rules --------------------------------------------------------------------------
-    CardState stateFor(const DavCard& card, const ContactFields& fields, qint64 rowid, const QString& uid)
+    CardState stateFor(const DavCard& card, const RowFields& fields, qint64 rowid, const QString& uid)
     {
         CardState s;
         s.href = card.path;
@@ -325,10 +325,10 @@ struct SyncEngine::Run
 
     // Brings the contact `rowid` (or a new one) to the server's fields; a key taken by
     // another contact gets a suffix.
-    qint64 takeServer(qint64 rowid, const ContactFields& server, const QString& path)
+    qint64 takeServer(qint64 rowid, const RowFields& server, const QString& path)
     {
         bool suffixed = false;
-        const ContactFields f = unique(server, rowid, &suffixed);
+        const RowFields f = unique(server, rowid, &suffixed);
         if (suffixed)
             report.duplicates.append(QStringLiteral("%1 (kept with the city \"%2\")")
                                          .arg(CardMapping::contactName(f), f[CityField].trimmed()));
@@ -345,10 +345,10 @@ struct SyncEngine::Run
     }
 
     // Keeps the local version of a contact as a new contact beside the server's.
-    void keepCopy(const ContactFields& local)
+    void keepCopy(const RowFields& local)
     {
         bool suffixed = false;
-        const ContactFields f = unique(local, 0, &suffixed);
+        const RowFields f = unique(local, 0, &suffixed);
         const qint64 rowid = insertLocal(f);
         claimed.insert(rowid);
         copies.append(rowid);
@@ -357,7 +357,7 @@ struct SyncEngine::Run
                                          f[CityField].trimmed()));
     }
 
-    std::optional<ContactFields> serverFields(const QString& path)
+    std::optional<RowFields> serverFields(const QString& path)
     {
         QString why;
         auto f = CardMapping::fields(fetched[path].data, &why);
@@ -400,7 +400,7 @@ struct SyncEngine::Run
         const bool localGone = rowid == 0;
         const bool localChanged = localGone || persons[rowid].fields != s.fields;
         const bool gone = removedThere.contains(path);
-        std::optional<ContactFields> server = s.fields;
+        std::optional<RowFields> server = s.fields;
         QByteArray base = s.vcard;
         QString etag = s.etag;
         if (!gone && fetched.contains(path)) {
@@ -415,7 +415,7 @@ struct SyncEngine::Run
         if (gone) {
             if (!localGone && localChanged) {
                 // Deleted there, changed here: nothing typed is lost, the card comes back.
-                const QByteArray card = CardMapping::patch(s.vcard, s.fields, persons[rowid].fields);
+                const QByteArray card = CardMapping::patch(s.vcard, persons[rowid].fields);
                 QString newEtag;
                 if (put(path, card, QString(), &newEtag) == Write::Done) {
                     CardState n = s;
@@ -478,8 +478,8 @@ struct SyncEngine::Run
 
         // Changed here, and perhaps there: field by field, each side's changes are kept;
         // a field changed on both sides to different texts is a conflict.
-        const ContactFields& local = persons[rowid].fields;
-        ContactFields merged = local;
+        const RowFields& local = persons[rowid].fields;
+        RowFields merged = local;
         bool conflict = false;
         for (std::size_t i = 0; i < merged.size(); ++i) {
             const bool here = local[i] != s.fields[i];
@@ -490,7 +490,7 @@ struct SyncEngine::Run
                 conflict = true;
         }
         if (conflict) {
-            const ContactFields mine = local;
+            const RowFields mine = local;
             const qint64 r = takeServer(rowid, *server, path);
             saveState(stateFor(fetched[path], persons[r].fields, r, s.uid));
             keepCopy(mine);
@@ -502,7 +502,7 @@ struct SyncEngine::Run
                                persons[r].fields, r, s.uid));
             return;
         }
-        const QByteArray card = CardMapping::patch(base, *server, merged);
+        const QByteArray card = CardMapping::patch(base, merged);
         QString newEtag;
         switch (put(path, card, etag, &newEtag)) {
         case Write::Changed:
@@ -553,7 +553,7 @@ struct SyncEngine::Run
         const auto same = byKey.constFind(foldedContactKey(*server));
         if (same != byKey.constEnd() && !claimed.contains(same.value())) {
             const qint64 rowid = same.value();
-            const ContactFields local = persons[rowid].fields;
+            const RowFields local = persons[rowid].fields;
             takeServer(rowid, *server, path);
             saveState(stateFor(card, persons[rowid].fields, rowid, QString()));
             if (local != *server)

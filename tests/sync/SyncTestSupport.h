@@ -13,11 +13,11 @@
 namespace kinfile::test {
 
 // A contact: first, last, area code, city, voice phone, e-mail; the rest empty.
-inline ContactFields contact(const QString& first, const QString& last, const QString& ac = QStringLiteral(" "),
+inline RowFields contact(const QString& first, const QString& last, const QString& ac = QStringLiteral(" "),
                              const QString& city = QStringLiteral(" "), const QString& voice = {},
                              const QString& email = {})
 {
-    ContactFields f;
+    RowFields f;
     f[0] = first;
     f[2] = last;
     f[8] = ac;
@@ -33,10 +33,10 @@ inline QString newBook(const QTemporaryDir& dir, const QString& name)
     return dir.filePath(name + QStringLiteral(".mdb"));
 }
 
-inline void addContacts(const QString& book, const QList<ContactFields>& contacts)
+inline void addContacts(const QString& book, const QList<RowFields>& contacts)
 {
     SyncStore store(book);
-    for (const ContactFields& c : contacts)
+    for (const RowFields& c : contacts)
         store.insertPerson(c);
 }
 

@@ -74,7 +74,7 @@ private slots:
             SyncStore sa(a);
             for (const PersonRow& row : sa.persons()) {
                 if (row.fields[0] == QLatin1String("Ann")) {
-                    ContactFields f = row.fields;
+                    RowFields f = row.fields;
                     f[10] = QStringLiteral("555-9999");
                     sa.updatePerson(row.rowid, f);
                 } else if (row.fields[0] == QLatin1String("Bob")) {
@@ -84,7 +84,7 @@ private slots:
             SyncStore sb(b);
             for (const PersonRow& row : sb.persons()) {
                 if (row.fields[2] == QStringLiteral("Çelik")) {
-                    ContactFields f = row.fields;
+                    RowFields f = row.fields;
                     f[11] = QStringLiteral("line one\nline two; with, punctuation \\ and more");
                     sb.updatePerson(row.rowid, f);
                 }
@@ -123,7 +123,7 @@ private slots:
                                 "BDAY:1970-01-02\r\nCATEGORIES:friends,work\r\nitem1.TEL;TYPE=CELL:+49 30 1234567\r\n"
                                 "item1.X-ABLABEL:mobile\r\nTEL;TYPE=WORK,VOICE:(905) 555-1234\r\n"
                                 "EMAIL;TYPE=INTERNET:carl@example.org\r\nEMAIL;TYPE=HOME:carl@home.example\r\n"
-                                "X-KINFILE-TEST;X-PARAM=\"a:b\":some value\r\n"
+                                "X-OTHER-APP;X-PARAM=\"a:b\":some value\r\n"
                                 "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgK\r\n"
                                 " DAoLDhQNCwsOGRITDxQdGh8eHRocHCAkLicgIiwjHBwoNyksMDE0NDQfJzk9ODI8LjM0Mv/A\r\n"
                                 "END:VCARD\r\n";
@@ -138,7 +138,7 @@ private slots:
             SyncStore store(b);
             const auto rows = store.persons();
             QCOMPARE(rows.size(), 1);
-            ContactFields f = rows.first().fields;
+            RowFields f = rows.first().fields;
             QCOMPARE(f[2], QStringLiteral("Cole"));
             QCOMPARE(f[7], QStringLiteral("carl@example.org"));
             QCOMPARE(f[8], QStringLiteral("905"));
@@ -155,7 +155,7 @@ private slots:
         // Every other property is there as it was (servers may reorder lines or refold).
         for (const QByteArray& kept : {QByteArray("BDAY:1970-01-02"), QByteArray("CATEGORIES:friends,work"),
                                        QByteArray("item1.X-ABLABEL:mobile"), QByteArray("carl@home.example"),
-                                       QByteArray("X-KINFILE-TEST;X-PARAM=\"a:b\":some value"),
+                                       QByteArray("X-OTHER-APP;X-PARAM=\"a:b\":some value"),
                                        QByteArray("N:Cole;Carl;;Dr.;"), QByteArray("+49 30 1234567")})
             QVERIFY2(now.contains(kept), kept.constData());
         QByteArray unfolded = now;
@@ -175,7 +175,7 @@ private slots:
         const auto edit = [](const QString& path, int field, const QString& value) {
             SyncStore store(path);
             const PersonRow row = store.persons().first();
-            ContactFields f = row.fields;
+            RowFields f = row.fields;
             f[std::size_t(field)] = value;
             store.updatePerson(row.rowid, f);
         };
@@ -277,7 +277,7 @@ private slots:
             SyncStore store(b);
             for (const PersonRow& row : store.persons()) {
                 if (row.fields[0] == QLatin1String("Jon")) {
-                    ContactFields f = row.fields;
+                    RowFields f = row.fields;
                     f[7] = QStringLiteral("jon@jones.example");
                     store.updatePerson(row.rowid, f);
                 }
@@ -298,7 +298,7 @@ private slots:
         const QByteArray twin = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%1\r\nFN:Lou Lane\r\nN:Lane;Lou;;;\r\nNOTE:%1\r\nEND:VCARD\r\n";
         QCOMPARE(s.request("PUT", url.resolved(QUrl(QStringLiteral("t1.vcf"))), QByteArray(twin).replace("%1", "t1")).status, 201);
         QCOMPARE(s.request("PUT", url.resolved(QUrl(QStringLiteral("t2.vcf"))), QByteArray(twin).replace("%1", "t2")).status, 201);
-        const QByteArray nameless = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:nn\r\nFN:\r\nORG:Acme\r\nEND:VCARD\r\n";
+        const QByteArray nameless = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:nn\r\nFN:\r\nEMAIL:who@acme.example\r\nEND:VCARD\r\n";
         QCOMPARE(s.request("PUT", url.resolved(QUrl(QStringLiteral("nn.vcf"))), nameless).status, 201);
 
         const QString b = book();
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(r.cardsSent, 0);
         QCOMPARE(r.cardsFetched, 0);
         QCOMPARE(s.cards(url).size(), 3);
-        QCOMPARE(s.request("GET", url.resolved(QUrl(QStringLiteral("nn.vcf")))).body.contains("ORG:Acme"), true);
+        QCOMPARE(s.request("GET", url.resolved(QUrl(QStringLiteral("nn.vcf")))).body.contains("EMAIL:who@acme.example"), true);
     }
 
     void aSyncCutOffIsCompletedByTheNext()
@@ -322,7 +322,7 @@ private slots:
         DavServer& s = server();
         const QUrl url = s.newAddressBook();
         const QString a = book(), b = book();
-        QList<ContactFields> many;
+        QList<RowFields> many;
         for (int i = 0; i < 40; ++i)
             many.append(contact(QStringLiteral("P%1").arg(i), QStringLiteral("Person")));
         addContacts(a, many);
