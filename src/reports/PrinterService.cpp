@@ -135,7 +135,7 @@ bool paintLines(const QStringList& lines, QPagedPaintDevice& device, QString& er
         error = QStringLiteral("The printer could not start the job.");
         return false;
     }
-    const QFont font = arial(10);
+    const QFont font = forPrint(arial(10));
     painter.setFont(font);
     const QFontMetricsF metrics(font, &device);
     const qreal lineHeight = metrics.lineSpacing();

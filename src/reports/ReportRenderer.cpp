@@ -38,8 +38,9 @@ QFont withWeight(QFont font, bool bold, bool italic = false)
 struct Styles
 {
     explicit Styles(const QPaintDevice* device)
-        : title(withWeight(arial(14), true)), small(arial(8.5)), heading(withWeight(arial(9), true)),
-          body(arial(10)), note(withWeight(arial(10), false, true)), titleFm(title, device),
+        : title(withWeight(forPrint(arial(14)), true)), small(forPrint(arial(8.5))),
+          heading(withWeight(forPrint(arial(9)), true)), body(forPrint(arial(10))),
+          note(withWeight(forPrint(arial(10)), false, true)), titleFm(title, device),
           smallFm(small, device), headingFm(heading, device), bodyFm(body, device),
           pt(device->logicalDpiY() / 72.0)
     {
@@ -209,8 +210,11 @@ public:
         while (rows.step()) {
             ++records;
             values.clear();
-            for (int f = 0; f < fieldCount; ++f)
-                values.append(rows.isNull(f) ? QString() : rows.text(f));
+            // A field of blanks only (as saving writes into an empty key field) has no value.
+            for (int f = 0; f < fieldCount; ++f) {
+                const QString value = rows.isNull(f) ? QString() : rows.text(f);
+                values.append(value.trimmed().isEmpty() ? QString() : value);
+            }
             int lines = 1;
             for (std::size_t c = 0; c < m_columns.size(); ++c) {
                 QStringList& cell = cells[c];

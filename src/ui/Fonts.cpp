@@ -27,4 +27,12 @@ QFont arial(double pointSize)
     return f;
 }
 
+QFont forPrint(QFont font)
+{
+    QStringList families = font.families();
+    families.append(QStringLiteral("Symbola"));
+    font.setFamilies(families);
+    return font;
+}
+
 } // namespace kinfile

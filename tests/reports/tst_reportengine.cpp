@@ -3,6 +3,7 @@
 // looks like markup printed as it stands.
 
 #include "ReportTestSupport.h"
+#include "reports/PrinterService.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPreview.h"
 #include "common/Environment.h"
@@ -15,7 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QImage>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -118,6 +123,8 @@ private slots:
     void toWindow();
     void failuresAreToldAndNothingIsWritten_data();
     void failuresAreToldAndNothingIsWritten();
+    void emojiAndWideScriptsPrint();
+    void blankFieldsPrintAsEmpty();
 
 private:
     Environment env() { return Environment{m_dir->path(), &m_messages, 2000, nullptr, nullptr, m_printer.get()}; }
@@ -460,5 +467,113 @@ void TestReportEngine::failuresAreToldAndNothingIsWritten()
     QVERIFY(!QFile::exists(m_dir->file(s("nobook.mdb"))));
 }
 
-QTEST_MAIN(TestReportEngine)
+namespace {
+
+// The dark dots of a PDF's first page rendered in grey at 150 dots an inch; -1 when it cannot
+// be rendered.
+qint64 inkOnFirstPage(const QString& pdf)
+{
+    QProcess p;
+    p.start(s("pdftoppm"), {s("-gray"), s("-r"), s("150"), s("-f"), s("1"), s("-l"), s("1"), pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    QImage page;
+    if (!page.loadFromData(p.readAllStandardOutput(), "PGM"))
+        return -1;
+    page = page.convertToFormat(QImage::Format_Grayscale8);
+    qint64 dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar* line = page.constScanLine(y);
+        for (int x = 0; x < page.width(); ++x)
+            dark += line[x] < 128;
+    }
+    return dark;
+}
+
+} // namespace
+
+// Emoji that only a colour font holds print in outline (the test's desktop prefers the colour
+// font, as desktops with one do), and wide scripts print beside digits.
+void TestReportEngine::emojiAndWideScriptsPrint()
+{
+    writeTemplate(s("names.rpt"), "Kinfile report 1\ntitle = Names\ncolumn = Name | 1 | {LName}\n");
+    auto inkFor = [&](const QString& name) -> qint64 {
+        QStringList row = contact("", "Pat", "Rome", "212");
+        row[LName] = name;
+        QFile::remove(m_dir->databasePath());
+        createContactBook(m_dir->file(s("kinfile")));
+        insertContacts(m_dir->databasePath(), {row});
+        runToFile(s("names.rpt"), s("names.pdf"));
+        return inkOnFirstPage(m_dir->file(s("names.pdf")));
+    };
+    const qint64 blank = inkFor(s("."));
+    const qint64 emoji = inkFor(s(".\xf0\x9f\x8e\x89\xf0\x9f\x8f\xa0\xf0\x9f\x8d\x95\xf0\x9f\x91\x8d"));
+    QVERIFY(blank > 0);
+    QVERIFY2(emoji > blank + 50, qPrintable(s("ink %1 with emoji, %2 without").arg(emoji).arg(blank)));
+
+    // The current-record printout's lines as well.
+    auto printed = [&](const QString& line) -> qint64 {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir->file(s("lines.pdf")));
+        QString error;
+        if (!paintLines({s("LName: ") + line}, printer, error))
+            return -1;
+        return inkOnFirstPage(m_dir->file(s("lines.pdf")));
+    };
+    const qint64 plainLine = printed(QString());
+    QVERIFY(plainLine > 0);
+    QVERIFY(printed(s("\xf0\x9f\x8e\x89\xf0\x9f\x8f\xa0\xf0\x9f\x8d\x95\xf0\x9f\x91\x8d")) > plainLine + 50);
+
+    // Chinese, Japanese and Korean in the text of the page, in order with the digits.
+    QStringList tokyo = contact("\xe6\x9d\xb1\xe4\xba\xac", "\xe3\x81\x8b\xe3\x81\xaa", "\xec\x84\x9c\xec\x9a\xb8", "813");
+    tokyo[Address] = s("12 \xe6\x9d\xb1\xe4\xba\xac 34 \xec\x84\x9c\xec\x9a\xb8 56 \xe3\x81\x8b 78");
+    insertContacts(m_dir->databasePath(), {tokyo});
+    const QString text = runToFile(s("mailaddr.rpt"), s("out.pdf"));
+    QVERIFY2(text.contains(s("12 \xe6\x9d\xb1\xe4\xba\xac 34 \xec\x84\x9c\xec\x9a\xb8 56 \xe3\x81\x8b 78")), qPrintable(text));
+    QVERIFY2(text.contains(s("\xe6\x9d\xb1\xe4\xba\xac, \xe3\x81\x8b\xe3\x81\xaa")), qPrintable(text));
+}
+
+// Fields of blanks only, as saving leaves in empty key fields, are no values.
+void TestReportEngine::blankFieldsPrintAsEmpty()
+{
+    QStringList blanks(12, s(" "));
+    blanks[LName] = s("Spacey");
+    blanks[FName] = s("Sam");
+    blanks[City] = s("  ");
+    QStringList tabbed = contact("Tabby", "\t", "Turin", "039");
+    insertContacts(m_dir->databasePath(), {blanks, tabbed});
+    const QString text = runToFile(s("mailaddr.rpt"), s("out.pdf"));
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line : lines)
+        QVERIFY2(line.trimmed() != s(","), qPrintable(text));
+    const QString spacey = lineWith(text, s("Spacey, Sam"));
+    QCOMPARE(spacey.count(u','), 1);
+    const qsizetype at = lines.indexOf(spacey);
+    // The next row follows at once: no empty line of the postal address in between.
+    QVERIFY2(lines.value(at + 1).contains(s("Tabby")), qPrintable(text));
+    QVERIFY2(lineWith(text, s("Tabby")).trimmed().startsWith(s("Tabby   ")) ||
+                 !lineWith(text, s("Tabby")).contains(s("Tabby,")),
+             qPrintable(text));
+}
+
+// A desktop whose emoji come from a colour font first: the case in which print needs a face
+// of its own for them.
+int main(int argc, char** argv)
+{
+    QTemporaryDir fonts;
+    QFile conf(fonts.filePath(QStringLiteral("fonts.conf")));
+    if (fonts.isValid() && conf.open(QIODevice::WriteOnly)) {
+        conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                   "<fontconfig>\n<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                   "<alias binding=\"strong\"><family>sans-serif</family>"
+                   "<prefer><family>Noto Color Emoji</family></prefer></alias>\n</fontconfig>\n");
+        conf.close();
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(conf.fileName()));
+    }
+    QApplication app(argc, argv);
+    TestReportEngine test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_reportengine.moc"
