@@ -86,11 +86,13 @@ frmReport::frmReport(const Environment& env, const AppState& state, CurrentSlotT
     fraDest = new QGroupBox(QStringLiteral("Print To..."), this);
     fraDest->setObjectName(QStringLiteral("fraDest"));
     fraDest->setGeometry(twipsRect(360, 2040, 1935, 1575));
-    optionGroup(fraDest, DestinationOptions, "optRptDest", optRptDest, &frmReport::optRptDest_Click);
+    optionGroup(fraDest, DestinationOptions, "optRptDest", optRptDest,
+                &frmReport::optRptDest_Click);
 
-    lblHelp = new QLabel(QStringLiteral("Select what you wish to print, and where you want it to be "
-                                        "printed. Then click OK."),
-                         this);
+    lblHelp =
+        new QLabel(QStringLiteral("Select what you wish to print, and where you want it to be "
+                                  "printed. Then click OK."),
+                   this);
     lblHelp->setObjectName(QStringLiteral("lblHelp"));
     lblHelp->setTextFormat(Qt::PlainText);
     lblHelp->setWordWrap(true);
@@ -176,8 +178,17 @@ void frmReport::PrintCurrentRecord()
                              MessageStyle::Exclamation);
         return;
     }
+    // The field names come from the book's table: without them no book could be read.
+    if (std::any_of(m_state.FieldNames.begin(), m_state.FieldNames.end(),
+                    [](const QString& name) { return name.isEmpty(); })) {
+        m_env.messages->show(QStringLiteral("There is no current record to print: the contact "
+                                            "book could not be read."),
+                             MessageStyle::Exclamation);
+        return;
+    }
     if (!m_env.printers) {
-        m_env.messages->show(QStringLiteral("There is no default printer."), MessageStyle::Critical);
+        m_env.messages->show(QStringLiteral("There is no default printer."),
+                             MessageStyle::Critical);
         return;
     }
     PrinterService& printer = *m_env.printers;

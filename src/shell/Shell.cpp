@@ -3,13 +3,14 @@
 #include "CreateContactDatabase.h"
 #include "Splash.h"
 #include "contacts/frmKinfile.h"
-#include "help/HelpViewer.h"
-#include "help/frmAbout.h"
-#include "store/Maintenance.h"
-#include "store/StoreError.h"
 #include "dialer/frmDialSet.h"
 #include "dialer/frmDialer.h"
+#include "help/HelpViewer.h"
+#include "help/frmAbout.h"
 #include "reports/frmReport.h"
+#include "store/Maintenance.h"
+#include "store/StoreError.h"
+#include "ui/EnterPressesButton.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ namespace kinfile {
 Shell::Shell(const Environment& env, QObject* parent) : QObject(parent), m_env(env)
 {
     m_env.help = this;
+    new EnterPressesButton(this);
 }
 
 Shell::~Shell()
@@ -49,17 +51,19 @@ bool Shell::Main()
         try {
             restored = restoreBookFromBackup(m_state.DatabasePath, backup);
         } catch (const StoreError& e) {
-            m_env.messages->show(QStringLiteral("The database file is not present, and the backup %1 "
-                                                "could not be put back in its place.\n\n%2\n\nKinfile "
-                                                "will close and leave both files as they are.")
-                                     .arg(QDir::toNativeSeparators(backup), e.message()),
-                                 MessageStyle::Critical);
+            m_env.messages->show(
+                QStringLiteral("The database file is not present, and the backup %1 "
+                               "could not be put back in its place.\n\n%2\n\nKinfile "
+                               "will close and leave both files as they are.")
+                    .arg(QDir::toNativeSeparators(backup), e.message()),
+                MessageStyle::Critical);
             return false;
         }
         if (restored)
-            m_env.messages->show(QStringLiteral("The database file is not present.\r\nYour contacts have "
-                                                "been restored from the backup kinfile.bak."),
-                                 MessageStyle::Information);
+            m_env.messages->show(
+                QStringLiteral("The database file is not present.\r\nYour contacts have "
+                               "been restored from the backup kinfile.bak."),
+                MessageStyle::Information);
         else if (!CreateContactDatabase(m_env))
             return false;
     }
@@ -109,8 +113,7 @@ std::optional<std::array<QString, 12>> Shell::currentSlotTexts() const
 
 void Shell::showHelp(const QString& helpFile, int command)
 {
-    QWidget* viewer =
-        m_windows.show(QStringLiteral("HelpViewer"), [] { return new HelpViewer; });
+    QWidget* viewer = m_windows.show(QStringLiteral("HelpViewer"), [] { return new HelpViewer; });
     static_cast<HelpViewer*>(viewer)->run(helpFile, command);
 }
 

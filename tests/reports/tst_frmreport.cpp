@@ -3,16 +3,16 @@
 // from it to a window and a file.
 
 #include "ReportTestSupport.h"
+#include "common/Environment.h"
 #include "contacts/DataControl.h"
 #include "contacts/frmKinfile.h"
 #include "reports/PrinterService.h"
 #include "reports/ReportPreview.h"
 #include "reports/frmReport.h"
-#include "common/Environment.h"
 #include "shell/Shell.h"
+#include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
-#include "support/MenuItems.h"
 #include "ui/MessageService.h"
 #include "ui/Twips.h"
 
@@ -84,11 +84,13 @@ private slots:
     void refusedJobIsTold();
     void realQueueUnreachable();
     void contactWindowClosed();
+    void unreadableBookHasNoRecord();
+    void enterPressesTheFocusedButton();
     void templatesFromTheDialog();
     void realPrinterWithoutDefault();
 
 private:
-    frmReport* start(const QList<QStringList>& rows);
+    frmReport* start(const QList<QStringList>& rows, bool readable = true);
     QList<QStringList> expectedLines() const;
 
     std::unique_ptr<TempProgramDir> m_dir;
@@ -124,10 +126,16 @@ void TestFrmReport::cleanup()
 }
 
 // Start-up on a book of these rows, then File, Print Reports...
-frmReport* TestFrmReport::start(const QList<QStringList>& rows)
+frmReport* TestFrmReport::start(const QList<QStringList>& rows, bool readable)
 {
-    createContactBook(m_dir->file(s("kinfile")));
-    insertContacts(m_dir->databasePath(), rows);
+    if (readable) {
+        createContactBook(m_dir->file(s("kinfile")));
+        insertContacts(m_dir->databasePath(), rows);
+    } else {
+        QFile garbage(m_dir->databasePath());
+        if (!garbage.open(QIODevice::WriteOnly) || garbage.write(QByteArray(8192, 'x')) != 8192)
+            return nullptr;
+    }
     m_shell = std::make_unique<Shell>(
         Environment{m_dir->path(), &m_messages, 2000, nullptr, nullptr, m_printer.get()});
     if (!m_shell->Main())
@@ -410,6 +418,52 @@ void TestFrmReport::contactWindowClosed()
         QStringList{s("There is no current record to print: the contact window has been closed.")});
     QVERIFY(m_printer->jobs.isEmpty());
     QVERIFY(report->isVisible());
+}
+
+void TestFrmReport::unreadableBookHasNoRecord()
+{
+    frmReport* report = start({}, false);
+    QVERIFY(report);
+    m_messages.clear();
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QCOMPARE(
+        m_messages.texts(),
+        QStringList{s("There is no current record to print: the contact book could not be read.")});
+    QVERIFY(m_printer->jobs.isEmpty());
+    QVERIFY(m_printer->printedFiles.isEmpty());
+}
+
+// Enter presses the focused button, as Space does, and no button is made the default.
+void TestFrmReport::enterPressesTheFocusedButton()
+{
+    QPointer<frmReport> report = start({contact("Ash", "Ann", "", "")});
+    QVERIFY(report);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        report->cmdOK->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(report->cmdOK, key,
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+    QCOMPARE(m_printer->jobs.size(), 2);
+    QVERIFY(!report->cmdOK->isDefault() && !report->cmdCancel->isDefault());
+
+    // Enter on an option button chooses nothing and presses nothing.
+    report->optRptType[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(report->optRptType[1], Qt::Key_Return);
+    QCOMPARE(m_printer->jobs.size(), 2);
+    QVERIFY(m_messages.shown().isEmpty());
+
+    // In the contact window too: Enter on Refresh reads the book again, on Close closes it.
+    frmKinfile* contacts = m_shell->contactWindow();
+    auto* close = contacts->findChild<QPushButton*>(s("cmdClose"));
+    QVERIFY(close);
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Return);
+    QTRY_VERIFY(!m_shell->contactWindow());
+
+    // Done closes the dialog.
+    report->cmdCancel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(report->cmdCancel, Qt::Key_Return);
+    QTRY_VERIFY(!report);
 }
 
 void TestFrmReport::templatesFromTheDialog()
