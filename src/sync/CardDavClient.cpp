@@ -113,11 +113,13 @@ QUrl CardDavClient::discover(HttpClient& http, const QUrl& start, DavError* erro
     DavError quiet;
     QString principal, home;
     auto ms = propfind(http, start, "0", first, &at, &quiet);
-    if (!ms && quiet.failure != HttpFailure::None && quiet.failure != HttpFailure::Redirects) {
+    if (!ms && quiet.failure != HttpFailure::None) {
         if (error)
             *error = quiet;
         return {};
     }
+    // What the address itself answered says most when nothing else is found.
+    const DavError firstAnswer = ms ? DavError{} : quiet;
     const auto readHomes = [&](const Multistatus& m, const QUrl& base) {
         for (const DavResponse& r : m.responses) {
             if (isAddressBook(r) && !r.hrefs.isEmpty())
@@ -156,11 +158,15 @@ QUrl CardDavClient::discover(HttpClient& http, const QUrl& start, DavError* erro
             if (isAddressBook(r) && !r.hrefs.isEmpty())
                 return at.resolved(QUrl(r.hrefs.first()));
     }
-    if (error)
-        *error = DavError{quiet.failure, quiet.status,
-                          quiet.failure == HttpFailure::Auth
-                              ? quiet.message
-                              : QStringLiteral("No address book was found at %1.").arg(HttpClient::shown(start))};
+    if (error) {
+        if (quiet.failure == HttpFailure::Auth)
+            *error = quiet;
+        else if (firstAnswer.isSet() && firstAnswer.status != 404)
+            *error = firstAnswer;
+        else
+            *error = DavError{quiet.failure, quiet.status,
+                              QStringLiteral("No address book was found at %1.").arg(HttpClient::shown(start))};
+    }
     return {};
 }
 

@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""A small CardDAV server for the faults real servers do not make.
+
+Usage: fake_dav.py PORT MODE. It listens on 127.0.0.1 only, keeps one address book at
+/book/ in memory (two cards to start with) and plays the fault MODE names:
+normal, digest, race412, broken-xml, error500, redirect-loop, huge, big-card, slow, bad-vcard.
+It stops by itself after ten minutes.
+"""
+import hashlib
+import http.server
+import re
+import sys
+import threading
+import time
+from xml.sax.saxutils import escape
+
+PORT = int(sys.argv[1])
+MODE = sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else "normal"
+USER, PASSWORD, REALM = "alice", "secret", "fake"
+NONCE = hashlib.md5(str(time.time()).encode()).hexdigest()
+
+def card(uid, family, given, extra=""):
+    return ("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%s\r\nFN:%s %s\r\nN:%s;%s;;;\r\n%sEND:VCARD\r\n"
+            % (uid, given, family, family, given, extra))
+
+BOOK = {
+    "/book/ann.vcf": card("ann", "Archer", "Ann", "TEL;TYPE=VOICE:(905) 555-1234\r\n"),
+    "/book/bob.vcf": card("bob", "Brown", "Bob"),
+}
+if MODE == "big-card":
+    BOOK["/book/big.vcf"] = card("big", "Big", "Bea", "NOTE:" + "x" * (50 << 20) + "\r\n")
+if MODE == "bad-vcard":
+    BOOK["/book/bad.vcf"] = "this is not a card at all\r\n"
+VERSION = {path: 1 for path in BOOK}
+LOCK = threading.Lock()
+RACED = []
+
+def etag(path):
+    return '"%s-%d"' % (hashlib.md5(path.encode()).hexdigest()[:8], VERSION[path])
+
+def multistatus(responses):
+    return ('<?xml version="1.0" encoding="utf-8"?>\n<d:multistatus xmlns:d="DAV:" '
+            'xmlns:c="urn:ietf:params:xml:ns:carddav">%s</d:multistatus>' % "".join(responses))
+
+def propstat(href, props):
+    return ("<d:response><d:href>%s</d:href><d:propstat><d:prop>%s</d:prop>"
+            "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>" % (href, props))
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length).decode("utf-8", "replace") if length else ""
+
+    def answer(self, status, text="", headers=None, content_type="application/xml; charset=utf-8"):
+        data = text.encode("utf-8") if isinstance(text, str) else text
+        self.send_response(status)
+        for k, v in (headers or {}).items():
+            self.send_header(k, v)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def authorized(self):
+        if MODE != "digest":
+            return True
+        auth = self.headers.get("Authorization", "")
+        if auth.startswith("Digest "):
+            fields = dict(re.findall(r'(\w+)="?([^",]*)"?', auth[7:]))
+            ha1 = hashlib.md5(("%s:%s:%s" % (USER, REALM, PASSWORD)).encode()).hexdigest()
+            ha2 = hashlib.md5(("%s:%s" % (self.command, fields.get("uri", ""))).encode()).hexdigest()
+            if "qop" in fields:
+                want = hashlib.md5(("%s:%s:%s:%s:%s:%s" % (ha1, fields.get("nonce"), fields.get("nc"),
+                                    fields.get("cnonce"), fields.get("qop"), ha2)).encode()).hexdigest()
+            else:
+                want = hashlib.md5(("%s:%s:%s" % (ha1, fields.get("nonce"), ha2)).encode()).hexdigest()
+            if fields.get("username") == USER and fields.get("response") == want:
+                return True
+        self.body()
+        self.answer(401, "", {"WWW-Authenticate": 'Digest realm="%s", nonce="%s", qop="auth", algorithm=MD5'
+                                                  % (REALM, NONCE)}, "text/plain")
+        return False
+
+    def common_fault(self):
+        # The address book is found, and its listing fails.
+        if MODE == "error500" and (self.command != "PROPFIND" or self.headers.get("Depth") == "1"):
+            self.body()
+            self.answer(500, "Internal Server Error", content_type="text/plain")
+            return True
+        if MODE == "redirect-loop":
+            self.body()
+            other = "/loop-a/" if self.path != "/loop-a/" else "/loop-b/"
+            self.answer(301, "", {"Location": other}, "text/plain")
+            return True
+        if MODE == "slow":
+            self.body()
+            time.sleep(8)
+            self.answer(500, "late", content_type="text/plain")
+            return True
+        return False
+
+    def do_PROPFIND(self):
+        if not self.authorized() or self.common_fault():
+            return
+        self.body()
+        if MODE == "huge":
+            self.send_response(207)
+            self.send_header("Content-Type", "application/xml")
+            self.send_header("Content-Length", str(2 << 30))
+            self.end_headers()
+            chunk = b"<!-- " + b"x" * 65536 + b" -->"
+            try:
+                for _ in range((2 << 30) // len(chunk)):
+                    self.wfile.write(chunk)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            return
+        depth = self.headers.get("Depth", "0")
+        kind = "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>"
+        if self.path.rstrip("/") not in ("/book", ""):
+            self.answer(404, "", content_type="text/plain")
+            return
+        if self.path.rstrip("/") == "":
+            self.answer(207, multistatus([propstat("/", "<d:current-user-principal><d:href>/book/</d:href>"
+                                                         "</d:current-user-principal>")]))
+            return
+        responses = [propstat("/book/", kind)]
+        if depth == "1":
+            with LOCK:
+                for path in sorted(BOOK):
+                    responses.append(propstat(path, "<d:resourcetype/><d:getetag>%s</d:getetag>"
+                                              % escape(etag(path))))
+        self.answer(207, multistatus(responses))
+
+    def do_REPORT(self):
+        if not self.authorized() or self.common_fault():
+            return
+        request = self.body()
+        if "sync-collection" in request:
+            self.answer(403, '<d:error xmlns:d="DAV:"><d:supported-report/></d:error>')
+            return
+        if MODE == "broken-xml":
+            # The cards listed, and their fetch answered with XML cut short.
+            self.answer(207, '<?xml version="1.0"?><d:multistatus xmlns:d="DAV:"><d:response><d:href>/book/')
+            return
+        responses = []
+        with LOCK:
+            for href in re.findall(r"<[^>]*href[^>]*>([^<]*)</", request):
+                if href in BOOK:
+                    responses.append(propstat(href, "<d:getetag>%s</d:getetag><c:address-data>%s</c:address-data>"
+                                              % (escape(etag(href)), escape(BOOK[href]))))
+                else:
+                    responses.append("<d:response><d:href>%s</d:href><d:status>HTTP/1.1 404 Not Found"
+                                     "</d:status></d:response>" % href)
+        self.answer(207, multistatus(responses))
+
+    def do_GET(self):
+        if not self.authorized():
+            return
+        with LOCK:
+            if self.path in BOOK:
+                self.answer(200, BOOK[self.path], {"ETag": etag(self.path)}, "text/vcard")
+            else:
+                self.answer(404, "", content_type="text/plain")
+
+    def do_PUT(self):
+        if not self.authorized() or self.common_fault():
+            return
+        data = self.body()
+        with LOCK:
+            match = self.headers.get("If-Match")
+            if MODE == "race412" and match and not RACED:
+                # Another client changes the card just before this write.
+                RACED.append(self.path)
+                BOOK[self.path] = BOOK[self.path].replace("END:VCARD", "EMAIL:raced@example.org\r\nEND:VCARD")
+                VERSION[self.path] += 1
+            if self.headers.get("If-None-Match") == "*" and self.path in BOOK:
+                self.answer(412, "", content_type="text/plain")
+                return
+            if match and (self.path not in BOOK or match != etag(self.path)):
+                self.answer(412, "", content_type="text/plain")
+                return
+            created = self.path not in BOOK
+            BOOK[self.path] = data
+            VERSION[self.path] = VERSION.get(self.path, 0) + 1
+            self.answer(201 if created else 204, "", {"ETag": etag(self.path)}, "text/plain")
+
+    def do_DELETE(self):
+        if not self.authorized() or self.common_fault():
+            return
+        with LOCK:
+            match = self.headers.get("If-Match")
+            if self.path not in BOOK:
+                self.answer(404, "", content_type="text/plain")
+            elif match and match != etag(self.path):
+                self.answer(412, "", content_type="text/plain")
+            else:
+                del BOOK[self.path]
+                self.answer(204, "", content_type="text/plain")
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", PORT), Handler)
+server.daemon_threads = True
+threading.Timer(600, server.shutdown).start()
+server.serve_forever()

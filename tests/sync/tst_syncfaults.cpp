@@ -1,0 +1,181 @@
+// Sync against a fake server that plays the faults real servers do not make, and against
+// Radicale for a wrong password and a self-signed certificate.
+#include "SyncTestSupport.h"
+
+#include <QTest>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+class TestSyncFaults : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_books = 0;
+    QString book() { return newBook(m_dir, QStringLiteral("f%1").arg(++m_books)); }
+
+    static QUrl bookOf(const DavServer& s) { return s.root().resolved(QUrl(QStringLiteral("/book/"))); }
+
+private slots:
+    void badServersChangeNothing_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("broken XML") << "broken-xml" << int(HttpFailure::None) << "could not be read";
+        QTest::newRow("500") << "error500" << int(HttpFailure::None) << "answered 500";
+        QTest::newRow("redirect loop") << "redirect-loop" << int(HttpFailure::Redirects) << "too many redirects";
+        QTest::newRow("2 GB answer") << "huge" << int(HttpFailure::TooLarge) << "larger than";
+        QTest::newRow("slow answer") << "slow" << int(HttpFailure::Timeout) << "did not answer in time";
+    }
+    void badServersChangeNothing()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, failure);
+        QFETCH(QString, message);
+        DavServer::Options options;
+        options.fakeMode = mode;
+        auto server = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(server);
+        const QString b = book();
+        addContacts(b, {contact(QStringLiteral("Cy"), QStringLiteral("Cole"))});
+        const QStringList before = contents(b);
+        HttpOptions http;
+        http.stallTimeoutMs = 1500;
+        const SyncReport r = syncBook(b, bookOf(*server), *server, http, QStringLiteral("secret"));
+        QVERIFY(!r.complete());
+        QCOMPARE(int(r.failure), failure);
+        QVERIFY2(r.error.contains(message), qPrintable(r.error));
+        QVERIFY(!r.error.contains(QLatin1String("secret")));
+        QCOMPARE(contents(b), before);
+        // Nothing is left noted as sent: a good sync later starts from the beginning.
+        SyncStore store(b);
+        QVERIFY(store.cards(store.collection(HttpClient::shown(bookOf(*server)))).isEmpty());
+    }
+
+    void cardsTheBookCannotTake_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("50 MB card") << "big-card" << "big.vcf (the card is larger than 8 MB)";
+        QTest::newRow("not a vCard") << "bad-vcard" << "bad.vcf";
+    }
+    void cardsTheBookCannotTake()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, why);
+        DavServer::Options options;
+        options.fakeMode = mode;
+        auto server = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(server);
+        const QString b = book();
+        const SyncReport r = syncBook(b, bookOf(*server), *server);
+        QVERIFY2(r.complete(), qPrintable(r.error));
+        QCOMPARE(r.addedHere, 2);
+        QCOMPARE(r.skipped.size(), 1);
+        QVERIFY2(r.skipped.first().contains(why), qPrintable(r.skipped.first()));
+        QCOMPARE(server->cards(bookOf(*server)).size(), 3);
+    }
+
+    void digestAuthentication()
+    {
+        DavServer::Options options;
+        options.fakeMode = QStringLiteral("digest");
+        auto server = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(server);
+        const QString b = book();
+        HttpClient wrong(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("not it"));
+        {
+            SyncStore store(b);
+            const SyncReport r = SyncEngine(store, wrong).run(bookOf(*server));
+            QCOMPARE(r.failure, HttpFailure::Auth);
+        }
+        QVERIFY(contents(b).isEmpty());
+        HttpClient right(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
+        SyncStore store(b);
+        const SyncReport r = SyncEngine(store, right).run(bookOf(*server));
+        QVERIFY2(r.complete(), qPrintable(r.error));
+        QCOMPARE(r.addedHere, 2);
+    }
+
+    void aCardChangedUnderAWriteIsMerged()
+    {
+        DavServer::Options options;
+        options.fakeMode = QStringLiteral("race412");
+        auto server = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(server);
+        const QString b = book();
+        QVERIFY(syncBook(b, bookOf(*server), *server).complete());
+        {
+            SyncStore store(b);
+            for (const PersonRow& row : store.persons()) {
+                if (row.fields[0] == QLatin1String("Ann")) {
+                    RowFields f = row.fields;
+                    f[11] = QStringLiteral("written here");
+                    store.updatePerson(row.rowid, f);
+                }
+            }
+        }
+        const SyncReport r = syncBook(b, bookOf(*server), *server);
+        QVERIFY2(r.complete(), qPrintable(r.error));
+        QVERIFY(r.conflicts.isEmpty());
+        const QString all = contents(b).join(QLatin1Char('\n'));
+        QVERIFY(all.contains(QLatin1String("raced@example.org")));
+        QVERIFY(all.contains(QLatin1String("written here")));
+        const QByteArray card = server->request("GET", bookOf(*server).resolved(QUrl(QStringLiteral("ann.vcf")))).body;
+        QVERIFY(card.contains("raced@example.org"));
+        QVERIFY(card.contains("written here"));
+    }
+
+    void wrongPasswordIsRefused()
+    {
+        auto radicale = DavServer::start(DavServer::Kind::Radicale);
+        QVERIFY(radicale);
+        const QUrl url = radicale->newAddressBook();
+        const QString b = book();
+        addContacts(b, {contact(QStringLiteral("Di"), QStringLiteral("Dean"))});
+        const QStringList before = contents(b);
+        const SyncReport r = syncBook(b, url, *radicale, HttpOptions{}, QStringLiteral("wrong-horse-battery"));
+        QCOMPARE(r.failure, HttpFailure::Auth);
+        QVERIFY2(r.error.contains(QLatin1String("refused the user name or password")), qPrintable(r.error));
+        QVERIFY(!r.error.contains(QLatin1String("wrong-horse-battery")));
+        QCOMPARE(contents(b), before);
+        QVERIFY(radicale->cards(url).isEmpty());
+    }
+
+    void selfSignedCertificateOnlyWhenAllowed()
+    {
+        DavServer::Options options;
+        options.tls = true;
+        auto radicale = DavServer::start(DavServer::Kind::Radicale, options);
+        QVERIFY(radicale);
+        const QUrl url = radicale->newAddressBook();
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+        const QString b = book();
+        addContacts(b, {contact(QStringLiteral("Ed"), QStringLiteral("Eads"))});
+        SyncReport r = syncBook(b, url, *radicale);
+        QCOMPARE(r.failure, HttpFailure::Tls);
+        QVERIFY2(r.error.contains(QString::fromLatin1(radicale->certificateFingerprint())), qPrintable(r.error));
+        QVERIFY(radicale->cards(url).isEmpty());
+
+        HttpOptions pinned;
+        pinned.trustedFingerprint = radicale->certificateFingerprint();
+        r = syncBook(b, url, *radicale, pinned);
+        QVERIFY2(r.complete(), qPrintable(r.error));
+        QCOMPARE(r.addedThere, 1);
+
+        HttpOptions trusted;
+        trusted.trustedCertificates = QSslCertificate::fromPath(radicale->certificateFile());
+        QVERIFY(!trusted.trustedCertificates.isEmpty());
+        r = syncBook(b, url, *radicale, trusted);
+        QVERIFY2(r.complete(), qPrintable(r.error));
+        // Another certificate's fingerprint is not this one's.
+        HttpOptions other;
+        other.trustedFingerprint = QByteArray(64, 'a');
+        QCOMPARE(syncBook(b, url, *radicale, other).failure, HttpFailure::Tls);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncFaults)
+#include "tst_syncfaults.moc"
