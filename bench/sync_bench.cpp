@@ -1,0 +1,207 @@
+// Measures sync with a real Radicale on 127.0.0.1: a first sync of generated contacts into
+// an empty address book, a first sync of that address book into an empty book, and a sync
+// with nothing changed, which must send and fetch no card and stay within twice the time
+// of a single PROPFIND of the address book's ETags (its floor, measured in the same run).
+
+#include "BenchSupport.h"
+
+#include "store/ContactTable.h"
+#include "store/SyncState.h"
+#include "sync/HttpClient.h"
+#include "sync/SyncEngine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+
+using namespace kinfile;
+using namespace kinfile::bench;
+
+namespace {
+
+struct Radicale
+{
+    QTemporaryDir dir;
+    QProcess process;
+    quint16 port = 0;
+
+    void start()
+    {
+        QFile users(dir.filePath(QStringLiteral("users")));
+        users.open(QIODevice::WriteOnly);
+        users.write("alice:secret\n");
+        users.close();
+        QDir().mkpath(dir.filePath(QStringLiteral("storage/collection-root/alice")));
+        {
+            QTcpServer probe;
+            probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+            port = probe.serverPort();
+        }
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardOutputFile(dir.filePath(QStringLiteral("server.log")));
+        process.start(QStringLiteral("radicale"),
+                      {QStringLiteral("--storage-filesystem-folder=") + dir.filePath(QStringLiteral("storage")),
+                       QStringLiteral("--server-hosts=127.0.0.1:%1").arg(port), QStringLiteral("--auth-type=htpasswd"),
+                       QStringLiteral("--auth-htpasswd-filename=") + dir.filePath(QStringLiteral("users")),
+                       QStringLiteral("--auth-htpasswd-encryption=plain"), QStringLiteral("--logging-level=warning")});
+        if (!process.waitForStarted(10000))
+            fail("radicale did not start");
+        for (int i = 0; i < 300; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), port);
+            if (socket.waitForConnected(200))
+                return;
+            QThread::msleep(100);
+        }
+        fail("radicale did not answer");
+    }
+    ~Radicale()
+    {
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(5000);
+    }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
+    }
+};
+
+const char* const firstNames[] = {"Ann", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus", "Hal", "Ida", "Jon",
+                                  "Kim", "Lou", "Max", "Ned", "Oli", "Pia", "Quin", "Rae", "Sam", "Tia"};
+const char* const cities[] = {"Toronto", "Ottawa", "Montréal", "Québec", "Halifax", "Calgary", "Regina",
+                              "Winnipeg", "Victoria", "İzmir"};
+
+void fillBook(const QString& path, int count)
+{
+    SyncStore store(path);
+    Random random(15);
+    store.begin();
+    for (int i = 0; i < count; ++i) {
+        RowFields f;
+        f[0] = QString::fromUtf8(firstNames[random.below(20)]);
+        f[2] = QStringLiteral("Person%1").arg(i);
+        f[3] = QStringLiteral("%1 Main Street").arg(random.below(9000) + 1);
+        f[4] = QString::fromUtf8(cities[random.below(10)]);
+        f[5] = QStringLiteral("ON");
+        f[6] = QStringLiteral("K1A 0B%1").arg(random.below(10));
+        f[7] = QStringLiteral("person%1@example.org").arg(i);
+        f[8] = QString::number(200 + random.below(800));
+        f[10] = QStringLiteral("555-%1").arg(1000 + random.below(9000));
+        if (random.chance(30))
+            f[11] = QStringLiteral("Met at the fair, line one\nline two");
+        store.insertPerson(f);
+    }
+    store.commit();
+}
+
+struct Timed
+{
+    double ms;
+    SyncReport report;
+};
+
+Timed timedSync(const QString& book, const QUrl& url)
+{
+    SyncStore store(book);
+    HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
+    SyncEngine engine(store, http);
+    const auto start = Clock::now();
+    SyncReport report = engine.run(url);
+    const double ms = msSince(start);
+    if (!report.complete())
+        fail("sync failed: " + report.error.toStdString());
+    return {ms, report};
+}
+
+void print(const char* what, const Timed& t)
+{
+    std::printf("%-34s %9.0f ms %7lld requests %10.1f KB sent %10.1f KB received  (%d cards sent, %d fetched)\n",
+                what, t.ms, static_cast<long long>(t.report.requests), double(t.report.bytesSent) / 1024.0,
+                double(t.report.bytesReceived) / 1024.0, t.report.cardsSent, t.report.cardsFetched);
+}
+
+int run(int count)
+{
+    Radicale radicale;
+    radicale.start();
+    const QUrl book = radicale.url(QStringLiteral("/alice/contacts/"));
+    {
+        HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
+        const HttpResponse made = http.send(
+            "MKCOL", book, {{"Content-Type", "application/xml"}},
+            "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><set><prop>"
+            "<resourcetype><collection/><C:addressbook/></resourcetype></prop></set></mkcol>");
+        if (made.status != 201)
+            fail("the address book could not be made");
+    }
+    QTemporaryDir dir;
+    createContactBook(dir.filePath(QStringLiteral("a")));
+    createContactBook(dir.filePath(QStringLiteral("b")));
+    const QString a = dir.filePath(QStringLiteral("a.mdb"));
+    const QString b = dir.filePath(QStringLiteral("b.mdb"));
+    fillBook(a, count);
+
+    std::printf("Sync of %d contacts with Radicale on 127.0.0.1\n", count);
+    const Timed up = timedSync(a, book);
+    print("first sync, book to server", up);
+    if (up.report.addedThere != count)
+        fail("not every contact reached the server");
+    const Timed down = timedSync(b, book);
+    print("first sync, server to empty book", down);
+    if (down.report.addedHere != count)
+        fail("not every card reached the book");
+
+    std::vector<double> nochange, floor;
+    Timed last{};
+    for (int i = 0; i < 5; ++i) {
+        last = timedSync(b, book);
+        if (last.report.cardsSent != 0 || last.report.cardsFetched != 0)
+            fail("a sync with nothing changed moved cards");
+        nochange.push_back(last.ms);
+        HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
+        const auto start = Clock::now();
+        const HttpResponse listing =
+            http.send("PROPFIND", book, {{"Depth", "1"}, {"Content-Type", "application/xml"}},
+                      "<?xml version=\"1.0\"?><propfind xmlns=\"DAV:\"><prop><getetag/></prop></propfind>");
+        floor.push_back(msSince(start));
+        if (listing.status != 207)
+            fail("the PROPFIND failed");
+    }
+    print("no-change sync (last of 5)", last);
+    const double ratio = median(nochange) / median(floor);
+    std::printf("no-change sync median %.0f ms, PROPFIND of the ETags median %.0f ms: %.2fx (limit 2x)\n",
+                median(nochange), median(floor), ratio);
+    if (ratio > 2.0)
+        fail("a no-change sync takes more than twice a PROPFIND of the ETags");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Measures sync with Radicale."));
+    parser.addHelpOption();
+    QCommandLineOption contacts(QStringLiteral("contacts"), QStringLiteral("How many contacts (10000)."),
+                                QStringLiteral("n"), QStringLiteral("10000"));
+    parser.addOption(contacts);
+    parser.process(app);
+    try {
+        return run(parser.value(contacts).toInt());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kinfile_sync_bench: %s\n", e.what());
+        return 1;
+    }
+}
