@@ -5,9 +5,9 @@
 #include "shell/Shell.h"
 #include "store/BookFolder.h"
 #include "ui/MessageService.h"
+#include "ui/ProgramIcon.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QSettings>
 
 int main(int argc, char* argv[])
@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kinfile"));
     QApplication::setOrganizationName(QStringLiteral("Kinfile"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
+    QApplication::setWindowIcon(kinfile::programIcon());
 
     kinfile::DialogMessageService messages;
     kinfile::Environment env;

@@ -13,6 +13,7 @@
 #include "store/ContactTable.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
+#include "ui/ProgramIcon.h"
 #include "ui/ScreenPointer.h"
 #include "ui/Twips.h"
 
@@ -126,7 +127,7 @@ frmKinfile::frmKinfile(const Environment& env, AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("frmKinfile"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Kinfile"));
-    setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
+    setWindowIcon(programIcon());
     setFont(msSansSerif(8.25, true));
 
     auto* client = new QWidget(this);

@@ -8,8 +8,7 @@
 namespace kinfile {
 
 Splash::Splash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
-      m_picture(QStringLiteral(":/kinfile/splash.png"))
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Splash"));
     setFixedSize(twips(4800), twips(5370));
@@ -24,6 +23,10 @@ void Splash::Form_Load()
 
 void Splash::paintEvent(QPaintEvent*)
 {
+    // Start-up often ends before the window manager has shown the splash screen at all, so
+    // the picture is decoded when it is first drawn, not when the window is made.
+    if (m_picture.isNull())
+        m_picture.load(QStringLiteral(":/kinfile/splash.png"));
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     // Drawn at its own size from the top left corner.
