@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QLibrary>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -15,6 +16,32 @@
 #include <cups/cups.h>
 
 namespace kinfile {
+
+namespace {
+
+// The queue is reached through CUPS, loaded on the first job: linked to the program, it
+// would bring some twenty libraries into every start.
+struct Cups
+{
+    decltype(&cupsPrintFile2) printFile = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+};
+
+const Cups* cups()
+{
+    static const Cups loaded = [] {
+        Cups c;
+        QLibrary library(QStringLiteral("cups"), 2);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        c.printFile = reinterpret_cast<decltype(&cupsPrintFile2)>(library.resolve("cupsPrintFile2"));
+        c.lastErrorString =
+            reinterpret_cast<decltype(&cupsLastErrorString)>(library.resolve("cupsLastErrorString"));
+        return c;
+    }();
+    return loaded.printFile && loaded.lastErrorString ? &loaded : nullptr;
+}
+
+} // namespace
 
 void PrinterService::print(const QString& text)
 {
@@ -105,14 +132,19 @@ bool PrinterService::submit(PrintJob& job, QString& error)
 bool PrinterService::spool(const QString& printerName, const QString& file, const QString& title,
                            QString& reason)
 {
+    const Cups* printing = cups();
+    if (!printing) {
+        reason = QStringLiteral("The printing system (CUPS) could not be loaded.");
+        return false;
+    }
     const QByteArray name = printerName.toUtf8();
     const QByteArray path = QFile::encodeName(file);
     const QByteArray jobTitle = title.toUtf8();
-    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), path.constData(),
-                                  jobTitle.constData(), 0, nullptr);
+    const int id = printing->printFile(CUPS_HTTP_DEFAULT, name.constData(), path.constData(),
+                                       jobTitle.constData(), 0, nullptr);
     if (id > 0)
         return true;
-    reason = QString::fromUtf8(cupsLastErrorString());
+    reason = QString::fromUtf8(printing->lastErrorString());
     return false;
 }
 

@@ -5,6 +5,7 @@ foreach(kinfile_report_template mailaddr.rpt phnemail.rpt)
 endforeach()
 
 # Print jobs go to the printer's queue through CUPS itself, so that a queue that refuses a
-# job is told to the user (Qt's own print engine drops that answer).
+# job is told to the user (Qt's own print engine drops that answer). The program loads the
+# library on the first job; only its header is needed here.
 find_package(Cups REQUIRED)
-target_link_libraries(kinfile_gui PRIVATE Cups::Cups)
+target_include_directories(kinfile_gui PRIVATE ${CUPS_INCLUDE_DIR})
