@@ -94,14 +94,14 @@ void settingsFile(const QByteArray& body, const QString& value)
     }
     {
         QSettings settings(path, QSettings::IniFormat);
-        storedValues(DialerSettings::readPort(&settings), DialerSettings::readSpeed(&settings));
+        storedValues(DialerSettings::readPort(settings), DialerSettings::readSpeed(settings));
         // What the setup window writes into whatever the file held, the dialer reads back.
         const QString port = DialerSettings::portNumber(value) ? value : QStringLiteral("4");
         const QString speed = DialerSettings::typedSpeed(value).value_or(QStringLiteral("2400"));
-        if (DialerSettings::write(&settings, port, speed)) {
+        if (DialerSettings::write(settings, port, speed)) {
             QSettings reread(path, QSettings::IniFormat);
-            FUZZ_CHECK(DialerSettings::readPort(&reread) == port);
-            FUZZ_CHECK(DialerSettings::readSpeed(&reread) == speed);
+            FUZZ_CHECK(DialerSettings::readPort(reread) == port);
+            FUZZ_CHECK(DialerSettings::readSpeed(reread) == speed);
         }
     }
 }

@@ -13,8 +13,9 @@ class MessageService;
 class SerialPortFactory;
 class PrinterService;
 
-// Everything that touches the outside world. The program builds the real one in main();
-// tests build their own around a temporary program directory.
+// Everything that touches the outside world. The program builds the real one in main(), with
+// every service present (the shell adds help); tests build theirs around a temporary program
+// directory. No window checks for a missing service.
 struct Environment
 {
     QString programDir;               // the program's own directory, no trailing separator

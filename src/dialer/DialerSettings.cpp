@@ -20,30 +20,24 @@ QStringList speedList()
             QStringLiteral("19200"), QStringLiteral("28800")};
 }
 
-QString readPort(QSettings* settings)
+QString readPort(QSettings& settings)
 {
-    if (!settings)
-        return QStringLiteral("1");
-    settings->sync();
-    return settings->value(PortKey, QStringLiteral("1")).toString();
+    settings.sync();
+    return settings.value(PortKey, QStringLiteral("1")).toString();
 }
 
-QString readSpeed(QSettings* settings)
+QString readSpeed(QSettings& settings)
 {
-    if (!settings)
-        return QStringLiteral("300");
-    settings->sync();
-    return settings->value(SpeedKey, QStringLiteral("300")).toString();
+    settings.sync();
+    return settings.value(SpeedKey, QStringLiteral("300")).toString();
 }
 
-bool write(QSettings* settings, const QString& port, const QString& speed)
+bool write(QSettings& settings, const QString& port, const QString& speed)
 {
-    if (!settings)
-        return false;
-    settings->setValue(PortKey, port);
-    settings->setValue(SpeedKey, speed);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    settings.setValue(PortKey, port);
+    settings.setValue(SpeedKey, speed);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 std::optional<int> portNumber(const QString& port)

@@ -21,13 +21,13 @@ inline constexpr int LongestEntry = 9;
 // The speeds that the setup window offers, in order.
 QStringList speedList();
 
-// The stored entries, or their defaults "1" and "300" when there are none (or no store).
+// The stored entries, or their defaults "1" and "300" when there are none.
 // Read from the store itself each time, so that a change made by another program counts.
-QString readPort(QSettings* settings);
-QString readSpeed(QSettings* settings);
+QString readPort(QSettings& settings);
+QString readSpeed(QSettings& settings);
 
 // Writes both entries and makes sure they reached the store; false when they did not.
-bool write(QSettings* settings, const QString& port, const QString& speed);
+bool write(QSettings& settings, const QString& port, const QString& speed);
 
 // The port number 1 to 4 that a stored "Port" text stands for, or nothing.
 std::optional<int> portNumber(const QString& port);

@@ -90,7 +90,7 @@ void frmDialSet::Form_Load()
 {
     cboBPS->addItems(DialerSettings::speedList());
 
-    m_state.DialerPort = DialerSettings::readPort(m_env.settings);
+    m_state.DialerPort = DialerSettings::readPort(*m_env.settings);
     if (const std::optional<int> port = DialerSettings::portNumber(m_state.DialerPort)) {
         optPort[static_cast<std::size_t>(*port - 1)]->setChecked(true);
         optPort_Click(*port - 1);
@@ -106,7 +106,7 @@ void frmDialSet::Form_Load()
             MessageStyle::Exclamation);
     }
 
-    m_state.DialerSpeed = DialerSettings::readSpeed(m_env.settings);
+    m_state.DialerSpeed = DialerSettings::readSpeed(*m_env.settings);
     // A stored speed the list lacks is shown and kept when it is a speed at all; one that is
     // no speed (damaged settings) is reported, and the default shown instead.
     if (!DialerSettings::storedSpeed(m_state.DialerSpeed)) {
@@ -156,7 +156,7 @@ void frmDialSet::cmdOK_Click()
         m_state.DialerSpeed = *typed;
     }
 
-    if (!DialerSettings::write(m_env.settings, m_state.DialerPort, m_state.DialerSpeed)) {
+    if (!DialerSettings::write(*m_env.settings, m_state.DialerPort, m_state.DialerSpeed)) {
         m_env.messages->showOver(this, QStringLiteral("The dialer settings could not be saved."),
                                  MessageStyle::Critical);
         return;

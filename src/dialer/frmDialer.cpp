@@ -113,15 +113,10 @@ frmDialer::~frmDialer() = default;
 
 void frmDialer::Form_Load()
 {
-    m_state.DialerPort = DialerSettings::readPort(m_env.settings);
-    m_state.DialerSpeed = DialerSettings::readSpeed(m_env.settings);
+    m_state.DialerPort = DialerSettings::readPort(*m_env.settings);
+    m_state.DialerSpeed = DialerSettings::readSpeed(*m_env.settings);
 
-    const SerialPortFactory* ports = m_env.serialPorts;
-    if (!ports) {
-        m_defaultPorts = std::make_unique<SerialPortFactory>();
-        ports = m_defaultPorts.get();
-    }
-    m_port = ports->create();
+    m_port = m_env.serialPorts->create();
     connect(m_port.get(), &SerialPort::received, this, &frmDialer::answerArrived);
     if (const std::optional<int> port = DialerSettings::portNumber(m_state.DialerPort))
         m_port->setCommPort(*port);

@@ -18,7 +18,6 @@ namespace kinfile {
 struct AppState;
 struct Environment;
 class SerialPort;
-class SerialPortFactory;
 class ThreeStateCheckBox;
 
 // The dialer: offers the current record's voice and data numbers, optionally with the
@@ -67,7 +66,6 @@ private:
 
     const Environment& m_env;
     AppState& m_state;
-    std::unique_ptr<SerialPortFactory> m_defaultPorts; // when the environment brings none
     std::unique_ptr<SerialPort> m_port;
     QTimer m_answerTimer;
     QByteArray m_answer;

@@ -32,8 +32,7 @@ bool ReportEngine::printReport()
     if (run(error))
         return true;
     m_lastError = error;
-    if (m_env.messages)
-        m_env.messages->show(error, MessageStyle::Critical);
+    m_env.messages->show(error, MessageStyle::Critical);
     return false;
 }
 

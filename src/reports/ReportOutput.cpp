@@ -20,10 +20,6 @@ QString proposedPdfPath(const QString& folder, const QString& templatePath)
 
 bool saveReportAsPdf(const Environment& env, const ReportRenderer& renderer, QString& error)
 {
-    if (!env.printers) {
-        error = QStringLiteral("Reports cannot be saved: there is no printer service.");
-        return false;
-    }
     const QString path =
         env.printers->askSaveFileName(proposedPdfPath(env.outputFolder(), renderer.report().path));
     if (path.isEmpty())
@@ -35,10 +31,6 @@ bool saveReportAsPdf(const Environment& env, const ReportRenderer& renderer, QSt
 bool printReportOnDefaultPrinter(const Environment& env, const ReportRenderer& renderer,
                                  QString& error)
 {
-    if (!env.printers) {
-        error = QStringLiteral("There is no default printer.");
-        return false;
-    }
     std::unique_ptr<PrintJob> job =
         env.printers->openDefaultPrinter(renderer.report().title, error);
     if (!job)

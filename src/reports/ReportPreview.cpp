@@ -105,8 +105,7 @@ void ReportPreview::paintPages(QPrinter* printer)
         return;
     // A book that cannot be read any more leaves nothing to show.
     m_failed = true;
-    if (m_env.messages)
-        m_env.messages->show(error, MessageStyle::Critical);
+    m_env.messages->show(error, MessageStyle::Critical);
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
@@ -119,14 +118,14 @@ void ReportPreview::updatePageLabel()
 void ReportPreview::printReport()
 {
     QString error;
-    if (!printReportOnDefaultPrinter(m_env, m_renderer, error) && m_env.messages)
+    if (!printReportOnDefaultPrinter(m_env, m_renderer, error))
         m_env.messages->show(error, MessageStyle::Critical);
 }
 
 void ReportPreview::saveAsPdf()
 {
     QString error;
-    if (!saveReportAsPdf(m_env, m_renderer, error) && m_env.messages)
+    if (!saveReportAsPdf(m_env, m_renderer, error))
         m_env.messages->show(error, MessageStyle::Critical);
 }
 

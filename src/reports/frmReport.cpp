@@ -186,11 +186,6 @@ void frmReport::PrintCurrentRecord()
                              MessageStyle::Exclamation);
         return;
     }
-    if (!m_env.printers) {
-        m_env.messages->show(QStringLiteral("There is no default printer."),
-                             MessageStyle::Critical);
-        return;
-    }
     PrinterService& printer = *m_env.printers;
     for (std::size_t i = 0; i < texts->size(); ++i) {
         printer.print(m_state.FieldNames.at(i) + QStringLiteral(": "));

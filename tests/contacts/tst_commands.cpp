@@ -259,7 +259,7 @@ void TestCommands::duplicateKeyRefusedNothingLost()
 
 void TestCommands::lockedFileRefusedThenSaved()
 {
-    m_fx.env.busyTimeoutMs = 50;
+    m_fx.env->busyTimeoutMs = 50;
     frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
     const QString path = m_fx.databasePath();

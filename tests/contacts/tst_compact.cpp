@@ -16,6 +16,7 @@
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/MenuItems.h"
+#include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,7 +81,7 @@ int runChild(const QByteArray& command)
     ScriptedMessages messages;
     AppState state;
     state.DatabasePath = dir + QStringLiteral("/kinfile.mdb");
-    const Environment env{dir, &messages, 2000};
+    const TestEnvironment env(dir, messages);
     frmKinfile window(env, state);
     window.openDatabase();
     window.maintenance().beforeStep = [&kill](const char* name, int step) {
@@ -246,8 +247,8 @@ void TestCompact::bookAwayFromTheProgram()
 try {
     const QString program = f.dir->file(s("program"));
     QVERIFY(QDir().mkdir(program));
-    f.env.programDir = program;
-    f.env.bookDir = f.dir->path();
+    f.env->programDir = program;
+    f.env->bookDir = f.dir->path();
     QVERIFY(openBook(30));
     const QStringList rows = bookRowTexts(f.databasePath());
 
@@ -353,7 +354,7 @@ try {
     const QByteArray kept = fileBytes(backup);
 
     {
-        Shell shell(f.env);
+        Shell shell(*f.env);
         QVERIFY(shell.Main());
         QCOMPARE(f.messages.shown().size(), 1);
         if (sound) {
@@ -378,7 +379,8 @@ try {
 void TestCompact::verifyStartupFinds(const QString& dir, const QStringList& rows)
 {
     ScriptedMessages messages;
-    Shell shell(Environment{dir, &messages, 2000});
+    TestEnvironment env(dir, messages);
+    Shell shell(env);
     QVERIFY(shell.Main());
     QVERIFY2(shell.contactWindow()->Data1->isOpen(), qPrintable(messages.texts().join(u'\n')));
     const QString book = dir + s("/kinfile.mdb");

@@ -10,6 +10,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/MenuItems.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
@@ -152,7 +153,7 @@ private:
     std::unique_ptr<TempProgramDir> m_dir;
     ScriptedMessages m_messages;
     AppState m_state;
-    Environment m_env;
+    std::unique_ptr<TestEnvironment> m_env;
     QPointer<frmKinfile> m_window;
 };
 
@@ -163,7 +164,7 @@ void TestFrmKinfile::init()
     m_messages.clear();
     m_state = AppState{};
     m_state.DatabasePath = m_dir->databasePath();
-    m_env = Environment{m_dir->path(), &m_messages, 2000};
+    m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
 }
 
 void TestFrmKinfile::cleanup()
@@ -180,7 +181,7 @@ void TestFrmKinfile::cleanup()
 
 frmKinfile* TestFrmKinfile::makeWindow()
 {
-    m_window = new frmKinfile(m_env, m_state);
+    m_window = new frmKinfile(*m_env, m_state);
     return m_window;
 }
 

@@ -15,6 +15,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/MenuItems.h"
+#include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -104,7 +105,7 @@ private:
     std::unique_ptr<FakeModem> m_modem;
     std::unique_ptr<SerialPortFactory> m_ports;
     WatchingMessages m_messages;
-    Environment m_env;
+    std::unique_ptr<TestEnvironment> m_env;
     AppState m_state;
     QPointer<frmDialer> m_window;
 };
@@ -120,11 +121,9 @@ void tst_Dialer::init()
     m_ports = std::make_unique<SerialPortFactory>();
     m_ports->setDeviceName(1, m_modem->devicePath());
     m_messages = WatchingMessages{};
-    m_env = Environment{};
-    m_env.programDir = m_dir->path();
-    m_env.messages = &m_messages;
-    m_env.settings = m_settings.get();
-    m_env.serialPorts = m_ports.get();
+    m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
+    m_env->settings = m_settings.get();
+    m_env->serialPorts = m_ports.get();
     m_state = AppState{};
     m_state.AreaCode = QStringLiteral("512");
     m_state.VoicePhone = QStringLiteral("555-1234");
@@ -144,7 +143,7 @@ void tst_Dialer::cleanup()
 
 frmDialer* tst_Dialer::open()
 {
-    m_window = new frmDialer(m_env, m_state);
+    m_window = new frmDialer(*m_env, m_state);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     m_window->show();
     return m_window;
@@ -494,7 +493,7 @@ void tst_Dialer::portInUse()
 void tst_Dialer::menuOpensEachWindowOnce()
 {
     createContactBook(m_dir->file(QStringLiteral("kinfile")));
-    Shell shell(m_env);
+    Shell shell(*m_env);
     QVERIFY(shell.Main());
     frmKinfile* contacts = shell.contactWindow();
     QVERIFY(menuItem(contacts, "mnuToolDial")->isEnabled());

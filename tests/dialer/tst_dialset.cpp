@@ -5,6 +5,7 @@
 #include "common/AppState.h"
 #include "common/Environment.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestEnvironment.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -54,7 +55,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QSettings> m_settings;
     ScriptedMessages m_messages;
-    Environment m_env;
+    std::unique_ptr<TestEnvironment> m_env;
     AppState m_state;
     QPointer<frmDialSet> m_window;
 };
@@ -66,10 +67,8 @@ void tst_DialSet::init()
     m_settings = std::make_unique<QSettings>(m_dir->filePath(QStringLiteral("kinfile.ini")),
                                              QSettings::IniFormat);
     m_messages.clear();
-    m_env = Environment{};
-    m_env.programDir = m_dir->path();
-    m_env.messages = &m_messages;
-    m_env.settings = m_settings.get();
+    m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
+    m_env->settings = m_settings.get();
     m_state = AppState{};
 }
 
@@ -84,7 +83,7 @@ void tst_DialSet::cleanup()
 frmDialSet* tst_DialSet::open()
 {
     delete m_window.data();
-    m_window = new frmDialSet(m_env, m_state);
+    m_window = new frmDialSet(*m_env, m_state);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     m_window->show();
     return m_window;

@@ -9,6 +9,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/MenuItems.h"
+#include "support/TestEnvironment.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -39,11 +41,9 @@ private:
     QPointer<frmAbout> m_box;
     // A machine of 3 GiB and 5 KiB: a figure no test machine is likely to have.
     static constexpr quint64 Memory = (3ull << 30) + 5 * 1024;
-    Environment m_env = [] {
-        Environment env;
-        env.physicalMemory = [] { return Memory; };
-        return env;
-    }();
+    ScriptedMessages m_messages;
+    QTemporaryDir m_dir;
+    TestEnvironment m_env{m_dir.path(), m_messages};
 };
 
 void TestFrmAbout::cleanup()
@@ -56,6 +56,7 @@ void TestFrmAbout::cleanup()
 
 frmAbout* TestFrmAbout::openBox()
 {
+    m_env.physicalMemory = [] { return Memory; };
     m_box = new frmAbout(m_env);
     m_box->setAttribute(Qt::WA_DeleteOnClose);
     m_box->show();
@@ -128,9 +129,7 @@ void TestFrmAbout::atMostOnceFromTheHelpMenu()
     TempProgramDir dir;
     QVERIFY(dir.isValid());
     ScriptedMessages messages;
-    Environment env;
-    env.programDir = dir.path();
-    env.messages = &messages;
+    TestEnvironment env(dir.path(), messages);
     env.physicalMemory = [] { return Memory; };
     auto shell = std::make_unique<Shell>(env);
     QVERIFY(shell->Main());

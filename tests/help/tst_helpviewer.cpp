@@ -12,6 +12,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/MenuItems.h"
+#include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +89,7 @@ private:
     QByteArray m_help;
     std::unique_ptr<TempProgramDir> m_dir;
     ScriptedMessages m_messages;
-    Environment m_env;
+    std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<Shell> m_shell;
 };
 
@@ -129,10 +130,8 @@ void TestHelpViewer::start(const QByteArray& helpBytes)
         QCOMPARE(file.write(helpBytes), helpBytes.size());
     }
     m_messages.clear();
-    m_env = Environment{};
-    m_env.programDir = m_dir->path();
-    m_env.messages = &m_messages;
-    m_shell = std::make_unique<Shell>(m_env);
+    m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
+    m_shell = std::make_unique<Shell>(*m_env);
     QVERIFY(m_shell->Main());
     QVERIFY(QTest::qWaitForWindowActive(m_shell->contactWindow()));
     m_messages.clear(); // the new book's notice

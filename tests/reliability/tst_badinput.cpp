@@ -25,6 +25,7 @@
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/MenuItems.h"
+#include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,7 +209,8 @@ void TestBadInput::dialerSetupWithBadSettings()
     const bool portBad = !DialerSettings::portNumber(m_settings->value(s("Dialer/Port")).toString());
     const bool speedBad = !isValidSpeed(speed);
 
-    Environment env{m_dir->path(), &m_messages, 2000, m_settings.get()};
+    TestEnvironment env(m_dir->path(), m_messages);
+    env.settings = m_settings.get();
     AppState state;
     QPointer<frmDialSet> w = new frmDialSet(env, state);
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -253,7 +255,9 @@ void TestBadInput::dialerWithBadSettings()
     FakeModem modem;
     QVERIFY(modem.isValid());
     RecordingPorts ports(modem.devicePath());
-    Environment env{m_dir->path(), &m_messages, 2000, m_settings.get(), &ports};
+    TestEnvironment env(m_dir->path(), m_messages);
+    env.settings = m_settings.get();
+    env.serialPorts = &ports;
     AppState state;
     state.AreaCode = s("512");
     state.VoicePhone = s("555-1234");
@@ -343,7 +347,8 @@ try {
     else
         QVERIFY(writeFileBytes(path, bytes));
 
-    Shell shell(Environment{m_dir->path(), &m_messages, 2000});
+    TestEnvironment env(m_dir->path(), m_messages);
+    Shell shell(env);
     QVERIFY(shell.Main());
     QPointer<frmKinfile> window = shell.contactWindow();
     QVERIFY(window && window->isVisible());
@@ -449,7 +454,9 @@ try {
     RecordingPrinter printer(m_dir->path());
     const QString output = m_dir->file(s("out.pdf"));
     printer.saveAnswers = {output};
-    ReportEngine engine(Environment{m_dir->path(), &m_messages, 2000, nullptr, nullptr, &printer});
+    TestEnvironment env(m_dir->path(), m_messages);
+    env.printers = &printer;
+    ReportEngine engine(env);
     engine.setDataFiles(0, m_dir->databasePath());
     engine.setReportFileName(templatePath);
     engine.setDestination(ReportEngine::ToFile);
@@ -505,7 +512,8 @@ void TestBadInput::unusableHelpFile()
     else
         QVERIFY(writeFileBytes(path, bytes));
 
-    Shell shell(Environment{m_dir->path(), &m_messages, 2000});
+    TestEnvironment env(m_dir->path(), m_messages);
+    Shell shell(env);
     QVERIFY(shell.Main());
     frmKinfile* window = shell.contactWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));

@@ -130,7 +130,7 @@ private:
 void TestConcurrency::init()
 {
     m_fx.init();
-    m_fx.env.busyTimeoutMs = 200;
+    m_fx.env->busyTimeoutMs = 200;
 }
 
 void TestConcurrency::cleanup()

@@ -12,6 +12,7 @@
 #include "support/BookFiles.h"
 #include "support/ContactWindowFixture.h"
 #include "support/StoreErrorCheck.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -192,7 +193,7 @@ bool TestFullDisk::openOnSmallDisk(SmallDisk& disk, int rows)
         qWarning("%s", e.what());
         return false;
     }
-    m_fx.env.programDir = programDir;
+    m_fx.env->programDir = programDir;
     m_fx.state.DatabasePath = programDir + QStringLiteral("/kinfile.mdb");
     return m_fx.openWindowOnFile() != nullptr;
 }
@@ -260,7 +261,7 @@ void TestFullDisk::fullFilesystemDuringCompact()
     QCOMPARE(bookRowTexts(backup), rowsBefore);
     QVERIFY(m_fx.window->Data1->isOpen());
     QCOMPARE(m_fx.window->Data1->recordset()->recordCount(), qint32(rowsBefore.size()));
-    QStringList left = QDir(m_fx.env.programDir).entryList(QDir::Files);
+    QStringList left = QDir(m_fx.env->programDir).entryList(QDir::Files);
     left.removeAll(s("kinfile.bak"));
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
     // Refreshed on the backup: the first record is current; the one that was is still there.
@@ -275,7 +276,8 @@ void TestFullDisk::fullFilesystemDuringCompact()
     disk.release();
     ScriptedMessages startMessages;
     {
-        Shell shell(Environment{m_fx.env.programDir, &startMessages, 2000});
+        TestEnvironment env(m_fx.env->programDir, startMessages);
+        Shell shell(env);
         QVERIFY(shell.Main());
         QVERIFY(shell.contactWindow()->Data1->isOpen());
         QCOMPARE(shell.contactWindow()->Data1->recordset()->recordCount(), qint32(rowsBefore.size()));
@@ -298,7 +300,8 @@ void TestFullDisk::fullFilesystemAtStartUp()
 
     ScriptedMessages messages;
     {
-        Shell shell(Environment{programDir, &messages, 2000});
+        TestEnvironment env(programDir, messages);
+        Shell shell(env);
         QVERIFY(!shell.Main());
         QVERIFY(!shell.contactWindow());
     }
@@ -311,7 +314,8 @@ void TestFullDisk::fullFilesystemAtStartUp()
     disk.release();
     messages.clear();
     {
-        Shell shell(Environment{programDir, &messages, 2000});
+        TestEnvironment env(programDir, messages);
+        Shell shell(env);
         QVERIFY(shell.Main());
         QVERIFY(shell.contactWindow()->Data1->isOpen());
         shell.contactWindow()->close();

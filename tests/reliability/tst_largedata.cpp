@@ -13,6 +13,7 @@
 #include "support/BookFiles.h"
 #include "support/ContactWindowFixture.h"
 #include "support/StoreErrorCheck.h"
+#include "support/TestEnvironment.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>
@@ -190,7 +191,9 @@ void TestLargeData::megabyteComments()
     RecordingPrinter printer(m_fx.dir->path());
     const QString pdf = m_fx.dir->file(s("notes.pdf"));
     printer.saveAnswers = {pdf};
-    ReportEngine engine(Environment{m_fx.dir->path(), &m_fx.messages, 2000, nullptr, nullptr, &printer});
+    TestEnvironment env(m_fx.dir->path(), m_fx.messages);
+    env.printers = &printer;
+    ReportEngine engine(env);
     engine.setDataFiles(0, m_fx.databasePath());
     engine.setReportFileName(rpt.fileName());
     engine.setDestination(ReportEngine::ToFile);

@@ -13,6 +13,7 @@
 #include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
+#include "support/TestEnvironment.h"
 #include "ui/MessageService.h"
 #include "ui/Twips.h"
 
@@ -95,8 +96,9 @@ private:
 
     std::unique_ptr<TempProgramDir> m_dir;
     std::unique_ptr<RecordingPrinter> m_printer;
-    std::unique_ptr<Shell> m_shell;
     ScriptedMessages m_messages;
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<Shell> m_shell;
 };
 
 void TestFrmReport::initTestCase()
@@ -136,8 +138,9 @@ frmReport* TestFrmReport::start(const QList<QStringList>& rows, bool readable)
         if (!garbage.open(QIODevice::WriteOnly) || garbage.write(QByteArray(8192, 'x')) != 8192)
             return nullptr;
     }
-    m_shell = std::make_unique<Shell>(
-        Environment{m_dir->path(), &m_messages, 2000, nullptr, nullptr, m_printer.get()});
+    m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
+    m_env->printers = m_printer.get();
+    m_shell = std::make_unique<Shell>(*m_env);
     if (!m_shell->Main())
         return nullptr;
     frmKinfile* contacts = m_shell->contactWindow();

@@ -9,6 +9,7 @@
 #include "common/Environment.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
+#include "support/TestEnvironment.h"
 #include "ui/MessageService.h"
 
 #include <QAction>
@@ -127,13 +128,14 @@ private slots:
     void blankFieldsPrintAsEmpty();
 
 private:
-    Environment env() { return Environment{m_dir->path(), &m_messages, 2000, nullptr, nullptr, m_printer.get()}; }
+    const Environment& env() const { return *m_env; }
     QString runToFile(const QString& templateName, const QString& outputName);
     void writeTemplate(const QString& name, const QByteArray& text);
 
     std::unique_ptr<TempProgramDir> m_dir;
     std::unique_ptr<RecordingPrinter> m_printer;
     ScriptedMessages m_messages;
+    std::unique_ptr<TestEnvironment> m_env;
 };
 
 void TestReportEngine::init()
@@ -141,6 +143,8 @@ void TestReportEngine::init()
     m_dir = std::make_unique<TempProgramDir>();
     QVERIFY(m_dir->isValid());
     m_printer = std::make_unique<RecordingPrinter>(m_dir->path());
+    m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
+    m_env->printers = m_printer.get();
     m_messages.clear();
     createContactBook(m_dir->file(s("kinfile")));
     QVERIFY(copyShippedTemplates(m_dir->path()));

@@ -12,6 +12,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,7 +102,8 @@ void TestStartup::cleanup()
 
 void TestStartup::createsBookWhenThereIsNone()
 try {
-    Shell shell(Environment{m_dir->path(), &m_messages, 2000});
+    TestEnvironment env(m_dir->path(), m_messages);
+    Shell shell(env);
     QVERIFY(shell.Main());
 
     QCOMPARE(m_messages.shown().size(), 1);
@@ -136,7 +138,8 @@ try {
     insertContacts(m_dir->databasePath(), {row});
     const QByteArray before = fileBytes(m_dir->databasePath());
 
-    Shell shell(Environment{m_dir->path(), &m_messages, 2000});
+    TestEnvironment env(m_dir->path(), m_messages);
+    Shell shell(env);
     QVERIFY(shell.Main());
     QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
     QPointer<frmKinfile> window = shell.contactWindow();
@@ -160,7 +163,7 @@ void TestStartup::bookInItsOwnFolder()
 try {
     const QString program = m_dir->file(s("program"));
     QVERIFY(QDir().mkdir(program));
-    Environment env{program, &m_messages, 2000};
+    TestEnvironment env(program, m_messages);
     env.bookDir = m_dir->file(s("home/.local/share/Kinfile"));
     const QString book = env.bookDir + s("/kinfile.mdb");
     {
@@ -210,7 +213,8 @@ try {
     }
     const QByteArray before = fileBytes(path);
 
-    Shell shell(Environment{m_dir->path(), &m_messages, 2000});
+    TestEnvironment env(m_dir->path(), m_messages);
+    Shell shell(env);
     QVERIFY(shell.Main());
     QVERIFY(shell.contactWindow() && shell.contactWindow()->isVisible());
     QVERIFY(!shell.contactWindow()->Data1->isOpen());
@@ -262,7 +266,7 @@ void TestStartup::failedCreation()
         QVERIFY(QFile::setPermissions(programDir, QFile::ReadOwner | QFile::ExeOwner));
     }
 
-    Environment env{programDir, &m_messages, 2000};
+    TestEnvironment env(programDir, m_messages);
     env.bookDir = bookDir;
     const QString folder = env.bookFolder();
     bool started = true;
@@ -293,7 +297,8 @@ void TestStartup::failedCreation()
 void TestStartup::runEndsWithLastWindow()
 try {
     createContactBook(m_dir->file(s("kinfile")));
-    Shell shell(Environment{m_dir->path(), &m_messages, 2000});
+    TestEnvironment env(m_dir->path(), m_messages);
+    Shell shell(env);
     QVERIFY(shell.Main());
     QVERIFY(QApplication::quitOnLastWindowClosed());
     QPointer<frmKinfile> window = shell.contactWindow();

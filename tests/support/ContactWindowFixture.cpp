@@ -47,7 +47,7 @@ void ContactWindowFixture::init()
     messages.clear();
     state = AppState{};
     state.DatabasePath = dir->databasePath();
-    env = Environment{dir->path(), &messages, 2000};
+    env = std::make_unique<TestEnvironment>(dir->path(), messages);
 }
 
 void ContactWindowFixture::cleanup()
@@ -77,7 +77,7 @@ frmKinfile* ContactWindowFixture::openWindow(const QList<QStringList>& rows, boo
         qWarning("seeding the book failed: %s", e.what());
         return nullptr;
     }
-    window = new frmKinfile(env, state);
+    window = new frmKinfile(*env, state);
     window->openDatabase();
     if (show)
         activate();
@@ -86,7 +86,7 @@ frmKinfile* ContactWindowFixture::openWindow(const QList<QStringList>& rows, boo
 
 frmKinfile* ContactWindowFixture::openWindowOnFile()
 {
-    window = new frmKinfile(env, state);
+    window = new frmKinfile(*env, state);
     window->openDatabase();
     activate();
     return window;

@@ -2,9 +2,9 @@
 
 #include "contacts/frmKinfile.h"
 #include "common/AppState.h"
-#include "common/Environment.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
+#include "support/TestEnvironment.h"
 
 #include <QList>
 #include <QPointer>
@@ -70,7 +70,7 @@ public:
     std::unique_ptr<TempProgramDir> dir;
     ScriptedMessages messages;
     AppState state;
-    Environment env;
+    std::unique_ptr<TestEnvironment> env;
     QPointer<frmKinfile> window;
 };
 
