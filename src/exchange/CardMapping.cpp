@@ -246,6 +246,11 @@ QString joinPhoneNumber(QStringView areaCode, QStringView number)
 
 CardContact contactFromCard(const VCard& card)
 {
+    return contactFromCard(card, QStringList());
+}
+
+CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
+{
     CardContact r;
     r.source.fill(-1);
     ContactFields& f = r.fields;
@@ -427,6 +432,7 @@ CardContact contactFromCard(const VCard& card)
         if (!value.isEmpty())
             extra.append(labelled(propertyLabel(n), typeLabel(p, card), value));
     }
+    extra += moreLines;
     if (note && note->isEmpty())
         note.reset();
     if (note || !extra.isEmpty()) {

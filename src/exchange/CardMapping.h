@@ -35,6 +35,8 @@ struct CardContact
 };
 
 CardContact contactFromCard(const VCard& card);
+// The same, with labelled lines of the caller's own that go into Comments after the card's.
+CardContact contactFromCard(const VCard& card, const QStringList& moreLines);
 
 // Changes `card` so that it reads back as `fields`, property by property: a property whose
 // fields did not change keeps its exact bytes, and properties the fields have no part in

@@ -166,7 +166,18 @@ QString escapeText(QStringView text)
 {
     QString out;
     out.reserve(text.size() + 8);
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A vCard line holds no control characters: a carriage return ends a line like a
+        // line feed, and the others are left out.
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            out += QLatin1StringView("\\n");
+            continue;
+        }
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) || c.unicode() == 0x7F)
+            continue;
         switch (c.unicode()) {
         case '\\': out += QLatin1StringView("\\\\"); break;
         case ',': out += QLatin1StringView("\\,"); break;

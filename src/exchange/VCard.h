@@ -77,7 +77,8 @@ public:
     void removeAll(QStringView name);
 };
 
-// Text escaping as vCard 3.0 and 4.0 write it: backslash, comma, semicolon and line break.
+// Text escaping as vCard 3.0 and 4.0 write it: backslash, comma, semicolon and line break
+// (a carriage return counting as one); other control characters are left out.
 QString escapeText(QStringView text);
 // Undoes \\ \, \; \: \n \N; a backslash before any other character stays as it is.
 QString unescapeText(QStringView text);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ExchangeProblem.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+
+class QIODevice;
+
+namespace kinfile {
+
+class Database;
+
+// Importing files into a contact book and exporting the book, for kinfile-tool and the
+// contact window alike.
+
+// A file that cannot be used at all: unreadable, not a contact file, a write that failed.
+class ExchangeError final : public std::exception
+{
+public:
+    explicit ExchangeError(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
+    const QString& message() const noexcept { return m_message; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_what;
+};
+
+struct ImportOptions
+{
+    // Replace the fields of a contact with the same key instead of skipping the card.
+    bool update = false;
+};
+
+struct ImportSummary
+{
+    int added = 0;
+    int updated = 0;
+    int skipped = 0;
+    int binaryLeftOut = 0;               // photos, logos, sounds, keys
+    QStringList unknownColumns;          // CSV columns kept as labelled lines in Comments
+    QList<ExchangeProblem> problems;     // each card or row not imported, and why
+    QList<ExchangeProblem> warnings;     // what was read only in part
+    bool cancelled = false;              // nothing was imported
+
+    // "3 added, 0 updated, 1 skipped" and what else the reader should know.
+    QString text() const;
+};
+
+// Called now and then with the bytes (import) or contacts (export) done and the total;
+// returning false cancels.
+using ExchangeProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Imports .vcf, .vcard and .csv files, each read as vCard or CSV by its content, in one
+// transaction: when a file cannot be used, the book fails, or progress cancels, the book is
+// left exactly as it was. Throws ExchangeError or StoreError; the file name is in problems'
+// texts when several files are read.
+ImportSummary importContacts(Database& db, const QStringList& files, const ImportOptions& options,
+                             const ExchangeProgress& progress = {});
+// The same for one open device.
+ImportSummary importContacts(Database& db, QIODevice* device, const QString& fileName,
+                             const ImportOptions& options, const ExchangeProgress& progress = {});
+
+enum class ExportFormat { VCard, Csv };
+
+// Writes every contact of the book in key order, streaming. Returns how many were written.
+// Throws ExchangeError when writing fails, StoreError when reading the book does.
+qint64 exportContacts(Database& db, QIODevice* out, ExportFormat format,
+                      const ExchangeProgress& progress = {});
+
+// Throws ExchangeError unless the book has the table Person with the twelve fields.
+void checkContactBook(Database& db);
+
+} // namespace kinfile

@@ -1,0 +1,230 @@
+#include "Csv.h"
+
+#include <QIODevice>
+#include <QStringDecoder>
+
+namespace kinfile {
+
+namespace {
+
+constexpr qsizetype ChunkSize = 64 * 1024;
+
+void appendCsvField(QByteArray& out, const FieldValue& value)
+{
+    if (!value)
+        return;
+    const QByteArray bytes = value->toUtf8();
+    bool quote = bytes.isEmpty() || bytes.front() == ' ' || bytes.back() == ' ' ||
+                 bytes.front() == '\t' || bytes.back() == '\t';
+    for (const char c : bytes) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n' || c == ';') {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote) {
+        out += bytes;
+        return;
+    }
+    out += '"';
+    for (const char c : bytes) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+} // namespace
+
+CsvReader::CsvReader(QIODevice* device) : CsvReader(device, Options{}) {}
+
+CsvReader::CsvReader(QIODevice* device, const Options& options)
+    : m_device(device), m_options(options)
+{
+}
+
+bool CsvReader::fill()
+{
+    if (m_atEnd)
+        return false;
+    if (m_pos >= m_buffer.size()) {
+        m_buffer.resize(ChunkSize);
+        m_pos = 0;
+        qint64 n = m_device->read(m_buffer.data(), ChunkSize);
+        if (n == 0 && m_device->waitForReadyRead(-1))
+            n = m_device->read(m_buffer.data(), ChunkSize);
+        if (n <= 0) {
+            m_buffer.clear();
+            m_atEnd = true;
+            return false;
+        }
+        m_buffer.resize(n);
+        m_bytesRead += n;
+    }
+    return true;
+}
+
+int CsvReader::get()
+{
+    if (m_pos >= m_buffer.size() && !fill())
+        return -1;
+    return static_cast<unsigned char>(m_buffer[m_pos++]);
+}
+
+int CsvReader::peek()
+{
+    if (m_pos >= m_buffer.size() && !fill())
+        return -1;
+    return static_cast<unsigned char>(m_buffer[m_pos]);
+}
+
+void CsvReader::detectSeparator()
+{
+    // The first line decides: whichever of comma, semicolon and tab it has most of, outside
+    // quotes. Most header lines hold no quotes and fit in the first chunk.
+    fill();
+    if (m_buffer.startsWith("\xEF\xBB\xBF"))
+        m_pos = 3;
+    int counts[3] = {0, 0, 0};
+    bool quoted = false;
+    for (qsizetype i = m_pos; i < m_buffer.size() && (quoted || m_buffer[i] != '\n'); ++i) {
+        const char c = m_buffer[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == ',')
+            ++counts[0];
+        else if (!quoted && c == ';')
+            ++counts[1];
+        else if (!quoted && c == '\t')
+            ++counts[2];
+    }
+    if (counts[1] > counts[0] && counts[1] >= counts[2])
+        m_separator = ';';
+    else if (counts[2] > counts[0] && counts[2] > counts[1])
+        m_separator = '\t';
+}
+
+QString CsvReader::decode(const QByteArray& bytes, int line)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder cp1252("windows-1252");
+    text = cp1252.isValid() ? cp1252.decode(bytes) : QString::fromLatin1(bytes);
+    if (!m_latin1Warned) {
+        m_latin1Warned = true;
+        m_warnings.append(ExchangeProblem{
+            line, QString(),
+            QStringLiteral("the text is not valid UTF-8; fields that are not were read as Latin-1")});
+    }
+    return text;
+}
+
+bool CsvReader::next(QList<FieldValue>& fields, int& line)
+{
+    if (!m_started) {
+        m_started = true;
+        detectSeparator();
+    }
+    for (;;) {
+        fields.clear();
+        line = m_line;
+        if (peek() < 0)
+            return false;
+        QByteArray field;
+        bool quoted = false;   // the field began with a quote
+        bool inQuotes = false;
+        bool tooLong = false;
+        auto push = [&] {
+            if (quoted || !field.isEmpty())
+                fields.append(decode(field, line));
+            else
+                fields.append(std::nullopt);
+            field.clear();
+            quoted = false;
+        };
+        auto add = [&](char c) {
+            if (field.size() < m_options.maxFieldBytes)
+                field += c;
+            else
+                tooLong = true;
+        };
+        for (;;) {
+            const int c = get();
+            if (c < 0) {
+                if (inQuotes)
+                    m_warnings.append(ExchangeProblem{
+                        line, QString(),
+                        QStringLiteral("a quoted field has no closing quote; the file ends inside it")});
+                break;
+            }
+            if (inQuotes) {
+                if (c == '"') {
+                    if (peek() == '"') {
+                        get();
+                        add('"');
+                    } else {
+                        inQuotes = false;
+                    }
+                } else {
+                    if (c == '\n')
+                        ++m_line;
+                    add(char(c));
+                }
+                continue;
+            }
+            if (c == '"' && field.isEmpty() && !quoted) {
+                quoted = inQuotes = true;
+            } else if (c == m_separator) {
+                push();
+            } else if (c == '\r' || c == '\n') {
+                if (c == '\r' && peek() == '\n')
+                    get();
+                ++m_line;
+                break;
+            } else {
+                add(char(c));
+            }
+        }
+        push();
+        if (tooLong)
+            m_warnings.append(ExchangeProblem{
+                line, QString(),
+                QStringLiteral("a field longer than %1 MB was cut short")
+                    .arg(m_options.maxFieldBytes / (1024 * 1024))});
+        if (fields.size() == 1 && !fields[0])
+            continue; // a blank line
+        return true;
+    }
+}
+
+QList<ExchangeProblem> CsvReader::takeWarnings()
+{
+    return std::exchange(m_warnings, {});
+}
+
+QByteArray csvHeader()
+{
+    QByteArray out;
+    for (int i = 0; i < FieldCount; ++i) {
+        if (i > 0)
+            out += ',';
+        out += fieldName(static_cast<Field>(i)).toLatin1();
+    }
+    out += "\r\n";
+    return out;
+}
+
+void appendCsvRecord(QByteArray& out, const ContactFields& fields)
+{
+    for (int i = 0; i < FieldCount; ++i) {
+        if (i > 0)
+            out += ',';
+        appendCsvField(out, fields.values[static_cast<std::size_t>(i)]);
+    }
+    out += "\r\n";
+}
+
+} // namespace kinfile

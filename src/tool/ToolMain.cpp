@@ -1,0 +1,260 @@
+#include "ToolMain.h"
+
+#include "DefaultBook.h"
+#include "exchange/ContactExchange.h"
+#include "store/BookFolder.h"
+#include "store/ContactTable.h"
+#include "store/Database.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <csignal>
+#include <unistd.h>
+
+namespace kinfile {
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+const char* const Usage =
+    "Usage:\n"
+    "  kinfile-tool [--book FILE] import [--update] FILE...\n"
+    "  kinfile-tool [--book FILE] export --format vcard|csv [--output FILE]\n"
+    "\n"
+    "Imports contacts from vCard (.vcf, .vcard: versions 2.1, 3.0 and 4.0) and CSV files into\n"
+    "a Kinfile contact book, or exports the book as vCard 3.0 or CSV. Each file is read as\n"
+    "vCard or CSV by what it holds, not by its name.\n"
+    "\n"
+    "Options:\n"
+    "  --book FILE      the contact book; without it, kinfile.mdb in the folder of the\n"
+    "                   kinfile program beside this tool. A book that does not exist yet\n"
+    "                   is created, empty.\n"
+    "  --update         replace the fields of a contact with the same last name, first name,\n"
+    "                   area code and city, instead of skipping the card\n"
+    "  --format F       vcard or csv\n"
+    "  --output FILE    write the export there instead of to standard output\n"
+    "  -h, --help       show this text\n"
+    "\n"
+    "An import is one transaction: when it fails or is interrupted, the book is as before.\n"
+    "Exit status: 0 all done; 1 done, but some cards or rows were not imported (each is named\n"
+    "on standard error); 2 nothing done.\n";
+
+class Messages
+{
+public:
+    explicit Messages(std::FILE* err) : m_err(err) {}
+    void line(const QString& text)
+    {
+        clearBar();
+        std::fprintf(m_err, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(m_err);
+    }
+    void error(const QString& text) { line(QStringLiteral("kinfile-tool: ") + text); }
+
+    // A bar on a terminal, once a run has taken a second.
+    bool progress(qint64 done, qint64 total)
+    {
+        if (stopRequested)
+            return false;
+        if (!m_terminal || total <= 0)
+            return true;
+        if (!m_clock.isValid())
+            m_clock.start();
+        if (m_clock.elapsed() < 1000)
+            return true;
+        const int width = 40;
+        const int filled = int(std::clamp<qint64>(done * width / total, 0, width));
+        const int percent = int(std::clamp<qint64>(done * 100 / total, 0, 100));
+        std::fprintf(m_err, "\r[%s%s] %3d%%", QByteArray(filled, '#').constData(),
+                     QByteArray(width - filled, '.').constData(), percent);
+        std::fflush(m_err);
+        m_barShown = true;
+        return true;
+    }
+    void clearBar()
+    {
+        if (m_barShown) {
+            std::fprintf(m_err, "\r%*s\r", 48, "");
+            m_barShown = false;
+        }
+    }
+
+private:
+    std::FILE* m_err;
+    bool m_terminal = isatty(fileno(m_err)) == 1;
+    bool m_barShown = false;
+    QElapsedTimer m_clock;
+};
+
+struct Arguments
+{
+    QString book;
+    QString command;
+    bool update = false;
+    QString format;
+    QString output;
+    QStringList files;
+    bool help = false;
+};
+
+// Empty when the arguments are sound, else what is wrong with them.
+QString parse(const QStringList& args, Arguments& a)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        auto value = [&](QString& into) -> bool {
+            if (i + 1 >= args.size())
+                return false;
+            into = args[++i];
+            return true;
+        };
+        if (arg == u"-h" || arg == u"--help") {
+            a.help = true;
+        } else if (arg == u"--book") {
+            if (!value(a.book) || a.book.isEmpty())
+                return QStringLiteral("--book needs a file name");
+        } else if (arg.startsWith(u"--book=")) {
+            a.book = arg.mid(7);
+        } else if (arg == u"--update" && a.command == u"import") {
+            a.update = true;
+        } else if (arg == u"--format" && a.command == u"export") {
+            if (!value(a.format))
+                return QStringLiteral("--format needs vcard or csv");
+        } else if (arg.startsWith(u"--format=") && a.command == u"export") {
+            a.format = arg.mid(9);
+        } else if (arg == u"--output" && a.command == u"export") {
+            if (!value(a.output) || a.output.isEmpty())
+                return QStringLiteral("--output needs a file name");
+        } else if (arg.startsWith(u"--output=") && a.command == u"export") {
+            a.output = arg.mid(9);
+        } else if (arg == u"--") {
+            a.files += args.mid(i + 1);
+            break;
+        } else if (arg.startsWith(u"-") && arg.size() > 1) {
+            return QStringLiteral("unknown option %1").arg(arg);
+        } else if (a.command.isEmpty()) {
+            if (arg != u"import" && arg != u"export")
+                return QStringLiteral("unknown command %1").arg(arg);
+            a.command = arg;
+        } else if (a.command == u"import") {
+            a.files.append(arg);
+        } else {
+            return QStringLiteral("export takes no file; use --output FILE");
+        }
+    }
+    if (a.help)
+        return QString();
+    if (a.command.isEmpty())
+        return QStringLiteral("a command is needed: import or export");
+    if (a.command == u"import" && a.files.isEmpty())
+        return QStringLiteral("import needs at least one file");
+    if (a.command == u"export" && a.format != u"vcard" && a.format != u"csv")
+        return QStringLiteral("export needs --format vcard or --format csv");
+    return QString();
+}
+
+// Opens the book, creating it first when there is none.
+std::unique_ptr<Database> openBook(const QString& requested, bool isDefault, Messages& messages)
+{
+    QString path = requested;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        if (isDefault) {
+            const QString why = makeBookFolder(QFileInfo(path).path());
+            if (!why.isEmpty())
+                throw ExchangeError(why);
+        }
+        createContactBook(path);
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".mdb");
+        messages.line(QStringLiteral("kinfile-tool: created a new contact book %1")
+                          .arg(QDir::toNativeSeparators(path)));
+    }
+    return Database::open(path);
+}
+
+} // namespace
+
+void requestToolStop()
+{
+    stopRequested = 1;
+}
+
+int runTool(const QStringList& arguments, const QString& toolDirectory, std::FILE* out,
+            std::FILE* err)
+{
+    Messages messages(err);
+    Arguments a;
+    const QString wrong = parse(arguments, a);
+    if (a.help) {
+        std::fputs(Usage, out);
+        return 0;
+    }
+    if (!wrong.isEmpty()) {
+        messages.error(wrong);
+        std::fputs(Usage, err);
+        return 2;
+    }
+    const QString bookPath = a.book.isEmpty() ? defaultBookPath(toolDirectory) : a.book;
+    auto progress = [&](qint64 done, qint64 total) { return messages.progress(done, total); };
+
+    try {
+        std::unique_ptr<Database> db = openBook(bookPath, a.book.isEmpty(), messages);
+        if (a.command == u"import") {
+            ImportOptions options;
+            options.update = a.update;
+            const ImportSummary summary = importContacts(*db, a.files, options, progress);
+            messages.clearBar();
+            if (summary.cancelled) {
+                messages.error(QStringLiteral("interrupted: nothing was imported, the book is as it was"));
+                return 2;
+            }
+            for (const ExchangeProblem& w : summary.warnings)
+                messages.line(QStringLiteral("warning: ") + w.text());
+            for (const ExchangeProblem& p : summary.problems)
+                messages.line(QStringLiteral("not imported: ") + p.text());
+            messages.line(QStringLiteral("Imported: ") + summary.text());
+            return summary.problems.isEmpty() ? 0 : 1;
+        }
+
+        const ExportFormat format = a.format == u"csv" ? ExportFormat::Csv : ExportFormat::VCard;
+        qint64 written = 0;
+        if (a.output.isEmpty()) {
+            QFile stdoutFile;
+            if (!stdoutFile.open(out, QIODevice::WriteOnly))
+                throw ExchangeError(QStringLiteral("standard output cannot be written"));
+            written = exportContacts(*db, &stdoutFile, format, progress);
+            stdoutFile.flush();
+        } else {
+            QSaveFile file(a.output);
+            if (!file.open(QIODevice::WriteOnly))
+                throw ExchangeError(QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString()));
+            written = exportContacts(*db, &file, format, progress);
+            if (stopRequested) {
+                file.cancelWriting();
+            } else if (!file.commit()) {
+                throw ExchangeError(QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString()));
+            }
+        }
+        messages.clearBar();
+        if (stopRequested) {
+            messages.error(QStringLiteral("interrupted: the export is not complete"));
+            return 2;
+        }
+        messages.line(QStringLiteral("Exported: %1 contacts.").arg(written));
+        return 0;
+    } catch (const ExchangeError& e) {
+        messages.error(e.message());
+    } catch (const StoreError& e) {
+        messages.error(QDir::toNativeSeparators(bookPath) + QStringLiteral(": ") + e.message());
+    }
+    return 2;
+}
+
+} // namespace kinfile

@@ -1,0 +1,438 @@
+// kinfile-tool as a user runs it: imports from files other programs wrote, exports that
+// other programs read, exit statuses and messages, and a book left as it was by a failed or
+// interrupted import.
+
+#include "exchange/CardMapping.h"
+#include "exchange/VCardWriter.h"
+#include "support/BookFiles.h"
+#include "support/ExchangeTools.h"
+#include "support/TempProgramDir.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <sqlite3.h>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+ContactFields contact(std::initializer_list<const char*> values)
+{
+    ContactFields c;
+    int i = 0;
+    for (const char* v : values) {
+        if (v)
+            c.values[std::size_t(i)] = QString::fromUtf8(v);
+        ++i;
+    }
+    return c;
+}
+
+QString describe(const QList<ContactFields>& list)
+{
+    QStringList rows;
+    for (const ContactFields& c : list) {
+        QStringList parts;
+        for (const FieldValue& v : c.values)
+            parts.append(v ? QLatin1Char('"') + *v + QLatin1Char('"') : QStringLiteral("Null"));
+        rows.append(parts.join(QLatin1Char('|')));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+QString corpus(const char* name)
+{
+    return QFINDTESTDATA(QStringLiteral("corpus/") + QLatin1StringView(name));
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QVERIFY(writeFileBytes(path, bytes));
+}
+
+// Contacts whose texts test every rule of both formats.
+QList<ContactFields> hardContacts()
+{
+    ContactFields longOne = contact({"Long", nullptr, "Comments", nullptr, "C", nullptr, nullptr,
+                                     nullptr, " ", nullptr, nullptr, nullptr});
+    longOne[Field::Comments] = QString(30000, QChar(u'ü')) + QStringLiteral("\n🙂 end");
+    return {
+        contact({"John", "Q", "Public", "12 Main St", "Toronto", "ON", "M5V 2T6",
+                 "john@example.com", "905", "555-9876", "555-1234", "Likes tea."}),
+        contact({"Jo, \"Jr\"", "R", "O'Neil; Smith", "1\\2 Rd: back", "St. John's", "NL",
+                 "A1B 2C3", "a,b;c@x.y", "709", nullptr, "555-0000",
+                 "Quotes \" commas , semicolons ; colons : backslashes \\ tabs \t and\nline\n"
+                 "breaks\r\nand a carriage return"}),
+        contact({"太郎", "ж", "山田", "東京都千代田区", "東京", nullptr, nullptr, "taro@例え.jp",
+                 " ", nullptr, nullptr, "😀 emoji 👍🏽 Ελληνικά العربية"}),
+        contact({" ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " "}),
+        contact({"", "", "Empty", "", "", "", "", "", "", "", "", ""}),
+        contact({"A", nullptr, "B", nullptr, "C", nullptr, nullptr, nullptr, "905", "5551234",
+                 "555 1234", nullptr}),
+        longOne,
+    };
+}
+
+} // namespace
+
+class TestTool final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importsWhatOtherProgramsWrite();
+    void foreignCsvColumns();
+    void exitStatus_data();
+    void exitStatus();
+    void updateReplacesTheSameKey();
+    void roundTrip_data();
+    void roundTrip();
+    void vobjectReadsOurCards();
+    void vobjectCardsImport();
+    void interruptedImportLeavesTheBook_data();
+    void interruptedImportLeavesTheBook();
+    void defaultBookBesideTheProgram();
+};
+
+void TestTool::importsWhatOtherProgramsWrite()
+{
+    TempProgramDir dir;
+    const QString book = dir.file(QStringLiteral("book.mdb"));
+    const ToolRun r = runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"),
+                                      corpus("phone-21.vcf"), corpus("grouped-30.vcf"),
+                                      corpus("v40.vcf"), corpus("latin1-21.vcf")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("created a new contact book")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("Imported: 5 added, 0 updated, 0 skipped; 3 photos")),
+             qPrintable(r.err));
+    const QList<ContactFields> rows = contactsInBook(book);
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[0].text(Field::LName), QStringLiteral("Appleseed"));
+    QCOMPARE(rows[2].text(Field::LName), QStringLiteral("Müller"));
+    QCOMPARE(rows[3].text(Field::LName), QStringLiteral("Peña"));
+}
+
+void TestTool::foreignCsvColumns()
+{
+    TempProgramDir dir;
+    const QString book = dir.file(QStringLiteral("book.mdb"));
+    const QString outlook = dir.file(QStringLiteral("outlook.csv"));
+    write(outlook,
+          "\xEF\xBB\xBF"
+          "First Name,Middle Name,Last Name,Title,Suffix,E-mail Address,E-mail 2 Address,"
+          "Business Phone,Home Phone,Mobile Phone,Business Fax,Home Street,Home City,Home State,"
+          "Home Postal Code,Home Country/Region,Company,Job Title,Birthday,Notes,Gender\r\n"
+          "Ann,Marie,Lee,Dr.,,ann@example.com,ann2@example.com,(905) 555-0101,905-555-0102,,"
+          "(905) 555-0103,\"12 King St, Apt 3\",Hamilton,ON,L8P 4R5,Canada,Acme,Engineer,"
+          "1980-05-06,\"Likes \"\"jazz\"\"\nand tea\",Unspecified\r\n");
+    const QString google = dir.file(QStringLiteral("google.csv"));
+    write(google,
+          "Name,Given Name,Additional Name,Family Name,Nickname,E-mail 1 - Type,E-mail 1 - Value,"
+          "Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,Address 1 - Type,"
+          "Address 1 - Formatted,Address 1 - Street,Address 1 - City,Address 1 - Region,"
+          "Address 1 - Postal Code,Address 1 - Country,Group Membership\n"
+          "Bo Ek,Bo,,Ek,Bobby,* Work,bo@work.example,Mobile,+1 416 555 0144,Work Fax,"
+          "416-555-0145,Home,\"1 Elm\nToronto\",1 Elm,Toronto,ON,M4M 1A1,Canada,* myContacts\n");
+    const ToolRun r = runKinfileTool(
+        {QStringLiteral("--book"), book, QStringLiteral("import"), outlook, google});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("2 added, 0 updated, 0 skipped; columns kept in "
+                                           "Comments: Gender, Nickname, Group Membership.")),
+             qPrintable(r.err));
+    const QList<ContactFields> rows = contactsInBook(book);
+    QCOMPARE(describe(rows),
+             describe({contact({"Bo", nullptr, "Ek", "1 Elm", "Toronto", "ON", "M4M 1A1",
+                                "bo@work.example", "416", "555-0145", "555-0144",
+                                "Country: Canada\nNickname: Bobby\nGroup Membership: * myContacts"}),
+                       contact({"Ann", "M", "Lee", "12 King St, Apt 3", "Hamilton", "ON", "L8P 4R5",
+                                "ann@example.com", "905", "555-0103", "555-0101",
+                                "Likes \"jazz\"\nand tea\nMiddle name: Marie\nName prefix: Dr.\n"
+                                "Country: Canada\nE-mail: ann2@example.com\n"
+                                "Phone (home): 905-555-0102\nOrganization: Acme\nTitle: Engineer\n"
+                                "Birthday: 1980-05-06\nGender: Unspecified"})}));
+}
+
+void TestTool::exitStatus_data()
+{
+    QTest::addColumn<QByteArray>("input"); // the file to import; empty: none given
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("rowsAfter"); // the book holds one contact before
+
+    const QByteArray smith = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Ann\r\nEND:VCARD\r\n";
+    QTest::newRow("same key is skipped and named")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Brown;Bob\r\nEND:VCARD\r\n\r\n" + smith)
+        << QStringList() << 1
+        << "not imported: line 6: Ann Smith: a contact with the same last name, first name, area "
+           "code and city is in the book already"
+        << 2;
+    QTest::newRow("truncated card")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Brown;Bob\r\nEND:VCARD\r\nBEGIN:VCARD\r\n"
+                      "N:Cut;Carl\r\n")
+        << QStringList() << 1 << "line 5: Carl Cut: the card has no END (the file ends inside it)"
+        << 2;
+    QTest::newRow("card without a name")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:x@y.z\r\nEND:VCARD\r\n") << QStringList()
+        << 1 << "line 1: the card has no name" << 1;
+    QTest::newRow("binary junk") << QByteArray("\x01\x02\xff\xfe junk\x00\x10", 12)
+                                 << QStringList() << 2 << "neither a vCard nor a CSV file" << 1;
+    QTest::newRow("a file that is not there")
+        << QByteArray() << QStringList{QStringLiteral("missing.vcf")} << 2 << "cannot be read"
+        << 1;
+    QTest::newRow("no file") << QByteArray() << QStringList() << 2
+                             << "import needs at least one file" << 1;
+    QTest::newRow("unknown option") << QByteArray() << QStringList{QStringLiteral("--frobnicate")}
+                                    << 2 << "unknown option --frobnicate" << 1;
+}
+
+void TestTool::exitStatus()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, extra);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(int, rowsAfter);
+
+    TempProgramDir dir;
+    const QString book = dir.file(QStringLiteral("book.mdb"));
+    createContactBook(book);
+    addContacts(book, {contact({"Ann", nullptr, "Smith", nullptr, " ", nullptr, nullptr, nullptr,
+                                " ", nullptr, nullptr, nullptr})});
+    QStringList args{QStringLiteral("--book"), book, QStringLiteral("import")};
+    if (!input.isEmpty()) {
+        write(dir.file(QStringLiteral("in.vcf")), input);
+        args.append(dir.file(QStringLiteral("in.vcf")));
+    }
+    for (const QString& e : extra)
+        args.append(e.endsWith(u".vcf") ? dir.file(e) : e);
+    const ToolRun r = runKinfileTool(args);
+    QCOMPARE(r.exitCode, status);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(contactsInBook(book).size(), rowsAfter);
+}
+
+void TestTool::updateReplacesTheSameKey()
+{
+    TempProgramDir dir;
+    const QString book = dir.file(QStringLiteral("book.mdb"));
+    createContactBook(book);
+    addContacts(book, {contact({"Ann", nullptr, "Smith", nullptr, " ", nullptr, nullptr, "old@x.y",
+                                " ", nullptr, nullptr, nullptr})});
+    const QString in = dir.file(QStringLiteral("in.vcf"));
+    write(in, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:SMITH;ann\r\nEMAIL:new@x.y\r\nEND:VCARD\r\n");
+    const ToolRun r = runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"),
+                                      QStringLiteral("--update"), in});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("0 added, 1 updated, 0 skipped")), qPrintable(r.err));
+    const QList<ContactFields> rows = contactsInBook(book);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].text(Field::Email), QStringLiteral("new@x.y"));
+    QCOMPARE(rows[0].text(Field::LName), QStringLiteral("SMITH"));
+
+    // A locked book: nothing done.
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(book).constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ToolRun locked = runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"), in});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QCOMPARE(locked.exitCode, 2);
+    QVERIFY2(locked.err.contains(QStringLiteral("lock"), Qt::CaseInsensitive), qPrintable(locked.err));
+
+    // A file that is not a contact book.
+    const QString notBook = dir.file(QStringLiteral("notes.txt"));
+    write(notBook, "just some text\n");
+    const ToolRun wrong = runKinfileTool({QStringLiteral("--book"), notBook, QStringLiteral("import"), in});
+    QCOMPARE(wrong.exitCode, 2);
+    QCOMPARE(fileBytes(notBook), QByteArray("just some text\n"));
+}
+
+void TestTool::roundTrip_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("vcard") << "vcard";
+    QTest::newRow("csv") << "csv";
+}
+
+void TestTool::roundTrip()
+{
+    QFETCH(QString, format);
+    TempProgramDir dir;
+    const QString first = dir.file(QStringLiteral("first.mdb"));
+    createContactBook(first);
+    addContacts(first, hardContacts());
+    const QString file = dir.file(QStringLiteral("export.") + format);
+    const ToolRun out = runKinfileTool({QStringLiteral("--book"), first, QStringLiteral("export"),
+                                        QStringLiteral("--format"), format, QStringLiteral("--output"), file});
+    QCOMPARE(out.exitCode, 0);
+    QVERIFY(out.err.contains(QStringLiteral("Exported: 7 contacts.")));
+    // Standard output carries the same bytes.
+    const ToolRun toStdout = runKinfileTool({QStringLiteral("--book"), first, QStringLiteral("export"),
+                                             QStringLiteral("--format"), format});
+    QCOMPARE(toStdout.out, fileBytes(file));
+
+    const QString second = dir.file(QStringLiteral("second.mdb"));
+    const ToolRun in = runKinfileTool({QStringLiteral("--book"), second, QStringLiteral("import"), file});
+    QCOMPARE(in.exitCode, 0);
+    QVERIFY2(in.err.contains(QStringLiteral("7 added")), qPrintable(in.err));
+    const QList<ContactFields> a = contactsInBook(first);
+    const QList<ContactFields> b = contactsInBook(second);
+    QCOMPARE(b.size(), a.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        QCOMPARE(describe({b[i]}).left(400), describe({a[i]}).left(400));
+}
+
+void TestTool::vobjectReadsOurCards()
+{
+    TempProgramDir dir;
+    const QString book = dir.file(QStringLiteral("book.mdb"));
+    createContactBook(book);
+    const QList<ContactFields> contacts = hardContacts();
+    addContacts(book, contacts);
+    const QString file = dir.file(QStringLiteral("all.vcf"));
+    QCOMPARE(runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("export"),
+                             QStringLiteral("--format"), QStringLiteral("vcard"),
+                             QStringLiteral("--output"), file})
+                 .exitCode,
+             0);
+    QProcess python;
+    python.start(systemPython(), {QStringLiteral("-c"), QStringLiteral(R"(
+import json, sys, vobject
+cards = []
+for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
+    n = c.n.value
+    cards.append({'family': n.family, 'given': n.given,
+                  'email': c.email.value if hasattr(c, 'email') else None,
+                  'note': c.note.value if hasattr(c, 'note') else None})
+print(json.dumps(cards))
+)"), file});
+    QVERIFY(python.waitForFinished(60000));
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    const QJsonArray cards = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    const QList<ContactFields> stored = contactsInBook(book);
+    QCOMPARE(cards.size(), stored.size());
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const QJsonObject c = cards[i].toObject();
+        const ContactFields& s = stored[i];
+        auto name = [&](Field f) { return s.text(f) == u" " ? QString() : s.text(f); };
+        QCOMPARE(c[QStringLiteral("family")].toString(), name(Field::LName));
+        QCOMPARE(c[QStringLiteral("given")].toString(), name(Field::FName));
+        if (s[Field::Email] && !s[Field::Email]->trimmed().isEmpty())
+            QCOMPARE(c[QStringLiteral("email")].toString(), *s[Field::Email]);
+        if (s[Field::Comments] && !s[Field::Comments]->contains(QLatin1Char('\r')) &&
+            !s[Field::Comments]->isEmpty())
+            QCOMPARE(c[QStringLiteral("note")].toString(), *s[Field::Comments]);
+    }
+}
+
+void TestTool::vobjectCardsImport()
+{
+    TempProgramDir dir;
+    const QString file = dir.file(QStringLiteral("vobject.vcf"));
+    QProcess python;
+    python.start(systemPython(), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, vobject
+out = open(sys.argv[1], 'w', encoding='utf-8', newline='')
+for i, (family, given, email, tel, note) in enumerate([
+        ('Öberg', 'Åsa', 'asa@example.se', '+1 (905) 555-0142', 'Tack; och, hej\nrad två'),
+        ('Nguyễn', 'Văn An', 'an@example.vn', '416-555-0199', 'A' * 300)]):
+    c = vobject.vCard()
+    c.add('n').value = vobject.vcard.Name(family=family, given=given)
+    c.add('fn').value = given + ' ' + family
+    e = c.add('email'); e.value = email; e.type_param = 'INTERNET'
+    t = c.add('tel'); t.value = tel; t.type_param = 'CELL'
+    c.add('note').value = note
+    a = c.add('adr'); a.value = vobject.vcard.Address(street='Storgatan 1', city='Malmö', region='', code='211 22', country='Sverige')
+    out.write(c.serialize())
+)"), file});
+    QVERIFY(python.waitForFinished(60000));
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    const QString book = dir.file(QStringLiteral("book.mdb"));
+    const ToolRun r = runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"), file});
+    QCOMPARE(r.exitCode, 0);
+    const QList<ContactFields> rows = contactsInBook(book);
+    QCOMPARE(describe(rows),
+             describe({contact({"Văn An", nullptr, "Nguyễn", "Storgatan 1", "Malmö", nullptr, "211 22",
+                                "an@example.vn", "416", nullptr, "555-0199",
+                                (QByteArray(300, 'A') + "\nCountry: Sverige").constData()}),
+                       contact({"Åsa", nullptr, "Öberg", "Storgatan 1", "Malmö", nullptr, "211 22",
+                                "asa@example.se", "905", nullptr, "555-0142",
+                                "Tack; och, hej\nrad två\nCountry: Sverige"})}));
+}
+
+void TestTool::interruptedImportLeavesTheBook_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("kill") << int(SIGKILL);
+    QTest::newRow("Ctrl+C") << int(SIGINT);
+}
+
+void TestTool::interruptedImportLeavesTheBook()
+{
+    QFETCH(int, signal);
+    TempProgramDir dir;
+    const QString book = dir.file(QStringLiteral("book.mdb"));
+    makeBook(book, 50);
+    const QStringList before = bookRowTexts(book);
+    const QByteArray beforeBytes = fileBytes(book);
+
+    const QString big = dir.file(QStringLiteral("big.vcf"));
+    {
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray chunk;
+        for (int i = 0; i < 100000; ++i) {
+            ContactFields c = contact({"First", nullptr, "Last", "1 Main St", "Toronto", "ON", nullptr,
+                                       "x@example.com", "905", nullptr, "555-1234", "Note"});
+            c[Field::FName] = QStringLiteral("First%1").arg(i);
+            appendVCard(chunk, cardFromContact(c));
+            if (chunk.size() > (1 << 20)) {
+                f.write(chunk);
+                chunk.clear();
+            }
+        }
+        f.write(chunk);
+    }
+    QProcess tool;
+    tool.start(kinfileToolPath(), {QStringLiteral("--book"), book, QStringLiteral("import"), big});
+    QVERIFY(tool.waitForStarted());
+    // Wait until the import is writing: its journal is there.
+    const QString journal = book + QStringLiteral("-journal");
+    for (int i = 0; i < 3000 && !QFile::exists(journal) && tool.state() == QProcess::Running; ++i)
+        QThread::msleep(5);
+    QVERIFY2(QFile::exists(journal), "the import never began writing");
+    QThread::msleep(300);
+    QCOMPARE(tool.state(), QProcess::Running);
+    ::kill(pid_t(tool.processId()), signal);
+    QVERIFY(tool.waitForFinished(60000));
+    if (signal == SIGINT) {
+        QCOMPARE(tool.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("interrupted")));
+        QCOMPARE(fileBytes(book), beforeBytes);
+    }
+    QCOMPARE(bookRowTexts(book), before);
+    QCOMPARE(integrityCheck(book), QStringLiteral("ok"));
+}
+
+void TestTool::defaultBookBesideTheProgram()
+{
+    TempProgramDir dir;
+    const QString tool = dir.file(QStringLiteral("kinfile-tool"));
+    QVERIFY(QFile::copy(kinfileToolPath(), tool));
+    QProcess p;
+    p.start(tool, {QStringLiteral("import"), corpus("latin1-21.vcf")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(contactsInBook(dir.databasePath()).size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestTool)
+#include "tst_tool.moc"
