@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "contacts/FindCriterion.h"
-#include "contacts/FormatPhoneText.h"
+#include "contacts/SlotRules.h"
 #include "dialer/NumberComposition.h"
 #include "store/Criterion.h"
 #include "store/StoreError.h"

@@ -237,24 +237,9 @@ void DataControl::change(Action action, const std::function<void(RecordSet&)>& o
     emit reposition();
 }
 
-void DataControl::moveFirst()
-{
-    change(MoveFirst, [](RecordSet& rs) { rs.moveFirst(); });
-}
-
-void DataControl::moveLast()
-{
-    change(MoveLast, [](RecordSet& rs) { rs.moveLast(); });
-}
-
 void DataControl::moveNext()
 {
     change(MoveNext, [](RecordSet& rs) { rs.moveNext(); });
-}
-
-void DataControl::movePrevious()
-{
-    change(MovePrevious, [](RecordSet& rs) { rs.movePrevious(); });
 }
 
 void DataControl::moveToBookmark(const QByteArray& bookmark)

@@ -69,10 +69,7 @@ public:
 
     // Changes of the current record, each with the validate and reposition events and with
     // the bound edits stored first. They throw StoreError.
-    void moveFirst();
-    void moveLast();
     void moveNext();
-    void movePrevious();
     void moveToBookmark(const QByteArray& bookmark);
     void addNew();
     void deleteCurrent();

@@ -5,12 +5,13 @@
 #include "DatabaseMaintenance.h"
 #include "FindCriterion.h"
 #include "frmFind.h"
-#include "FormatPhoneText.h"
+#include "SlotRules.h"
 #include "common/AppState.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
 #include "common/HelpService.h"
 #include "store/ContactTable.h"
+#include "store/TextFold.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
 #include "ui/ProgramIcon.h"
@@ -63,15 +64,6 @@ constexpr std::array<SlotSpec, frmKinfile::SlotCount> Slots = {{
 constexpr int BoxHeight = 360;
 constexpr int CommentsHeight = 975;
 
-qsizetype characters(const QString& text)
-{
-    qsizetype n = text.size();
-    for (const QChar c : text) {
-        if (c.isLowSurrogate())
-            --n;
-    }
-    return n;
-}
 
 // A limit on typing only, counted in characters as the store counts them: text set by the
 // program (a stored value longer than the limit) is never cut, and a text over the limit can
@@ -90,8 +82,8 @@ bool refusedByTypingLimit(const QLineEdit* edit, int limit, const QKeyEvent* key
     }
     if (inserted.isEmpty())
         return false;
-    const qsizetype now = characters(edit->text());
-    const qsizetype after = now - characters(edit->selectedText()) + characters(inserted);
+    const qsizetype now = codePointCount(edit->text());
+    const qsizetype after = now - codePointCount(edit->selectedText()) + codePointCount(inserted);
     return after > limit && after > now;
 }
 

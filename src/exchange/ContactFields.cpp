@@ -26,16 +26,6 @@ bool isKeyField(Field f)
     return f == Field::LName || f == Field::FName || f == Field::AC || f == Field::City;
 }
 
-qsizetype codePointCount(QStringView text)
-{
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
-            ++n;
-    }
-    return n;
-}
-
 QString leftCodePoints(QStringView text, qsizetype n)
 {
     qsizetype i = 0;

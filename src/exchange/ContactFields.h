@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/TextFold.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -50,9 +52,7 @@ inline constexpr std::array<Field, 4> KeyFields = {Field::LName, Field::FName, F
                                                    Field::City};
 bool isKeyField(Field f);
 
-// Lengths as the file counts them: in code points, a character outside the Basic
-// Multilingual Plane counting once.
-qsizetype codePointCount(QStringView text);
+// Lengths as the file counts them: codePointCount (store/TextFold.h).
 // The first n code points of text, never splitting a surrogate pair.
 QString leftCodePoints(QStringView text, qsizetype n);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Database.h"
+
 #include <array>
 
 namespace kinfile {
@@ -10,7 +12,7 @@ namespace kinfile {
 struct PersonFieldSpec
 {
     const char* name;
-    int type; // 10 text, 12 memo
+    int type; // FieldType
     int size; // characters; 0 for memo
 };
 
@@ -19,18 +21,18 @@ inline constexpr const char* PrimeIndexName = "PrimeIndex";
 inline constexpr const char* ContactLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
 inline constexpr std::array<PersonFieldSpec, 12> PersonFields = {{
-    {"FName", 10, 20},
-    {"MI", 10, 20},
-    {"LName", 10, 20},
-    {"Address", 10, 40},
-    {"City", 10, 20},
-    {"State", 10, 3},
-    {"Zip", 10, 11},
-    {"Email", 10, 40},
-    {"AC", 10, 3},
-    {"DPhone", 10, 11},
-    {"VPhone", 10, 11},
-    {"Comments", 12, 0},
+    {"FName", FieldType::Text, 20},
+    {"MI", FieldType::Text, 20},
+    {"LName", FieldType::Text, 20},
+    {"Address", FieldType::Text, 40},
+    {"City", FieldType::Text, 20},
+    {"State", FieldType::Text, 3},
+    {"Zip", FieldType::Text, 11},
+    {"Email", FieldType::Text, 40},
+    {"AC", FieldType::Text, 3},
+    {"DPhone", FieldType::Text, 11},
+    {"VPhone", FieldType::Text, 11},
+    {"Comments", FieldType::Memo, 0},
 }};
 
 // The key: last name, first name, area code and city, named as the index names them.

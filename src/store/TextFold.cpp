@@ -136,4 +136,14 @@ int compareFolded(const QString& a, const QString& b)
                          static_cast<std::size_t>(y.size()));
 }
 
+qsizetype codePointCount(QStringView text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
+            ++n;
+    }
+    return n;
+}
+
 } // namespace kinfile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstddef>
 
@@ -22,5 +23,10 @@ int compareFolded(const unsigned char* a, std::size_t aLength, const unsigned ch
                   std::size_t bLength);
 
 int compareFolded(const QString& a, const QString& b);
+
+// A text's length as the book counts it, in code points: a character outside the Basic
+// Multilingual Plane counts once, as does a surrogate without its pair (it is stored as one
+// replacement character).
+qsizetype codePointCount(QStringView text);
 
 } // namespace kinfile

@@ -1,7 +1,7 @@
 // The pure rules behind the contact window: phone formatting, the position caption and
 // the slot that Enter moves to.
 
-#include "contacts/FormatPhoneText.h"
+#include "contacts/SlotRules.h"
 
 #include <QTest>
 

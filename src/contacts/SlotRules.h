@@ -4,6 +4,8 @@
 
 namespace kinfile {
 
+// The rules of the contact window's slots and caption that need no window.
+
 // Seven characters become 3 + "-" + 4; fewer than seven become one space; eight or more
 // stay as they are. The characters themselves are not examined.
 QString FormatPhoneText(const QString& text);

@@ -1,4 +1,4 @@
-#include "FormatPhoneText.h"
+#include "SlotRules.h"
 
 #include <QList>
 
