@@ -203,6 +203,26 @@ std::vector<std::string> childEnvironment(const std::string& display, const QStr
     return env;
 }
 
+// The processor time a program has had so far, all its threads together: a figure that a
+// loaded machine disturbs less than the time on the clock.
+double cpuMsOf(pid_t pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    double ns = 0;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
+struct Start
+{
+    double ms = 0;    // exec to the visible window
+    double cpuMs = 0; // processor time the program had by then
+};
+
 // ---- The X server and the window watch -------------------------------------------------------
 
 class Screen final
@@ -231,15 +251,15 @@ public:
 
     // Starts the program and returns the milliseconds until a window of it named "Kinfile",
     // other than a splash screen or a message box, is viewable; the program is stopped then.
-    double timeToWindow(const std::string& program, const QString& log)
+    Start timeToWindow(const std::string& program, const QString& log)
     {
         drain();
         m_candidates.clear();
         const auto start = Clock::now();
         const pid_t pid = spawn({program}, m_env, log);
         pollfd p{xcb_get_file_descriptor(m_c), POLLIN, 0};
-        double found = -1;
-        while (found < 0) {
+        Start found{-1, 0};
+        while (found.ms < 0) {
             if (msSince(start) > WindowTimeoutMs) {
                 stop(pid);
                 fail(program + " showed no window named Kinfile");
@@ -262,14 +282,14 @@ public:
                     xcb_change_window_attributes(m_c, e->window, XCB_CW_EVENT_MASK, &mask);
                     xcb_flush(m_c);
                     if (isTheWindow(e->window, pid))
-                        found = msSince(start);
+                        found = {msSince(start), cpuMsOf(pid)};
                 }
             } else if (type == XCB_MAP_NOTIFY) {
                 // The window manager maps its frame after the client: either map may be
                 // the one that makes the window viewable.
                 for (const xcb_window_t w : m_candidates) {
                     if (isTheWindow(w, pid)) {
-                        found = msSince(start);
+                        found = {msSince(start), cpuMsOf(pid)};
                         break;
                     }
                 }
@@ -423,6 +443,7 @@ struct Program
     std::string path;
     double target; // 0: the floor
     std::vector<double> ms;
+    std::vector<double> cpuMs;
 };
 
 } // namespace
@@ -469,9 +490,9 @@ int main(int argc, char* argv[])
 
         const std::string largeLabel = "Kinfile, " + QLocale(QLocale::English).toString(contacts).toStdString();
         std::vector<Program> programs = {
-            {"bare window", QFile::encodeName(bin + QStringLiteral("/bare_window")).toStdString(), 0, {}},
-            {"Kinfile, empty book", QFile::encodeName(emptyProgram).toStdString(), EmptyTarget, {}},
-            {largeLabel.c_str(), QFile::encodeName(largeProgram).toStdString(), MillionTarget, {}},
+            {"bare window", QFile::encodeName(bin + QStringLiteral("/bare_window")).toStdString(), 0, {}, {}},
+            {"Kinfile, empty book", QFile::encodeName(emptyProgram).toStdString(), EmptyTarget, {}, {}},
+            {largeLabel.c_str(), QFile::encodeName(largeProgram).toStdString(), MillionTarget, {}, {}},
         };
 
         Screen screen(dir.filePath(QStringLiteral("home")));
@@ -479,19 +500,23 @@ int main(int argc, char* argv[])
         // One round unmeasured, to bring the programs and the books into the page cache.
         for (int round = -1; round < runs; ++round) {
             for (Program& p : programs) {
-                const double ms = screen.timeToWindow(p.path, log);
-                if (round >= 0)
-                    p.ms.push_back(ms);
+                const Start s = screen.timeToWindow(p.path, log);
+                if (round >= 0) {
+                    p.ms.push_back(s.ms);
+                    p.cpuMs.push_back(s.cpuMs);
+                }
             }
         }
 
         const double floorMs = median(programs.front().ms);
+        const double floorCpuMs = median(programs.front().cpuMs);
         std::printf("\nStart-up: exec to a visible window named \"Kinfile\" (Xvfb, openbox), "
                     "programs run in turn,\nmedian of %d runs each. Floor: a QApplication and one "
-                    "QLabel, same build.\n\n",
+                    "QLabel, same build.\nCPU: the program's processor time by then, all "
+                    "threads (median); the target is on the clock.\n\n",
                     runs);
-        std::printf("%-22s %9s %9s %9s %8s  %-8s %s\n", "program", "median ms", "min ms", "max ms",
-                    "ratio", "target", "result");
+        std::printf("%-22s %9s %9s %9s %8s %8s %9s  %-8s %s\n", "program", "median ms", "min ms",
+                    "max ms", "ratio", "CPU ms", "CPU ratio", "target", "result");
         for (const Program& p : programs) {
             const double m = median(p.ms);
             const auto [lo, hi] = std::minmax_element(p.ms.begin(), p.ms.end());
@@ -503,8 +528,9 @@ int main(int argc, char* argv[])
                                  : contacts != 1000000 && p.target == MillionTarget ? "-"
                                  : ratio <= p.target ? "met"
                                                      : "NOT MET";
-            std::printf("%-22s %9.1f %9.1f %9.1f %7.2fx  %-8s %s\n", p.label, m, *lo, *hi, ratio,
-                        target, result);
+            const double cpu = median(p.cpuMs);
+            std::printf("%-22s %9.1f %9.1f %9.1f %7.2fx %8.1f %8.2fx  %-8s %s\n", p.label, m, *lo,
+                        *hi, ratio, cpu, floorCpuMs > 0 ? cpu / floorCpuMs : 0.0, target, result);
         }
         return 0;
     } catch (const kinfile::StoreError& e) {

@@ -1,11 +1,20 @@
 #include "ProgramIcon.h"
 
+#include <QPixmap>
+
 namespace kinfile {
 
 QIcon programIcon()
 {
-    // Decoding the picture costs more than building a small window, so it is done once.
-    static const QIcon icon(QStringLiteral(":/kinfile/kinfile.png"));
+    // The title bar's sizes only, decoded once: every window hands its icon to the window
+    // manager in full, and the large picture cost more at start than a small window does.
+    // The desktop's menus and launchers take the large one from the installed icon theme.
+    static const QIcon icon = [] {
+        QIcon i;
+        for (const char* name : {":/kinfile/kinfile-16.png", ":/kinfile/kinfile-32.png"})
+            i.addPixmap(QPixmap(QString::fromLatin1(name), "PNG"));
+        return i;
+    }();
     return icon;
 }
 
