@@ -1,14 +1,44 @@
 #include "Fonts.h"
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 
 namespace kinfile {
 
+namespace {
+
+// The first of the faces that is installed, looked up once. Qt would walk the whole list
+// afresh for every size and weight, ask fontconfig about each missing face on the way, and
+// for the faces after the one it settles on, work out at once the fallbacks of each for
+// characters the face lacks; with one face it does that only when such a character comes.
+// When none is installed, the list goes to Qt as it stands.
+QStringList firstInstalled(const QStringList& families)
+{
+    static QHash<QString, QStringList> resolved;
+    const QString key = families.join(QLatin1Char(','));
+    const auto found = resolved.constFind(key);
+    if (found != resolved.constEnd())
+        return *found;
+    const QStringList installed = QFontDatabase::families();
+    QStringList result = families;
+    for (const QString& family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            result = QStringList{family};
+            break;
+        }
+    }
+    resolved.insert(key, result);
+    return result;
+}
+
+} // namespace
+
 QFont msSansSerif(double pointSize, bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies(firstInstalled({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                  QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}));
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     f.setItalic(false);
@@ -18,8 +48,8 @@ QFont msSansSerif(double pointSize, bool bold)
 QFont arial(double pointSize)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                   QStringLiteral("DejaVu Sans")});
+    f.setFamilies(firstInstalled({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                                  QStringLiteral("DejaVu Sans")}));
     f.setPointSizeF(pointSize);
     // Set outright, so that a box on the bold window does not inherit bold.
     f.setBold(false);
