@@ -52,6 +52,16 @@ Statement& Statement::bind(int index, qint64 value)
     return *this;
 }
 
+Statement& Statement::bindUtf8(int index, const QByteArray& text)
+{
+    const int rc = sqlite3_bind_text64(m_stmt, index, text.constData(),
+                                       static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
+                                       SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        Database::fail(m_db, rc, QStringLiteral("binding a value"));
+    return *this;
+}
+
 Statement& Statement::bindCounter(int index, VisitCounter* counter)
 {
     const int rc = sqlite3_bind_pointer(m_stmt, index, counter, "kf_counter", nullptr);

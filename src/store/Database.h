@@ -44,6 +44,7 @@ public:
 
     Statement& bind(int index, const QVariant& value); // 1-based
     Statement& bind(int index, qint64 value);
+    Statement& bindUtf8(int index, const QByteArray& text); // bytes as they are, as text
     // Binds a counter that kf_visit(?) raises by one for each row it is evaluated on. Past
     // its budget kf_visit stops the statement (step() then throws); the counter says so.
     struct VisitCounter

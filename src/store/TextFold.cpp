@@ -73,6 +73,8 @@ const std::vector<char32_t>& baseLetters()
     return table;
 }
 
+} // namespace
+
 char32_t baseLetter(char32_t c)
 {
     if (c < 0x80)
@@ -81,8 +83,6 @@ char32_t baseLetter(char32_t c)
         return baseLetters()[c];
     return foldCodePoint(c);
 }
-
-} // namespace
 
 // Texts sort by their base letters first, so that "Álvarez" stands among the A's, and by
 // their folded characters after that; they are equal only when the folded characters are.

@@ -13,6 +13,10 @@ namespace kinfile {
 
 char32_t foldCodePoint(char32_t c);
 
+// The letter a character is made from, case folded: "Á", "á" and "A" all give "a". The text
+// order compares these first.
+char32_t baseLetter(char32_t c);
+
 // Reads one code point of UTF-8 text at offset i and advances i. A byte that does not
 // start a valid sequence comes back as a code point of its own above the Unicode range,
 // so that every byte string still compares in one total order.

@@ -2,7 +2,9 @@
 // bookmarks, deletion and find, each checked against what lands in the file.
 
 #include "store/ContactTable.h"
+#include "store/Criterion.h"
 #include "store/Database.h"
+#include "store/LikePattern.h"
 #include "store/RecordSet.h"
 #include "store/StoreError.h"
 #include "support/StoreErrorCheck.h"
@@ -132,7 +134,8 @@ QStringList nameList(const char* const* list, int n)
 class Book final
 {
 public:
-    explicit Book(const QList<QStringList>& rows = {})
+    explicit Book(const QList<QStringList>& rows = {}, const RecordSetTuning& tuning = {})
+        : m_tuning(tuning)
     {
         createContactBook(m_dir.file(QStringLiteral("kinfile")));
         if (!rows.isEmpty())
@@ -147,7 +150,7 @@ public:
     RecordSet& reopen()
     {
         m_rs.reset();
-        m_rs = std::make_unique<RecordSet>(*m_db, QString::fromLatin1(PersonTable));
+        m_rs = std::make_unique<RecordSet>(*m_db, QString::fromLatin1(PersonTable), m_tuning);
         return *m_rs;
     }
 
@@ -168,6 +171,7 @@ public:
     }
 
 private:
+    RecordSetTuning m_tuning;
     TempProgramDir m_dir;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<RecordSet> m_rs;
@@ -219,6 +223,12 @@ private slots:
     void findErrors();
     void findSeesChanges();
     void findInLargeBook();
+    void findOutsideKeyByScan();
+    void findMeetsRekeyedRows();
+    void countedPositions_data();
+    void countedPositions();
+    void prefixFindMatchesFullScan();
+    void findNextRechecksNotedMatches();
 };
 
 void TestRecordSet::emptyBook()
@@ -1180,6 +1190,242 @@ try {
     QCOMPARE(rs.absolutePosition(), 5000);
     rs.findFirst(u("LName Like 'aaa'"));
     QCOMPARE(rs.absolutePosition(), 5000);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+namespace {
+
+// Every record a find reaches, "LName@position": FindFirst, then Find Next until no match.
+QStringList findAll(RecordSet& rs, const QString& criterion)
+{
+    QStringList found;
+    rs.findFirst(criterion);
+    while (!rs.noMatch() && found.size() <= rs.recordCount()) {
+        found.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
+        rs.findNext(criterion);
+    }
+    return found;
+}
+
+// The same by walking the whole set and matching each record on the way.
+QStringList matchesByWalk(RecordSet& rs, int field, const QString& pattern)
+{
+    const LikePattern like(pattern);
+    QStringList found;
+    rs.moveFirst();
+    for (int position = 0; !rs.eof() && position <= rs.recordCount(); ++position) {
+        const QVariant value = rs.values().at(field);
+        if (!value.isNull() && like.matches(value.toString()))
+            found.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(position));
+        rs.moveNext();
+    }
+    return found;
+}
+
+QList<QStringList> numberedRows(int n)
+{
+    QList<QStringList> rows;
+    for (int i = n - 1; i >= 0; --i)
+        rows.append(person(QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0')), u("F")));
+    return rows;
+}
+
+} // namespace
+
+// A find on a field outside the key reads a window of rows in record order, then scans the
+// table; a small window makes a small book take the scan.
+void TestRecordSet::findOutsideKeyByScan()
+try {
+    QList<QStringList> rows = numberedRows(40);
+    for (QStringList& row : rows) {
+        if (row[LName] == u("Name03") || row[LName] == u("Name25") || row[LName] == u("Name38"))
+            row[Email] = row[LName].toLower() + u("@example.org");
+    }
+    RecordSetTuning tuning;
+    tuning.orderedFindWindow = 4;
+    Book book(rows, tuning);
+    RecordSet& rs = book.rs();
+
+    const QStringList expected{u("Name03@3"), u("Name25@25"), u("Name38@38")};
+    QCOMPARE(findAll(rs, u("Email Like '*@*'")), expected);
+    QCOMPARE(matchesByWalk(rs, Email, u("*@*")), expected);
+    rs.moveFirst();
+    rs.move(10);
+    rs.findNext(u("Email Like 'name3*'"));
+    QCOMPARE(lastName(rs), u("Name38"));
+    rs.findFirst(u("Email Like 'nobody*'"));
+    QVERIFY(rs.noMatch());
+    QCOMPARE(lastName(rs), u("Name38"));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+// A re-keyed record keeps its place until the set opens again, and a find meets it there on
+// every path: the key walk, the prefix stretch, the window and the scan; added records last.
+void TestRecordSet::findMeetsRekeyedRows()
+try {
+    QList<QStringList> rows = numberedRows(30);
+    for (int i = 0; i < rows.size(); i += 3)
+        rows[i][Email] = rows[i][LName].toLower() + u("@example.org");
+    RecordSetTuning tuning;
+    tuning.orderedFindWindow = 4;
+    tuning.nearCount = 2;
+    Book book(rows, tuning);
+    RecordSet& rs = book.rs();
+
+    rs.move(5);
+    rs.save({{LName, u("Zed05")}, {Email, u("zed@example.org")}});
+    rs.move(15);
+    rs.save({{LName, u("Aaron20")}});
+    rs.addNew();
+    rs.save(with(key(u("Name99"), u("F")), Email, u("new@example.org")));
+
+    for (const char* criterion : {"LName Like 'zed*'", "LName Like 'a*'", "LName Like 'name*'",
+                                  "LName Like 'name2*'", "LName Like '*0'", "FName Like 'f*'",
+                                  "Email Like '*@*'", "Email Like 'zed*'", "Email Like 'new*'"}) {
+        const Criterion c = parseCriterion(u(criterion));
+        const QStringList expected = matchesByWalk(rs, rs.fieldIndex(c.field), c.pattern);
+        QVERIFY2(!expected.isEmpty(), criterion);
+        QCOMPARE(findAll(rs, u(criterion)), expected);
+    }
+    QCOMPARE(findAll(rs, u("LName Like 'zed*'")), QStringList{u("Zed05@5")});
+    QCOMPARE(findAll(rs, u("LName Like 'aaron*'")), QStringList{u("Aaron20@20")});
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::countedPositions_data()
+{
+    QTest::addColumn<int>("nearCount");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("near either end") << 4096 << false;
+    QTest::newRow("from the middle key") << 2 << false;
+    QTest::newRow("tracked rows, near either end") << 4096 << true;
+    QTest::newRow("tracked rows, from the middle key") << 2 << true;
+}
+
+// A position counted from the file (a bookmark whose position the set does not remember)
+// agrees with the place a walk reaches it, with added, re-keyed and deleted records beside.
+void TestRecordSet::countedPositions()
+try {
+    QFETCH(int, nearCount);
+    QFETCH(bool, changed);
+    RecordSetTuning tuning;
+    tuning.nearCount = nearCount;
+    tuning.knownPositionLimit = 0;
+    Book book(numberedRows(41), tuning);
+    RecordSet& rs = book.rs();
+    if (changed) {
+        rs.move(10);
+        rs.save({{LName, u("Zz10")}});
+        rs.move(20);
+        rs.save({{LName, u("Aa30")}});
+        rs.move(-10);
+        rs.deleteCurrent();
+        rs.addNew();
+        rs.save(key(u("Mm"), u("F")));
+        rs.addNew();
+        rs.save(key(u("Bb"), u("F")));
+    }
+
+    QList<QByteArray> marks;
+    rs.moveFirst();
+    while (!rs.eof() && marks.size() <= rs.recordCount()) {
+        marks.append(rs.bookmark());
+        rs.moveNext();
+    }
+    QCOMPARE(marks.size(), rs.recordCount());
+    for (int i = marks.size() - 1; i >= 0; --i) {
+        rs.setBookmark(marks.at(i));
+        QCOMPARE(rs.absolutePosition(), i);
+    }
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+// A find on a prefix of the last name reads only the stretch of the index that can hold
+// matches; it must find exactly what matching every record finds, in every script.
+void TestRecordSet::prefixFindMatchesFullScan()
+try {
+    QList<QStringList> rows;
+    int n = 0;
+    for (const char* name :
+         {"Alvarez", "Álvarez", "alvaro", "ÁLVARO", "Älva", "Ålund", "Albert", "Ölsen", "Olsen",
+          "Øster", "O'Brien", "o'brian", "Obrien", "Straße", "STRASSE", "strass", "Άλφα", "άλφα",
+          "Αλφα", "αλφάβητο", "Ά", "ά", "α", "Ωμέγα", "ωμέγα", "Ώρα", "Иванов", "иванова", "Ёлкин",
+          "Елкин", "王小明", "王", "李", "أحمد", "احمد", "إبراهيم", "İsmail", "ismail", "Işık",
+          "ışık", "Nguyễn", "Nguyen", "Mare", "Marek", "Mareb", "Marèa", "MARE", "Marf", "Mar",
+          "Ma1", "Zoë", "😀 Smile", "Ω"})
+        rows.append(person(u(name), QStringLiteral("F%1").arg(n++)));
+    Book book(rows);
+    RecordSet& rs = book.rs();
+
+    for (const char* p :
+         {"al*", "Ál*", "ÁL*", "alv*", "álv*", "ä*", "å*", "a*", "ö*", "o*", "ø*", "o'b*", "str*",
+          "straß*", "strass*", "ά*", "α*", "Ά*", "αλ*", "άλφα*", "ω*", "ώ*", "и*", "ив*", "ё*",
+          "е*", "王*", "王小*", "ا*", "أ*", "إ*", "i*", "İ*", "ı*", "ış*", "nguy*", "nguyễ*",
+          "mare*", "marè*", "mar*", "m?re*", "ma#*", "mar[e]*", "Mare", "Άλφα", "z*", "😀*", "*"}) {
+        const QString pattern = u(p);
+        QString literal = pattern;
+        const QString criterion = u("LName Like '%1'").arg(literal.replace(u("'"), u("''")));
+        // The pattern heads each list, so that a failure names it.
+        const QStringList expected = QStringList{pattern} + matchesByWalk(rs, LName, pattern);
+        QCOMPARE(QStringList{pattern} + findAll(rs, criterion), expected);
+
+        // Find Next from the first record, which may stand before the stretch, and from the last.
+        rs.moveFirst();
+        rs.findNext(criterion);
+        QStringList next{pattern};
+        if (!rs.noMatch())
+            next.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
+        QStringList afterFirst = expected.mid(0, 1);
+        for (qsizetype i = 1; i < expected.size() && afterFirst.size() < 2; ++i) {
+            if (!expected.at(i).endsWith(u("@0")))
+                afterFirst.append(expected.at(i));
+        }
+        QCOMPARE(next, afterFirst);
+        rs.moveLast();
+        rs.findNext(criterion);
+        QVERIFY2(rs.noMatch(), p);
+    }
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+// Find Next may use matches it noted on the way, but only as they are now: a record another
+// connection changed so that it no longer matches is passed over, one that newly matches is
+// found, and so is a change made on this connection outside the record set.
+void TestRecordSet::findNextRechecksNotedMatches()
+try {
+    QList<QStringList> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.append(person(QStringLiteral("Dub%1").arg(i, 2, 10, QLatin1Char('0')), u("A")));
+    rows.append(person(u("Xavier"), u("A")));
+    rows.append(person(u("Yates"), u("A")));
+    rows.append(person(u("Aaron"), u("A")));
+    Book book(rows);
+    RecordSet& rs = book.rs();
+    const QString dub = u("LName Like 'dub*'");
+
+    rs.findFirst(dub);
+    QCOMPARE(lastName(rs), u("Dub00"));
+    QCOMPARE(rs.absolutePosition(), 1);
+    {
+        auto other = Database::open(book.db().path());
+        other->execute(u("UPDATE Person SET LName = 'Xavier2' WHERE LName = 'Dub01'"));
+        other->execute(u("UPDATE Person SET LName = 'Dub00x' WHERE LName = 'Yates'"));
+    }
+    rs.findNext(dub);
+    QCOMPARE(lastName(rs), u("Dub00x"));
+    QCOMPARE(rs.absolutePosition(), 2);
+    rs.findNext(dub);
+    QCOMPARE(lastName(rs), u("Dub02"));
+
+    book.db().execute(u("UPDATE Person SET LName = 'Xavier3' WHERE LName = 'Dub03'"));
+    rs.findNext(dub);
+    QCOMPARE(lastName(rs), u("Dub04"));
+    QCOMPARE(rs.absolutePosition(), 4);
 } catch (const StoreError& e) {
     failOn(e);
 }
