@@ -16,6 +16,10 @@ if(TARGET kinfile-tool)
 endif()
 
 install(TARGETS ${kinfile_commands} RUNTIME DESTINATION ${KINFILE_INSTALL_DIR})
+# The SQLite extension lies beside the program, where the README's .load line names it.
+if(TARGET kinfile_sqlite)
+    install(TARGETS kinfile_sqlite LIBRARY DESTINATION ${KINFILE_INSTALL_DIR})
+endif()
 install(FILES
         ${KINFILE_PROGRAM_DIR}/kinfile.hlp
         ${KINFILE_PROGRAM_DIR}/mailaddr.rpt

@@ -3,6 +3,7 @@
 #include "LikePattern.h"
 #include "StoreError.h"
 #include "TextFold.h"
+#include "TextOrderFunctions.h"
 
 #include <QFileInfo>
 
@@ -136,56 +137,6 @@ QVariant Statement::value(int column) const
 
 namespace {
 
-int foldedCollation(void*, int aLength, const void* a, int bLength, const void* b)
-{
-    return compareFolded(static_cast<const unsigned char*>(a), static_cast<std::size_t>(aLength),
-                         static_cast<const unsigned char*>(b), static_cast<std::size_t>(bLength));
-}
-
-void deletePattern(void* p)
-{
-    delete static_cast<LikePattern*>(p);
-}
-
-// kf_like(value, pattern): 1 when the value matches; a Null value matches nothing.
-// The compiled pattern is kept with the statement, so a scan compiles it once.
-void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_int(context, 0);
-        return;
-    }
-    if (const auto* compiled = static_cast<const LikePattern*>(sqlite3_value_pointer(argv[1], "kf_pattern"))) {
-        const unsigned char* text = sqlite3_value_text(argv[0]);
-        sqlite3_result_int(context, compiled->matchesUtf8(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
-        return;
-    }
-    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_int(context, 0);
-        return;
-    }
-    auto* pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(context, 1));
-    if (!pattern) {
-        const auto* p = sqlite3_value_text(argv[1]);
-        const int n = sqlite3_value_bytes(argv[1]);
-        pattern = new LikePattern(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
-        sqlite3_set_auxdata(context, 1, pattern, deletePattern);
-        // SQLite may have dropped it at once; fetch it back so we never use a freed pointer.
-        pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(context, 1));
-        if (!pattern) {
-            LikePattern once(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
-            const unsigned char* text = sqlite3_value_text(argv[0]);
-            sqlite3_result_int(
-                context,
-                once.matchesUtf8(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
-            return;
-        }
-    }
-    const unsigned char* text = sqlite3_value_text(argv[0]);
-    const auto length = static_cast<std::size_t>(sqlite3_value_bytes(argv[0]));
-    sqlite3_result_int(context, pattern->matchesUtf8(text, length) ? 1 : 0);
-}
-
 // kf_visit(counter): counts the rows a scan passes over, and is always true.
 void visitFunction(sqlite3_context* context, int, sqlite3_value** argv)
 {
@@ -248,9 +199,7 @@ void Database::configureEngine()
 
 void Database::registerFunctions(sqlite3* db)
 {
-    sqlite3_create_collation(db, "kf_nocase", SQLITE_UTF8, nullptr, foldedCollation);
-    sqlite3_create_function(db, "kf_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            likeFunction, nullptr, nullptr);
+    registerTextOrder(db);
     sqlite3_create_function(db, "kf_visit", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
                             visitFunction, nullptr, nullptr);
 }
