@@ -204,8 +204,10 @@ void DataControl::saveBound()
 {
     RecordSet& rs = openRecordset();
     QList<QPair<int, QVariant>> values;
+    // Only what the user changed is written: a field left alone keeps its stored value as it
+    // is, even where an editor cannot show it exactly (line ends, bytes that are not UTF-8).
     for (const Binding& b : m_bindings) {
-        if (b.editor && b.index >= 0)
+        if (b.editor && b.index >= 0 && (b.changed || rs.isAdding()))
             values.append({b.index, b.property.read(b.editor)});
     }
     rs.save(values);

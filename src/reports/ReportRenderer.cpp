@@ -1,8 +1,10 @@
 #include "ReportRenderer.h"
 
+#include "ReportText.h"
 #include "TextWrap.h"
 #include "store/ContactTable.h"
 #include "store/Database.h"
+#include "store/SortedRows.h"
 #include "store/StoreError.h"
 #include "ui/Fonts.h"
 
@@ -50,98 +52,14 @@ struct Styles
     qreal pt;
 };
 
-// A piece of a cell line, with its field as an index into the values of a row.
-struct CompiledPiece
-{
-    bool isField;
-    QString text;
-    int field; // -1 for literal text
-};
-using CompiledLine = std::vector<CompiledPiece>;
-
 struct CompiledColumn
 {
     QString heading;
-    std::vector<CompiledLine> lines;
+    std::vector<CellLine> lines;
     qreal x = 0;
     qreal width = 0;
     QStringList headingLines;
 };
-
-// Literal text shows beside values only: text between two fields when there is a value
-// before it and the next field has one, text before the first field or after the last when
-// the line has any value at all. A line whose fields are all empty is left out.
-bool composeLine(const CompiledLine& line, const QStringList& values, QString& out)
-{
-    out.clear();
-    bool hasField = false;
-    bool anyValue = false;
-    for (const CompiledPiece& piece : line) {
-        if (piece.isField) {
-            hasField = true;
-            anyValue = anyValue || !values.at(piece.field).isEmpty();
-        }
-    }
-    if (hasField && !anyValue)
-        return false;
-    bool shownBefore = false;
-    for (std::size_t k = 0; k < line.size(); ++k) {
-        const CompiledPiece& piece = line[k];
-        if (piece.isField) {
-            const QString& value = values.at(piece.field);
-            if (!value.isEmpty()) {
-                out += value;
-                shownBefore = true;
-            }
-            continue;
-        }
-        bool fieldBefore = false;
-        for (std::size_t b = 0; b < k && !fieldBefore; ++b)
-            fieldBefore = line[b].isField;
-        const CompiledPiece* nextField = nullptr;
-        for (std::size_t a = k + 1; a < line.size() && !nextField; ++a) {
-            if (line[a].isField)
-                nextField = &line[a];
-        }
-        bool show;
-        if (!hasField)
-            show = true;
-        else if (!fieldBefore || !nextField)
-            show = fieldBefore ? shownBefore : anyValue;
-        else
-            show = shownBefore && !values.at(nextField->field).isEmpty();
-        if (show)
-            out += piece.text;
-    }
-    return true;
-}
-
-QString pageText(const TemplateLine& line, const QString& title, const QString& date, int page,
-                 int pages)
-{
-    QString out;
-    for (const TemplatePiece& piece : line) {
-        switch (piece.kind) {
-        case TemplatePiece::Kind::Text:
-        case TemplatePiece::Kind::Field:
-            out += piece.text;
-            break;
-        case TemplatePiece::Kind::Title:
-            out += title;
-            break;
-        case TemplatePiece::Kind::Date:
-            out += date;
-            break;
-        case TemplatePiece::Kind::Page:
-            out += QString::number(page);
-            break;
-        case TemplatePiece::Kind::Pages:
-            out += pages > 0 ? QString::number(pages) : QStringLiteral("000");
-            break;
-        }
-    }
-    return out;
-}
 
 bool isEmptyLine(const std::array<TemplateLine, 3>& parts)
 {
@@ -195,7 +113,7 @@ public:
 
     // Lays out (and with a painter, paints) every row the statement gives. The number of
     // pages, or -1 when the device failed to start a page.
-    int run(Statement& rows, int fieldCount, QPainter* painter, int totalPages)
+    int run(SortedRows& rows, int fieldCount, QPainter* painter, int totalPages)
     {
         m_painter = painter;
         m_totalPages = totalPages;
@@ -207,19 +125,20 @@ public:
         std::vector<QStringList> cells(m_columns.size());
         QString composed;
         qint64 records = 0;
-        while (rows.step()) {
+        rows.rewind();
+        while (rows.next()) {
             ++records;
             values.clear();
             // A field of blanks only (as saving writes into an empty key field) has no value.
             for (int f = 0; f < fieldCount; ++f) {
-                const QString value = rows.isNull(f) ? QString() : rows.text(f);
+                const QString value = rows.text(f);
                 values.append(value.trimmed().isEmpty() ? QString() : value);
             }
             int lines = 1;
             for (std::size_t c = 0; c < m_columns.size(); ++c) {
                 QStringList& cell = cells[c];
                 cell.clear();
-                for (const CompiledLine& line : m_columns[c].lines) {
+                for (const CellLine& line : m_columns[c].lines) {
                     if (composeLine(line, values, composed))
                         cell += wrapText(composed, m_styles.body, m_styles.bodyFm, m_columns[c].width, &m_device);
                 }
@@ -365,25 +284,6 @@ private:
     bool m_ok = true;
 };
 
-// Holds the book still between the pass that counts the pages and the one that paints.
-struct ReadTransaction
-{
-    explicit ReadTransaction(Database& database) : db(database)
-    {
-        db.execute(QStringLiteral("BEGIN"));
-    }
-    ~ReadTransaction()
-    {
-        try {
-            db.execute(QStringLiteral("ROLLBACK"));
-        } catch (const StoreError&) {
-        }
-    }
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
-    Database& db;
-};
-
 QString bookFaultText(const QString& dataFile, const StoreError& e)
 {
     return QStringLiteral("The report cannot read the contact book \"%1\".\n%2")
@@ -458,42 +358,18 @@ bool ReportRenderer::render(QPagedPaintDevice& device, QString& error) const
     for (const ReportColumn& column : report.columns) {
         CompiledColumn compiled;
         compiled.heading = column.heading;
-        for (const TemplateLine& line : column.lines) {
-            CompiledLine out;
-            for (const TemplatePiece& piece : line) {
-                const bool isField = piece.kind == TemplatePiece::Kind::Field;
-                out.push_back({isField, piece.text, isField ? static_cast<int>(fields.indexOf(piece.text)) : -1});
-            }
-            compiled.lines.push_back(std::move(out));
-        }
+        for (const TemplateLine& line : column.lines)
+            compiled.lines.push_back(compileLine(line, fields));
+
         columns.push_back(std::move(compiled));
     }
 
-    // Only names the table has confirmed go into the query, quoted.
-    QStringList select;
-    for (const QString& field : fields)
-        select.append(quoteIdentifier(field));
-    QStringList order;
-    for (const QString& field : report.sortFields)
-        order.append(quoteIdentifier(field) + QStringLiteral(" COLLATE kf_nocase"));
-    order.append(QStringLiteral("rowid"));
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                            .arg(select.join(QStringLiteral(", ")),
-                                 quoteIdentifier(QString::fromLatin1(PersonTable)),
-                                 order.join(QStringLiteral(", ")));
-
     const QDate date = m_date.isValid() ? m_date : QDate::currentDate();
     try {
-        Database& db = *book->db;
-        // The rows come in key order from all over the file: a larger page cache on this
-        // connection of our own keeps a big book from being read from disk many times over.
-        db.execute(QStringLiteral("PRAGMA cache_size=-32768"));
-        const ReadTransaction snapshot(db);
-
-        Statement rows(db.handle(), sql);
+        // One snapshot for both passes: the pages counted are the pages painted.
+        SortedRows rows(*book->db, QString::fromLatin1(PersonTable), fields, report.sortFields);
         PageFlow flow(report, device, date, columns);
         const int pages = flow.run(rows, static_cast<int>(fields.size()), nullptr, 0);
-        rows.reset();
 
         QPainter painter;
         if (!painter.begin(&device)) {

@@ -20,6 +20,13 @@ qsizetype codePointCount(const QString& s)
     return n;
 }
 
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toString() == b.toString();
+}
+
 QByteArray bookmarkOf(qint64 rowid)
 {
     QByteArray bm(8, '\0');
@@ -342,6 +349,9 @@ void RecordSet::save(const QList<QPair<int, QVariant>>& values)
             if (!text.isEmpty())
                 stored = text;
         }
+        // A value given as it was read is left as the file holds it, byte for byte.
+        if (!m_adding && sameValue(stored, m_values.at(index)))
+            continue;
         if (!stored.isNull() && f.type == FieldType::Text && f.size > 0 &&
             codePointCount(stored.toString()) > f.size)
             throw StoreError(TextTooLong,

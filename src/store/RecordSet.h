@@ -62,6 +62,7 @@ public:
     void cancelAdd();
     // Writes values (field position, value) into the current record, or adds the record
     // begun by addNew. An empty text is stored as Null. Checks sizes and key fields first.
+    // Only values that differ from those read are written; the others stay as stored.
     void save(const QList<QPair<int, QVariant>>& values);
     void deleteCurrent();
 

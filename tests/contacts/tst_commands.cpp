@@ -45,6 +45,7 @@ private slots:
     void updateSavesFirstContact_data();
     void updateSavesFirstContact();
     void updateFormatsPhoneAndSaves();
+    void updateWritesOnlyChangedFields();
     void repairFillsOnlyEmptySlots_data();
     void repairFillsOnlyEmptySlots();
     void repairThenDuplicateIsReported();
@@ -140,6 +141,40 @@ void TestCommands::updateFormatsPhoneAndSaves()
     QCOMPARE(storedField(m_fx.databasePath(), s("Birch"), "Address"), QVariant(s("9 Elm St")));
     QCOMPARE(m_fx.caption(), s("Record: 2"));
     QCOMPARE(w->slotText(2), s("Birch"));
+}
+
+// Values the slots cannot show exactly (a blob, bytes that are not UTF-8, CR LF line ends)
+// stay as stored when the user edits another field and saves.
+void TestCommands::updateWritesOnlyChangedFields()
+{
+    m_fx.openWindow({person(s("Ash"))}, false);
+    QVERIFY(m_fx.window);
+    m_fx.window->close();
+    {
+        auto db = Database::open(m_fx.databasePath());
+        db->execute(s("UPDATE Person SET Zip = X'00FF10', MI = CAST(X'41C328' AS TEXT), "
+                      "Comments = 'one' || char(13, 10) || 'two'"));
+    }
+    auto raw = [&] {
+        auto db = Database::open(m_fx.databasePath());
+        Statement st(db->handle(), s("SELECT typeof(Zip), hex(Zip), hex(MI), hex(Comments) FROM Person"));
+        QStringList row;
+        if (st.step()) {
+            for (int i = 0; i < 4; ++i)
+                row.append(st.text(i));
+        }
+        return row;
+    };
+    const QStringList before = raw();
+    QCOMPARE(before.first(), s("blob"));
+
+    frmKinfile* w = m_fx.openWindowOnFile();
+    QVERIFY(w);
+    m_fx.typeIntoSlot(3, s("9 Elm St"));
+    click(w->cmdUpdate);
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Address"), QVariant(s("9 Elm St")));
+    QCOMPARE(raw(), before);
 }
 
 void TestCommands::repairFillsOnlyEmptySlots_data()

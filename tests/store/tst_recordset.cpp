@@ -229,6 +229,7 @@ private slots:
     void countedPositions();
     void prefixFindMatchesFullScan();
     void findNextRechecksNotedMatches();
+    void saveLeavesUntouchedFieldsAsStored();
 };
 
 void TestRecordSet::emptyBook()
@@ -1426,6 +1427,40 @@ try {
     rs.findNext(dub);
     QCOMPARE(lastName(rs), u("Dub04"));
     QCOMPARE(rs.absolutePosition(), 4);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+// A save writes only the values that differ from those read: a field the caller hands back as
+// it was keeps what the file holds, byte for byte, even where the text read is not the same
+// bytes (a blob, bytes that are not UTF-8, a line end of CR LF or CR alone).
+void TestRecordSet::saveLeavesUntouchedFieldsAsStored()
+try {
+    Book book({person(u("Ash"), u("Ann"))});
+    book.db().execute(u("UPDATE Person SET Zip = X'00FF10', MI = CAST(X'41C328' AS TEXT), "
+                        "Comments = 'one' || char(13, 10) || 'two', Address = 'A' || char(13) || 'B'"));
+    auto raw = [&] {
+        Statement st(book.db().handle(),
+                     u("SELECT typeof(Zip), hex(Zip), hex(MI), hex(Comments), hex(Address), FName "
+                       "FROM Person"));
+        QStringList row;
+        if (st.step()) {
+            for (int i = 0; i < 6; ++i)
+                row.append(st.text(i));
+        }
+        return row;
+    };
+    const QStringList before = raw();
+    RecordSet& rs = book.reopen();
+
+    Values values;
+    for (int i = 0; i < rs.values().size(); ++i)
+        values.append({i, rs.values().at(i)});
+    rs.save(with(values, FName, u("Anna")));
+    QStringList after = raw();
+    QCOMPARE(after.takeLast(), u("Anna"));
+    QCOMPARE(after, before.mid(0, 5));
+    QCOMPARE(after.first(), u("blob"));
 } catch (const StoreError& e) {
     failOn(e);
 }

@@ -1,0 +1,86 @@
+#include "SortedRows.h"
+
+#include "StoreError.h"
+
+namespace kinfile {
+
+namespace {
+
+QString confirmed(const TableInfo& table, const QString& name)
+{
+    for (const FieldInfo& f : table.fields) {
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return quoteIdentifier(f.name);
+    }
+    throw StoreError(StoreErrorNumber::ItemNotFound,
+                     QStringLiteral("The table %1 has no field %2.").arg(table.name, name));
+}
+
+} // namespace
+
+SortedRows::SortedRows(Database& db, const QString& tableName, const QStringList& fields,
+                       const QStringList& sortFields)
+    : m_db(db)
+{
+    const TableInfo table = db.table(tableName);
+    QStringList select;
+    for (const QString& field : fields)
+        select.append(confirmed(table, field));
+    QStringList order;
+    for (const QString& field : sortFields)
+        order.append(confirmed(table, field) + QStringLiteral(" COLLATE kf_nocase"));
+    order.append(QStringLiteral("rowid"));
+    if (select.isEmpty())
+        select.append(QStringLiteral("rowid"));
+
+    // The rows come in that order from all over the file: a larger page cache keeps a big book
+    // from being read from the disk many times over.
+    db.execute(QStringLiteral("PRAGMA cache_size=-32768"));
+    db.execute(QStringLiteral("BEGIN"));
+    m_inSnapshot = true;
+    try {
+        m_rows = std::make_unique<Statement>(
+            db.handle(), QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                             .arg(select.join(QStringLiteral(", ")), quoteIdentifier(table.name),
+                                  order.join(QStringLiteral(", "))));
+    } catch (...) {
+        try {
+            db.execute(QStringLiteral("ROLLBACK"));
+        } catch (const StoreError&) {
+        }
+        throw;
+    }
+}
+
+SortedRows::~SortedRows()
+{
+    m_rows.reset();
+    if (m_inSnapshot && m_db.isOpen()) {
+        try {
+            m_db.execute(QStringLiteral("ROLLBACK"));
+        } catch (const StoreError&) {
+        }
+    }
+}
+
+bool SortedRows::next()
+{
+    return m_rows->step();
+}
+
+bool SortedRows::isNull(int i) const
+{
+    return m_rows->isNull(i);
+}
+
+QString SortedRows::text(int i) const
+{
+    return m_rows->isNull(i) ? QString() : m_rows->text(i);
+}
+
+void SortedRows::rewind()
+{
+    m_rows->reset();
+}
+
+} // namespace kinfile

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace kinfile {
+
+// The rows of a table read in an order of some of its fields (the book's text order: letter
+// case and accents as the key's order treats them), rows that sort alike in the order they
+// were added. All of it is read under one read snapshot, held from construction to
+// destruction, so that a second pass (rewind) reads the same rows as the first, whatever other
+// programs write meanwhile. Rows are streamed: only the current one is in memory.
+class SortedRows final
+{
+public:
+    // Field names match the table's without regard to letter case; a name the table does not
+    // have throws ItemNotFound.
+    SortedRows(Database& db, const QString& table, const QStringList& fields,
+               const QStringList& sortFields);
+    ~SortedRows();
+    SortedRows(const SortedRows&) = delete;
+    SortedRows& operator=(const SortedRows&) = delete;
+
+    bool next(); // the next row; false after the last
+    // The value of the i-th of the fields asked for in the current row: Null as an empty text.
+    bool isNull(int i) const;
+    QString text(int i) const;
+    // Back to before the first row, in the same snapshot.
+    void rewind();
+
+private:
+    Database& m_db;
+    bool m_inSnapshot = false;
+    std::unique_ptr<Statement> m_rows;
+};
+
+} // namespace kinfile
