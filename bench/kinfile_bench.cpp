@@ -73,6 +73,9 @@ const FindCase FindCases[] = {
 // middle of key order. The generated names are ASCII, so SQLite's LIKE finds the same records.
 const char* const PrefixCriterion = "LName Like 'Mare*'";
 const char* const PrefixLike = "'Mare%'";
+// The stretch of the key order that holds the prefix, for the floor.
+const char* const PrefixStart = "'Mare'";
+const char* const PrefixEnd = "'Marf'";
 
 std::vector<std::string> syllableNames(Random& random, const std::vector<const char*>& syllables,
                                        std::size_t count, std::size_t maxSyllables)
@@ -343,6 +346,36 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// A copy of the book in which the key's fields have SQLite's own NOCASE order: the schema as
+// the book has it, with that one word changed, and every row.
+void makeNocaseCopy(sqlite3* book, const QString& copyPath)
+{
+    QFile::remove(copyPath);
+    std::string schema;
+    {
+        RawQuery table(book, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'Person'");
+        if (!table.step())
+            fail("the book has no table Person");
+        schema = table.text(0).replace(QStringLiteral("kf_nocase"), QStringLiteral("NOCASE")).toStdString();
+    }
+    sqlite3* copy = nullptr;
+    const QByteArray name = QFile::encodeName(copyPath);
+    if (sqlite3_open_v2(name.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fail("cannot make the copy of the book");
+    sqlite3_create_collation(copy, "kf_nocase", SQLITE_UTF8, nullptr, asciiNocase);
+    const std::string attach = "ATTACH '" + std::string(sqlite3_db_filename(book, "main")) + "' AS book";
+    const std::string fill = "PRAGMA synchronous=OFF; " + schema + "; " + attach +
+                             "; INSERT INTO main.Person SELECT * FROM book.Person ORDER BY rowid; DETACH book";
+    char* error = nullptr;
+    if (sqlite3_exec(copy, fill.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string what = error ? error : "copying the book";
+        sqlite3_free(error);
+        sqlite3_close_v2(copy);
+        fail(what);
+    }
+    sqlite3_close_v2(copy);
+}
+
 struct Figure
 {
     std::vector<double> store;
@@ -518,21 +551,27 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     }
 
     // Find Next over every match of a prefix, as the window does it: each step followed by
-    // the caption's position. The floor finds the next match after a key with SQLite alone:
-    // the row-value comparison walks the primary index from the key (the bound values take
-    // the columns' collation, here the ASCII stand-in), SQLite's LIKE tests each entry, and the
-    // row it lands on is read as the store reads the record. Prepared once, as a floor should be.
+    // the caption's position. The floor reads the same stretch of the key index with SQLite
+    // alone, on a copy of the book whose schema has SQLite's own NOCASE in place of the book's
+    // order (the generated names are ASCII, so both orders agree): a range on the last name
+    // from the prefix to the next prefix, from the key of the current match on, with SQLite's
+    // LIKE on each entry, and the row it lands on read as the store reads the record.
+    // Prepared once, as a floor should be.
+    const QString copyPath = path + QStringLiteral(".nocase");
+    makeNocaseCopy(raw.handle(), copyPath);
+    RawConnection copy(copyPath);
     const int keyFields[] = {lname, fname, rs.fieldIndex(QStringLiteral("AC")),
                              rs.fieldIndex(QStringLiteral("City"))};
     const std::string keyColumns = "LName,FName,AC,City";
-    const std::string prefixWhere = std::string("LName LIKE ") + PrefixLike;
-    const std::string firstMatchSql = "SELECT " + keyColumns + ",* FROM Person WHERE " +
-                                      prefixWhere + " ORDER BY " + keyColumns + " LIMIT 1";
+    const std::string prefixWhere = std::string("LName < ") + PrefixEnd + " AND LName LIKE " + PrefixLike;
+    const std::string firstMatchSql = "SELECT " + keyColumns + ",* FROM Person WHERE LName >= " +
+                                      PrefixStart + " AND " + prefixWhere + " ORDER BY " +
+                                      keyColumns + " LIMIT 1";
     const std::string nextMatchSql = "SELECT " + keyColumns + ",* FROM Person WHERE (" +
                                      keyColumns + ") > (?1,?2,?3,?4) AND " + prefixWhere +
                                      " ORDER BY " + keyColumns + " LIMIT 1";
-    RawQuery firstMatch(raw.handle(), firstMatchSql.c_str());
-    RawQuery nextMatch(raw.handle(), nextMatchSql.c_str());
+    RawQuery firstMatch(copy.handle(), firstMatchSql.c_str());
+    RawQuery nextMatch(copy.handle(), nextMatchSql.c_str());
     auto storeKey = [&](const RecordSet& set) {
         QStringList key;
         for (const int field : keyFields)
@@ -553,11 +592,15 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         RecordSet cold(*db, person);
         auto start = Clock::now();
         cold.findFirst(prefixCriterion);
-        check(!cold.noMatch(), "FindFirst on the prefix finds a record");
-        qint32 position = cold.absolutePosition();
         figures["FindFirst pfx"].store.push_back(msSince(start));
+        check(!cold.noMatch(), "FindFirst on the prefix finds a record");
+        // The caption's position of the record found, which the find did not walk to.
+        start = Clock::now();
+        qint32 position = cold.absolutePosition();
+        figures["pfx position"].store.push_back(msSince(start));
+        timeFloor(figures["pfx position"], after, middleRowid);
 
-        // The floor only finds the record; the store also counts its position for the caption.
+        // The floor finds the record as the store does.
         start = Clock::now();
         check(firstMatch.step(), "the floor finds a record with the prefix");
         g_sink = g_sink + firstMatch.readRow();
@@ -673,11 +716,12 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     }
 
     for (const char* op : {"open", "MoveNext", "MoveLast", "MovePrevious", "Bookmark mid",
-                           "FindFirst", "FindFirst mid", "FindFirst pfx", "FindNext pfx",
+                           "FindFirst", "FindFirst mid", "FindFirst pfx", "pfx position", "FindNext pfx",
                            "FindNext worst", "FindNext end", "Update", "Update worst"}) {
         const Figure& f = figures[op];
         std::printf("%s\t%.6f\t%.6f\n", op, median(f.store), median(f.floor));
     }
+    QFile::remove(copyPath);
     std::printf("matches\t%zu\n", matches);
     std::printf("peak\t%ld\n", peakMemoryKb());
     std::fflush(stdout);
@@ -735,9 +779,12 @@ Target targetFor(const std::string& op)
     // The middle rows show the worst case of counting a position; no target is set for them,
     // nor for the first find of the prefix, which lands near the middle too. The slowest of
     // a run is shown beside its median, which carries the target.
-    if (op.find(" mid") != std::string::npos || op.find(" worst") != std::string::npos ||
-        op == "FindFirst pfx")
+    if (op.find(" mid") != std::string::npos || op.find(" worst") != std::string::npos)
         return {"(none)", nullptr};
+    if (op == "pfx position")
+        return {"<= Bookmark mid", nullptr};
+    if (op == "FindFirst pfx" || op == "FindNext end")
+        return {"< 1 ms", [](double ms, double) { return ms < 1.0; }};
     if (op == "open")
         return {"< 100 ms", [](double ms, double) { return ms < 100.0; }};
     if (op.rfind("FindFirst", 0) == 0 || op.rfind("FindNext", 0) == 0)
@@ -759,16 +806,16 @@ void printReport(const std::vector<BookResult>& books, int reps, int findReps)
                 "VmHWM.\n"
                 "\"mid\": at a record near the middle of key order, whose position the record "
                 "set has to count for the caption.\n"
-                "\"pfx\": %s, then Find Next over every match (median of all steps; \"worst\" "
-                "the slowest;\n"
-                "\"end\" the Find Next after the last match), each with the caption's position. "
-                "Floor: SQLite's next\n"
-                "match in key order after a key, LIKE %s.\n"
+                "\"pfx\": %s, FindFirst alone, then its caption's position (\"pfx position\", floor: reading one\n"
+                "row, the figure to compare is \"Bookmark mid\"), then Find Next over every match (median of all\n"
+                "steps; \"worst\" the slowest; \"end\" the Find Next after the last match), each with the caption's\n"
+                "position. Floor: SQLite reading the same stretch of the key index, LName >= %s AND LName < %s\n"
+                "AND LIKE %s, on a copy of the book with SQLite's NOCASE order.\n"
                 "Update: saving Comments of the middle record, then back to it by lastModified "
                 "and its position;\n"
                 "floor: a bare UPDATE in its own transaction, synchronous=FULL, "
                 "journal_mode=DELETE.\n\n",
-                reps, findReps, TargetSize, PrefixCriterion, PrefixLike);
+                reps, findReps, TargetSize, PrefixCriterion, PrefixStart, PrefixEnd, PrefixLike);
     std::printf("%9s  %-15s %11s %11s %9s  %-15s %s\n", "contacts", "operation", "ms", "floor ms",
                 "ratio", "target", "result");
     for (const BookResult& book : books) {
