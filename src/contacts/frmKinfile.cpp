@@ -6,6 +6,7 @@
 #include "FindCriterion.h"
 #include "frmFind.h"
 #include "SlotRules.h"
+#include "ContactTransfer.h"
 #include "common/AppState.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
@@ -28,6 +29,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 
 namespace kinfile {
@@ -120,6 +124,7 @@ frmKinfile::frmKinfile(const Environment& env, AppState& state, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Kinfile"));
     setWindowIcon(programIcon());
+    setAcceptDrops(true); // vCard and CSV files dropped here are imported
     setFont(msSansSerif(8.25, true));
 
     auto* client = new QWidget(this);
@@ -178,6 +183,7 @@ void frmKinfile::buildSlots(QWidget* client)
             auto* memo = new QPlainTextEdit(client);
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             memo->setTabChangesFocus(true);
+            memo->viewport()->installEventFilter(this); // where a drop on the box arrives
             memo->setGeometry(twips(s.boxLeft), twips(s.boxTop), twips(s.boxWidth), twips(CommentsHeight));
             box = memo;
         } else {
@@ -255,6 +261,8 @@ void frmKinfile::buildMenus()
     mnuToolsCompact = addItem(mnuToolS, "mnuToolsCompact", "Compact Database");
     mnuToolsRepair = addItem(mnuToolS, "mnuToolsRepair", "Repair Database");
     // New Tools items come here, one addToolsRequest each, with a signal of their own.
+    addToolsRequest("mnuToolsImport", "Import Contacts...", &frmKinfile::importRequested);
+    addToolsRequest("mnuToolsExport", "Export Contacts...", &frmKinfile::exportRequested);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -560,8 +568,47 @@ bool frmKinfile::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+bool frmKinfile::takeContactFiles(QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QMimeData* mime = drop->mimeData();
+    if (!mime || !mime->hasUrls())
+        return false;
+    const QStringList files = contactFilesAmong(mime->urls());
+    if (files.isEmpty())
+        return false;
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop)
+        emit contactFilesDropped(files);
+    return true;
+}
+
+void frmKinfile::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!takeContactFiles(event))
+        QMainWindow::dragEnterEvent(event);
+}
+
+void frmKinfile::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!takeContactFiles(event))
+        QMainWindow::dragMoveEvent(event);
+}
+
+void frmKinfile::dropEvent(QDropEvent* event)
+{
+    if (!takeContactFiles(event))
+        QMainWindow::dropEvent(event);
+}
+
 bool frmKinfile::eventFilter(QObject* watched, QEvent* event)
 {
+    // Contact files dropped on a slot are imported, not pasted into it as a file name.
+    if (takeContactFiles(event))
+        return true;
     const int slot = slotOf(watched);
     if (slot < 0)
         return QMainWindow::eventFilter(watched, event);

@@ -64,10 +64,17 @@ signals:
     void dialerSetupRequested(); // Tools, Dialer Setup
     void dialRequested();        // Tools, Dial Phone Number
     void aboutRequested();       // Help, About
+    void importRequested();      // Tools, Import Contacts...
+    void exportRequested();      // Tools, Export Contacts...
+    // vCard or CSV files dropped on the window.
+    void contactFilesDropped(const QStringList& files);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildSlots(QWidget* client);
@@ -101,6 +108,8 @@ private:
     void reportFailure(const QString& what, const StoreError& error);
 
     int slotOf(QObject* object) const;
+    // Accepts a drag of contact files, and announces them when they are dropped.
+    bool takeContactFiles(QEvent* event);
 
     QMenu* mnuFile = nullptr;
     QMenu* mnuToolS = nullptr;

@@ -2,6 +2,7 @@
 
 #include "CreateContactDatabase.h"
 #include "Splash.h"
+#include "contacts/ContactTransfer.h"
 #include "contacts/frmKinfile.h"
 #include "dialer/frmDialSet.h"
 #include "dialer/frmDialer.h"
@@ -99,6 +100,8 @@ void Shell::wireWindows()
           [this] { return new frmDialer(m_env, m_state); });
     opens(&frmKinfile::aboutRequested, QStringLiteral("frmAbout"),
           [this] { return new frmAbout(m_env); });
+    // Import and export work on the contact window's book and read it again afterwards.
+    ContactTransfer::attach(m_env, m_state, m_contacts);
 }
 
 std::optional<std::array<QString, 12>> Shell::currentSlotTexts() const

@@ -343,7 +343,8 @@ void TestFrmKinfile::menus()
              (QStringList{s("Print Reports..."), s("-"), s("E&xit")}));
     QCOMPARE(texts(menuNamed(w, "mnuToolS")->actions()),
              (QStringList{s("Dialer Setup"), s("Dial Phone Number"), s("-"), s("Compact Database"),
-                          s("Repair Database")}));
+                          s("Repair Database"), s("-"), s("Import Contacts..."),
+                          s("Export Contacts...")}));
     QCOMPARE(texts(menuNamed(w, "mnuHelp")->actions()),
              (QStringList{s("&Contents"), s("&Search for Help On..."), s("Help On &Using Help"),
                           s("-"), s("&About")}));

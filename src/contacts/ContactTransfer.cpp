@@ -1,0 +1,205 @@
+#include "ContactTransfer.h"
+
+#include "DataControl.h"
+#include "common/AppState.h"
+#include "common/Environment.h"
+#include "contacts/frmKinfile.h"
+#include "exchange/ContactExchange.h"
+#include "store/Database.h"
+#include "store/StoreError.h"
+#include "ui/MessageService.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace kinfile {
+
+namespace {
+
+constexpr int ListedProblems = 10;
+
+QString listed(const QString& heading, const QList<ExchangeProblem>& problems)
+{
+    if (problems.isEmpty())
+        return QString();
+    QString text = QStringLiteral("\n\n") + heading;
+    for (qsizetype i = 0; i < problems.size() && i < ListedProblems; ++i)
+        text += QLatin1Char('\n') + problems[i].text();
+    if (problems.size() > ListedProblems)
+        text += QStringLiteral("\n... and %1 more.").arg(problems.size() - ListedProblems);
+    return text;
+}
+
+} // namespace
+
+QStringList contactFilesAmong(const QList<QUrl>& urls)
+{
+    QStringList files;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == u"vcf" || suffix == u"vcard" || suffix == u"csv")
+            files.append(path);
+    }
+    return files;
+}
+
+ContactTransfer::ContactTransfer(const Environment& env, AppState& state, frmKinfile* window)
+    : QObject(window), m_env(env), m_state(state), m_window(window)
+{
+    setObjectName(QStringLiteral("ContactTransfer"));
+    chooseImportFiles = [this] {
+        return QFileDialog::getOpenFileNames(
+            m_window, QStringLiteral("Import Contacts"), m_env.outputFolder(),
+            QStringLiteral("Contacts (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)"));
+    };
+    chooseExportFile = [this] {
+        QString filter;
+        QString path = QFileDialog::getSaveFileName(
+            m_window, QStringLiteral("Export Contacts"),
+            m_env.outputFolder() + QStringLiteral("/contacts.vcf"),
+            QStringLiteral("vCard (*.vcf);;CSV (*.csv)"), &filter);
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += filter.startsWith(u"CSV") ? QStringLiteral(".csv") : QStringLiteral(".vcf");
+        return path;
+    };
+}
+
+ContactTransfer* ContactTransfer::attach(const Environment& env, AppState& state, frmKinfile* window)
+{
+    auto* transfer = new ContactTransfer(env, state, window);
+    connect(window, &frmKinfile::importRequested, transfer, &ContactTransfer::chooseAndImport);
+    connect(window, &frmKinfile::exportRequested, transfer, &ContactTransfer::chooseAndExport);
+    connect(window, &frmKinfile::contactFilesDropped, transfer, &ContactTransfer::importFiles);
+    return transfer;
+}
+
+bool ContactTransfer::progress(QProgressDialog& dialog, qint64 done, qint64 total)
+{
+    dialog.setValue(total > 0 ? int(std::clamp<qint64>(done * 1000 / total, 0, 999)) : 0);
+    if (onProgress)
+        onProgress(dialog);
+    return !dialog.wasCanceled();
+}
+
+void ContactTransfer::chooseAndImport()
+{
+    const QStringList files = chooseImportFiles();
+    if (!files.isEmpty())
+        importFiles(files);
+}
+
+void ContactTransfer::importFiles(const QStringList& files)
+{
+    if (m_window->Data1->dataChanged()) {
+        m_env.messages->show(QStringLiteral("The contact on the screen has changes that are not "
+                                            "saved.\r\nClick Update to save them or Refresh to "
+                                            "drop them, then import again."),
+                             MessageStyle::Exclamation);
+        return;
+    }
+    QProgressDialog dialog(QStringLiteral("Importing contacts..."), QStringLiteral("Cancel"), 0, 1000, m_window);
+    dialog.setWindowTitle(QStringLiteral("Kinfile"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(progressDelayMs);
+    dialog.setAutoReset(false);
+    dialog.setValue(0);
+
+    QString message;
+    int style = MessageStyle::Information;
+    bool changed = false;
+    try {
+        OpenOptions options;
+        options.busyTimeoutMs = m_env.busyTimeoutMs;
+        auto db = Database::open(m_state.DatabasePath, options);
+        const ImportSummary summary = importContacts(
+            *db, files, ImportOptions{},
+            [&](qint64 done, qint64 total) { return progress(dialog, done, total); });
+        dialog.close();
+        if (summary.cancelled) {
+            message = QStringLiteral("The import was cancelled: the contact book is as it was.");
+        } else {
+            changed = summary.added + summary.updated > 0;
+            message = QStringLiteral("Import Contacts: ") + summary.text() +
+                      listed(QStringLiteral("Not imported:"), summary.problems) +
+                      listed(QStringLiteral("Read only in part:"), summary.warnings);
+            if (!summary.problems.isEmpty() || !summary.warnings.isEmpty())
+                style = MessageStyle::Exclamation;
+        }
+    } catch (const ExchangeError& e) {
+        message = QStringLiteral("Nothing was imported.\r\n") + e.message();
+        style = MessageStyle::Critical;
+    } catch (const StoreError& e) {
+        message = QStringLiteral("Nothing was imported.\r\n") + e.message();
+        style = MessageStyle::Critical;
+    }
+    dialog.close();
+    if (changed) {
+        try {
+            m_window->Data1->refresh();
+        } catch (const StoreError& e) {
+            message += QStringLiteral("\r\n\r\nThe contact book could not be read again: ") + e.message();
+        }
+    }
+    m_env.messages->show(message, style);
+}
+
+void ContactTransfer::chooseAndExport()
+{
+    const QString path = chooseExportFile();
+    if (!path.isEmpty())
+        exportTo(path);
+}
+
+void ContactTransfer::exportTo(const QString& path)
+{
+    const ExportFormat format =
+        QFileInfo(path).suffix().compare(u"csv", Qt::CaseInsensitive) == 0 ? ExportFormat::Csv : ExportFormat::VCard;
+    QProgressDialog dialog(QStringLiteral("Exporting contacts..."), QStringLiteral("Cancel"), 0, 1000, m_window);
+    dialog.setWindowTitle(QStringLiteral("Kinfile"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(progressDelayMs);
+    dialog.setAutoReset(false);
+    dialog.setValue(0);
+
+    QString message;
+    int style = MessageStyle::Information;
+    try {
+        OpenOptions options;
+        options.busyTimeoutMs = m_env.busyTimeoutMs;
+        auto db = Database::open(m_state.DatabasePath, options);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw ExchangeError(QStringLiteral("%1 cannot be written: %2")
+                                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+        const qint64 written = exportContacts(
+            *db, &file, format, [&](qint64 done, qint64 total) { return progress(dialog, done, total); });
+        if (dialog.wasCanceled()) {
+            file.cancelWriting();
+            message = QStringLiteral("The export was cancelled: no file was written.");
+        } else if (!file.commit()) {
+            throw ExchangeError(QStringLiteral("%1 cannot be written: %2")
+                                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+        } else {
+            message = QStringLiteral("Exported %1 contacts to %2.").arg(written).arg(QDir::toNativeSeparators(path));
+        }
+    } catch (const ExchangeError& e) {
+        message = QStringLiteral("The contacts were not exported.\r\n") + e.message();
+        style = MessageStyle::Critical;
+    } catch (const StoreError& e) {
+        message = QStringLiteral("The contacts were not exported.\r\n") + e.message();
+        style = MessageStyle::Critical;
+    }
+    dialog.close();
+    m_env.messages->show(message, style);
+}
+
+} // namespace kinfile

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QProgressDialog;
+
+namespace kinfile {
+
+struct AppState;
+struct Environment;
+class frmKinfile;
+
+// Tools, Import Contacts... and Export Contacts..., and vCard or CSV files dropped on the
+// contact window: the file dialog, a progress dialog whose Cancel leaves the book as it was,
+// a summary message at the end, and the record set read again after an import.
+class ContactTransfer final : public QObject
+{
+    Q_OBJECT
+public:
+    ContactTransfer(const Environment& env, AppState& state, frmKinfile* window);
+
+    // Makes the transfer for the window and connects it to the window's requests.
+    static ContactTransfer* attach(const Environment& env, AppState& state, frmKinfile* window);
+
+    void chooseAndImport();
+    void importFiles(const QStringList& files);
+    void chooseAndExport();
+    void exportTo(const QString& path);
+
+    // What asks the user for files (the file dialogs); tests answer in their place.
+    std::function<QStringList()> chooseImportFiles;
+    std::function<QString()> chooseExportFile;
+    // Called on each step of the progress dialog; tests press Cancel through it.
+    std::function<void(QProgressDialog&)> onProgress;
+    int progressDelayMs = 500; // a run shorter than this shows no progress dialog
+
+private:
+    bool progress(QProgressDialog& dialog, qint64 done, qint64 total);
+
+    const Environment& m_env;
+    AppState& m_state;
+    frmKinfile* m_window;
+};
+
+// The .vcf, .vcard and .csv files among dropped URLs; empty when there are none.
+QStringList contactFilesAmong(const QList<QUrl>& urls);
+
+} // namespace kinfile

@@ -1,0 +1,205 @@
+// Tools, Import Contacts... and Export Contacts..., and files dropped on the contact window:
+// what lands in the book, the summary the user reads, Cancel, and the record set read again.
+
+#include "contacts/ContactTransfer.h"
+#include "contacts/DataControl.h"
+#include "exchange/CardMapping.h"
+#include "exchange/VCardWriter.h"
+#include "store/RecordSet.h"
+#include "support/BookFiles.h"
+#include "support/ContactWindowFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QByteArray cards(int count, const char* lastName = "Card")
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        ContactFields c;
+        c[Field::FName] = QStringLiteral("First%1").arg(i);
+        c[Field::LName] = QString::fromUtf8(lastName);
+        c[Field::AC] = QStringLiteral("905");
+        c[Field::City] = QStringLiteral("Oakville");
+        c[Field::VPhone] = QStringLiteral("555-0101");
+        c[Field::Comments] = QStringLiteral("A note long enough to make the file a little larger.");
+        appendVCard(out, cardFromContact(c));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestContactTransfer final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.init(); }
+    void cleanup() { m_fixture.cleanup(); }
+
+    void menuItemsAtTheEndOfTools();
+    void importFromTheMenu();
+    void exportFromTheMenu();
+    void cancelLeavesTheBook();
+    void dropOnTheWindow();
+    void unsavedEditsComeFirst();
+
+private:
+    ContactTransfer* open(const QList<QStringList>& rows)
+    {
+        frmKinfile* w = m_fixture.openWindow(rows);
+        if (!w)
+            return nullptr;
+        return ContactTransfer::attach(*m_fixture.env, m_fixture.state, w);
+    }
+    QAction* item(const char* name)
+    {
+        return m_fixture.window->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    QString file(const char* name) { return m_fixture.dir->file(QString::fromLatin1(name)); }
+
+    ContactWindowFixture m_fixture;
+};
+
+void TestContactTransfer::menuItemsAtTheEndOfTools()
+{
+    QVERIFY(open({person(s("Ash"))}));
+    auto* tools = m_fixture.window->findChild<QMenu*>(QStringLiteral("mnuToolS"));
+    QStringList texts;
+    for (const QAction* a : tools->actions())
+        texts << (a->isSeparator() ? s("-") : a->text());
+    QCOMPARE(texts, (QStringList{s("Dialer Setup"), s("Dial Phone Number"), s("-"),
+                                 s("Compact Database"), s("Repair Database"), s("-"),
+                                 s("Import Contacts..."), s("Export Contacts...")}));
+}
+
+void TestContactTransfer::importFromTheMenu()
+{
+    ContactTransfer* t = open({person(s("Ash")), person(s("Card"), s("First0"), s("905"), s("Oakville"))});
+    QVERIFY(t);
+    QVERIFY(writeFileBytes(file("in.vcf"), cards(3)));
+    t->chooseImportFiles = [&] { return QStringList{file("in.vcf")}; };
+    item("mnuToolsImport")->trigger();
+
+    QCOMPARE(m_fixture.messages.texts().size(), 1);
+    const QString summary = m_fixture.messages.texts().front();
+    QVERIFY2(summary.startsWith(s("Import Contacts: 2 added, 0 updated, 1 skipped.")), qPrintable(summary));
+    QVERIFY2(summary.contains(s("Not imported:\nline 1: First0 Card: a contact with the same")), qPrintable(summary));
+    QCOMPARE(storedCount(m_fixture.databasePath()), 4);
+    // The record set was read again: the new contacts are there to move to.
+    QCOMPARE(m_fixture.window->Data1->recordset()->recordCount(), 4);
+
+    // A file that is no contact file: a clear message, nothing changed.
+    m_fixture.messages.clear();
+    QVERIFY(writeFileBytes(file("junk.csv"), QByteArray("\x00\x01\x02 not a list", 15)));
+    t->importFiles({file("junk.csv")});
+    QVERIFY2(m_fixture.messages.texts().value(0).startsWith(s("Nothing was imported.")),
+             qPrintable(m_fixture.shownTexts()));
+    QCOMPARE(storedCount(m_fixture.databasePath()), 4);
+}
+
+void TestContactTransfer::exportFromTheMenu()
+{
+    ContactTransfer* t = open({person(s("Ash")), person(s("Birch"), s("Bo"))});
+    QVERIFY(t);
+    t->chooseExportFile = [&] { return file("out.csv"); };
+    item("mnuToolsExport")->trigger();
+    QCOMPARE(m_fixture.messages.texts(), QStringList{s("Exported 2 contacts to ") + file("out.csv") + s(".")});
+    const QByteArray csv = fileBytes(file("out.csv"));
+    QVERIFY(csv.startsWith("FName,MI,LName,"));
+    QVERIFY(csv.contains("Ann,,Ash,") && csv.contains("Bo,,Birch,"));
+}
+
+void TestContactTransfer::cancelLeavesTheBook()
+{
+    ContactTransfer* t = open({person(s("Ash"))});
+    QVERIFY(t);
+    const QByteArray before = fileBytes(m_fixture.databasePath());
+    QVERIFY(writeFileBytes(file("big.vcf"), cards(20000)));
+    t->progressDelayMs = 0;
+    int steps = 0;
+    t->onProgress = [&](QProgressDialog& dialog) {
+        QVERIFY(dialog.isVisible());
+        if (++steps == 3)
+            QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton);
+    };
+    t->importFiles({file("big.vcf")});
+    QCOMPARE(steps, 3);
+    QCOMPARE(m_fixture.messages.texts(), QStringList{s("The import was cancelled: the contact book is as it was.")});
+    QCOMPARE(fileBytes(m_fixture.databasePath()), before);
+
+    // Export: Cancel leaves no file.
+    m_fixture.messages.clear();
+    steps = 0;
+    t->onProgress = [&](QProgressDialog& dialog) {
+        if (++steps == 1)
+            dialog.cancel();
+    };
+    t->importFiles({file("big.vcf")}); // now with no Cancel: 20,000 to export
+    t->onProgress = [&](QProgressDialog& dialog) { dialog.cancel(); };
+    t->exportTo(file("out.vcf"));
+    QCOMPARE(m_fixture.messages.texts().back(), s("The export was cancelled: no file was written."));
+    QVERIFY(!QFile::exists(file("out.vcf")));
+}
+
+void TestContactTransfer::dropOnTheWindow()
+{
+    QVERIFY(open({person(s("Ash"))}));
+    QVERIFY(writeFileBytes(file("dropped.vcf"), cards(2, "Dropped")));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(file("dropped.vcf")), QUrl::fromLocalFile(file("notes.txt"))});
+    mime.setText(file("dropped.vcf"));
+    auto* slot = qobject_cast<QLineEdit*>(m_fixture.window->txtFields[3]);
+    const QString text = slot->text();
+    const QPoint at = slot->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(slot, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(slot, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(slot->text(), text); // not pasted as a file name
+    QVERIFY2(m_fixture.messages.texts().value(0).startsWith(s("Import Contacts: 2 added")),
+             qPrintable(m_fixture.shownTexts()));
+    QCOMPARE(storedCount(m_fixture.databasePath()), 3);
+
+    // Files that are no contact files are not taken.
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(file("notes.txt"))});
+    QDragEnterEvent refused(at, Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    refused.ignore();
+    QCoreApplication::sendEvent(m_fixture.window, &refused);
+    QVERIFY(!refused.isAccepted());
+}
+
+void TestContactTransfer::unsavedEditsComeFirst()
+{
+    ContactTransfer* t = open({person(s("Ash"))});
+    QVERIFY(t);
+    m_fixture.typeIntoSlot(3, s("1 New Street"));
+    QVERIFY(writeFileBytes(file("in.vcf"), cards(1)));
+    t->importFiles({file("in.vcf")});
+    QVERIFY2(m_fixture.messages.texts().value(0).contains(s("not saved")), qPrintable(m_fixture.shownTexts()));
+    QCOMPARE(storedCount(m_fixture.databasePath()), 1);
+    QCOMPARE(m_fixture.window->slotText(3), s("1 New Street"));
+}
+
+QTEST_MAIN(TestContactTransfer)
+#include "tst_contacttransfer.moc"
