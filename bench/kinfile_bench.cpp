@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +29,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <unordered_set>
 #include <vector>
 
@@ -353,19 +353,25 @@ void makeNocaseCopy(sqlite3* book, const QString& copyPath)
     QFile::remove(copyPath);
     std::string schema;
     {
-        RawQuery table(book, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'Person'");
+        RawQuery table(book,
+                       "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'Person'");
         if (!table.step())
             fail("the book has no table Person");
-        schema = table.text(0).replace(QStringLiteral("kf_nocase"), QStringLiteral("NOCASE")).toStdString();
+        schema = table.text(0)
+                     .replace(QStringLiteral("kf_nocase"), QStringLiteral("NOCASE"))
+                     .toStdString();
     }
     sqlite3* copy = nullptr;
     const QByteArray name = QFile::encodeName(copyPath);
-    if (sqlite3_open_v2(name.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(name.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK)
         fail("cannot make the copy of the book");
     sqlite3_create_collation(copy, "kf_nocase", SQLITE_UTF8, nullptr, asciiNocase);
-    const std::string attach = "ATTACH '" + std::string(sqlite3_db_filename(book, "main")) + "' AS book";
-    const std::string fill = "PRAGMA synchronous=OFF; " + schema + "; " + attach +
-                             "; INSERT INTO main.Person SELECT * FROM book.Person ORDER BY rowid; DETACH book";
+    const std::string attach =
+        "ATTACH '" + std::string(sqlite3_db_filename(book, "main")) + "' AS book";
+    const std::string fill =
+        "PRAGMA synchronous=OFF; " + schema + "; " + attach +
+        "; INSERT INTO main.Person SELECT * FROM book.Person ORDER BY rowid; DETACH book";
     char* error = nullptr;
     if (sqlite3_exec(copy, fill.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string what = error ? error : "copying the book";
@@ -563,10 +569,11 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     const int keyFields[] = {lname, fname, rs.fieldIndex(QStringLiteral("AC")),
                              rs.fieldIndex(QStringLiteral("City"))};
     const std::string keyColumns = "LName,FName,AC,City";
-    const std::string prefixWhere = std::string("LName < ") + PrefixEnd + " AND LName LIKE " + PrefixLike;
-    const std::string firstMatchSql = "SELECT " + keyColumns + ",* FROM Person WHERE LName >= " +
-                                      PrefixStart + " AND " + prefixWhere + " ORDER BY " +
-                                      keyColumns + " LIMIT 1";
+    const std::string prefixWhere =
+        std::string("LName < ") + PrefixEnd + " AND LName LIKE " + PrefixLike;
+    const std::string firstMatchSql = "SELECT " + keyColumns +
+                                      ",* FROM Person WHERE LName >= " + PrefixStart + " AND " +
+                                      prefixWhere + " ORDER BY " + keyColumns + " LIMIT 1";
     const std::string nextMatchSql = "SELECT " + keyColumns + ",* FROM Person WHERE (" +
                                      keyColumns + ") > (?1,?2,?3,?4) AND " + prefixWhere +
                                      " ORDER BY " + keyColumns + " LIMIT 1";
@@ -715,9 +722,10 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         figures["Update worst"].floor = {*std::max_element(saves.floor.begin(), saves.floor.end())};
     }
 
-    for (const char* op : {"open", "MoveNext", "MoveLast", "MovePrevious", "Bookmark mid",
-                           "FindFirst", "FindFirst mid", "FindFirst pfx", "pfx position", "FindNext pfx",
-                           "FindNext worst", "FindNext end", "Update", "Update worst"}) {
+    for (const char* op :
+         {"open", "MoveNext", "MoveLast", "MovePrevious", "Bookmark mid", "FindFirst",
+          "FindFirst mid", "FindFirst pfx", "pfx position", "FindNext pfx", "FindNext worst",
+          "FindNext end", "Update", "Update worst"}) {
         const Figure& f = figures[op];
         std::printf("%s\t%.6f\t%.6f\n", op, median(f.store), median(f.floor));
     }
@@ -806,10 +814,14 @@ void printReport(const std::vector<BookResult>& books, int reps, int findReps)
                 "VmHWM.\n"
                 "\"mid\": at a record near the middle of key order, whose position the record "
                 "set has to count for the caption.\n"
-                "\"pfx\": %s, FindFirst alone, then its caption's position (\"pfx position\", floor: reading one\n"
-                "row, the figure to compare is \"Bookmark mid\"), then Find Next over every match (median of all\n"
-                "steps; \"worst\" the slowest; \"end\" the Find Next after the last match), each with the caption's\n"
-                "position. Floor: SQLite reading the same stretch of the key index, LName >= %s AND LName < %s\n"
+                "\"pfx\": %s, FindFirst alone, then its caption's position (\"pfx position\", "
+                "floor: reading one\n"
+                "row, the figure to compare is \"Bookmark mid\"), then Find Next over every match "
+                "(median of all\n"
+                "steps; \"worst\" the slowest; \"end\" the Find Next after the last match), each "
+                "with the caption's\n"
+                "position. Floor: SQLite reading the same stretch of the key index, LName >= %s "
+                "AND LName < %s\n"
                 "AND LIKE %s, on a copy of the book with SQLite's NOCASE order.\n"
                 "Update: saving Comments of the middle record, then back to it by lastModified "
                 "and its position;\n"

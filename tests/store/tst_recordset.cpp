@@ -1352,21 +1352,24 @@ try {
     QList<QStringList> rows;
     int n = 0;
     for (const char* name :
-         {"Alvarez", "Álvarez", "alvaro", "ÁLVARO", "Älva", "Ålund", "Albert", "Ölsen", "Olsen",
-          "Øster", "O'Brien", "o'brian", "Obrien", "Straße", "STRASSE", "strass", "Άλφα", "άλφα",
-          "Αλφα", "αλφάβητο", "Ά", "ά", "α", "Ωμέγα", "ωμέγα", "Ώρα", "Иванов", "иванова", "Ёлкин",
-          "Елкин", "王小明", "王", "李", "أحمد", "احمد", "إبراهيم", "İsmail", "ismail", "Işık",
-          "ışık", "Nguyễn", "Nguyen", "Mare", "Marek", "Mareb", "Marèa", "MARE", "Marf", "Mar",
-          "Ma1", "Zoë", "😀 Smile", "Ω"})
+         {"Alvarez", "Álvarez", "alvaro",  "ÁLVARO",   "Älva",   "Ålund",  "Albert",  "Ölsen",
+          "Olsen",   "Øster",   "O'Brien", "o'brian",  "Obrien", "Straße", "STRASSE", "strass",
+          "Άλφα",    "άλφα",    "Αλφα",    "αλφάβητο", "Ά",      "ά",      "α",       "Ωμέγα",
+          "ωμέγα",   "Ώρα",     "Иванов",  "иванова",  "Ёлкин",  "Елкин",  "王小明",  "王",
+          "李",      "أحمد",    "احمد",    "إبراهيم",  "İsmail", "ismail", "Işık",    "ışık",
+          "Nguyễn",  "Nguyen",  "Mare",    "Marek",    "Mareb",  "Marèa",  "MARE",    "Marf",
+          "Mar",     "Ma1",     "Zoë",     "😀 Smile",  "Ω"})
         rows.append(person(u(name), QStringLiteral("F%1").arg(n++)));
     Book book(rows);
     RecordSet& rs = book.rs();
 
     for (const char* p :
-         {"al*", "Ál*", "ÁL*", "alv*", "álv*", "ä*", "å*", "a*", "ö*", "o*", "ø*", "o'b*", "str*",
-          "straß*", "strass*", "ά*", "α*", "Ά*", "αλ*", "άλφα*", "ω*", "ώ*", "и*", "ив*", "ё*",
-          "е*", "王*", "王小*", "ا*", "أ*", "إ*", "i*", "İ*", "ı*", "ış*", "nguy*", "nguyễ*",
-          "mare*", "marè*", "mar*", "m?re*", "ma#*", "mar[e]*", "Mare", "Άλφα", "z*", "😀*", "*"}) {
+         {"al*",   "Ál*",  "ÁL*",     "alv*",  "álv*",   "ä*",     "å*",      "a*",
+          "ö*",    "o*",   "ø*",      "o'b*",  "str*",   "straß*", "strass*", "ά*",
+          "α*",    "Ά*",   "αλ*",     "άλφα*", "ω*",     "ώ*",     "и*",      "ив*",
+          "ё*",    "е*",   "王*",     "王小*", "ا*",     "أ*",     "إ*",      "i*",
+          "İ*",    "ı*",   "ış*",     "nguy*", "nguyễ*", "mare*",  "marè*",   "mar*",
+          "m?re*", "ma#*", "mar[e]*", "Mare",  "Άλφα",   "z*",     "😀*",      "*"}) {
         const QString pattern = u(p);
         QString literal = pattern;
         const QString criterion = u("LName Like '%1'").arg(literal.replace(u("'"), u("''")));
@@ -1437,8 +1440,9 @@ try {
 void TestRecordSet::saveLeavesUntouchedFieldsAsStored()
 try {
     Book book({person(u("Ash"), u("Ann"))});
-    book.db().execute(u("UPDATE Person SET Zip = X'00FF10', MI = CAST(X'41C328' AS TEXT), "
-                        "Comments = 'one' || char(13, 10) || 'two', Address = 'A' || char(13) || 'B'"));
+    book.db().execute(
+        u("UPDATE Person SET Zip = X'00FF10', MI = CAST(X'41C328' AS TEXT), "
+          "Comments = 'one' || char(13, 10) || 'two', Address = 'A' || char(13) || 'B'"));
     auto raw = [&] {
         Statement st(book.db().handle(),
                      u("SELECT typeof(Zip), hex(Zip), hex(MI), hex(Comments), hex(Address), FName "
