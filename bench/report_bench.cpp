@@ -132,18 +132,18 @@ int run(const QStringList& templateDirs, const QList<int>& sizes, int reps)
 
     std::vector<kinfile::ReportTemplate> templates;
     for (const char* name : {"mailaddr.rpt", "phnemail.rpt"}) {
-        QString error;
-        std::optional<kinfile::ReportTemplate> t;
+        std::optional<kinfile::Result<kinfile::ReportTemplate>> t;
         for (const QString& d : templateDirs) {
             const QString path = QDir(d).filePath(QString::fromLatin1(name));
             if (QFileInfo::exists(path)) {
-                t = kinfile::ReportTemplate::load(path, error);
+                t = kinfile::ReportTemplate::load(path);
                 break;
             }
         }
-        if (!t)
-            fail(std::string("cannot load ") + name + ": " + error.toStdString());
-        templates.push_back(*t);
+        if (!t || !*t)
+            fail(std::string("cannot load ") + name + ": " +
+                 (t ? t->errorText().toStdString() : std::string("not found")));
+        templates.push_back(**t);
     }
 
     std::vector<Figure> figures;

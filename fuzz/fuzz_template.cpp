@@ -37,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     const QString path = QStringLiteral("fuzz.rpt");
-    QString error;
-    std::optional<ReportTemplate> t = ReportTemplate::parse(text, path, error);
+    Result<ReportTemplate> t = ReportTemplate::parse(text, path);
     if (!t) {
-        FUZZ_CHECK(error.contains(path));
+        FUZZ_CHECK(t.errorText().contains(path));
         return 0;
     }
     FUZZ_CHECK(!t->title.isEmpty());
@@ -63,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ReportTemplate::FieldUse& use : std::as_const(t->fieldUses))
         FUZZ_CHECK(!use.name.isEmpty() && use.lineNumber >= 1 && use.lineNumber <= lineCount);
 
+    QString error;
     if (t->resolveFields(QStringLiteral("Person"), PersonFields, error)) {
         for (const QString& name : t->usedFields())
             FUZZ_CHECK(PersonFields.contains(name));

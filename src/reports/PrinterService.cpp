@@ -74,42 +74,36 @@ void PrinterService::clearPending()
 PrintJob::PrintJob() = default;
 PrintJob::~PrintJob() = default;
 
-bool PrinterService::endDoc(QString& error)
+Result<void> PrinterService::endDoc()
 {
     const QStringList lines = pendingLines();
     clearPending();
-    std::unique_ptr<PrintJob> job = openDefaultPrinter(QStringLiteral("Kinfile"), error);
+    Result<std::unique_ptr<PrintJob>> job = openDefaultPrinter(QStringLiteral("Kinfile"));
     if (!job)
-        return false;
-    if (!paintLines(lines, *job->printer, error))
-        return false;
-    return submit(*job, error);
+        return job.failure();
+    if (Result<void> painted = paintLines(lines, *(*job)->printer); !painted)
+        return painted;
+    return submit(**job);
 }
 
-std::unique_ptr<PrintJob> PrinterService::openDefaultPrinter(const QString& jobName, QString& error)
+Result<std::unique_ptr<PrintJob>> PrinterService::openDefaultPrinter(const QString& jobName)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        error = QStringLiteral("There is no default printer. Set up a printer and make it the "
-                               "default, then try again.");
-        return nullptr;
-    }
+    if (info.isNull())
+        return failure(QStringLiteral("There is no default printer. Set up a printer and make "
+                                      "it the default, then try again."));
     auto job = std::make_unique<PrintJob>();
     job->printerName = info.printerName();
     job->title = jobName;
     job->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    if (!job->printer->isValid()) {
-        error = printerFailedText(info.printerName());
-        return nullptr;
-    }
+    if (!job->printer->isValid())
+        return failure(printerFailedText(info.printerName()));
     // The pages are written to a file first and queued by submit(), which hears the queue's
     // answer; the printer's own page stays the page they are laid out on.
     const QPageLayout layout = job->printer->pageLayout();
     job->spoolDir = std::make_unique<QTemporaryDir>();
-    if (!job->spoolDir->isValid()) {
-        error = printerFailedText(info.printerName());
-        return nullptr;
-    }
+    if (!job->spoolDir->isValid())
+        return failure(printerFailedText(info.printerName()));
     job->spoolFile = job->spoolDir->filePath(QStringLiteral("job.pdf"));
     job->printer->setOutputFormat(QPrinter::PdfFormat);
     job->printer->setOutputFileName(job->spoolFile);
@@ -119,33 +113,27 @@ std::unique_ptr<PrintJob> PrinterService::openDefaultPrinter(const QString& jobN
     return job;
 }
 
-bool PrinterService::submit(PrintJob& job, QString& error)
+Result<void> PrinterService::submit(PrintJob& job)
 {
-    QString reason;
-    if (!spool(job.printerName, job.spoolFile, job.title, reason)) {
-        error = printerRefusedText(job.printerName, reason);
-        return false;
-    }
-    return true;
+    if (Result<void> spooled = spool(job.printerName, job.spoolFile, job.title); !spooled)
+        return failure(printerRefusedText(job.printerName, spooled.errorText()));
+    return {};
 }
 
-bool PrinterService::spool(const QString& printerName, const QString& file, const QString& title,
-                           QString& reason)
+Result<void> PrinterService::spool(const QString& printerName, const QString& file,
+                                   const QString& title)
 {
     const Cups* printing = cups();
-    if (!printing) {
-        reason = QStringLiteral("The printing system (CUPS) could not be loaded.");
-        return false;
-    }
+    if (!printing)
+        return failure(QStringLiteral("The printing system (CUPS) could not be loaded."));
     const QByteArray name = printerName.toUtf8();
     const QByteArray path = QFile::encodeName(file);
     const QByteArray jobTitle = title.toUtf8();
     const int id = printing->printFile(CUPS_HTTP_DEFAULT, name.constData(), path.constData(),
                                        jobTitle.constData(), 0, nullptr);
     if (id > 0)
-        return true;
-    reason = QString::fromUtf8(printing->lastErrorString());
-    return false;
+        return {};
+    return failure(QString::fromUtf8(printing->lastErrorString()));
 }
 
 QString PrinterService::askSaveFileName(const QString& proposedPath)
@@ -160,13 +148,11 @@ QString PrinterService::askSaveFileName(const QString& proposedPath)
     return dialog.selectedFiles().value(0);
 }
 
-bool paintLines(const QStringList& lines, QPagedPaintDevice& device, QString& error)
+Result<void> paintLines(const QStringList& lines, QPagedPaintDevice& device)
 {
     QPainter painter;
-    if (!painter.begin(&device)) {
-        error = QStringLiteral("The printer could not start the job.");
-        return false;
-    }
+    if (!painter.begin(&device))
+        return failure(QStringLiteral("The printer could not start the job."));
     const QFont font = forPrint(arial(10));
     painter.setFont(font);
     const QFontMetricsF metrics(font, &device);
@@ -186,9 +172,9 @@ bool paintLines(const QStringList& lines, QPagedPaintDevice& device, QString& er
     }
     ok = painter.end() && ok;
     if (!ok)
-        error = QStringLiteral("The printer failed while printing. Some lines may not have been "
-                               "printed.");
-    return ok;
+        return failure(QStringLiteral("The printer failed while printing. Some lines may not "
+                                      "have been printed."));
+    return {};
 }
 
 QString printerRefusedText(const QString& printerName, const QString& reason)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,18 +47,18 @@ public:
     virtual void print(const QString& text);
     // Prints a text and ends the line.
     virtual void printLine(const QString& text);
-    // Sends the lines printed since the last end as one job on the default printer. False,
+    // Sends the lines printed since the last end as one job on the default printer. Fails,
     // with a text for the user, when there is no default printer or it fails; the lines are
     // dropped either way, so the next document starts clean.
-    virtual bool endDoc(QString& error);
+    virtual Result<void> endDoc();
 
-    // The default printer, set up for one job under that name; null, with a text for the
-    // user, when there is none or it cannot be used.
-    virtual std::unique_ptr<PrintJob> openDefaultPrinter(const QString& jobName, QString& error);
+    // The default printer, set up for one job under that name; a text for the user when there
+    // is none or it cannot be used.
+    virtual Result<std::unique_ptr<PrintJob>> openDefaultPrinter(const QString& jobName);
 
-    // Hands a painted job to its printer. False, with a text for the user that names the
+    // Hands a painted job to its printer. Fails, with a text for the user that names the
     // printer, when the printer's queue does not take it: then nothing is printed.
-    bool submit(PrintJob& job, QString& error);
+    Result<void> submit(PrintJob& job);
 
     // Asks where to save a PDF, proposing `proposedPath`. Empty when the user cancels.
     virtual QString askSaveFileName(const QString& proposedPath);
@@ -66,9 +68,9 @@ public:
 
 protected:
     void clearPending();
-    // Puts the file in the printer's queue; false, with the queue's reason, when it refuses.
-    virtual bool spool(const QString& printerName, const QString& file, const QString& title,
-                       QString& reason);
+    // Puts the file in the printer's queue; the queue's reason when it refuses.
+    virtual Result<void> spool(const QString& printerName, const QString& file,
+                               const QString& title);
 
 private:
     QStringList m_lines;
@@ -77,8 +79,8 @@ private:
 };
 
 // Lays out lines of text on pages, one after another, wrapping those that are too wide.
-// False, with a text for the user, when the device cannot be painted on.
-bool paintLines(const QStringList& lines, QPagedPaintDevice& device, QString& error);
+// Fails, with a text for the user, when the device cannot be painted on.
+Result<void> paintLines(const QStringList& lines, QPagedPaintDevice& device);
 
 // The text for a printer that could not take a job.
 QString printerFailedText(const QString& printerName);

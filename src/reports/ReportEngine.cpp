@@ -28,22 +28,22 @@ void ReportEngine::setAction(qint16 action)
 bool ReportEngine::printReport()
 {
     m_lastError.clear();
-    QString error;
-    if (run(error))
+    const Result<void> done = run();
+    if (done)
         return true;
-    m_lastError = error;
-    m_env.messages->show(error, MessageStyle::Critical);
+    m_lastError = done.errorText();
+    m_env.messages->show(m_lastError, MessageStyle::Critical);
     return false;
 }
 
-bool ReportEngine::run(QString& error)
+Result<void> ReportEngine::run()
 {
-    std::optional<ReportTemplate> report = ReportTemplate::load(m_reportFileName, error);
+    Result<ReportTemplate> report = ReportTemplate::load(m_reportFileName);
     if (!report)
-        return false;
+        return report.failure();
     ReportRenderer renderer(std::move(*report), dataFiles(0), m_env.busyTimeoutMs);
-    if (!renderer.check(error))
-        return false;
+    if (QString error; !renderer.check(error))
+        return failure(error);
 
     switch (m_destination) {
     case ToWindow: {
@@ -52,17 +52,16 @@ bool ReportEngine::run(QString& error)
         preview->show();
         preview->raise();
         preview->activateWindow();
-        return true;
+        return {};
     }
     case ToPrinter:
-        return printReportOnDefaultPrinter(m_env, renderer, error);
+        return printReportOnDefaultPrinter(m_env, renderer);
     case ToFile:
-        return saveReportAsPdf(m_env, renderer, error);
+        return saveReportAsPdf(m_env, renderer);
     default:
-        error = QStringLiteral("The report cannot go to destination %1: it goes to 0 (a window), "
-                               "1 (the printer) or 2 (a file).")
-                    .arg(m_destination);
-        return false;
+        return failure(QStringLiteral("The report cannot go to destination %1: it goes to 0 "
+                                      "(a window), 1 (the printer) or 2 (a file).")
+                           .arg(m_destination));
     }
 }
 

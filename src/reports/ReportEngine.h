@@ -39,7 +39,7 @@ public:
     ReportPreview* lastPreview() const { return m_preview; }
 
 private:
-    bool run(QString& error);
+    Result<void> run();
 
     Environment m_env;
     QString m_reportFileName;

@@ -18,29 +18,32 @@ QString proposedPdfPath(const QString& folder, const QString& templatePath)
     return folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
 }
 
-bool saveReportAsPdf(const Environment& env, const ReportRenderer& renderer, QString& error)
+Result<void> saveReportAsPdf(const Environment& env, const ReportRenderer& renderer)
 {
     const QString path =
         env.printers->askSaveFileName(proposedPdfPath(env.outputFolder(), renderer.report().path));
     if (path.isEmpty())
-        return true;
+        return {};
     const BusyPointer busy;
-    return writeReportPdf(renderer, path, error);
+    QString error;
+    if (!writeReportPdf(renderer, path, error))
+        return failure(error);
+    return {};
 }
 
-bool printReportOnDefaultPrinter(const Environment& env, const ReportRenderer& renderer,
-                                 QString& error)
+Result<void> printReportOnDefaultPrinter(const Environment& env, const ReportRenderer& renderer)
 {
-    std::unique_ptr<PrintJob> job =
-        env.printers->openDefaultPrinter(renderer.report().title, error);
+    Result<std::unique_ptr<PrintJob>> job = env.printers->openDefaultPrinter(renderer.report().title);
     if (!job)
-        return false;
+        return job.failure();
+    PrintJob& opened = **job;
     const QPageLayout layout = renderer.pageLayout();
-    job->printer->setPageOrientation(layout.orientation());
+    opened.printer->setPageOrientation(layout.orientation());
     const BusyPointer busy;
-    if (!renderer.render(*job->printer, error))
-        return false;
-    return env.printers->submit(*job, error);
+    QString error;
+    if (!renderer.render(*opened.printer, error))
+        return failure(error);
+    return env.printers->submit(opened);
 }
 
 } // namespace kinfile

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QString>
 
 namespace kinfile {
@@ -11,12 +13,11 @@ class ReportRenderer;
 // name with ".pdf" in place of its extension.
 QString proposedPdfPath(const QString& folder, const QString& templatePath);
 
-// Asks where to save the report, then writes it there as a PDF. False, with a text for the
-// user, when it cannot be written; true when it is written or the user cancels.
-bool saveReportAsPdf(const Environment& env, const ReportRenderer& renderer, QString& error);
+// Asks where to save the report, then writes it there as a PDF. Fails, with a text for the
+// user, when it cannot be written; succeeds when it is written or the user cancels.
+Result<void> saveReportAsPdf(const Environment& env, const ReportRenderer& renderer);
 
 // Prints the report on the default printer, as one job.
-bool printReportOnDefaultPrinter(const Environment& env, const ReportRenderer& renderer,
-                                 QString& error);
+Result<void> printReportOnDefaultPrinter(const Environment& env, const ReportRenderer& renderer);
 
 } // namespace kinfile

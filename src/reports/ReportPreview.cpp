@@ -117,16 +117,14 @@ void ReportPreview::updatePageLabel()
 
 void ReportPreview::printReport()
 {
-    QString error;
-    if (!printReportOnDefaultPrinter(m_env, m_renderer, error))
-        m_env.messages->show(error, MessageStyle::Critical);
+    if (const Result<void> printed = printReportOnDefaultPrinter(m_env, m_renderer); !printed)
+        m_env.messages->show(printed.errorText(), MessageStyle::Critical);
 }
 
 void ReportPreview::saveAsPdf()
 {
-    QString error;
-    if (!saveReportAsPdf(m_env, m_renderer, error))
-        m_env.messages->show(error, MessageStyle::Critical);
+    if (const Result<void> saved = saveReportAsPdf(m_env, m_renderer); !saved)
+        m_env.messages->show(saved.errorText(), MessageStyle::Critical);
 }
 
 } // namespace kinfile

@@ -313,52 +313,43 @@ QString templateFaultText(const QString& path, int lineNumber, const QString& fa
         .arg(fault);
 }
 
-std::optional<ReportTemplate> ReportTemplate::load(const QString& path, QString& error)
+Result<ReportTemplate> ReportTemplate::load(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists()) {
-        error = QStringLiteral("The report template \"%1\" cannot be found.").arg(path);
-        return std::nullopt;
-    }
-    if (!info.isFile()) {
-        error = QStringLiteral("The report template \"%1\" cannot be read: it is not a file.").arg(path);
-        return std::nullopt;
-    }
+    if (!info.exists())
+        return failure(QStringLiteral("The report template \"%1\" cannot be found.").arg(path));
+    if (!info.isFile())
+        return failure(
+            QStringLiteral("The report template \"%1\" cannot be read: it is not a file.")
+                .arg(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("The report template \"%1\" cannot be read: %2.")
-                    .arg(path, file.errorString());
-        return std::nullopt;
-    }
-    if (file.size() > MaxTemplateBytes) {
-        error = QStringLiteral("The report template \"%1\" is too large to be a report template.")
-                    .arg(path);
-        return std::nullopt;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(QStringLiteral("The report template \"%1\" cannot be read: %2.")
+                           .arg(path, file.errorString()));
+    if (file.size() > MaxTemplateBytes)
+        return failure(
+            QStringLiteral("The report template \"%1\" is too large to be a report template.")
+                .arg(path));
     const QByteArray bytes = file.read(MaxTemplateBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("The report template \"%1\" cannot be read: %2.")
-                    .arg(path, file.errorString());
-        return std::nullopt;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return failure(QStringLiteral("The report template \"%1\" cannot be read: %2.")
+                           .arg(path, file.errorString()));
     QStringDecoder decode(QStringDecoder::Utf8);
     const QString text = decode(bytes);
-    if (decode.hasError()) {
-        error = QStringLiteral("The report template \"%1\" cannot be read: it is not UTF-8 text.")
-                    .arg(path);
-        return std::nullopt;
-    }
-    return parse(text, path, error);
+    if (decode.hasError())
+        return failure(
+            QStringLiteral("The report template \"%1\" cannot be read: it is not UTF-8 text.")
+                .arg(path));
+    return parse(text, path);
 }
 
-std::optional<ReportTemplate> ReportTemplate::parse(const QString& text, const QString& path,
-                                                    QString& error)
+Result<ReportTemplate> ReportTemplate::parse(const QString& text, const QString& path)
 {
     ReportTemplate out;
     out.path = path;
     Parser parser(path, out);
-    if (!parser.parse(text, error))
-        return std::nullopt;
+    if (QString error; !parser.parse(text, error))
+        return failure(error);
     return out;
 }
 

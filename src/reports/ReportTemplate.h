@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,11 +49,10 @@ struct ReportTemplate
     };
     QList<FieldUse> fieldUses; // every field the template names, in the order it names them
 
-    // Reads and parses the file; std::nullopt with a text for the user (naming the file,
-    // and the line when the fault is on one) when it is missing, unreadable or not valid.
-    static std::optional<ReportTemplate> load(const QString& path, QString& error);
-    static std::optional<ReportTemplate> parse(const QString& text, const QString& path,
-                                               QString& error);
+    // Reads and parses the file; a text for the user (naming the file, and the line when the
+    // fault is on one) when it is missing, unreadable or not valid.
+    static Result<ReportTemplate> load(const QString& path);
+    static Result<ReportTemplate> parse(const QString& text, const QString& path);
 
     // Checks every field name against the table's fields (without regard to letter case)
     // and spells each as the table does. False, with a text naming the line, when the table

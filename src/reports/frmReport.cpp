@@ -191,9 +191,8 @@ void frmReport::PrintCurrentRecord()
         printer.print(m_state.FieldNames.at(i) + QStringLiteral(": "));
         printer.printLine(texts->at(i));
     }
-    QString error;
-    if (!printer.endDoc(error))
-        m_env.messages->show(error, MessageStyle::Critical);
+    if (const Result<void> printed = printer.endDoc(); !printed)
+        m_env.messages->show(printed.errorText(), MessageStyle::Critical);
 }
 
 } // namespace kinfile

@@ -21,18 +21,16 @@ class RecordingPrinter final : public PrinterService
 public:
     explicit RecordingPrinter(QString outputDir) : m_outputDir(std::move(outputDir)) {}
 
-    bool endDoc(QString& error) override
+    Result<void> endDoc() override
     {
         jobs.append(pendingLines());
-        return PrinterService::endDoc(error);
+        return PrinterService::endDoc();
     }
 
-    std::unique_ptr<PrintJob> openDefaultPrinter(const QString& jobName, QString& error) override
+    Result<std::unique_ptr<PrintJob>> openDefaultPrinter(const QString& jobName) override
     {
-        if (!failWith.isEmpty()) {
-            error = failWith;
-            return nullptr;
-        }
+        if (!failWith.isEmpty())
+            return failure(failWith);
         auto job = std::make_unique<PrintJob>();
         job->printerName = QStringLiteral("Office Laser");
         job->title = jobName;
@@ -59,17 +57,15 @@ public:
     QStringList saveAnswers; // the answers to the save questions; empty: cancel
 
 protected:
-    bool spool(const QString& printerName, const QString& file, const QString& title,
-               QString& reason) override
+    Result<void> spool(const QString& printerName, const QString& file,
+                       const QString& title) override
     {
         (void)printerName;
-        if (!refuseWith.isEmpty()) {
-            reason = refuseWith;
-            return false;
-        }
+        if (!refuseWith.isEmpty())
+            return failure(refuseWith);
         printedFiles.append(file);
         jobNames.append(title);
-        return true;
+        return {};
     }
 
 private:

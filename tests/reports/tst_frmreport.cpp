@@ -399,12 +399,12 @@ void TestFrmReport::realQueueUnreachable()
     job.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     job.printer->setOutputFormat(QPrinter::PdfFormat);
     job.printer->setOutputFileName(job.spoolFile);
-    QString error;
-    QVERIFY(paintLines({s("FName: Ann")}, *job.printer, error));
+    QVERIFY(paintLines({s("FName: Ann")}, *job.printer).ok());
     PrinterService printers;
-    QVERIFY(!printers.submit(job, error));
-    QVERIFY2(error.startsWith(s("The printer \"Nowhere\" did not take the job")),
-             qPrintable(error));
+    const Result<void> submitted = printers.submit(job);
+    QVERIFY(!submitted);
+    QVERIFY2(submitted.errorText().startsWith(s("The printer \"Nowhere\" did not take the job")),
+             qPrintable(submitted.errorText()));
 }
 
 void TestFrmReport::contactWindowClosed()
@@ -518,9 +518,10 @@ void TestFrmReport::realPrinterWithoutDefault()
     printer.printLine(s("Ann"));
     printer.print(s("MI: "));
     QCOMPARE(printer.pendingLines(), (QStringList{s("FName: Ann"), s("MI: ")}));
-    QString error;
-    QVERIFY(!printer.endDoc(error));
-    QVERIFY2(error.startsWith(s("There is no default printer.")), qPrintable(error));
+    const Result<void> printed = printer.endDoc();
+    QVERIFY(!printed);
+    QVERIFY2(printed.errorText().startsWith(s("There is no default printer.")),
+             qPrintable(printed.errorText()));
     QVERIFY(printer.pendingLines().isEmpty());
 }
 

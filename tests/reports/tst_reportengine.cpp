@@ -520,8 +520,7 @@ void TestReportEngine::emojiAndWideScriptsPrint()
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_dir->file(s("lines.pdf")));
-        QString error;
-        if (!paintLines({s("LName: ") + line}, printer, error))
+        if (!paintLines({s("LName: ") + line}, printer))
             return -1;
         return inkOnFirstPage(m_dir->file(s("lines.pdf")));
     };

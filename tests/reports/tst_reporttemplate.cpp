@@ -59,9 +59,9 @@ void TestReportTemplate::shippedTemplates()
     QFETCH(QString, name);
     QFETCH(QString, title);
     QFETCH(QStringList, fields);
+    Result<ReportTemplate> t = ReportTemplate::load(shippedTemplate(name));
+    QVERIFY2(t, qPrintable(t.errorText()));
     QString error;
-    std::optional<ReportTemplate> t = ReportTemplate::load(shippedTemplate(name), error);
-    QVERIFY2(t, qPrintable(error));
     QVERIFY2(t->resolveFields(s("Person"), personFields(), error), qPrintable(error));
     QCOMPARE(t->title, title);
     QCOMPARE(t->sortFields, (QStringList{s("LName"), s("FName")}));
@@ -91,9 +91,8 @@ void TestReportTemplate::format()
                            "footer = left | Page {page} of {PAGES} | {date}\n"
                            "sort = lname , fname\n"
                            "column = Who | 2.5 | {lname}, {FName}\\n{City}\n");
-    QString error;
-    std::optional<ReportTemplate> t = ReportTemplate::parse(text, s("t.rpt"), error);
-    QVERIFY2(t, qPrintable(error));
+    Result<ReportTemplate> t = ReportTemplate::parse(text, s("t.rpt"));
+    QVERIFY2(t, qPrintable(t.errorText()));
     QCOMPARE(t->title, s("Tea {and} | cakes"));
     QVERIFY(t->landscape);
     QCOMPARE(t->footer[1].size(), 4);
@@ -107,6 +106,7 @@ void TestReportTemplate::format()
     QCOMPARE(t->columns[0].lineNumber, 8);
 
     // Names take the table's spelling.
+    QString error;
     QVERIFY2(t->resolveFields(s("Person"), personFields(), error), qPrintable(error));
     QCOMPARE(t->sortFields, (QStringList{s("LName"), s("FName")}));
     QCOMPARE(t->columns[0].lines[0].at(0).text, s("LName"));
@@ -144,8 +144,9 @@ void TestReportTemplate::faults()
 {
     QFETCH(QString, text);
     QFETCH(QString, messageHas);
-    QString error;
-    QVERIFY(!ReportTemplate::parse(text, s("/x/bad.rpt"), error));
+    const Result<ReportTemplate> t = ReportTemplate::parse(text, s("/x/bad.rpt"));
+    QVERIFY(!t);
+    const QString error = t.errorText();
     QVERIFY2(error.startsWith(s("The report template \"/x/bad.rpt\" ")), qPrintable(error));
     QVERIFY2(error.contains(messageHas), qPrintable(error));
 }
@@ -153,18 +154,21 @@ void TestReportTemplate::faults()
 void TestReportTemplate::unreadableFiles()
 {
     TempProgramDir dir;
-    QString error;
-    QVERIFY(!ReportTemplate::load(dir.file(s("none.rpt")), error));
+    auto loadFails = [](const QString& path) {
+        const Result<ReportTemplate> t = ReportTemplate::load(path);
+        return t ? QString() : t.errorText();
+    };
+    QString error = loadFails(dir.file(s("none.rpt")));
     QCOMPARE(error, s("The report template \"%1\" cannot be found.").arg(dir.file(s("none.rpt"))));
 
-    QVERIFY(!ReportTemplate::load(dir.path(), error));
+    error = loadFails(dir.path());
     QVERIFY2(error.contains(s("is not a file")), qPrintable(error));
 
     QFile latin1(dir.file(s("latin1.rpt")));
     QVERIFY(latin1.open(QIODevice::WriteOnly));
     latin1.write("Kinfile report 1\ntitle = Caf\xe9\n");
     latin1.close();
-    QVERIFY(!ReportTemplate::load(latin1.fileName(), error));
+    error = loadFails(latin1.fileName());
     QVERIFY2(error.contains(s("is not UTF-8 text")), qPrintable(error));
 }
 

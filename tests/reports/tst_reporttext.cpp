@@ -22,10 +22,9 @@ ReportTemplate templateWith(const QString& contents, const QString& header = {})
     if (!header.isEmpty())
         text += u("header = ") + header + u("\n");
     text += u("column = Heading | 1 | ") + contents + u("\n");
-    QString error;
-    const std::optional<ReportTemplate> report = ReportTemplate::parse(text, u("test.rpt"), error);
+    const Result<ReportTemplate> report = ReportTemplate::parse(text, u("test.rpt"));
     if (!report)
-        qFatal("%s", qPrintable(error));
+        qFatal("%s", qPrintable(report.errorText()));
     return *report;
 }
 

@@ -11,19 +11,16 @@ QString noPrinterText()
 
 } // namespace
 
-bool AbsentPrinter::endDoc(QString& error)
+Result<void> AbsentPrinter::endDoc()
 {
     clearPending();
-    error = noPrinterText();
-    return false;
+    return failure(noPrinterText());
 }
 
-std::unique_ptr<PrintJob> AbsentPrinter::openDefaultPrinter(const QString& jobName,
-                                                            QString& error)
+Result<std::unique_ptr<PrintJob>> AbsentPrinter::openDefaultPrinter(const QString& jobName)
 {
     (void)jobName;
-    error = noPrinterText();
-    return nullptr;
+    return failure(noPrinterText());
 }
 
 QString AbsentPrinter::askSaveFileName(const QString& proposedPath)

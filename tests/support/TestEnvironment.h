@@ -33,8 +33,8 @@ public:
 class AbsentPrinter final : public PrinterService
 {
 public:
-    bool endDoc(QString& error) override;
-    std::unique_ptr<PrintJob> openDefaultPrinter(const QString& jobName, QString& error) override;
+    Result<void> endDoc() override;
+    Result<std::unique_ptr<PrintJob>> openDefaultPrinter(const QString& jobName) override;
     QString askSaveFileName(const QString& proposedPath) override;
 };
 

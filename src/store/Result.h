@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace kinfile {
+
+// Why a call failed: an error number (a StoreErrorNumber where there is one, else 0) and the
+// text the user is shown.
+struct Failure
+{
+    int number = 0;
+    QString text;
+};
+
+// What a fallible call between modules gives back: its value, or why there is none. The
+// store's own calls throw StoreError instead; the module that catches one turns it into this.
+template <typename T>
+class [[nodiscard]] Result
+{
+public:
+    Result(T value) : m_value(std::move(value)) {}
+    Result(Failure failure) : m_failure(std::move(failure)) {}
+
+    bool ok() const { return m_value.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    T& value() { return *m_value; }
+    const T& value() const { return *m_value; }
+    T& operator*() { return *m_value; }
+    const T& operator*() const { return *m_value; }
+    T* operator->() { return &*m_value; }
+    const T* operator->() const { return &*m_value; }
+
+    const Failure& failure() const { return m_failure; }
+    const QString& errorText() const { return m_failure.text; }
+
+private:
+    std::optional<T> m_value;
+    Failure m_failure;
+};
+
+template <>
+class [[nodiscard]] Result<void>
+{
+public:
+    Result() = default;
+    Result(Failure failure) : m_failed(true), m_failure(std::move(failure)) {}
+
+    bool ok() const { return !m_failed; }
+    explicit operator bool() const { return ok(); }
+
+    const Failure& failure() const { return m_failure; }
+    const QString& errorText() const { return m_failure.text; }
+
+private:
+    bool m_failed = false;
+    Failure m_failure;
+};
+
+// A failure with no error number of its own, only a text for the user.
+inline Failure failure(QString text)
+{
+    return Failure{0, std::move(text)};
+}
+
+} // namespace kinfile
