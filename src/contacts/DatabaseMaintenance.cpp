@@ -48,7 +48,9 @@ void DatabaseMaintenance::reopen(const QString& path)
 
 bool DatabaseMaintenance::compact()
 {
-    const QString database = m_state.DatabasePath;
+    // A book that is a link is compacted where the link points, and the link stays.
+    const QString book = m_state.DatabasePath;
+    const QString database = resolveBookPath(book);
     // 1. The backup lies beside the book.
     const QString backup = backupPath();
     step("compact", 1);
@@ -90,7 +92,7 @@ bool DatabaseMaintenance::compact()
                         QFileInfo::exists(backup)
                             ? QStringLiteral("The old backup could not be deleted.")
                             : QStringLiteral("The file or its folder cannot be written.")));
-        reopen(database);
+        reopen(book);
         return false;
     }
     syncFolderOf(database);
@@ -110,7 +112,7 @@ bool DatabaseMaintenance::compact()
 
     // 7, 8. The record store opens the new file.
     step("compact", 7);
-    m_data.setDatabaseName(database);
+    m_data.setDatabaseName(book);
     step("compact", 8);
     try {
         m_data.refresh();
@@ -130,8 +132,9 @@ bool DatabaseMaintenance::repair()
 
     // 2. The engine repairs the file in place.
     step("repair", 2);
+    RepairResult result;
     try {
-        RepairDatabase(database);
+        result = RepairDatabase(database);
     } catch (const StoreError& e) {
         fail(QStringLiteral("The contact book could not be repaired."), e);
         reopen(database);
@@ -150,7 +153,31 @@ bool DatabaseMaintenance::repair()
     }
 
     // 5. Then it is compacted.
-    return compact();
+    const bool compacted = compact();
+    // A book that was rebuilt: the user learns where the file as it was is kept.
+    if (!result.damagedCopy.isEmpty())
+        m_env.messages->show(repairReport(result), MessageStyle::Information);
+    return compacted;
+}
+
+QString repairReport(const RepairResult& result)
+{
+    QString text = QStringLiteral("The contact book has been rebuilt with %1 contacts. The file as it was "
+                                  "before the repair has been kept as %2.")
+                       .arg(result.contacts)
+                       .arg(QDir::toNativeSeparators(result.damagedCopy));
+    if (result.textsKept > 0)
+        text += QStringLiteral("\n\n%1 texts were too long for their fields; each is kept whole in the "
+                               "contact's Comments.")
+                    .arg(result.textsKept);
+    if (result.columnsKept > 0)
+        text += QStringLiteral("\n\n%1 values of columns that the book has no field for are kept in the "
+                               "contacts' Comments.")
+                    .arg(result.columnsKept);
+    if (!result.tablesLost.isEmpty())
+        text += QStringLiteral("\n\nThese tables could not be read and are only in the kept file: %1.")
+                    .arg(result.tablesLost.join(QStringLiteral(", ")));
+    return text;
 }
 
 } // namespace kinfile

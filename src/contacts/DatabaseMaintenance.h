@@ -10,6 +10,7 @@ struct AppState;
 struct Environment;
 class DataControl;
 class StoreError;
+struct RepairResult;
 
 // Compact and Repair of the contact book, on the data control's open database. Whatever
 // step fails, the data stays whole in the database file or its backup, the user is told
@@ -37,5 +38,8 @@ private:
     const Environment& m_env;
     const AppState& m_state;
 };
+
+// What the user is told after a repair that rebuilt the book.
+QString repairReport(const RepairResult& result);
 
 } // namespace kinfile

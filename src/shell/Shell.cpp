@@ -44,7 +44,10 @@ bool Shell::Main()
     QApplication::processEvents();
 
     // 3. A new, empty book when there is none. A file that is there is never touched here.
-    if (!QFileInfo::exists(m_state.DatabasePath) && !QFileInfo(m_state.DatabasePath).isSymLink()) {
+    // A link whose file is missing gets its backup back (it lies beside that file), never a new
+    // book through the link.
+    if (!QFileInfo::exists(m_state.DatabasePath)) {
+        const bool dangling = QFileInfo(m_state.DatabasePath).isSymLink();
         // A compaction cut off after it renamed the book leaves the whole book in the
         // backup: that is put back, not replaced by an empty book.
         const QString backup = backupPathOf(m_state.DatabasePath);
@@ -65,7 +68,7 @@ bool Shell::Main()
                 QStringLiteral("The database file is not present.\r\nYour contacts have "
                                "been restored from the backup kinfile.bak."),
                 MessageStyle::Information);
-        else if (!CreateContactDatabase(m_env))
+        else if (!dangling && !CreateContactDatabase(m_env))
             return false;
     }
 

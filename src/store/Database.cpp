@@ -261,10 +261,22 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
     registerFunctions(raw);
 
     // Reading the schema is what tells a database from any other file, and what meets a
-    // lock held by another program. None of this writes to the file.
+    // lock held by another program. The probe is done before the journal mode is set: the
+    // engine changes a mode only with no statement open.
     try {
-        Statement probe(raw, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        probe.step();
+        {
+            Statement probe(raw, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            probe.step();
+        }
+        // A book left in WAL mode by another tool: the rows still in its log are moved into
+        // the file first, then the log goes.
+        {
+            Statement mode(raw, QStringLiteral("PRAGMA journal_mode"));
+            const bool wal = mode.step() && mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+            mode.reset();
+            if (wal)
+                db->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
         db->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
         db->execute(QStringLiteral("PRAGMA synchronous=FULL"));
         db->rebuildIndexesIfStale();

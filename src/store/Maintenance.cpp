@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -147,74 +149,334 @@ bool isSoundContactDatabase(const QString& file, QString* why)
 
 namespace {
 
-// Makes a salvaged row fit the table: key fields present, texts within their sizes.
-void fitRow(QVariantList& values)
+// The field of the book that a column of another layout fills, by name; -1 for none.
+int fieldNamed(const QString& column)
 {
     for (std::size_t i = 0; i < PersonFields.size(); ++i) {
-        QVariant& v = values[qsizetype(i)];
+        if (column.compare(QString::fromLatin1(PersonFields[i].name), Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+const int CommentsField = 11;
+
+qsizetype characters(const QString& text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        n += !text.at(i).isLowSurrogate();
+    return n;
+}
+
+QString firstCharacters(const QString& text, qsizetype count)
+{
+    qsizetype i = 0;
+    for (qsizetype n = 0; i < text.size() && n < count; ++n)
+        i += text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    return text.left(i);
+}
+
+// A row as the book holds it, from a row of the table with these columns: every value that
+// has a field of its own goes there; every other one, and every text too long for its field,
+// goes whole into Comments as a line that names its column.
+QVariantList contactRow(const QStringList& columns, const QVariantList& values, RepairResult& result)
+{
+    QVariantList out(qsizetype(PersonFields.size()));
+    QStringList lines;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QVariant v = values.value(i);
+        const int field = fieldNamed(columns.at(i));
+        if (field >= 0) {
+            out[field] = v;
+        } else if (!v.isNull() && !v.toString().isEmpty()) {
+            lines.append(columns.at(i) + QStringLiteral(": ") + v.toString());
+            ++result.columnsKept;
+        }
+    }
+    for (std::size_t i = 0; i < PersonFields.size(); ++i) {
+        QVariant& v = out[qsizetype(i)];
         if (!v.isNull() && v.toString().isEmpty())
             v = QVariant();
         const int size = PersonFields[i].size;
-        if (size > 0 && !v.isNull()) {
-            const QList<uint> cps = v.toString().toUcs4();
-            if (cps.size() > size)
-                v = QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()), size);
+        if (size > 0 && !v.isNull() && characters(v.toString()) > size) {
+            lines.append(QString::fromLatin1(PersonFields[i].name) + QStringLiteral(": ") + v.toString());
+            v = firstCharacters(v.toString(), size);
+            ++result.textsKept;
         }
+    }
+    if (!lines.isEmpty()) {
+        const QString comments = out.at(CommentsField).toString();
+        out[CommentsField] = (comments.isEmpty() ? QString() : comments + QLatin1Char('\n')) +
+                             lines.join(QLatin1Char('\n'));
     }
     for (const char* key : PrimeIndexFields) {
-        for (std::size_t i = 0; i < PersonFields.size(); ++i) {
-            if (QString::fromLatin1(PersonFields[i].name).compare(QString::fromLatin1(key), Qt::CaseInsensitive) == 0 &&
-                values[qsizetype(i)].isNull())
-                values[qsizetype(i)] = QStringLiteral(" ");
-        }
+        const int field = fieldNamed(QString::fromLatin1(key));
+        if (out.at(field).isNull())
+            out[field] = QStringLiteral(" ");
     }
+    return out;
 }
 
 QString keyText(const QVariantList& values)
 {
     QStringList parts;
-    for (const char* key : PrimeIndexFields) {
-        for (std::size_t i = 0; i < PersonFields.size(); ++i) {
-            if (QString::fromLatin1(PersonFields[i].name).compare(QString::fromLatin1(key), Qt::CaseInsensitive) == 0)
-                parts.append(values.at(qsizetype(i)).toString().toCaseFolded());
+    for (const char* key : PrimeIndexFields)
+        parts.append(values.at(fieldNamed(QString::fromLatin1(key))).toString().toCaseFolded());
+    return parts.join(QChar(0x1F));
+}
+
+// What the engine itself reads of a file: the tables it lists, and Person by column name.
+struct EngineRead
+{
+    bool opened = false;
+    QString person;           // the table's name as the file spells it; empty when absent
+    QStringList columns;      // Person's columns; empty when unknown
+    bool rowsRead = false;    // every row of Person was read
+    QList<SalvagedRow> rows;
+    QStringList otherTables;
+};
+
+EngineRead readWithEngine(const QString& file)
+{
+    EngineRead out;
+    sqlite3* db = nullptr;
+    try {
+        db = openRaw(file, SQLITE_OPEN_READONLY);
+    } catch (const StoreError&) {
+        return out;
+    }
+    RawCloser closer{db};
+    try {
+        Statement tables(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (tables.step()) {
+            const QString name = tables.text(0);
+            if (name.compare(QString::fromLatin1(PersonTable), Qt::CaseInsensitive) == 0)
+                out.person = name;
+            else if (!name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                out.otherTables.append(name);
+        }
+        out.opened = true;
+        if (out.person.isEmpty())
+            return out;
+        Statement columns(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+        columns.bind(1, QVariant(out.person));
+        while (columns.step())
+            out.columns.append(columns.text(0));
+        QStringList quoted;
+        for (const QString& c : out.columns)
+            quoted.append(quoteIdentifier(c));
+        Statement scan(db, QStringLiteral("SELECT rowid, %1 FROM %2").arg(quoted.join(QLatin1Char(',')),
+                                                                           quoteIdentifier(out.person)));
+        while (scan.step()) {
+            SalvagedRow row;
+            row.rowid = scan.int64(0);
+            for (int i = 0; i < out.columns.size(); ++i)
+                row.values.append(scan.value(i + 1));
+            out.rows.append(row);
+        }
+        out.rowsRead = true;
+    } catch (const StoreError&) {
+        out.rows.clear();
+    }
+    return out;
+}
+
+// A declared type as plain words and an optional size, else none: the new table is written
+// from what the engine reports of the old one, never from SQL text found in the file.
+QString plainType(const QString& type)
+{
+    static const QRegularExpression plain(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_ ]*(\\(\\s*[+-]?\\d+\\s*(,\\s*[+-]?\\d+\\s*)?\\))?$"));
+    return plain.match(type).hasMatch() ? type : QString();
+}
+
+// Copies a table of the old file into the new one: its columns, primary key, plain indexes and
+// every row, values as they were. False, with nothing of it left in the new file, when the old
+// table cannot be read whole.
+bool copyTable(sqlite3* from, sqlite3* to, const QString& table)
+{
+    const QString q = quoteIdentifier(table);
+    try {
+        QStringList columns;
+        QStringList definitions;
+        QMap<int, QString> key;
+        {
+            Statement info(from, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
+            info.bind(1, QVariant(table));
+            while (info.step()) {
+                const QString name = quoteIdentifier(info.text(0));
+                columns.append(name);
+                const QString type = plainType(info.text(1));
+                definitions.append(type.isEmpty() ? name : name + QLatin1Char(' ') + type);
+                if (info.int64(2) > 0)
+                    key.insert(int(info.int64(2)), name);
+            }
+        }
+        if (columns.isEmpty())
+            return false;
+        if (!key.isEmpty())
+            definitions.append(QStringLiteral("PRIMARY KEY (%1)").arg(key.values().join(QLatin1Char(','))));
+        Statement(to, QStringLiteral("CREATE TABLE %1 (%2)").arg(q, definitions.join(QLatin1Char(',')))).execute();
+
+        QStringList marks;
+        for (int i = 1; i <= columns.size(); ++i)
+            marks.append(QStringLiteral("?%1").arg(i));
+        const QByteArray select =
+            QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), q).toUtf8();
+        const QByteArray insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(q, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                                      .toUtf8();
+        sqlite3_stmt* read = nullptr;
+        sqlite3_stmt* write = nullptr;
+        int rc = sqlite3_prepare_v2(from, select.constData(), -1, &read, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(to, insert.constData(), -1, &write, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+            for (int i = 0; i < int(columns.size()); ++i)
+                sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
+            rc = sqlite3_step(write);
+            sqlite3_reset(write);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+        sqlite3_finalize(read);
+        sqlite3_finalize(write);
+        if (rc != SQLITE_DONE)
+            throw StoreError(StoreErrorNumber::Damaged, table);
+
+        // Indexes on plain columns come along; those on expressions are the file's own business.
+        Statement indexes(from, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1) WHERE origin = 'c'"));
+        indexes.bind(1, QVariant(table));
+        while (indexes.step()) {
+            const QString index = indexes.text(0);
+            QStringList indexed;
+            bool plain = true;
+            Statement parts(from, QStringLiteral("SELECT cid, name FROM pragma_index_info(?1) ORDER BY seqno"));
+            parts.bind(1, QVariant(index));
+            while (parts.step()) {
+                plain = plain && parts.int64(0) >= 0;
+                indexed.append(quoteIdentifier(parts.text(1)));
+            }
+            if (plain && !indexed.isEmpty())
+                Statement(to, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                  .arg(indexes.int64(1) ? QStringLiteral("UNIQUE ") : QString(),
+                                       quoteIdentifier(index), q, indexed.join(QLatin1Char(','))))
+                    .execute();
+        }
+        return true;
+    } catch (const StoreError&) {
+        sqlite3_exec(to, QStringLiteral("DROP TABLE IF EXISTS %1").arg(q).toUtf8().constData(), nullptr, nullptr,
+                     nullptr);
+        return false;
+    }
+}
+
+// A name beside the book for the file as it was: "kinfile-damaged.mdb", then "-damaged-2", ...
+QString damagedName(const QString& book)
+{
+    const QFileInfo info(book);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("-damaged");
+    QString name = stem + suffix;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = stem + QStringLiteral("-%1").arg(n) + suffix;
+    return name;
+}
+
+// Gives the file as it was a second name, so that the book's own name can take the new file
+// in one step and the old one is never the only thing lost. A link when the file system has
+// them, else a copy.
+void keepDamagedCopy(const QString& book, const QString& copy)
+{
+    const QByteArray from = QFile::encodeName(book);
+    const QByteArray to = QFile::encodeName(copy);
+    if (::link(from.constData(), to.constData()) != 0) {
+        if (!QFile::copy(book, copy) || !syncFile(copy)) {
+            QFile::remove(copy);
+            throw StoreError(StoreErrorNumber::IoError,
+                             QStringLiteral("The damaged file %1 could not be kept as %2, so it has been left as it "
+                                            "was.")
+                                 .arg(book, copy));
         }
     }
-    return parts.join(QChar(0x1F));
+    // A journal or write-ahead log belongs to the file as it was, never to the new one.
+    for (const char* companion : {"-journal", "-wal"}) {
+        const QString name = book + QString::fromLatin1(companion);
+        if (QFileInfo::exists(name))
+            QFile::rename(name, copy + QString::fromLatin1(companion));
+    }
+    QFile::remove(book + QStringLiteral("-shm"));
+    syncFolderOf(copy);
 }
 
 } // namespace
 
-qint64 RepairDatabase(const QString& file)
+QString resolveBookPath(const QString& path)
+{
+    QString current = path;
+    // A bounded walk, as a loop of links never ends.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        QString target = info.symLinkTarget();
+        if (target.isEmpty())
+            return current;
+        current = QDir::cleanPath(target);
+    }
+    return current;
+}
+
+RepairResult RepairDatabase(const QString& file)
 {
     using namespace StoreErrorNumber;
-    if (!QFileInfo::exists(file))
+    const QString book = resolveBookPath(file);
+    if (!QFileInfo::exists(book))
         throw StoreError(FileNotFound, file);
+    RepairResult result;
 
     // A sound file only has its indexes rebuilt. When that fails (an index that was built
     // with another text order may hold keys that are the same in ours), it is rebuilt from
     // its rows like a damaged one.
-    if (isSoundContactDatabase(file)) {
+    if (isSoundContactDatabase(book)) {
         try {
-            auto db = Database::open(file);
+            auto db = Database::open(book);
             db->execute(QStringLiteral("REINDEX"));
             Statement count(db->handle(), QStringLiteral("SELECT count(*) FROM Person"));
             count.step();
-            return count.int64(0);
+            result.contacts = count.int64(0);
+            return result;
         } catch (const StoreError&) {
         }
     }
 
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw StoreError(IoError, QStringLiteral("%1 could not be read: %2").arg(file, in.errorString()));
-    const QByteArray bytes = in.readAll();
-    in.close();
-    const SalvageResult salvaged = salvageRows(bytes, int(PersonFields.size()));
+    // What the engine reads is taken as it reads it; only what it cannot read is salvaged.
+    EngineRead engine = readWithEngine(book);
+    QStringList columns = engine.columns;
+    QList<SalvagedRow> rows = engine.rows;
+    if (!engine.rowsRead) {
+        if (columns.isEmpty()) {
+            for (const PersonFieldSpec& f : PersonFields)
+                columns.append(QString::fromLatin1(f.name));
+        }
+        QFile in(book);
+        if (!in.open(QIODevice::ReadOnly))
+            throw StoreError(IoError, QStringLiteral("%1 could not be read: %2").arg(book, in.errorString()));
+        const QByteArray bytes = in.readAll();
+        in.close();
+        rows = salvageRows(bytes, int(columns.size()), engine.person.isEmpty() ? QString::fromLatin1(PersonTable)
+                                                                             : engine.person)
+                   .rows;
+        result.salvaged = rows.size();
+    }
+    if (rows.isEmpty())
+        throw StoreError(engine.opened ? Damaged : NotADatabase,
+                         QStringLiteral("No contact could be read from %1, so it has been left as it was.")
+                             .arg(QDir::toNativeSeparators(book)));
 
     // Rebuilt from scratch beside the damaged file, then put in its place.
-    const QString temporary = temporaryBeside(file, "repair");
+    const QString temporary = temporaryBeside(book, "repair");
     removeQuietly(temporary);
-    qint64 written = 0;
     try {
         createContactBook(temporary);
         sqlite3* db = openRaw(temporary, SQLITE_OPEN_READWRITE);
@@ -226,32 +488,43 @@ qint64 RepairDatabase(const QString& file)
         QSet<qint64> rowids;
         QSet<QString> keys;
         const int city = 4;
-        for (SalvagedRow row : salvaged.rows) {
+        for (const SalvagedRow& row : rows) {
             // A rowid read twice (one of the two from a damaged cell): both rows are kept,
             // the second under a new rowid.
             const bool freshRowid = rowids.contains(row.rowid);
-            fitRow(row.values);
+            QVariantList values = contactRow(columns, row.values, result);
             // A repeated key gets the smallest change that makes it unique: a number after
             // the city, within the city's size.
-            QString key = keyText(row.values);
+            QString key = keyText(values);
             for (int n = 2; keys.contains(key); ++n) {
                 const QString suffix = QStringLiteral(" %1").arg(n);
-                QString c = row.values.at(city).toString();
+                const QString c = values.at(city).toString();
                 const int room = PersonFields[city].size - int(suffix.size());
-                row.values[city] = c.left(std::max(0, room)) + suffix;
-                key = keyText(row.values);
+                values[city] = firstCharacters(c, std::max(0, room)) + suffix;
+                key = keyText(values);
             }
             insert.reset();
             if (freshRowid)
                 insert.bind(1, QVariant());
             else
                 insert.bind(1, row.rowid);
-            for (int i = 0; i < row.values.size(); ++i)
-                insert.bind(i + 2, row.values.at(i));
+            for (int i = 0; i < values.size(); ++i)
+                insert.bind(i + 2, values.at(i));
             insert.execute();
             rowids.insert(freshRowid ? sqlite3_last_insert_rowid(db) : row.rowid);
             keys.insert(key);
-            ++written;
+            ++result.contacts;
+        }
+        // The other tables, where the engine reads them.
+        if (!engine.otherTables.isEmpty()) {
+            sqlite3* old = openRaw(book, SQLITE_OPEN_READONLY);
+            RawCloser oldCloser{old};
+            for (const QString& table : engine.otherTables) {
+                if (copyTable(old, db, table))
+                    result.tablesKept.append(table);
+                else
+                    result.tablesLost.append(table);
+            }
         }
         Statement(db, QStringLiteral("COMMIT")).execute();
     } catch (...) {
@@ -268,40 +541,47 @@ qint64 RepairDatabase(const QString& file)
         removeQuietly(temporary);
         throw StoreError(IoError, QStringLiteral("%1 could not be written to the disk.").arg(temporary));
     }
+    result.damagedCopy = damagedName(book);
     try {
-        renameReplacing(temporary, file);
+        keepDamagedCopy(book, result.damagedCopy);
+        renameReplacing(temporary, book);
     } catch (...) {
         removeQuietly(temporary);
         throw;
     }
-    QFile::remove(file + QStringLiteral("-journal"));
-    return written;
+    return result;
 }
 
 QString backupPathOf(const QString& databasePath)
 {
-    return QFileInfo(databasePath).path() + QStringLiteral("/kinfile.bak");
+    // Beside the file itself: a book reached through a link keeps its backup in its own folder.
+    return QFileInfo(resolveBookPath(databasePath)).absolutePath() + QStringLiteral("/kinfile.bak");
 }
 
 bool restoreBookFromBackup(const QString& databasePath, const QString& backupPath)
 {
-    if (QFileInfo::exists(databasePath) || !QFileInfo::exists(backupPath) ||
-        !isSoundContactDatabase(backupPath))
+    const QString book = resolveBookPath(databasePath);
+    if (QFileInfo::exists(book) || !QFileInfo::exists(backupPath) || !isSoundContactDatabase(backupPath))
         return false;
-    // A copy, so that the backup stays as it was until the next compaction.
-    const QString temporary = databasePath + QStringLiteral(".restore-tmp");
+    // The backup is the book as it was: it takes the book's name back, which needs no room on
+    // the disk. A copy only where a rename cannot work (another file system).
+    if (std::rename(QFile::encodeName(backupPath).constData(), QFile::encodeName(book).constData()) == 0) {
+        syncFolderOf(book);
+        return true;
+    }
+    const QString temporary = book + QStringLiteral(".restore-tmp");
     QFile::remove(temporary);
     if (!QFile::copy(backupPath, temporary) || !syncFile(temporary)) {
         QFile::remove(temporary);
         throw StoreError(StoreErrorNumber::IoError,
-                         QStringLiteral("%1 could not be copied to %2.").arg(backupPath, databasePath));
+                         QStringLiteral("%1 could not be copied to %2.").arg(backupPath, book));
     }
-    if (!QFile::rename(temporary, databasePath)) {
+    if (!QFile::rename(temporary, book)) {
         QFile::remove(temporary);
         throw StoreError(StoreErrorNumber::IoError,
-                         QStringLiteral("%1 could not be renamed to %2.").arg(temporary, databasePath));
+                         QStringLiteral("%1 could not be renamed to %2.").arg(temporary, book));
     }
-    syncFolderOf(databasePath);
+    syncFolderOf(book);
     return true;
 }
 

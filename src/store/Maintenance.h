@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,24 +13,47 @@ namespace kinfile {
 // missing or unreadable, or the destination exists.
 void CompactDatabase(const QString& source, const QString& destination);
 
-// The backup that Compact keeps of the book `databasePath`: "kinfile.bak" beside it.
+// The backup that Compact keeps of the book `databasePath`: "kinfile.bak" beside it (beside
+// the file a link points to, for a book that is a link).
 QString backupPathOf(const QString& databasePath);
 
 // When the book is missing but the backup of the last compaction is a sound book, as after
-// a compaction cut off by a crash, the backup is copied back as the book. False when there
+// a compaction cut off by a crash, the backup is renamed back as the book (copied only where
+// a rename cannot work, so that a nearly full disk is no obstacle). False when there
 // was nothing to restore; throws StoreError when restoring failed.
 bool restoreBookFromBackup(const QString& databasePath, const QString& backupPath);
 
-// Repairs a contact book in place. A sound file keeps its rows and has its indexes
-// rebuilt; a damaged one is rebuilt from every row that can still be read into a fresh
-// file, which then replaces it. Salvaged rows that break the primary key are mended
-// (a missing key field becomes a single space, a repeated key is made unique) rather
-// than dropped. Returns the number of rows in the repaired file.
-qint64 RepairDatabase(const QString& file);
+struct RepairResult
+{
+    qint64 contacts = 0;   // in the repaired book
+    qint64 salvaged = 0;   // of them, read from the file's pages without the engine
+    int textsKept = 0;     // texts too long for their field, kept whole in Comments
+    int columnsKept = 0;   // columns with no field of their own, kept in Comments
+    QStringList tablesKept; // other tables, carried over as they were
+    QStringList tablesLost; // other tables that could not be read (they are in the kept copy)
+    QString damagedCopy;   // the file as it was, kept beside the book; empty when repaired in place
+};
+
+// Repairs a contact book. A sound file keeps its rows and has its indexes rebuilt in place.
+// Any other is rebuilt into a fresh file, which then takes its name, while the file as it was
+// stays beside it under a name that says it is damaged. The Person table is read by the engine
+// where it can be, by column name, every row and column kept: what has no field of its own,
+// and texts too long for their field, go whole into Comments as labelled lines. Only when the
+// engine cannot read the table are its pages read by bytes. Other tables come along as they
+// were where the engine reads them. Salvaged rows that break the primary key are mended (a
+// missing key field becomes a single space, a repeated key is made unique) rather than
+// dropped. A file in which no contact at all can be found is left as it was, and the repair
+// fails (StoreError). A symbolic link is followed: the file it points to is repaired, in its
+// own folder, and the link stays.
+RepairResult RepairDatabase(const QString& file);
 
 // A file that exists, opens as a database with the table of contacts, and whose pages
 // and rows check out.
 bool isSoundContactDatabase(const QString& file, QString* why = nullptr);
+
+// The file a book's path names: the end of a chain of symbolic links (which need not exist
+// yet), or the path itself.
+QString resolveBookPath(const QString& path);
 
 // Syncs a file's contents, and its folder's entry, to the disk.
 bool syncFile(const QString& path);

@@ -3,22 +3,28 @@
 #include <QSet>
 #include <QString>
 
+#include <cstring>
 #include <optional>
 
 namespace kinfile {
 
 namespace {
 
+// Bytes of the file. Every read is checked: past either end it gives nothing.
 struct Reader
 {
     const unsigned char* data;
     qsizetype size;
 
-    quint32 u16(qsizetype at) const { return (quint32(data[at]) << 8) | data[at + 1]; }
+    bool has(qsizetype at, qsizetype n) const { return at >= 0 && n >= 0 && at <= size && n <= size - at; }
+    quint32 u8(qsizetype at) const { return has(at, 1) ? data[at] : 0; }
+    quint32 u16(qsizetype at) const { return has(at, 2) ? (quint32(data[at]) << 8) | data[at + 1] : 0; }
     quint32 u32(qsizetype at) const
     {
-        return (quint32(data[at]) << 24) | (quint32(data[at + 1]) << 16) |
-               (quint32(data[at + 2]) << 8) | data[at + 3];
+        if (!has(at, 4))
+            return 0;
+        return (quint32(data[at]) << 24) | (quint32(data[at + 1]) << 16) | (quint32(data[at + 2]) << 8) |
+               data[at + 3];
     }
 };
 
@@ -28,7 +34,7 @@ std::optional<quint64> varint(const unsigned char* p, qsizetype end, qsizetype& 
 {
     quint64 v = 0;
     for (int i = 0; i < 9; ++i) {
-        if (at >= end)
+        if (at < 0 || at >= end)
             return std::nullopt;
         const unsigned char b = p[at++];
         if (i == 8)
@@ -52,32 +58,98 @@ bool validPageSize(quint32 size)
     return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
 }
 
-QSet<quint32> freePages(const Reader& r, const Layout& l)
+constexpr unsigned char TableLeaf = 0x0D;
+constexpr unsigned char TableInterior = 0x05;
+constexpr unsigned char IndexLeaf = 0x0A;
+constexpr unsigned char IndexInterior = 0x02;
+
+struct Pages
+{
+    const Reader& r;
+    const Layout& l;
+
+    bool valid(quint32 page) const { return page >= 1 && page <= l.pages; }
+    qsizetype base(quint32 page) const { return qsizetype(page - 1) * l.pageSize; }
+    qsizetype header(quint32 page) const { return base(page) + (page == 1 ? 100 : 0); }
+    quint32 type(quint32 page) const { return valid(page) ? r.u8(header(page)) : 0; }
+};
+
+QSet<quint32> freePages(const Pages& p)
 {
     QSet<quint32> free;
-    if (r.size < 100)
+    if (p.r.size < 100)
         return free;
-    quint32 trunk = r.u32(32);
-    quint32 guard = 0;
-    while (trunk >= 1 && trunk <= l.pages && !free.contains(trunk) && guard++ < l.pages) {
+    quint32 trunk = p.r.u32(32);
+    // A trunk page holds the next trunk, a count, and that many leaf page numbers.
+    const quint32 room = quint32(std::max(0, p.l.usable - 8) / 4);
+    while (p.valid(trunk) && !free.contains(trunk)) {
         free.insert(trunk);
-        const qsizetype base = qsizetype(trunk - 1) * l.pageSize;
-        const quint32 count = r.u32(base + 4);
-        if (count > quint32(l.usable / 4))
-            break;
+        const qsizetype base = p.base(trunk);
+        const quint32 count = std::min(p.r.u32(base + 4), room);
         for (quint32 i = 0; i < count; ++i) {
-            const quint32 leaf = r.u32(base + 8 + qsizetype(i) * 4);
-            if (leaf >= 1 && leaf <= l.pages)
+            const quint32 leaf = p.r.u32(base + 8 + qsizetype(i) * 4);
+            if (p.valid(leaf))
                 free.insert(leaf);
         }
-        trunk = r.u32(base);
+        trunk = p.r.u32(base);
     }
     return free;
 }
 
-// Decodes a record into `columns` values; fails unless it holds exactly that many and
-// every length adds up.
-std::optional<QVariantList> decodeRecord(const QByteArray& payload, int columns)
+// The pages of one b-tree from its root: all of them, the leaves in order, and whether every
+// page on the way was of the tree's kind.
+struct Tree
+{
+    QSet<quint32> pages;
+    QList<quint32> leaves;
+    bool intact = true;
+};
+
+Tree walkTree(const Pages& p, quint32 root, const QSet<quint32>& free)
+{
+    Tree tree;
+    QList<quint32> stack{root};
+    unsigned char leafType = 0;
+    while (!stack.isEmpty()) {
+        const quint32 page = stack.takeLast();
+        if (!p.valid(page) || free.contains(page) || tree.pages.contains(page)) {
+            tree.intact = false;
+            continue;
+        }
+        const quint32 type = p.type(page);
+        const bool interior = type == TableInterior || type == IndexInterior;
+        const bool leaf = type == TableLeaf || type == IndexLeaf;
+        const unsigned char kind = (type == TableInterior || type == TableLeaf) ? TableLeaf : IndexLeaf;
+        if ((!interior && !leaf) || (leafType && kind != leafType)) {
+            tree.intact = false;
+            continue;
+        }
+        leafType = kind;
+        tree.pages.insert(page);
+        if (leaf) {
+            tree.leaves.append(page);
+            continue;
+        }
+        const qsizetype header = p.header(page);
+        const quint32 cells = p.r.u16(header + 3);
+        const qsizetype pointers = header + 12;
+        if (!p.r.has(pointers, qsizetype(cells) * 2) || pointers + qsizetype(cells) * 2 > p.base(page) + p.l.usable) {
+            tree.intact = false;
+            continue;
+        }
+        // Pushed right to left, so that the leaves come out in key order.
+        stack.append(p.r.u32(header + 8));
+        for (quint32 c = cells; c-- > 0;) {
+            const qsizetype cell = p.base(page) + p.r.u16(pointers + qsizetype(c) * 2);
+            stack.append(p.r.u32(cell));
+        }
+    }
+    return tree;
+}
+
+// Decodes a record into at most `columns` values (exactly that many when `exact`); fails
+// unless every length adds up.
+std::optional<QVariantList> decodeRecord(const QByteArray& payload, int columns, bool exact)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(payload.constData());
     const qsizetype n = payload.size();
@@ -94,132 +166,198 @@ std::optional<QVariantList> decodeRecord(const QByteArray& payload, int columns)
         if (types.size() > columns)
             return std::nullopt;
     }
-    if (types.size() != columns)
+    if (types.isEmpty() || (exact && types.size() != columns))
         return std::nullopt;
 
     QVariantList values;
     qsizetype body = qsizetype(*headerSize);
     for (quint64 t : types) {
         static const int intSizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
-        qsizetype len = 0;
-        if (t < 10)
-            len = intSizes[t];
-        else
-            len = qsizetype((t - (t % 2 ? 13 : 12)) / 2);
-        if (body + len > n)
+        const quint64 len = t < 10 ? quint64(intSizes[t]) : (t - 12) / 2;
+        if (len > quint64(n - body))
             return std::nullopt;
+        const qsizetype size = qsizetype(len);
         if (t == 0) {
             values.append(QVariant());
-        } else if (t >= 13 && t % 2 == 1) {
-            values.append(QString::fromUtf8(payload.constData() + body, len));
         } else if (t >= 12) {
-            values.append(QString::fromUtf8(payload.constData() + body, len));
+            values.append(QString::fromUtf8(payload.constData() + body, size));
         } else if (t == 8 || t == 9) {
             values.append(QString::number(t - 8));
         } else if (t == 7) {
-            values.append(QVariant()); // no column of ours holds a real number
+            quint64 bits = 0;
+            for (qsizetype i = 0; i < size; ++i)
+                bits = (bits << 8) | p[body + i];
+            double d = 0;
+            std::memcpy(&d, &bits, sizeof d);
+            values.append(QString::number(d, 'g', 17));
         } else {
             quint64 v = (p[body] & 0x80) ? ~quint64(0) : 0;
-            for (qsizetype i = 0; i < len; ++i)
+            for (qsizetype i = 0; i < size; ++i)
                 v = (v << 8) | p[body + i];
             values.append(QString::number(static_cast<qint64>(v)));
         }
-        body += len;
+        body += size;
     }
     if (body != n)
         return std::nullopt;
+    while (values.size() < columns)
+        values.append(QVariant());
     return values;
 }
 
-int scanLayout(const Reader& r, const Layout& l, int columns, const QSet<quint32>& free,
-               SalvageResult* out)
+// Reads the cells of one table leaf page; returns the rows that decoded.
+int readLeaf(const Pages& p, quint32 page, int columns, bool exact, const QSet<quint32>& free,
+             SalvageResult* out)
 {
-    // Overflow pages are content, not b-tree pages: note every chain first.
-    const int maxLocal = l.usable - 35;
-    const int minLocal = ((l.usable - 12) * 32 / 255) - 23;
+    const Reader& r = p.r;
+    const int usable = p.l.usable;
+    const int maxLocal = usable - 35;
+    const int minLocal = ((usable - 12) * 32 / 255) - 23;
+    const qsizetype base = p.base(page);
+    const qsizetype end = base + usable;
+    const qsizetype header = p.header(page);
+    if (header + 8 > end || r.u8(header) != TableLeaf)
+        return 0;
+    const quint32 cells = r.u16(header + 3);
+    const qsizetype pointers = header + 8;
+    if (pointers + qsizetype(cells) * 2 > end)
+        return 0;
     int good = 0;
-    for (quint32 page = 1; page <= l.pages; ++page) {
-        if (free.contains(page))
-            continue;
-        const qsizetype base = qsizetype(page - 1) * l.pageSize;
-        const qsizetype header = base + (page == 1 ? 100 : 0);
-        if (header + 8 > r.size || r.data[header] != 0x0D)
-            continue;
-        const quint32 cells = r.u16(header + 3);
-        const qsizetype pointers = header + 8;
-        if (pointers + qsizetype(cells) * 2 > base + l.usable)
-            continue;
-        for (quint32 c = 0; c < cells; ++c) {
-            const qsizetype cell = base + r.u16(pointers + qsizetype(c) * 2);
-            const qsizetype end = base + l.usable;
-            if (cell < pointers + qsizetype(cells) * 2 || cell >= end) {
-                if (out)
-                    ++out->damagedCells;
-                continue;
-            }
-            qsizetype at = cell;
-            const auto payloadSize = varint(r.data, end, at);
-            const auto rowid = varint(r.data, end, at);
-            if (!payloadSize || !rowid || *payloadSize > quint64(1) << 31) {
-                if (out)
-                    ++out->damagedCells;
-                continue;
-            }
-            const qsizetype total = qsizetype(*payloadSize);
-            qsizetype local = total;
-            if (total > maxLocal) {
-                local = minLocal + (total - minLocal) % (l.usable - 4);
-                if (local > maxLocal)
-                    local = minLocal;
-            }
-            if (at + local > end || (local < total && at + local + 4 > end)) {
-                if (out)
-                    ++out->damagedCells;
-                continue;
-            }
-            QByteArray payload(reinterpret_cast<const char*>(r.data + at), local);
-            bool broken = false;
-            if (local < total) {
-                quint32 next = r.u32(at + local);
-                QSet<quint32> seen;
-                while (payload.size() < total) {
-                    if (next < 1 || next > l.pages || seen.contains(next) || free.contains(next)) {
-                        broken = true;
-                        break;
-                    }
-                    seen.insert(next);
-                    const qsizetype ob = qsizetype(next - 1) * l.pageSize;
-                    const qsizetype take = std::min<qsizetype>(l.usable - 4, total - payload.size());
-                    payload.append(reinterpret_cast<const char*>(r.data + ob + 4), take);
-                    next = r.u32(ob);
-                }
-            }
-            if (broken) {
-                if (out)
-                    ++out->damagedCells;
-                continue;
-            }
-            const auto values = decodeRecord(payload, columns);
-            if (!values) {
-                // Rows of other tables (the schema's own among them) do not decode to
-                // `columns` values either; only count what looked like ours.
-                continue;
-            }
-            ++good;
+    for (quint32 c = 0; c < cells; ++c) {
+        const qsizetype cell = base + r.u16(pointers + qsizetype(c) * 2);
+        if (cell < pointers + qsizetype(cells) * 2 || cell >= end) {
             if (out)
-                out->rows.append({qint64(*rowid), page, *values});
+                ++out->damagedCells;
+            continue;
         }
+        qsizetype at = cell;
+        const auto payloadSize = varint(r.data, end, at);
+        const auto rowid = varint(r.data, end, at);
+        if (!payloadSize || !rowid || *payloadSize > quint64(1) << 31) {
+            if (out)
+                ++out->damagedCells;
+            continue;
+        }
+        const qsizetype total = qsizetype(*payloadSize);
+        qsizetype local = total;
+        if (total > maxLocal) {
+            local = minLocal + (total - minLocal) % (usable - 4);
+            if (local > maxLocal)
+                local = minLocal;
+        }
+        if (local > end - at || (local < total && 4 > end - at - local)) {
+            if (out)
+                ++out->damagedCells;
+            continue;
+        }
+        QByteArray payload(reinterpret_cast<const char*>(r.data + at), local);
+        bool broken = false;
+        if (local < total) {
+            quint32 next = r.u32(at + local);
+            QSet<quint32> seen;
+            while (payload.size() < total) {
+                if (!p.valid(next) || seen.contains(next) || free.contains(next)) {
+                    broken = true;
+                    break;
+                }
+                seen.insert(next);
+                const qsizetype ob = p.base(next);
+                const qsizetype take = std::min<qsizetype>(usable - 4, total - payload.size());
+                payload.append(reinterpret_cast<const char*>(r.data + ob + 4), take);
+                next = r.u32(ob);
+            }
+        }
+        if (broken) {
+            if (out)
+                ++out->damagedCells;
+            continue;
+        }
+        const auto values = decodeRecord(payload, columns, exact);
+        if (!values)
+            continue; // a row of another table, or damaged
+        ++good;
+        if (out)
+            out->rows.append({qint64(*rowid), page, *values});
+    }
+    return good;
+}
+
+// What the schema says of the table: its tree, and the pages every other tree claims.
+struct Owners
+{
+    bool schemaRead = false;
+    quint32 root = 0;
+    QSet<quint32> others;
+};
+
+Owners readSchema(const Pages& p, const QString& table, const QSet<quint32>& free)
+{
+    Owners owners;
+    const Tree schema = walkTree(p, 1, free);
+    owners.others = schema.pages;
+    SalvageResult rows;
+    for (quint32 leaf : schema.leaves)
+        readLeaf(p, leaf, 5, true, free, &rows);
+    QList<quint32> roots;
+    for (const SalvagedRow& row : rows.rows) {
+        const QString type = row.values.at(0).toString();
+        const quint32 root = row.values.at(3).toString().toUInt();
+        if (!p.valid(root) || root == 1)
+            continue;
+        if (type == QLatin1String("table") && row.values.at(1).toString().compare(table, Qt::CaseInsensitive) == 0)
+            owners.root = root;
+        else
+            roots.append(root);
+    }
+    owners.schemaRead = schema.intact && !rows.rows.isEmpty();
+    for (quint32 root : roots)
+        owners.others.unite(walkTree(p, root, free).pages);
+    return owners;
+}
+
+// The table's rows by one layout: from its own tree, and where that is not known whole,
+// from every table leaf that no other tree claims.
+int scanLayout(const Reader& r, const Layout& l, int columns, const QString& table, bool useSchema,
+               bool useFreeList, SalvageResult* out)
+{
+    const Pages p{r, l};
+    // The free list is named by the file's header: only a header that reads as one counts.
+    const QSet<quint32> free = useSchema && useFreeList ? freePages(p) : QSet<quint32>{};
+    Owners owners;
+    if (useSchema)
+        owners = readSchema(p, table, free);
+    int good = 0;
+    QSet<quint32> read;
+    bool whole = false;
+    if (owners.root) {
+        const Tree tree = walkTree(p, owners.root, free);
+        for (quint32 leaf : tree.leaves) {
+            if (p.type(leaf) != TableLeaf)
+                continue;
+            read.insert(leaf);
+            good += readLeaf(p, leaf, columns, false, free, out);
+        }
+        whole = tree.intact && owners.schemaRead;
+    }
+    if (out)
+        out->treeFound = whole;
+    if (whole)
+        return good;
+    for (quint32 page = 1; page <= l.pages; ++page) {
+        if (read.contains(page) || free.contains(page) || owners.others.contains(page) || p.type(page) != TableLeaf)
+            continue;
+        good += readLeaf(p, page, columns, true, free, out);
     }
     return good;
 }
 
 } // namespace
 
-SalvageResult salvageRows(const QByteArray& file, int columns)
+SalvageResult salvageRows(const QByteArray& file, int columns, const QString& table)
 {
     SalvageResult result;
     const Reader r{reinterpret_cast<const unsigned char*>(file.constData()), file.size()};
-    if (r.size < 512)
+    if (r.size < 512 || columns < 1)
         return result;
 
     // The header gives the page size; when it is damaged, the size that reads the most
@@ -229,26 +367,29 @@ SalvageResult salvageRows(const QByteArray& file, int columns)
     quint32 headerSize = r.u16(16);
     if (headerSize == 1)
         headerSize = 65536;
-    const int reserved = r.data[20];
+    const int reserved = int(r.u8(20));
     if (magic && validPageSize(headerSize) && reserved < 64) {
         candidates.append({int(headerSize), int(headerSize) - reserved, quint32(r.size / headerSize)});
     } else {
-        for (quint32 size = 512; size <= 65536; size *= 2)
-            candidates.append({int(size), int(size), quint32(r.size / size)});
-    }
-
-    const Layout* best = nullptr;
-    int bestRows = -1;
-    for (const Layout& l : candidates) {
-        const int rows = candidates.size() == 1 ? 0 : scanLayout(r, l, columns, {}, nullptr);
-        if (rows > bestRows) {
-            bestRows = rows;
-            best = &l;
+        for (quint32 size = 512; size <= 65536; size *= 2) {
+            if (r.size >= qsizetype(size))
+                candidates.append({int(size), int(size), quint32(r.size / size)});
         }
     }
-    const QSet<quint32> free = magic ? freePages(r, *best) : QSet<quint32>{};
+
+    const Layout* best = &candidates.front();
+    if (candidates.size() > 1) {
+        int bestRows = -1;
+        for (const Layout& l : candidates) {
+            const int rows = scanLayout(r, l, columns, table, false, false, nullptr);
+            if (rows > bestRows) {
+                bestRows = rows;
+                best = &l;
+            }
+        }
+    }
     result.pageSize = best->pageSize;
-    scanLayout(r, *best, columns, free, &result);
+    scanLayout(r, *best, columns, table, true, magic, &result);
     return result;
 }
 

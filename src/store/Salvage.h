@@ -2,13 +2,17 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QVariant>
 
 namespace kinfile {
 
-// Reads the rows of a database file page by page, without the engine: every table leaf
-// page that is not on the free list is decoded on its own, so that a damaged page loses
-// only the rows it holds. Used to rebuild a damaged contact book.
+// Reads the rows of one table of a database file page by page, without the engine: every
+// table leaf page of the table's tree that is not on the free list is decoded on its own, so
+// that a damaged page loses only the rows it holds. The tree is found from the schema on the
+// first page; where that or the tree is damaged, every table leaf page that no other table's
+// or index's tree claims is read too. Used to rebuild a damaged contact book. Every length
+// and offset read from the file is checked against the file: any bytes at all may come in.
 struct SalvagedRow
 {
     qint64 rowid = 0;
@@ -18,11 +22,15 @@ struct SalvagedRow
 
 struct SalvageResult
 {
-    QList<SalvagedRow> rows;      // rows with exactly `columns` values, in page order
+    QList<SalvagedRow> rows;      // in page order
     int pageSize = 0;
     int damagedCells = 0;         // cells that did not decode
+    bool treeFound = false;       // the schema named the table's tree and it read whole
 };
 
-SalvageResult salvageRows(const QByteArray& file, int columns);
+// `columns`: the table's columns. A row of the table's own tree may hold fewer values (it was
+// written before columns were added): the rest are Null. A row of a page of unknown owner is
+// taken only with exactly `columns` values.
+SalvageResult salvageRows(const QByteArray& file, int columns, const QString& table = QStringLiteral("Person"));
 
 } // namespace kinfile

@@ -8,6 +8,7 @@
 #include "common/AppState.h"
 #include "common/Environment.h"
 #include "shell/Shell.h"
+#include "store/Database.h"
 #include "store/Maintenance.h"
 #include "store/StoreError.h"
 #include "support/BookFiles.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 #include <chrono>
@@ -33,6 +35,7 @@
 #include <random>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kinfile;
@@ -124,6 +127,10 @@ private slots:
     void cutOffAtStep();
     void cutOffDuringCompaction_data();
     void cutOffDuringCompaction();
+
+    void compactAndRepairFollowALink();
+    void cutOffRepairOfOddBook_data();
+    void cutOffRepairOfOddBook();
 
 private:
     frmKinfile* openBook(int count, int longEvery = 0);
@@ -313,14 +320,19 @@ try {
     makeBook(f.databasePath(), 300, 20);
     const QStringList rows = bookRowTexts(f.databasePath());
     damageBook(f.databasePath());
+    const QByteArray damaged = fileBytes(f.databasePath());
     QVERIFY(f.openWindowOnFile());
     f.messages.clear();
 
     QVERIFY(menuItem(f.window, "mnuToolsRepair")->isEnabled());
     menuItem(f.window, "mnuToolsRepair")->trigger();
 
-    QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.shownTexts()));
-    QCOMPARE(entries(f.dir->path()), BothFiles);
+    // The user is told where the file as it was is kept; it is there, whole.
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().at(0).style, 64);
+    QVERIFY2(f.messages.shown().at(0).text.contains(s("kinfile-damaged.mdb")), qPrintable(f.shownTexts()));
+    QCOMPARE(entries(f.dir->path()), (QStringList{s("kinfile-damaged.mdb"), s("kinfile.bak"), s("kinfile.mdb")}));
+    QCOMPARE(fileBytes(f.dir->file(s("kinfile-damaged.mdb"))), damaged);
     QCOMPARE(integrityCheck(f.databasePath()), s("ok"));
     QVERIFY(isSoundContactDatabase(f.dir->file(s("kinfile.bak"))));
     const QStringList repaired = bookRowTexts(f.databasePath());
@@ -352,12 +364,23 @@ try {
     if (!sound)
         damageBook(backup);
     const QByteArray kept = fileBytes(backup);
+    struct stat backupFile
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(backup).constData(), &backupFile), 0);
 
     {
         Shell shell(*f.env);
         QVERIFY(shell.Main());
         QCOMPARE(f.messages.shown().size(), 1);
         if (sound) {
+            // The backup takes the book's name back: no copy, so no room on the disk is needed.
+            struct stat bookFile
+            {
+            };
+            QCOMPARE(::stat(QFile::encodeName(f.databasePath()).constData(), &bookFile), 0);
+            QCOMPARE(bookFile.st_ino, backupFile.st_ino);
+            QVERIFY(!QFileInfo::exists(backup));
             QCOMPARE(f.messages.shown().at(0).style, 64);
             QCOMPARE(bookRowTexts(f.databasePath()), rows);
             QCOMPARE(shell.contactWindow()->Data1->recordset()->recordCount(), 300);
@@ -369,7 +392,8 @@ try {
         QVERIFY(shell.contactWindow()->Data1->isOpen());
         QCOMPARE(integrityCheck(f.databasePath()), s("ok"));
     }
-    QCOMPARE(fileBytes(backup), kept);
+    if (!sound)
+        QCOMPARE(fileBytes(backup), kept);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -470,6 +494,163 @@ try {
           qPrintable(entries(dir).join(u' ')));
 
     verifyStartupFinds(dir, rows);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+// ---- Links and odd books ------------------------------------------------------------------
+
+namespace {
+
+QSet<QString> lastNames(const QString& path)
+{
+    QSet<QString> names;
+    auto db = Database::open(path);
+    Statement st(db->handle(), QStringLiteral("SELECT LName FROM Person"));
+    while (st.step())
+        names.insert(st.text(0).left(20));
+    return names;
+}
+
+// An odd book kind, or a book of that kind reached through a link from the program folder.
+const int LinkedBook = 100;
+
+} // namespace
+
+void TestCompact::compactAndRepairFollowALink()
+try {
+    // The book is a link to a file in another folder: both commands work on that file, in its
+    // folder, and the link stays a link to it.
+    TempProgramDir elsewhere;
+    const QString target = elsewhere.file(s("contacts.mdb"));
+    makeOddBook(target, OddBook::ThirteenColumns, 30);
+    QVERIFY(QFile::link(target, f.databasePath()));
+    QVERIFY(f.openWindowOnFile());
+    f.messages.clear();
+
+    menuItem(f.window, "mnuToolsRepair")->trigger();
+
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().at(0).style, 64);
+    QCOMPARE(QFileInfo(f.databasePath()).symLinkTarget(), target);
+    QCOMPARE(entries(f.dir->path()), QStringList{s("kinfile.mdb")});
+    QCOMPARE(entries(elsewhere.path()),
+             (QStringList{s("contacts-damaged.mdb"), s("contacts.mdb"), s("kinfile.bak")}));
+    QCOMPARE(storedCount(target), 30);
+
+    f.messages.clear();
+    insertContacts(f.databasePath(), {person(s("Through the link"))});
+    compactFromMenu();
+
+    QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.shownTexts()));
+    QCOMPARE(QFileInfo(f.databasePath()).symLinkTarget(), target);
+    QCOMPARE(entries(f.dir->path()), QStringList{s("kinfile.mdb")});
+    QCOMPARE(storedCount(target), 31);
+    QCOMPARE(storedCount(elsewhere.file(s("kinfile.bak"))), 31);
+    QCOMPARE(integrityCheck(target), s("ok"));
+    QVERIFY(f.window->Data1->isOpen());
+    QCOMPARE(f.window->Data1->databaseName(), f.databasePath());
+    QCOMPARE(f.window->Data1->recordset()->recordCount(), 31);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestCompact::cutOffRepairOfOddBook_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("kill");
+    const struct
+    {
+        const char* name;
+        int kind;
+    } kinds[] = {
+        {"column added", int(OddBook::AddedColumn)},
+        {"thirteen columns", int(OddBook::ThirteenColumns)},
+        {"no Comments", int(OddBook::NoComments)},
+        {"reversed columns", int(OddBook::ReorderedColumns)},
+        {"long texts", int(OddBook::LongTexts)},
+        {"damaged, with an archive", int(OddBook::WithArchive)},
+        {"write-ahead log", int(OddBook::WriteAheadLog)},
+        {"behind a link", LinkedBook},
+    };
+    for (const auto& k : kinds) {
+        for (int step : {1, 2, 3, 4})
+            QTest::addRow("%s, repair %d", k.name, step) << k.kind << s("repair:%1").arg(step);
+        for (int step : {2, 5, 6, 8})
+            QTest::addRow("%s, compact %d", k.name, step) << k.kind << s("compact:%1").arg(step);
+    }
+}
+
+void TestCompact::cutOffRepairOfOddBook()
+try {
+    QFETCH(int, kind);
+    QFETCH(QString, kill);
+    const QString dir = f.dir->path();
+    TempProgramDir elsewhere;
+    const bool linked = kind == LinkedBook;
+    const OddBook odd = linked ? OddBook::ThirteenColumns : OddBook(kind);
+    const QString book = linked ? elsewhere.file(s("contacts.mdb")) : f.databasePath();
+    const bool damaged = odd == OddBook::WithArchive;
+    // Enough contacts for the damaged book that its table has more than one leaf.
+    const int count = damaged ? 300 : 60;
+    makeOddBook(book, odd, count);
+    if (damaged)
+        zeroPageOfRow(book, 150);
+    if (linked)
+        QVERIFY(QFile::link(book, f.databasePath()));
+    const QByteArray original = fileBytes(book);
+
+    // What a repair that runs to its end makes of the book, on a copy.
+    QSet<QString> expected;
+    if (damaged) {
+        TempProgramDir trial;
+        QVERIFY(writeFileBytes(trial.databasePath(), original));
+        RepairDatabase(trial.databasePath());
+        expected = lastNames(trial.databasePath());
+    } else {
+        for (int i = 0; i < count; ++i)
+            expected.insert((i == 0 && odd == OddBook::LongTexts ? oddLastName(0) + s("-").repeated(152)
+                                                                 : oddLastName(i))
+                                .left(20));
+    }
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("KINFILE_CHILD_COMMAND"), s("repair"));
+    env.insert(s("KINFILE_CHILD_KILL"), kill);
+    env.insert(s("KINFILE_CHILD_DIR"), dir);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+             qPrintable(s("the step was not reached: ") + QString::fromLocal8Bit(child.readAllStandardError())));
+
+    // Start-up finds every contact, in the book as it was or as repaired; a copy kept of the
+    // file as it was holds it whole; a link stays a link.
+    ScriptedMessages messages;
+    TestEnvironment startEnv(dir, messages);
+    Shell shell(startEnv);
+    QVERIFY(shell.Main());
+    const bool untouched = fileBytes(book) == original;
+    // A book without Comments does not open until it is repaired.
+    if (!(untouched && odd == OddBook::NoComments))
+        QVERIFY2(shell.contactWindow()->Data1->isOpen(), qPrintable(messages.texts().join(u'\n')));
+    if (linked)
+        QCOMPARE(QFileInfo(f.databasePath()).symLinkTarget(), book);
+    if (!(damaged && untouched))
+        QCOMPARE(lastNames(book), expected);
+    const QString folder = QFileInfo(book).path();
+    for (const QString& name : entries(folder)) {
+        if (name.contains(s("-damaged")) && odd != OddBook::WriteAheadLog)
+            QCOMPARE(fileBytes(folder + u'/' + name), original);
+    }
+
+    // The user goes on: a repair and a compaction go through, and no contact is lost.
+    messages.clear();
+    QVERIFY2(shell.contactWindow()->maintenance().repair(), qPrintable(messages.texts().join(u'\n')));
+    QCOMPARE(lastNames(book), expected);
+    QCOMPARE(integrityCheck(book), s("ok"));
+    QVERIFY(isSoundContactDatabase(book));
 } catch (const StoreError& e) {
     failOn(e);
 }

@@ -13,6 +13,7 @@
 #include "support/TempProgramDir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -169,6 +170,16 @@ private slots:
     void repairDamagedBook();
     void repairMendsKeys();
 
+    void repairOddBook_data();
+    void repairOddBook();
+    void repairRefusesWhatHoldsNoContact_data();
+    void repairRefusesWhatHoldsNoContact();
+    void salvageSurvivesCraftedPages_data();
+    void salvageSurvivesCraftedPages();
+    void repairKeepsOtherTables();
+    void writeAheadLogBookOpens();
+    void repairFollowsALink();
+
 private:
     std::unique_ptr<TempProgramDir> m_dir;
     // A book of a few thousand contacts and what the salvage of the undamaged file reads.
@@ -303,7 +314,7 @@ try {
     QVERIFY(isSoundContactDatabase(path));
     QVERIFY(integrityCheck(path) != s("ok"));
 
-    QCOMPARE(RepairDatabase(path), qint64(300));
+    QCOMPARE(RepairDatabase(path).contacts, qint64(300));
 
     QCOMPARE(bookRows(path), rows);
     verifyContactBook(path, 300);
@@ -349,7 +360,7 @@ try {
     }
     QCOMPARE(integrityCheck(path) == s("ok"), loose);
 
-    QCOMPARE(RepairDatabase(path), qint64(rows.size()));
+    QCOMPARE(RepairDatabase(path).contacts, qint64(rows.size()));
 
     verifyContactBook(path, rows.size());
     QCOMPARE(keysByEmail(path).size(), rows.size());
@@ -479,8 +490,11 @@ try {
     const QString path = m_dir->databasePath();
     QVERIFY(writeFileBytes(path, bytes));
     qint64 written = -1;
+    QString damagedCopy;
     try {
-        written = RepairDatabase(path);
+        const RepairResult result = RepairDatabase(path);
+        written = result.contacts;
+        damagedCopy = result.damagedCopy;
     } catch (const StoreError& e) {
         QFAIL(qPrintable(s("page %1: %2").arg(page).arg(e.message())));
     }
@@ -500,7 +514,15 @@ try {
                                                .arg(missing.size())
                                                .arg(kept.size())
                                                .arg(missing.value(0).left(80))));
-    QCOMPARE(entries(m_dir->path()), QStringList{s("kinfile.mdb")});
+    // A file rebuilt stays beside the book as it was, whole; a change that left the file sound
+    // is mended in place.
+    if (damagedCopy.isEmpty()) {
+        QCOMPARE(entries(m_dir->path()), QStringList{s("kinfile.mdb")});
+    } else {
+        QCOMPARE(damagedCopy, m_dir->file(s("kinfile-damaged.mdb")));
+        QCOMPARE(entries(m_dir->path()), (QStringList{s("kinfile-damaged.mdb"), s("kinfile.mdb")}));
+        QCOMPARE(fileBytes(damagedCopy), bytes);
+    }
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -545,7 +567,7 @@ try {
     QVERIFY(writeFileBytes(path, bytes));
     QVERIFY(!isSoundContactDatabase(path));
 
-    QCOMPARE(RepairDatabase(path), qint64(rows.size()));
+    QCOMPARE(RepairDatabase(path).contacts, qint64(rows.size()));
 
     verifyContactBook(path, rows.size());
     const QMap<QString, QStringList> keys = keysByEmail(path);
@@ -579,6 +601,307 @@ try {
         }
         QVERIFY2(unchanged == 1, qPrintable(group.join(u',')));
     }
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+namespace {
+
+struct OddRow
+{
+    QString email;
+    QString address;
+    QVariant comments;
+};
+
+// The repaired book's rows by last name.
+QMap<QString, OddRow> oddRows(const QString& path)
+{
+    QMap<QString, OddRow> out;
+    auto db = Database::open(path);
+    Statement st(db->handle(), QStringLiteral("SELECT LName, Email, Address, Comments FROM Person"));
+    while (st.step())
+        out.insert(st.text(0), {st.text(1), st.text(2), st.value(3)});
+    return out;
+}
+
+} // namespace
+
+void TestMaintenance::repairOddBook_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("extra"); // the column that has no field of its own
+    QTest::newRow("a column added later") << int(OddBook::AddedColumn) << s("Birthday");
+    QTest::newRow("a thirteenth column") << int(OddBook::ThirteenColumns) << s("Created");
+    QTest::newRow("no Comments") << int(OddBook::NoComments) << QString();
+    QTest::newRow("columns in reverse order") << int(OddBook::ReorderedColumns) << QString();
+    QTest::newRow("texts longer than their fields") << int(OddBook::LongTexts) << QString();
+    QTest::newRow("write-ahead log") << int(OddBook::WriteAheadLog) << QString();
+}
+
+void TestMaintenance::repairOddBook()
+try {
+    // Books the engine reads whole, in layouts of other tools: every row and every value is
+    // kept, by column name, what has no field of its own in Comments.
+    QFETCH(int, kind);
+    QFETCH(QString, extra);
+    const int count = 40;
+    const QString path = m_dir->databasePath();
+    makeOddBook(path, OddBook(kind), count);
+    const QByteArray before = fileBytes(path);
+
+    const RepairResult result = RepairDatabase(path);
+
+    QCOMPARE(result.contacts, qint64(count));
+    QCOMPARE(result.salvaged, qint64(0));
+    verifyContactBook(path, count);
+    const QMap<QString, OddRow> rows = oddRows(path);
+    QCOMPARE(rows.size(), count);
+    const QString longName = oddLastName(0) + s("-").repeated(152);
+    const QString longAddress = s("Long Road ").repeated(60);
+    for (int i = 0; i < count; ++i) {
+        const bool cut = OddBook(kind) == OddBook::LongTexts && i == 0;
+        const QString name = cut ? longName.left(20) : oddLastName(i);
+        QVERIFY2(rows.contains(name), qPrintable(name));
+        const OddRow& row = rows.value(name);
+        QCOMPARE(row.email, s("odd%1@example.com").arg(i));
+        QCOMPARE(row.address, cut ? longAddress.left(40) : s("%1 Mill Lane").arg(i));
+        QStringList lines;
+        if (cut)
+            lines = QStringList{s("LName: ") + longName, s("Address: ") + longAddress};
+        else if (!extra.isEmpty() && (OddBook(kind) != OddBook::AddedColumn || i == 0 || i == count - 1))
+            lines = QStringList{s("%1: extra %2").arg(extra).arg(i)};
+        QCOMPARE(row.comments, lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n')));
+    }
+    QCOMPARE(result.textsKept, OddBook(kind) == OddBook::LongTexts ? 2 : 0);
+    if (OddBook(kind) == OddBook::WriteAheadLog) {
+        // Sound once it is out of its log: mended in place.
+        QVERIFY(result.damagedCopy.isEmpty());
+        QCOMPARE(entries(m_dir->path()), QStringList{s("kinfile.mdb")});
+    } else {
+        QCOMPARE(result.damagedCopy, m_dir->file(s("kinfile-damaged.mdb")));
+        QCOMPARE(entries(m_dir->path()), (QStringList{s("kinfile-damaged.mdb"), s("kinfile.mdb")}));
+        QCOMPARE(fileBytes(result.damagedCopy), before);
+    }
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestMaintenance::repairRefusesWhatHoldsNoContact_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("another program's file") << s("bytes");
+    QTest::newRow("another program's database") << s("database");
+    QTest::newRow("an empty table of another layout") << s("empty");
+    QTest::newRow("a book whose every page is wrecked") << s("wrecked");
+}
+
+void TestMaintenance::repairRefusesWhatHoldsNoContact()
+try {
+    QFETCH(QString, what);
+    const QString path = m_dir->databasePath();
+    if (what == s("bytes")) {
+        QByteArray bytes;
+        std::mt19937 random(7);
+        while (bytes.size() < 400 * 1024)
+            bytes.append(char(random() % 256));
+        QVERIFY(writeFileBytes(path, bytes));
+    } else if (what == s("database")) {
+        RawBook raw(path);
+        raw.exec(s("CREATE TABLE Notes (title TEXT, body TEXT)"));
+        for (int i = 0; i < 2000; ++i)
+            raw.exec(s("INSERT INTO Notes VALUES ('note %1', hex(randomblob(100)))").arg(i));
+    } else if (what == s("empty")) {
+        RawBook raw(path);
+        raw.exec(s(LooseTable).replace(s("Comments LONGTEXT"), s("Comments LONGTEXT, Created TEXT")));
+    } else {
+        makeBook(path, 300, 20);
+        QByteArray bytes = fileBytes(path);
+        const int pageSize = int(pragmaValue(path, "page_size"));
+        for (qsizetype at = 0; at < bytes.size(); at += pageSize)
+            bytes.replace(at, pageSize, QByteArray(pageSize, char(0x0D)));
+        QVERIFY(writeFileBytes(path, bytes));
+    }
+    const QByteArray before = fileBytes(path);
+    const QStringList files = entries(m_dir->path());
+
+    QString message;
+    const int number = errorOf([&] {
+        try {
+            RepairDatabase(path);
+        } catch (const StoreError& e) {
+            message = e.message();
+            throw;
+        }
+    });
+
+    QVERIFY(number != 0);
+    QVERIFY2(message.contains(s("No contact could be read")), qPrintable(message));
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(entries(m_dir->path()), files);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+namespace {
+
+// A file of 512-byte pages: page 1 the header and an empty schema, then the given pages.
+QByteArray craftedFile(const QList<QByteArray>& pages, quint32 freeTrunk = 0, quint32 freeCount = 0)
+{
+    QByteArray file(512, '\0');
+    std::memcpy(file.data(), "SQLite format 3", 16);
+    file[16] = 2;
+    file[18] = 1;
+    file[19] = 1;
+    file[21] = 64;
+    file[22] = 32;
+    file[23] = 32;
+    const quint32 total = quint32(pages.size() + 1);
+    auto put32 = [&](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = char(v >> (24 - 8 * i));
+    };
+    put32(28, total);
+    put32(32, freeTrunk);
+    put32(36, freeCount);
+    file[100] = char(0x0D); // the schema: a leaf with no cells
+    file[105] = 2;          // its cells would start at 512
+    for (QByteArray page : pages) {
+        page.resize(512, '\0');
+        file += page;
+    }
+    return file;
+}
+
+// A table leaf of one cell holding `record`, with rowid 1.
+QByteArray leafWith(const QByteArray& record)
+{
+    QByteArray page(512, '\0');
+    page[0] = char(0x0D);
+    page[4] = 1; // one cell
+    const qsizetype cell = 512 - (record.size() + 2);
+    page[5] = char(cell >> 8);
+    page[6] = char(cell & 0xFF);
+    page[8] = char(cell >> 8);
+    page[9] = char(cell & 0xFF);
+    page[cell] = char(record.size());
+    page[cell + 1] = 1;
+    page.replace(cell + 2, record.size(), record);
+    return page;
+}
+
+} // namespace
+
+void TestMaintenance::salvageSurvivesCraftedPages_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+
+    // A record header of one value whose serial type takes nine bytes.
+    const QByteArray hugeType = QByteArray::fromHex("0A" "FFFFFFFFFFFFFFFF7F" "41");
+    QTest::newRow("serial type of nine bytes") << craftedFile({leafWith(hugeType)}) << 1 << 0;
+    const QByteArray longType = QByteArray::fromHex("0A" "8080808080808080" "0D");
+    QTest::newRow("serial type in nine bytes, an empty text") << craftedFile({leafWith(longType)}) << 1 << 1;
+    const QByteArray text = QByteArray::fromHex("02" "0F" "41");
+    QTest::newRow("a sound one-value record") << craftedFile({leafWith(text)}) << 1 << 1;
+    QTest::newRow("a record longer than its page") << craftedFile({leafWith(QByteArray::fromHex("02" "8F7F" "41"))})
+                                                   << 1 << 0;
+    // A free-list trunk on the last page that claims as many leaves as fit in a page.
+    QByteArray trunk(512, '\0');
+    trunk[6] = 0;
+    trunk[7] = char(128);
+    QTest::newRow("free-list trunk on the last page") << craftedFile({leafWith(text), trunk}, 3, 1) << 1 << 1;
+    QTest::newRow("free-list trunk past the end") << craftedFile({leafWith(text)}, 0xFFFFFFFF, 1) << 1 << 1;
+    QByteArray interior(512, '\0');
+    interior[0] = char(0x05);
+    interior[3] = char(0xFF);
+    interior[4] = char(0xFF);
+    QTest::newRow("interior page with too many cells") << craftedFile({interior, leafWith(text)}) << 1 << 1;
+}
+
+void TestMaintenance::salvageSurvivesCraftedPages()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    const SalvageResult result = salvageRows(file, columns);
+    QCOMPARE(result.rows.size(), rows);
+    for (const SalvagedRow& r : result.rows)
+        QCOMPARE(r.values.size(), columns);
+}
+
+void TestMaintenance::repairKeepsOtherTables()
+try {
+    // A damaged book that also holds an archive of the same twelve columns: the archive is no
+    // source of contacts, and it stays a table of its own.
+    const QString path = m_dir->databasePath();
+    const int count = 300;
+    makeOddBook(path, OddBook::WithArchive, count);
+    const QMap<qint64, QString> before = bookRows(path);
+    zeroPageOfRow(path, 150);
+    QVERIFY(!isSoundContactDatabase(path));
+
+    const RepairResult result = RepairDatabase(path);
+
+    QVERIFY(result.contacts > count / 2 && result.contacts < count);
+    QCOMPARE(result.salvaged, result.contacts);
+    QCOMPARE(result.tablesKept, QStringList{s("Archive")});
+    verifyContactBook(path, result.contacts);
+    const QMap<qint64, QString> after = bookRows(path);
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        QCOMPARE(it.value(), before.value(it.key()));
+    auto db = Database::open(path);
+    Statement archived(db->handle(), s("SELECT count(*), count(DISTINCT LName) FROM Archive "
+                                       "WHERE LName LIKE 'Archived%'"));
+    QVERIFY(archived.step());
+    QCOMPARE(archived.int64(0), 500);
+    QCOMPARE(archived.int64(1), 500);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestMaintenance::writeAheadLogBookOpens()
+try {
+    // Left in WAL mode by another tool, half of its rows still only in the log: it opens, and
+    // from then on it is a book of the program's own journal mode with every row in the file.
+    const QString path = m_dir->databasePath();
+    makeOddBook(path, OddBook::WriteAheadLog, 40);
+    QVERIFY(QFileInfo(path + s("-wal")).size() > 0);
+    {
+        auto db = Database::open(path);
+        Statement mode(db->handle(), s("PRAGMA journal_mode"));
+        QVERIFY(mode.step());
+        QCOMPARE(mode.text(0), s("delete"));
+        RecordSet person(*db, s("Person"));
+        QCOMPARE(person.recordCount(), 40);
+    }
+    QVERIFY(!QFileInfo::exists(path + s("-wal")));
+    QCOMPARE(bookRows(path).size(), 40);
+    QVERIFY(isSoundContactDatabase(path));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestMaintenance::repairFollowsALink()
+try {
+    // The book is a link to a file elsewhere: that file is repaired in its own folder, and the
+    // link stays a link to it.
+    TempProgramDir elsewhere;
+    const QString target = elsewhere.file(s("contacts.mdb"));
+    makeOddBook(target, OddBook::ThirteenColumns, 20);
+    const QString link = m_dir->databasePath();
+    QVERIFY(QFile::link(target, link));
+
+    const RepairResult result = RepairDatabase(link);
+
+    QCOMPARE(result.contacts, qint64(20));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(result.damagedCopy, elsewhere.file(s("contacts-damaged.mdb")));
+    QCOMPARE(entries(m_dir->path()), QStringList{s("kinfile.mdb")});
+    QCOMPARE(entries(elsewhere.path()), (QStringList{s("contacts-damaged.mdb"), s("contacts.mdb")}));
+    verifyContactBook(link, 20);
 } catch (const StoreError& e) {
     failOn(e);
 }

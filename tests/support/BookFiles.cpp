@@ -5,6 +5,10 @@
 #include "support/TempProgramDir.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -61,6 +65,187 @@ void makeBook(const QString& path, int count, int longEvery)
         rows.append(row);
     }
     insertContacts(path, rows);
+}
+
+QString oddLastName(int i)
+{
+    return QStringLiteral("Odd%1").arg(i);
+}
+
+namespace {
+
+struct Raw
+{
+    sqlite3* db = nullptr;
+    explicit Raw(const QString& path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        Database::registerFunctions(db);
+    }
+    ~Raw() { sqlite3_close_v2(db); }
+    void exec(const QString& sql) const { Statement(db, sql).execute(); }
+    // Inserts into the named columns; the values by name, Null for the rest.
+    void insert(const QString& table, const QStringList& columns, const QMap<QString, QString>& values) const
+    {
+        QStringList marks;
+        for (int i = 1; i <= columns.size(); ++i)
+            marks.append(QStringLiteral("?%1").arg(i));
+        Statement st(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        for (int i = 0; i < columns.size(); ++i)
+            st.bind(i + 1, values.contains(columns.at(i)) ? QVariant(values.value(columns.at(i))) : QVariant());
+        st.execute();
+    }
+};
+
+const QStringList TwelveColumns = {QStringLiteral("FName"), QStringLiteral("MI"),     QStringLiteral("LName"),
+                                   QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"),
+                                   QStringLiteral("Zip"),   QStringLiteral("Email"),  QStringLiteral("AC"),
+                                   QStringLiteral("DPhone"), QStringLiteral("VPhone"), QStringLiteral("Comments")};
+
+QMap<QString, QString> oddValues(int i, const QString& extraColumn)
+{
+    QMap<QString, QString> v;
+    v.insert(QStringLiteral("LName"), oddLastName(i));
+    v.insert(QStringLiteral("FName"), QStringLiteral("Ann"));
+    v.insert(QStringLiteral("AC"), QStringLiteral("555"));
+    v.insert(QStringLiteral("City"), QStringLiteral("Rome"));
+    v.insert(QStringLiteral("Email"), QStringLiteral("odd%1@example.com").arg(i));
+    v.insert(QStringLiteral("Address"), QStringLiteral("%1 Mill Lane").arg(i));
+    if (!extraColumn.isEmpty())
+        v.insert(extraColumn, QStringLiteral("extra %1").arg(i));
+    return v;
+}
+
+QString looseTable(const QStringList& columns)
+{
+    QStringList defs;
+    for (const QString& c : columns)
+        defs.append(c + (c == QLatin1String("Comments") ? QStringLiteral(" LONGTEXT") : QStringLiteral(" TEXT")));
+    return QStringLiteral("CREATE TABLE Person (%1)").arg(defs.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+void makeOddBook(const QString& path, OddBook kind, int count)
+{
+    QStringList columns = TwelveColumns;
+    switch (kind) {
+    case OddBook::AddedColumn: {
+        makeBook(path, 0);
+        Raw raw(path);
+        for (int i = 0; i < count - 1; ++i)
+            raw.insert(QStringLiteral("Person"), columns, oddValues(i, QString()));
+        raw.exec(QStringLiteral("ALTER TABLE Person ADD COLUMN Birthday TEXT"));
+        columns.append(QStringLiteral("Birthday"));
+        raw.insert(QStringLiteral("Person"), columns, oddValues(count - 1, QStringLiteral("Birthday")));
+        raw.exec(QStringLiteral("UPDATE Person SET Birthday = 'extra 0' WHERE LName = 'Odd0'"));
+        return;
+    }
+    case OddBook::ThirteenColumns:
+        columns.append(QStringLiteral("Created"));
+        break;
+    case OddBook::NoComments:
+        columns.removeAll(QStringLiteral("Comments"));
+        break;
+    case OddBook::ReorderedColumns:
+        std::reverse(columns.begin(), columns.end());
+        break;
+    case OddBook::LongTexts:
+        break;
+    case OddBook::WithArchive: {
+        makeBook(path, 0);
+        Raw raw(path);
+        raw.exec(QStringLiteral("BEGIN"));
+        for (int i = 0; i < count; ++i)
+            raw.insert(QStringLiteral("Person"), columns, oddValues(i, QString()));
+        raw.exec(looseTable(columns).replace(QStringLiteral("Person"), QStringLiteral("Archive")));
+        for (int i = 0; i < 500; ++i) {
+            QMap<QString, QString> v = oddValues(i, QString());
+            v.insert(QStringLiteral("LName"), QStringLiteral("Archived%1").arg(i));
+            raw.insert(QStringLiteral("Archive"), columns, v);
+        }
+        raw.exec(QStringLiteral("COMMIT"));
+        return;
+    }
+    case OddBook::WriteAheadLog: {
+        // Written through a second name while a connection holds the log open, then both files
+        // copied as a crash would leave them.
+        const QString source = QFileInfo(path).path() + QStringLiteral("/wal-source.mdb");
+        makeBook(source, 0);
+        {
+            Raw raw(source);
+            for (int i = 0; i < count / 2; ++i)
+                raw.insert(QStringLiteral("Person"), columns, oddValues(i, QString()));
+            raw.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            raw.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+            for (int i = count / 2; i < count; ++i)
+                raw.insert(QStringLiteral("Person"), columns, oddValues(i, QString()));
+            QFile::copy(source, path);
+            QFile::copy(source + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
+        }
+        QFile::remove(source);
+        QFile::remove(source + QStringLiteral("-wal"));
+        QFile::remove(source + QStringLiteral("-shm"));
+        return;
+    }
+    }
+    Raw raw(path);
+    raw.exec(looseTable(columns));
+    raw.exec(QStringLiteral("BEGIN"));
+    const QString extra = kind == OddBook::ThirteenColumns ? QStringLiteral("Created") : QString();
+    for (int i = 0; i < count; ++i) {
+        QMap<QString, QString> v = oddValues(i, extra);
+        if (kind == OddBook::LongTexts && i == 0) {
+            v.insert(QStringLiteral("LName"), oddLastName(0) + QStringLiteral("-").repeated(156 - 4));
+            v.insert(QStringLiteral("Address"), QStringLiteral("Long Road ").repeated(60));
+        }
+        raw.insert(QStringLiteral("Person"), columns, v);
+    }
+    raw.exec(QStringLiteral("COMMIT"));
+}
+
+void zeroPageOfRow(const QString& path, qint64 rowid)
+{
+    const int pageSize = int(pragmaValue(path, "page_size"));
+    QByteArray bytes = fileBytes(path);
+    // The leaf that holds the row: the one whose cells name that rowid, found by the engine's
+    // own page map of the table.
+    qint64 page = -1;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        Statement st(db, QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Person' AND pagetype = 'leaf'"));
+        QList<qint64> leaves;
+        while (st.step())
+            leaves.append(st.int64(0));
+        for (qint64 leaf : leaves) {
+            const qsizetype base = qsizetype(leaf - 1) * pageSize;
+            const QByteArray one = bytes.mid(base, pageSize);
+            // The cell of the row: its rowid follows the payload size, both as varints.
+            const int cells = (quint8(one[3]) << 8) | quint8(one[4]);
+            for (int c = 0; c < cells && page < 0; ++c) {
+                int at = (quint8(one[8 + 2 * c]) << 8) | quint8(one[9 + 2 * c]);
+                while (at < pageSize && (quint8(one[at]) & 0x80))
+                    ++at;
+                ++at;
+                qint64 id = 0;
+                for (int k = 0; k < 9 && at < pageSize; ++k) {
+                    const quint8 b = quint8(one[at++]);
+                    id = (id << 7) | (b & 0x7F);
+                    if (!(b & 0x80))
+                        break;
+                }
+                if (id == rowid)
+                    page = leaf;
+            }
+        }
+        sqlite3_close_v2(db);
+    }
+    if (page > 1) {
+        bytes.replace(qsizetype(page - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+        writeFileBytes(path, bytes);
+    }
 }
 
 namespace {
