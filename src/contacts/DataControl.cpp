@@ -179,7 +179,13 @@ void DataControl::closeDatabase()
 void DataControl::raiseError(const StoreError& error)
 {
     const int response = m_errorHandler ? m_errorHandler(error.number()) : 1;
-    if (response == 1)
+    if (response != 1)
+        return;
+    // Damage found while reading: the user learns what mends it.
+    if (error.number() == StoreErrorNumber::Damaged)
+        m_messages.show(error.message() + QStringLiteral("\n\nTools, Repair Database mends a damaged book."),
+                        MessageStyle::Critical);
+    else
         m_messages.show(error.message(), MessageStyle::Critical);
 }
 

@@ -82,8 +82,15 @@ bool RecordSet::loadRow(qint64 rowid)
 
 void RecordSet::setRow(qint64 rowid, qint32 position, int addedIndex)
 {
-    if (!loadRow(rowid))
+    if (!loadRow(rowid)) {
+        // Another program may have deleted the row since; but when the key index still names
+        // a row that the table does not hold, the book is damaged.
+        if (indexNamesRow(rowid))
+            throw StoreError(StoreErrorNumber::Damaged,
+                             QStringLiteral("The index of %1 names a record that the table does not hold.")
+                                 .arg(m_db.path()));
         throw StoreError(StoreErrorNumber::RecordDeleted);
+    }
     setPosition(rowid, position, addedIndex);
 }
 
@@ -98,6 +105,23 @@ void RecordSet::setPosition(qint64 rowid, qint32 position, int addedIndex)
             position = m_positions.known(rowid);
     }
     m_position = position;
+}
+
+bool RecordSet::indexNamesRow(qint64 rowid) const
+{
+    const TableInfo& table = m_queries.table();
+    if (table.primaryKey.isEmpty())
+        return false;
+    sqlite3* h = m_db.handle();
+    Statement index(h, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
+    index.bind(1, QVariant(table.name));
+    if (!index.step())
+        return false;
+    // A walk over the index itself, which only this rare case pays for.
+    Statement named(h, QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 WHERE rowid = ?1")
+                           .arg(quoteIdentifier(table.name), quoteIdentifier(index.text(0))));
+    named.bind(1, rowid);
+    return named.step();
 }
 
 void RecordSet::setEnd(State state)

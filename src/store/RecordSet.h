@@ -85,6 +85,7 @@ private:
     void adoptRow(qint64 rowid, QVariantList values);
     void setRow(qint64 rowid, qint32 position, int addedIndex);
     void setPosition(qint64 rowid, qint32 position, int addedIndex);
+    bool indexNamesRow(qint64 rowid) const;
     void setEnd(State state);
     void find(bool fromStart, const QString& criterion);
 

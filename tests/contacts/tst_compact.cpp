@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 
 #include <chrono>
 #include <csignal>
@@ -129,6 +130,7 @@ private slots:
     void cutOffDuringCompaction();
 
     void compactAndRepairFollowALink();
+    void damageFoundWhileMoving();
     void cutOffRepairOfOddBook_data();
     void cutOffRepairOfOddBook();
 
@@ -551,6 +553,34 @@ try {
     QVERIFY(f.window->Data1->isOpen());
     QCOMPARE(f.window->Data1->databaseName(), f.databasePath());
     QCOMPARE(f.window->Data1->recordset()->recordCount(), 31);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestCompact::damageFoundWhileMoving()
+try {
+    // The key index names a contact that the table no longer holds: moving onto it says that
+    // the book is damaged and what mends it, not that the record has been deleted.
+    makeBook(f.databasePath(), 300);
+    QVERIFY(renumberRow(f.databasePath(), 200, 9000));
+    QVERIFY(f.openWindowOnFile());
+    f.messages.clear();
+    auto* next = f.window->Data1->findChild<QToolButton*>(s("next"));
+    QVERIFY(next);
+    for (int i = 0; i < 300 && f.messages.shown().isEmpty(); ++i)
+        QTest::mouseClick(next, Qt::LeftButton);
+
+    QVERIFY(!f.messages.shown().isEmpty());
+    const QString texts = f.shownTexts();
+    QVERIFY2(!texts.contains(s("has been deleted")), qPrintable(texts));
+    QVERIFY2(texts.contains(s("damaged")), qPrintable(texts));
+    QVERIFY2(texts.contains(s("Tools, Repair Database")), qPrintable(texts));
+
+    // And the repair finds every contact.
+    f.messages.clear();
+    menuItem(f.window, "mnuToolsRepair")->trigger();
+    QCOMPARE(storedCount(f.databasePath()), 300);
+    QVERIFY(isSoundContactDatabase(f.databasePath()));
 } catch (const StoreError& e) {
     failOn(e);
 }

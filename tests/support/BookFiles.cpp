@@ -205,47 +205,75 @@ void makeOddBook(const QString& path, OddBook kind, int count)
     raw.exec(QStringLiteral("COMMIT"));
 }
 
-void zeroPageOfRow(const QString& path, qint64 rowid)
+namespace {
+
+// Where a row's cell names its rowid: the table leaf page, the offset in the file and the
+// varint's length. The leaves come from the engine's own page map of the table.
+struct RowidCell
+{
+    qint64 page = -1;
+    qsizetype at = -1;
+    int length = 0;
+};
+
+RowidCell findRowidCell(const QString& path, const QByteArray& bytes, qint64 rowid)
 {
     const int pageSize = int(pragmaValue(path, "page_size"));
-    QByteArray bytes = fileBytes(path);
-    // The leaf that holds the row: the one whose cells name that rowid, found by the engine's
-    // own page map of the table.
-    qint64 page = -1;
+    RowidCell found;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         Statement st(db, QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Person' AND pagetype = 'leaf'"));
-        QList<qint64> leaves;
-        while (st.step())
-            leaves.append(st.int64(0));
-        for (qint64 leaf : leaves) {
+        while (st.step() && found.page < 0) {
+            const qint64 leaf = st.int64(0);
             const qsizetype base = qsizetype(leaf - 1) * pageSize;
-            const QByteArray one = bytes.mid(base, pageSize);
-            // The cell of the row: its rowid follows the payload size, both as varints.
-            const int cells = (quint8(one[3]) << 8) | quint8(one[4]);
-            for (int c = 0; c < cells && page < 0; ++c) {
-                int at = (quint8(one[8 + 2 * c]) << 8) | quint8(one[9 + 2 * c]);
-                while (at < pageSize && (quint8(one[at]) & 0x80))
+            auto byte = [&](qsizetype at) { return quint8(bytes[base + at]); };
+            const int cells = (byte(3) << 8) | byte(4);
+            for (int c = 0; c < cells && found.page < 0; ++c) {
+                qsizetype at = (byte(8 + 2 * c) << 8) | byte(9 + 2 * c);
+                while (at < pageSize && (byte(at) & 0x80))
                     ++at;
-                ++at;
+                ++at; // past the payload size; the rowid follows
+                const qsizetype start = at;
                 qint64 id = 0;
                 for (int k = 0; k < 9 && at < pageSize; ++k) {
-                    const quint8 b = quint8(one[at++]);
+                    const quint8 b = byte(at++);
                     id = (id << 7) | (b & 0x7F);
                     if (!(b & 0x80))
                         break;
                 }
                 if (id == rowid)
-                    page = leaf;
+                    found = {leaf, base + start, int(at - start)};
             }
         }
-        sqlite3_close_v2(db);
     }
-    if (page > 1) {
-        bytes.replace(qsizetype(page - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    sqlite3_close_v2(db);
+    return found;
+}
+
+} // namespace
+
+void zeroPageOfRow(const QString& path, qint64 rowid)
+{
+    const int pageSize = int(pragmaValue(path, "page_size"));
+    QByteArray bytes = fileBytes(path);
+    const RowidCell cell = findRowidCell(path, bytes, rowid);
+    if (cell.page > 1) {
+        bytes.replace(qsizetype(cell.page - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
         writeFileBytes(path, bytes);
     }
+}
+
+bool renumberRow(const QString& path, qint64 rowid, qint64 newRowid)
+{
+    QByteArray bytes = fileBytes(path);
+    const RowidCell cell = findRowidCell(path, bytes, rowid);
+    // Two-byte varints only: the cell keeps its size.
+    if (cell.page < 0 || cell.length != 2 || newRowid < 128 || newRowid >= 16384)
+        return false;
+    bytes[cell.at] = char(0x80 | (newRowid >> 7));
+    bytes[cell.at + 1] = char(newRowid & 0x7F);
+    return writeFileBytes(path, bytes);
 }
 
 namespace {

@@ -35,6 +35,9 @@ QString oddLastName(int i);
 
 // Zeroes the table leaf page that holds the contact with this rowid.
 void zeroPageOfRow(const QString& path, qint64 rowid);
+// Gives the contact with this rowid (of two varint bytes) another in its cell, as a flipped
+// bit would: the key index still names the old one, which the table no longer holds.
+bool renumberRow(const QString& path, qint64 rowid, qint64 newRowid);
 
 // Every row of Person by rowid, each as its twelve values in one text (Null marked apart
 // from an empty text), read through a bare read-only connection.
