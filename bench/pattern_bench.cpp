@@ -32,7 +32,8 @@ constexpr double TargetMsAt100k = 300.0;
 
 // Words of letters with an "a" in most, numbers of a few digits, and no "x": no run of 999
 // letters, digits or characters other than "a".
-const char* const Syllables[] = {"ba", "ke", "lo", "mi", "nu", "ra", "so", "ti", "ve", "da", "fa", "go", "hu"};
+const char* const Syllables[] = {"ba", "ke", "lo", "mi", "nu", "ra", "so",
+                                 "ti", "ve", "da", "fa", "go", "hu"};
 
 std::string comment(Random& random)
 {
@@ -62,9 +63,9 @@ QString makeBook(const QString& dir, std::size_t count)
     auto db = kinfile::Database::open(path);
     db->execute(QStringLiteral("PRAGMA synchronous=OFF"));
     db->execute(QStringLiteral("BEGIN"));
-    kinfile::Statement insert(db->handle(),
-                              QStringLiteral("INSERT INTO Person (FName, LName, AC, City, Comments) "
-                                             "VALUES (?1, ?2, ?3, ?4, ?5)"));
+    kinfile::Statement insert(
+        db->handle(), QStringLiteral("INSERT INTO Person (FName, LName, AC, City, Comments) "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5)"));
     Random random(0x5061747465726EULL + count);
     for (std::size_t n = 0; n < count; ++n) {
         insert.reset();
@@ -105,10 +106,10 @@ double timeFind(kinfile::RecordSet& set, const QString& findText, int runs)
 int run(QCoreApplication& app)
 {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("sizes"), QStringLiteral("books to measure"), QStringLiteral("list"),
-                      QStringLiteral("100000,1000000")});
-    parser.addOption({QStringLiteral("runs"), QStringLiteral("Finds of each pattern"), QStringLiteral("n"),
-                      QStringLiteral("3")});
+    parser.addOption({QStringLiteral("sizes"), QStringLiteral("books to measure"),
+                      QStringLiteral("list"), QStringLiteral("100000,1000000")});
+    parser.addOption({QStringLiteral("runs"), QStringLiteral("Finds of each pattern"),
+                      QStringLiteral("n"), QStringLiteral("3")});
     parser.process(app);
     const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
 
@@ -128,8 +129,8 @@ int run(QCoreApplication& app)
         const std::size_t count = size.toULong();
         const auto made = Clock::now();
         const QString path = makeBook(dir.path(), count);
-        std::printf("%zu contacts, comments of %zu characters (made in %.0f ms)\n", count, CommentLength,
-                    msSince(made));
+        std::printf("%zu contacts, comments of %zu characters (made in %.0f ms)\n", count,
+                    CommentLength, msSince(made));
         auto db = kinfile::Database::open(path);
         kinfile::RecordSet set(*db, QStringLiteral("Person"));
         timeFind(set, cases[0].findText, 1); // the book into the page cache

@@ -3,7 +3,6 @@
 // the text itself.
 // Input: a byte that says where to cut the text, the pattern, "\n", the text.
 #include "FuzzSupport.h"
-
 #include "store/LikePattern.h"
 #include "store/TextFold.h"
 
@@ -93,8 +92,9 @@ bool referenceMatch(const QString& pattern, const QByteArray& text)
             const LikePattern one(token);
             for (std::size_t j = 0; j < n; ++j) {
                 if (row[j])
-                    next[j + 1] = one.matchesUtf8(reinterpret_cast<const unsigned char*>(chars[j].constData()),
-                                                  std::size_t(chars[j].size()));
+                    next[j + 1] = one.matchesUtf8(
+                        reinterpret_cast<const unsigned char*>(chars[j].constData()),
+                        std::size_t(chars[j].size()));
             }
         }
         row.swap(next);

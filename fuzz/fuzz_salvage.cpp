@@ -4,7 +4,6 @@
 // the number of values asked for.
 // Input: a byte (its low bit: pages or whole file; the rest: the number of columns), the bytes.
 #include "FuzzSupport.h"
-
 #include "store/Salvage.h"
 
 #include <QByteArray>
@@ -53,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SalvageResult result = salvageRows(file, columns);
     for (const SalvagedRow& row : result.rows) {
         FUZZ_CHECK(row.values.size() == columns);
-        FUZZ_CHECK(result.pageSize > 0 && row.page >= 1 && qsizetype(row.page) * result.pageSize <= file.size());
+        FUZZ_CHECK(result.pageSize > 0 && row.page >= 1 &&
+                   qsizetype(row.page) * result.pageSize <= file.size());
     }
     FUZZ_CHECK(result.damagedCells >= 0);
     return 0;

@@ -13,7 +13,8 @@
 
 namespace kinfile {
 
-DatabaseMaintenance::DatabaseMaintenance(DataControl& data, const Environment& env, const AppState& state)
+DatabaseMaintenance::DatabaseMaintenance(DataControl& data, const Environment& env,
+                                         const AppState& state)
     : m_data(data), m_env(env), m_state(state)
 {
 }
@@ -60,15 +61,17 @@ bool DatabaseMaintenance::compact()
     if (QFileInfo::exists(backup)) {
         QString why;
         if (!QFileInfo::exists(database))
-            why = QStringLiteral("The contact book %1 is missing.").arg(QDir::toNativeSeparators(database));
+            why = QStringLiteral("The contact book %1 is missing.")
+                      .arg(QDir::toNativeSeparators(database));
         else if (!isSoundContactDatabase(database, &why))
             why = QStringLiteral("The contact book is damaged: %1").arg(why);
         if (!why.isEmpty()) {
-            m_env.messages->show(QStringLiteral("The contact book was not compacted.\n\n%1\n\nThe backup %2 "
-                                                "may be the only good copy of your contacts, so it has "
-                                                "been kept. Tools, Repair Database mends a damaged book.")
-                                     .arg(why, QDir::toNativeSeparators(backup)),
-                                 MessageStyle::Critical);
+            m_env.messages->show(
+                QStringLiteral("The contact book was not compacted.\n\n%1\n\nThe backup %2 "
+                               "may be the only good copy of your contacts, so it has "
+                               "been kept. Tools, Repair Database mends a damaged book.")
+                    .arg(why, QDir::toNativeSeparators(backup)),
+                MessageStyle::Critical);
             return false;
         }
     }
@@ -102,8 +105,9 @@ bool DatabaseMaintenance::compact()
     try {
         CompactDatabase(backup, database);
     } catch (const StoreError& e) {
-        fail(QStringLiteral("The contact book could not be compacted. Your contacts are safe in %1, "
-                            "which is open now; Kinfile puts it back as the book when it next starts.")
+        fail(QStringLiteral(
+                 "The contact book could not be compacted. Your contacts are safe in %1, "
+                 "which is open now; Kinfile puts it back as the book when it next starts.")
                  .arg(QDir::toNativeSeparators(backup)),
              e);
         reopen(backup);
@@ -162,21 +166,25 @@ bool DatabaseMaintenance::repair()
 
 QString repairReport(const RepairResult& result)
 {
-    QString text = QStringLiteral("The contact book has been rebuilt with %1 contacts. The file as it was "
-                                  "before the repair has been kept as %2.")
-                       .arg(result.contacts)
-                       .arg(QDir::toNativeSeparators(result.damagedCopy));
+    QString text =
+        QStringLiteral("The contact book has been rebuilt with %1 contacts. The file as it was "
+                       "before the repair has been kept as %2.")
+            .arg(result.contacts)
+            .arg(QDir::toNativeSeparators(result.damagedCopy));
     if (result.textsKept > 0)
-        text += QStringLiteral("\n\n%1 texts were too long for their fields; each is kept whole in the "
-                               "contact's Comments.")
-                    .arg(result.textsKept);
+        text +=
+            QStringLiteral("\n\n%1 texts were too long for their fields; each is kept whole in the "
+                           "contact's Comments.")
+                .arg(result.textsKept);
     if (result.columnsKept > 0)
-        text += QStringLiteral("\n\n%1 values of columns that the book has no field for are kept in the "
-                               "contacts' Comments.")
+        text += QStringLiteral(
+                    "\n\n%1 values of columns that the book has no field for are kept in the "
+                    "contacts' Comments.")
                     .arg(result.columnsKept);
     if (!result.tablesLost.isEmpty())
-        text += QStringLiteral("\n\nThese tables could not be read and are only in the kept file: %1.")
-                    .arg(result.tablesLost.join(QStringLiteral(", ")));
+        text +=
+            QStringLiteral("\n\nThese tables could not be read and are only in the kept file: %1.")
+                .arg(result.tablesLost.join(QStringLiteral(", ")));
     return text;
 }
 

@@ -19,7 +19,8 @@ bool isContinuation(unsigned char b)
 
 // The start of the character that ends at `end`, read as nextCodePoint reads forward. Every
 // byte that is not a continuation byte starts a character; `floor` is known to start one.
-std::size_t previousStart(const unsigned char* text, std::size_t length, std::size_t end, std::size_t floor)
+std::size_t previousStart(const unsigned char* text, std::size_t length, std::size_t end,
+                          std::size_t floor)
 {
     std::size_t s = end - 1;
     while (s > floor && end - s < 4 && isContinuation(text[s]))
@@ -41,7 +42,8 @@ LikePattern::LikePattern(const QString& pattern) : m_source(pattern)
     // than one each.
     std::vector<qsizetype> nextClose(static_cast<std::size_t>(n) + 1, n);
     for (qsizetype i = n - 1; i >= 0; --i)
-        nextClose[static_cast<std::size_t>(i)] = cps[i] == U']' ? i : nextClose[static_cast<std::size_t>(i) + 1];
+        nextClose[static_cast<std::size_t>(i)] =
+            cps[i] == U']' ? i : nextClose[static_cast<std::size_t>(i) + 1];
     // Where each star stands among the other tokens.
     std::vector<std::size_t> stars;
     for (qsizetype i = 0; i < n; ++i) {
@@ -121,12 +123,14 @@ void LikePattern::preparePiece(Piece& piece)
     piece.uniform = true;
     for (std::size_t i = piece.first + 1; i < piece.first + piece.count && piece.uniform; ++i) {
         const Token& t = m_tokens[i];
-        piece.uniform = t.kind == first.kind && t.literal == first.literal && t.negated == first.negated &&
-                        t.rangeCount == first.rangeCount &&
+        piece.uniform = t.kind == first.kind && t.literal == first.literal &&
+                        t.negated == first.negated && t.rangeCount == first.rangeCount &&
                         std::equal(m_ranges.cbegin() + qsizetype(t.firstRange),
                                    m_ranges.cbegin() + qsizetype(t.firstRange + t.rangeCount),
                                    m_ranges.cbegin() + qsizetype(first.firstRange),
-                                   [](const Range& a, const Range& b) { return a.low == b.low && a.high == b.high; });
+                                   [](const Range& a, const Range& b) {
+                                       return a.low == b.low && a.high == b.high;
+                                   });
     }
     if (piece.uniform) {
         for (char32_t c = 0; c < 128; ++c)
@@ -211,11 +215,12 @@ void LikePattern::fillWideMask(const Piece& piece, char32_t c, quint64* mask) co
 std::size_t LikePattern::findPiece(const Piece& piece, const unsigned char* text, std::size_t from,
                                    std::size_t limit) const
 {
-    return piece.uniform ? findUniform(piece, text, from, limit) : findMixed(piece, text, from, limit);
+    return piece.uniform ? findUniform(piece, text, from, limit)
+                         : findMixed(piece, text, from, limit);
 }
 
-std::size_t LikePattern::findUniform(const Piece& piece, const unsigned char* text, std::size_t from,
-                                     std::size_t limit) const
+std::size_t LikePattern::findUniform(const Piece& piece, const unsigned char* text,
+                                     std::size_t from, std::size_t limit) const
 {
     // The length of the run of characters that the piece takes, ending here: without a
     // branch on each character, since in ordinary text it changes at random.

@@ -42,7 +42,13 @@ private:
     };
     struct Token
     {
-        enum Kind { Literal, AnyOne, Digit, Set } kind;
+        enum Kind
+        {
+            Literal,
+            AnyOne,
+            Digit,
+            Set
+        } kind;
         char32_t literal = 0;
         bool negated = false;
         std::size_t firstRange = 0;
@@ -86,9 +92,9 @@ private:
     std::size_t m_minimumLength = 0; // characters every match needs
 
     bool m_star = false;
-    Piece m_head;                 // before the first star (or the whole pattern)
-    Piece m_tail;                 // after the last star
-    std::vector<Piece> m_middle;  // between stars
+    Piece m_head;                // before the first star (or the whole pattern)
+    Piece m_tail;                // after the last star
+    std::vector<Piece> m_middle; // between stars
     std::size_t m_steps = 0;
 };
 

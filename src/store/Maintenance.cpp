@@ -5,8 +5,8 @@
 #include "RecordSet.h"
 #include "Salvage.h"
 #include "Schema.h"
-#include "SyncState.h"
 #include "StoreError.h"
+#include "SyncState.h"
 #include "TextFold.h"
 
 #include <QDir>
@@ -51,7 +51,8 @@ sqlite3* openRaw(const QString& path, int flags)
 {
     Database::configureEngine();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         try {
             Database::fail(db, rc, path);
@@ -111,7 +112,8 @@ void CompactDatabase(const QString& source, const QString& destination)
     }
     if (!syncFile(temporary)) {
         removeQuietly(temporary);
-        throw StoreError(IoError, QStringLiteral("%1 could not be written to the disk.").arg(temporary));
+        throw StoreError(IoError,
+                         QStringLiteral("%1 could not be written to the disk.").arg(temporary));
     }
     try {
         renameReplacing(temporary, destination);
@@ -128,14 +130,16 @@ bool isSoundContactDatabase(const QString& file, QString* why)
         const TableInfo table = db->table(QString::fromLatin1(PersonTable));
         bool layout = table.fields.size() == qsizetype(PersonFields.size());
         for (qsizetype i = 0; layout && i < table.fields.size(); ++i)
-            layout = table.fields.at(i).name.compare(QString::fromLatin1(PersonFields[std::size_t(i)].name),
-                                                     Qt::CaseInsensitive) == 0;
+            layout = table.fields.at(i).name.compare(
+                         QString::fromLatin1(PersonFields[std::size_t(i)].name),
+                         Qt::CaseInsensitive) == 0;
         if (layout && table.primaryKey != QList<int>{2, 0, 8, 4})
             layout = false;
         if (!layout)
-            throw StoreError(StoreErrorNumber::InvalidDefinition,
-                             QStringLiteral("The table of contacts does not have the fields and key "
-                                            "of a contact book."));
+            throw StoreError(
+                StoreErrorNumber::InvalidDefinition,
+                QStringLiteral("The table of contacts does not have the fields and key "
+                               "of a contact book."));
         Statement check(db->handle(), QStringLiteral("PRAGMA quick_check(1)"));
         if (!check.step() || check.text(0) != QLatin1String("ok"))
             throw StoreError(StoreErrorNumber::Damaged, check.text(0));
@@ -180,7 +184,8 @@ QString firstCharacters(const QString& text, qsizetype count)
 // A row as the book holds it, from a row of the table with these columns: every value that
 // has a field of its own goes there; every other one, and every text too long for its field,
 // goes whole into Comments as a line that names its column.
-QVariantList contactRow(const QStringList& columns, const QVariantList& values, RepairResult& result)
+QVariantList contactRow(const QStringList& columns, const QVariantList& values,
+                        RepairResult& result)
 {
     QVariantList out(qsizetype(PersonFields.size()));
     QStringList lines;
@@ -200,7 +205,8 @@ QVariantList contactRow(const QStringList& columns, const QVariantList& values, 
             v = QVariant();
         const int size = PersonFields[i].size;
         if (size > 0 && !v.isNull() && characters(v.toString()) > size) {
-            lines.append(QString::fromLatin1(PersonFields[i].name) + QStringLiteral(": ") + v.toString());
+            lines.append(QString::fromLatin1(PersonFields[i].name) + QStringLiteral(": ") +
+                         v.toString());
             v = firstCharacters(v.toString(), size);
             ++result.textsKept;
         }
@@ -230,9 +236,9 @@ QString keyText(const QVariantList& values)
 struct EngineRead
 {
     bool opened = false;
-    QString person;           // the table's name as the file spells it; empty when absent
-    QStringList columns;      // Person's columns; empty when unknown
-    bool rowsRead = false;    // every row of Person was read
+    QString person;        // the table's name as the file spells it; empty when absent
+    QStringList columns;   // Person's columns; empty when unknown
+    bool rowsRead = false; // every row of Person was read
     QList<SalvagedRow> rows;
     QStringList otherTables;
 };
@@ -266,8 +272,8 @@ EngineRead readWithEngine(const QString& file)
         QStringList quoted;
         for (const QString& c : out.columns)
             quoted.append(quoteIdentifier(c));
-        Statement scan(db, QStringLiteral("SELECT rowid, %1 FROM %2").arg(quoted.join(QLatin1Char(',')),
-                                                                           quoteIdentifier(out.person)));
+        Statement scan(db, QStringLiteral("SELECT rowid, %1 FROM %2")
+                               .arg(quoted.join(QLatin1Char(',')), quoteIdentifier(out.person)));
         while (scan.step()) {
             SalvagedRow row;
             row.rowid = scan.int64(0);
@@ -302,7 +308,8 @@ bool copyTable(sqlite3* from, sqlite3* to, const QString& table)
         QStringList definitions;
         QMap<int, QString> key;
         {
-            Statement info(from, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
+            Statement info(from,
+                           QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
             info.bind(1, QVariant(table));
             while (info.step()) {
                 const QString name = quoteIdentifier(info.text(0));
@@ -316,17 +323,21 @@ bool copyTable(sqlite3* from, sqlite3* to, const QString& table)
         if (columns.isEmpty())
             return false;
         if (!key.isEmpty())
-            definitions.append(QStringLiteral("PRIMARY KEY (%1)").arg(key.values().join(QLatin1Char(','))));
-        Statement(to, QStringLiteral("CREATE TABLE %1 (%2)").arg(q, definitions.join(QLatin1Char(',')))).execute();
+            definitions.append(
+                QStringLiteral("PRIMARY KEY (%1)").arg(key.values().join(QLatin1Char(','))));
+        Statement(to,
+                  QStringLiteral("CREATE TABLE %1 (%2)").arg(q, definitions.join(QLatin1Char(','))))
+            .execute();
 
         QStringList marks;
         for (int i = 1; i <= columns.size(); ++i)
             marks.append(QStringLiteral("?%1").arg(i));
         const QByteArray select =
             QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), q).toUtf8();
-        const QByteArray insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(q, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
-                                      .toUtf8();
+        const QByteArray insert =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(q, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                .toUtf8();
         sqlite3_stmt* read = nullptr;
         sqlite3_stmt* write = nullptr;
         int rc = sqlite3_prepare_v2(from, select.constData(), -1, &read, nullptr);
@@ -345,13 +356,16 @@ bool copyTable(sqlite3* from, sqlite3* to, const QString& table)
             throw StoreError(StoreErrorNumber::Damaged, table);
 
         // Indexes on plain columns come along; those on expressions are the file's own business.
-        Statement indexes(from, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1) WHERE origin = 'c'"));
+        Statement indexes(
+            from, QStringLiteral(
+                      "SELECT name, \"unique\" FROM pragma_index_list(?1) WHERE origin = 'c'"));
         indexes.bind(1, QVariant(table));
         while (indexes.step()) {
             const QString index = indexes.text(0);
             QStringList indexed;
             bool plain = true;
-            Statement parts(from, QStringLiteral("SELECT cid, name FROM pragma_index_info(?1) ORDER BY seqno"));
+            Statement parts(
+                from, QStringLiteral("SELECT cid, name FROM pragma_index_info(?1) ORDER BY seqno"));
             parts.bind(1, QVariant(index));
             while (parts.step()) {
                 plain = plain && parts.int64(0) >= 0;
@@ -365,8 +379,8 @@ bool copyTable(sqlite3* from, sqlite3* to, const QString& table)
         }
         return true;
     } catch (const StoreError&) {
-        sqlite3_exec(to, QStringLiteral("DROP TABLE IF EXISTS %1").arg(q).toUtf8().constData(), nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(to, QStringLiteral("DROP TABLE IF EXISTS %1").arg(q).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
         return false;
     }
 }
@@ -376,7 +390,8 @@ QString damagedName(const QString& book)
 {
     const QFileInfo info(book);
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("-damaged");
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+                         QStringLiteral("-damaged");
     QString name = stem + suffix;
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
         name = stem + QStringLiteral("-%1").arg(n) + suffix;
@@ -393,10 +408,12 @@ void keepDamagedCopy(const QString& book, const QString& copy)
     if (::link(from.constData(), to.constData()) != 0) {
         if (!QFile::copy(book, copy) || !syncFile(copy)) {
             QFile::remove(copy);
-            throw StoreError(StoreErrorNumber::IoError,
-                             QStringLiteral("The damaged file %1 could not be kept as %2, so it has been left as it "
-                                            "was.")
-                                 .arg(book, copy));
+            throw StoreError(
+                StoreErrorNumber::IoError,
+                QStringLiteral(
+                    "The damaged file %1 could not be kept as %2, so it has been left as it "
+                    "was.")
+                    .arg(book, copy));
         }
     }
     // A journal or write-ahead log belongs to the file as it was, never to the new one.
@@ -461,18 +478,21 @@ RepairResult RepairDatabase(const QString& file)
         }
         QFile in(book);
         if (!in.open(QIODevice::ReadOnly))
-            throw StoreError(IoError, QStringLiteral("%1 could not be read: %2").arg(book, in.errorString()));
+            throw StoreError(
+                IoError, QStringLiteral("%1 could not be read: %2").arg(book, in.errorString()));
         const QByteArray bytes = in.readAll();
         in.close();
-        rows = salvageRows(bytes, int(columns.size()), engine.person.isEmpty() ? QString::fromLatin1(PersonTable)
-                                                                             : engine.person)
-                   .rows;
+        rows =
+            salvageRows(bytes, int(columns.size()),
+                        engine.person.isEmpty() ? QString::fromLatin1(PersonTable) : engine.person)
+                .rows;
         result.salvaged = rows.size();
     }
     if (rows.isEmpty())
-        throw StoreError(engine.opened ? Damaged : NotADatabase,
-                         QStringLiteral("No contact could be read from %1, so it has been left as it was.")
-                             .arg(QDir::toNativeSeparators(book)));
+        throw StoreError(
+            engine.opened ? Damaged : NotADatabase,
+            QStringLiteral("No contact could be read from %1, so it has been left as it was.")
+                .arg(QDir::toNativeSeparators(book)));
 
     // Rebuilt from scratch beside the damaged file, then put in its place.
     const QString temporary = temporaryBeside(book, "repair");
@@ -482,9 +502,10 @@ RepairResult RepairDatabase(const QString& file)
         sqlite3* db = openRaw(temporary, SQLITE_OPEN_READWRITE);
         RawCloser closer{db};
         Statement(db, QStringLiteral("BEGIN")).execute();
-        Statement insert(db, QStringLiteral("INSERT INTO Person (rowid, FName, MI, LName, Address, City, "
-                                            "State, Zip, Email, AC, DPhone, VPhone, Comments) "
-                                            "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)"));
+        Statement insert(
+            db, QStringLiteral("INSERT INTO Person (rowid, FName, MI, LName, Address, City, "
+                               "State, Zip, Email, AC, DPhone, VPhone, Comments) "
+                               "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)"));
         QSet<qint64> rowids;
         QSet<QString> keys;
         const int city = 4;
@@ -539,7 +560,8 @@ RepairResult RepairDatabase(const QString& file)
     }
     if (!syncFile(temporary)) {
         removeQuietly(temporary);
-        throw StoreError(IoError, QStringLiteral("%1 could not be written to the disk.").arg(temporary));
+        throw StoreError(IoError,
+                         QStringLiteral("%1 could not be written to the disk.").arg(temporary));
     }
     result.damagedCopy = damagedName(book);
     try {
@@ -561,11 +583,13 @@ QString backupPathOf(const QString& databasePath)
 bool restoreBookFromBackup(const QString& databasePath, const QString& backupPath)
 {
     const QString book = resolveBookPath(databasePath);
-    if (QFileInfo::exists(book) || !QFileInfo::exists(backupPath) || !isSoundContactDatabase(backupPath))
+    if (QFileInfo::exists(book) || !QFileInfo::exists(backupPath) ||
+        !isSoundContactDatabase(backupPath))
         return false;
     // The backup is the book as it was: it takes the book's name back, which needs no room on
     // the disk. A copy only where a rename cannot work (another file system).
-    if (std::rename(QFile::encodeName(backupPath).constData(), QFile::encodeName(book).constData()) == 0) {
+    if (std::rename(QFile::encodeName(backupPath).constData(),
+                    QFile::encodeName(book).constData()) == 0) {
         syncFolderOf(book);
         return true;
     }

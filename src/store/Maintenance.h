@@ -25,13 +25,13 @@ bool restoreBookFromBackup(const QString& databasePath, const QString& backupPat
 
 struct RepairResult
 {
-    qint64 contacts = 0;   // in the repaired book
-    qint64 salvaged = 0;   // of them, read from the file's pages without the engine
-    int textsKept = 0;     // texts too long for their field, kept whole in Comments
-    int columnsKept = 0;   // columns with no field of their own, kept in Comments
+    qint64 contacts = 0;    // in the repaired book
+    qint64 salvaged = 0;    // of them, read from the file's pages without the engine
+    int textsKept = 0;      // texts too long for their field, kept whole in Comments
+    int columnsKept = 0;    // columns with no field of their own, kept in Comments
     QStringList tablesKept; // other tables, carried over as they were
     QStringList tablesLost; // other tables that could not be read (they are in the kept copy)
-    QString damagedCopy;   // the file as it was, kept beside the book; empty when repaired in place
+    QString damagedCopy; // the file as it was, kept beside the book; empty when repaired in place
 };
 
 // Repairs a contact book. A sound file keeps its rows and has its indexes rebuilt in place.

@@ -86,9 +86,10 @@ void RecordSet::setRow(qint64 rowid, qint32 position, int addedIndex)
         // Another program may have deleted the row since; but when the key index still names
         // a row that the table does not hold, the book is damaged.
         if (indexNamesRow(rowid))
-            throw StoreError(StoreErrorNumber::Damaged,
-                             QStringLiteral("The index of %1 names a record that the table does not hold.")
-                                 .arg(m_db.path()));
+            throw StoreError(
+                StoreErrorNumber::Damaged,
+                QStringLiteral("The index of %1 names a record that the table does not hold.")
+                    .arg(m_db.path()));
         throw StoreError(StoreErrorNumber::RecordDeleted);
     }
     setPosition(rowid, position, addedIndex);
@@ -113,7 +114,8 @@ bool RecordSet::indexNamesRow(qint64 rowid) const
     if (table.primaryKey.isEmpty())
         return false;
     sqlite3* h = m_db.handle();
-    Statement index(h, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
+    Statement index(h,
+                    QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
     index.bind(1, QVariant(table.name));
     if (!index.step())
         return false;

@@ -16,15 +16,21 @@ struct Reader
     const unsigned char* data;
     qsizetype size;
 
-    bool has(qsizetype at, qsizetype n) const { return at >= 0 && n >= 0 && at <= size && n <= size - at; }
+    bool has(qsizetype at, qsizetype n) const
+    {
+        return at >= 0 && n >= 0 && at <= size && n <= size - at;
+    }
     quint32 u8(qsizetype at) const { return has(at, 1) ? data[at] : 0; }
-    quint32 u16(qsizetype at) const { return has(at, 2) ? (quint32(data[at]) << 8) | data[at + 1] : 0; }
+    quint32 u16(qsizetype at) const
+    {
+        return has(at, 2) ? (quint32(data[at]) << 8) | data[at + 1] : 0;
+    }
     quint32 u32(qsizetype at) const
     {
         if (!has(at, 4))
             return 0;
-        return (quint32(data[at]) << 24) | (quint32(data[at + 1]) << 16) | (quint32(data[at + 2]) << 8) |
-               data[at + 3];
+        return (quint32(data[at]) << 24) | (quint32(data[at + 1]) << 16) |
+               (quint32(data[at + 2]) << 8) | data[at + 3];
     }
 };
 
@@ -119,7 +125,8 @@ Tree walkTree(const Pages& p, quint32 root, const QSet<quint32>& free)
         const quint32 type = p.type(page);
         const bool interior = type == TableInterior || type == IndexInterior;
         const bool leaf = type == TableLeaf || type == IndexLeaf;
-        const unsigned char kind = (type == TableInterior || type == TableLeaf) ? TableLeaf : IndexLeaf;
+        const unsigned char kind =
+            (type == TableInterior || type == TableLeaf) ? TableLeaf : IndexLeaf;
         if ((!interior && !leaf) || (leafType && kind != leafType)) {
             tree.intact = false;
             continue;
@@ -133,7 +140,8 @@ Tree walkTree(const Pages& p, quint32 root, const QSet<quint32>& free)
         const qsizetype header = p.header(page);
         const quint32 cells = p.r.u16(header + 3);
         const qsizetype pointers = header + 12;
-        if (!p.r.has(pointers, qsizetype(cells) * 2) || pointers + qsizetype(cells) * 2 > p.base(page) + p.l.usable) {
+        if (!p.r.has(pointers, qsizetype(cells) * 2) ||
+            pointers + qsizetype(cells) * 2 > p.base(page) + p.l.usable) {
             tree.intact = false;
             continue;
         }
@@ -304,7 +312,8 @@ Owners readSchema(const Pages& p, const QString& table, const QSet<quint32>& fre
         const quint32 root = row.values.at(3).toString().toUInt();
         if (!p.valid(root) || root == 1)
             continue;
-        if (type == QLatin1String("table") && row.values.at(1).toString().compare(table, Qt::CaseInsensitive) == 0)
+        if (type == QLatin1String("table") &&
+            row.values.at(1).toString().compare(table, Qt::CaseInsensitive) == 0)
             owners.root = root;
         else
             roots.append(root);
@@ -344,7 +353,8 @@ int scanLayout(const Reader& r, const Layout& l, int columns, const QString& tab
     if (whole)
         return good;
     for (quint32 page = 1; page <= l.pages; ++page) {
-        if (read.contains(page) || free.contains(page) || owners.others.contains(page) || p.type(page) != TableLeaf)
+        if (read.contains(page) || free.contains(page) || owners.others.contains(page) ||
+            p.type(page) != TableLeaf)
             continue;
         good += readLeaf(p, page, columns, true, free, out);
     }
@@ -369,7 +379,8 @@ SalvageResult salvageRows(const QByteArray& file, int columns, const QString& ta
         headerSize = 65536;
     const int reserved = int(r.u8(20));
     if (magic && validPageSize(headerSize) && reserved < 64) {
-        candidates.append({int(headerSize), int(headerSize) - reserved, quint32(r.size / headerSize)});
+        candidates.append(
+            {int(headerSize), int(headerSize) - reserved, quint32(r.size / headerSize)});
     } else {
         for (quint32 size = 512; size <= 65536; size *= 2) {
             if (r.size >= qsizetype(size))

@@ -16,21 +16,22 @@ namespace kinfile {
 struct SalvagedRow
 {
     qint64 rowid = 0;
-    quint32 page = 0;     // the page the row was read from
-    QVariantList values;  // Null or text, one per column
+    quint32 page = 0;    // the page the row was read from
+    QVariantList values; // Null or text, one per column
 };
 
 struct SalvageResult
 {
-    QList<SalvagedRow> rows;      // in page order
+    QList<SalvagedRow> rows; // in page order
     int pageSize = 0;
-    int damagedCells = 0;         // cells that did not decode
-    bool treeFound = false;       // the schema named the table's tree and it read whole
+    int damagedCells = 0;   // cells that did not decode
+    bool treeFound = false; // the schema named the table's tree and it read whole
 };
 
 // `columns`: the table's columns. A row of the table's own tree may hold fewer values (it was
 // written before columns were added): the rest are Null. A row of a page of unknown owner is
 // taken only with exactly `columns` values.
-SalvageResult salvageRows(const QByteArray& file, int columns, const QString& table = QStringLiteral("Person"));
+SalvageResult salvageRows(const QByteArray& file, int columns,
+                          const QString& table = QStringLiteral("Person"));
 
 } // namespace kinfile

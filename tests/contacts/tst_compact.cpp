@@ -2,21 +2,21 @@
 // leave in "kinfile.mdb" and "kinfile.bak", and what start-up finds after either command was
 // cut off at any step (in a child process that is killed there).
 
+#include "common/AppState.h"
+#include "common/Environment.h"
 #include "contacts/DataControl.h"
 #include "contacts/DatabaseMaintenance.h"
 #include "contacts/frmKinfile.h"
-#include "common/AppState.h"
-#include "common/Environment.h"
 #include "shell/Shell.h"
 #include "store/Database.h"
 #include "store/Maintenance.h"
 #include "store/StoreError.h"
 #include "support/BookFiles.h"
 #include "support/ContactWindowFixture.h"
+#include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
-#include "support/MenuItems.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -34,9 +34,8 @@
 #include <cstdio>
 #include <memory>
 #include <random>
-#include <thread>
-
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kinfile;
@@ -97,7 +96,8 @@ int runChild(const QByteArray& command)
             std::fflush(stdout);
         }
     };
-    const bool done = command == "repair" ? window.maintenance().repair() : window.maintenance().compact();
+    const bool done =
+        command == "repair" ? window.maintenance().repair() : window.maintenance().compact();
     for (const QString& text : messages.texts())
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     return done ? 0 : 3;
@@ -133,6 +133,8 @@ private slots:
     void damageFoundWhileMoving();
     void cutOffRepairOfOddBook_data();
     void cutOffRepairOfOddBook();
+    void cutOffDuringRepair_data();
+    void cutOffDuringRepair();
 
 private:
     frmKinfile* openBook(int count, int longEvery = 0);
@@ -266,7 +268,8 @@ try {
 
     QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.shownTexts()));
     QCOMPARE(entries(program), QStringList());
-    QCOMPARE(entries(f.dir->path()), (QStringList{s("kinfile.bak"), s("kinfile.mdb"), s("program")}));
+    QCOMPARE(entries(f.dir->path()),
+             (QStringList{s("kinfile.bak"), s("kinfile.mdb"), s("program")}));
     QCOMPARE(bookRowTexts(f.dir->file(s("kinfile.bak"))), rows);
     QCOMPARE(bookRowTexts(f.databasePath()), rows);
 } catch (const StoreError& e) {
@@ -332,8 +335,10 @@ try {
     // The user is told where the file as it was is kept; it is there, whole.
     QCOMPARE(f.messages.shown().size(), 1);
     QCOMPARE(f.messages.shown().at(0).style, 64);
-    QVERIFY2(f.messages.shown().at(0).text.contains(s("kinfile-damaged.mdb")), qPrintable(f.shownTexts()));
-    QCOMPARE(entries(f.dir->path()), (QStringList{s("kinfile-damaged.mdb"), s("kinfile.bak"), s("kinfile.mdb")}));
+    QVERIFY2(f.messages.shown().at(0).text.contains(s("kinfile-damaged.mdb")),
+             qPrintable(f.shownTexts()));
+    QCOMPARE(entries(f.dir->path()),
+             (QStringList{s("kinfile-damaged.mdb"), s("kinfile.bak"), s("kinfile.mdb")}));
     QCOMPARE(fileBytes(f.dir->file(s("kinfile-damaged.mdb"))), damaged);
     QCOMPARE(integrityCheck(f.databasePath()), s("ok"));
     QVERIFY(isSoundContactDatabase(f.dir->file(s("kinfile.bak"))));
@@ -415,7 +420,8 @@ void TestCompact::verifyStartupFinds(const QString& dir, const QStringList& rows
 
     // The user goes on: the next compaction leaves the book and its backup, nothing else.
     messages.clear();
-    QVERIFY2(shell.contactWindow()->maintenance().compact(), qPrintable(messages.texts().join(u'\n')));
+    QVERIFY2(shell.contactWindow()->maintenance().compact(),
+             qPrintable(messages.texts().join(u'\n')));
     QCOMPARE(entries(dir), BothFiles);
     QCOMPARE(bookRowTexts(book), rows);
     QCOMPARE(integrityCheck(book), s("ok"));
@@ -429,11 +435,14 @@ void TestCompact::cutOffAtStep_data()
     for (const bool old : {false, true}) {
         const char* with = old ? "old backup" : "no backup";
         for (int step : {1, 2, 4, 5, 6, 7, 8})
-            QTest::addRow("compact %d, %s", step, with) << s("compact") << s("compact:%1").arg(step) << old;
+            QTest::addRow("compact %d, %s", step, with)
+                << s("compact") << s("compact:%1").arg(step) << old;
         for (int step : {1, 2, 3, 4})
-            QTest::addRow("repair %d, %s", step, with) << s("repair") << s("repair:%1").arg(step) << old;
+            QTest::addRow("repair %d, %s", step, with)
+                << s("repair") << s("repair:%1").arg(step) << old;
         for (int step : {1, 2, 4, 5, 6, 7, 8})
-            QTest::addRow("repair, compact %d, %s", step, with) << s("repair") << s("compact:%1").arg(step) << old;
+            QTest::addRow("repair, compact %d, %s", step, with)
+                << s("repair") << s("compact:%1").arg(step) << old;
     }
 }
 
@@ -457,7 +466,8 @@ try {
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(60000));
     QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-             qPrintable(s("the step was not reached: ") + QString::fromLocal8Bit(child.readAllStandardError())));
+             qPrintable(s("the step was not reached: ") +
+                        QString::fromLocal8Bit(child.readAllStandardError())));
 
     verifyStartupFinds(dir, rows);
 } catch (const StoreError& e) {
@@ -639,8 +649,9 @@ try {
         expected = lastNames(trial.databasePath());
     } else {
         for (int i = 0; i < count; ++i)
-            expected.insert((i == 0 && odd == OddBook::LongTexts ? oddLastName(0) + s("-").repeated(152)
-                                                                 : oddLastName(i))
+            expected.insert((i == 0 && odd == OddBook::LongTexts
+                                 ? oddLastName(0) + s("-").repeated(152)
+                                 : oddLastName(i))
                                 .left(20));
     }
 
@@ -653,7 +664,8 @@ try {
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(60000));
     QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-             qPrintable(s("the step was not reached: ") + QString::fromLocal8Bit(child.readAllStandardError())));
+             qPrintable(s("the step was not reached: ") +
+                        QString::fromLocal8Bit(child.readAllStandardError())));
 
     // Start-up finds every contact, in the book as it was or as repaired; a copy kept of the
     // file as it was holds it whole; a link stays a link.
@@ -677,9 +689,77 @@ try {
 
     // The user goes on: a repair and a compaction go through, and no contact is lost.
     messages.clear();
-    QVERIFY2(shell.contactWindow()->maintenance().repair(), qPrintable(messages.texts().join(u'\n')));
+    QVERIFY2(shell.contactWindow()->maintenance().repair(),
+             qPrintable(messages.texts().join(u'\n')));
     QCOMPARE(lastNames(book), expected);
     QCOMPARE(integrityCheck(book), s("ok"));
+    QVERIFY(isSoundContactDatabase(book));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestCompact::cutOffDuringRepair_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("seed");
+    for (int seed = 1; seed <= 4; ++seed) {
+        QTest::addRow("thirteen columns, seed %d", seed) << int(OddBook::ThirteenColumns) << seed;
+        QTest::addRow("damaged, with an archive, seed %d", seed)
+            << int(OddBook::WithArchive) << seed;
+    }
+}
+
+void TestCompact::cutOffDuringRepair()
+try {
+    // Killed at a random moment while the book is rebuilt: start-up finds the book as it was
+    // or as repaired, never less.
+    QFETCH(int, kind);
+    QFETCH(int, seed);
+    const OddBook odd = OddBook(kind);
+    const bool damaged = odd == OddBook::WithArchive;
+    const QString dir = f.dir->path();
+    makeOddBook(f.databasePath(), odd, 3000);
+    if (damaged)
+        zeroPageOfRow(f.databasePath(), 1500);
+    const QByteArray original = fileBytes(f.databasePath());
+
+    TempProgramDir trial;
+    QVERIFY(writeFileBytes(trial.databasePath(), original));
+    QElapsedTimer timer;
+    timer.start();
+    RepairDatabase(trial.databasePath());
+    const qint64 repairMs = std::max<qint64>(timer.elapsed(), 5);
+    const QSet<QString> expected = lastNames(trial.databasePath());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("KINFILE_CHILD_COMMAND"), s("repair"));
+    env.insert(s("KINFILE_CHILD_KILL"), s("tell:repair:2"));
+    env.insert(s("KINFILE_CHILD_DIR"), dir);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForReadyRead(60000));
+    std::mt19937 random{quint32(seed)};
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % quint32(repairMs * 1000)));
+    child.kill();
+    QVERIFY(child.waitForFinished(60000));
+
+    ScriptedMessages messages;
+    TestEnvironment startEnv(dir, messages);
+    Shell shell(startEnv);
+    QVERIFY(shell.Main());
+    const QString book = f.databasePath();
+    if (fileBytes(book) != original)
+        QCOMPARE(lastNames(book), expected);
+    for (const QString& name : entries(dir)) {
+        if (name.contains(s("-damaged")))
+            QCOMPARE(fileBytes(dir + u'/' + name), original);
+        QVERIFY2(!name.contains(s("-tmp")) || !name.endsWith(s(".mdb")), qPrintable(name));
+    }
+    messages.clear();
+    QVERIFY2(shell.contactWindow()->maintenance().repair(),
+             qPrintable(messages.texts().join(u'\n')));
+    QCOMPARE(lastNames(book), expected);
     QVERIFY(isSoundContactDatabase(book));
 } catch (const StoreError& e) {
     failOn(e);

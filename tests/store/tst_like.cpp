@@ -252,7 +252,8 @@ void TestLike::longRunsCostOneStep()
     // however long it is; a long piece of different tokens is still refused.
     const QString digits = u("*") + u("#").repeated(3000) + u("*");
     QVERIFY(LikePattern(digits).automatonSteps() <= LikePattern::MaxSteps);
-    QVERIFY(LikePattern(u("*") + u("#a").repeated(1500) + u("*")).automatonSteps() > LikePattern::MaxSteps);
+    QVERIFY(LikePattern(u("*") + u("#a").repeated(1500) + u("*")).automatonSteps() >
+            LikePattern::MaxSteps);
     const QByteArray text = QByteArray("ab") + QByteArray(3000, '7') + QByteArray("cd");
     QVERIFY(LikePattern(digits).matchesUtf8(bytes(text), length(text)));
     QVERIFY(!LikePattern(digits).matchesUtf8(bytes(text.left(3001)), 3001));

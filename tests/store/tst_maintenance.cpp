@@ -13,8 +13,8 @@
 #include "support/TempProgramDir.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -46,10 +46,11 @@ QStringList entries(const QString& dir)
 struct RawBook
 {
     sqlite3* db = nullptr;
-    explicit RawBook(const QString& path, int (*order)(void*, int, const void*, int, const void*) = nullptr)
+    explicit RawBook(const QString& path,
+                     int (*order)(void*, int, const void*, int, const void*) = nullptr)
     {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr);
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (order)
             sqlite3_create_collation(db, "kf_nocase", SQLITE_UTF8, nullptr, order);
         else
@@ -59,10 +60,13 @@ struct RawBook
     void exec(const QString& sql) const { Statement(db, sql).execute(); }
     void insert(const QStringList& row) const
     {
-        Statement st(db, QStringLiteral("INSERT INTO Person (FName, MI, LName, Address, City, State, Zip, "
-                                        "Email, AC, DPhone, VPhone, Comments) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+        Statement st(db,
+                     QStringLiteral(
+                         "INSERT INTO Person (FName, MI, LName, Address, City, State, Zip, "
+                         "Email, AC, DPhone, VPhone, Comments) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
         for (int i = 0; i < 12; ++i)
-            st.bind(i + 1, i < row.size() && !row.at(i).isNull() ? QVariant(row.at(i)) : QVariant());
+            st.bind(i + 1,
+                    i < row.size() && !row.at(i).isNull() ? QVariant(row.at(i)) : QVariant());
         st.execute();
     }
 };
@@ -85,7 +89,8 @@ const char* const LooseTable = "CREATE TABLE Person (FName TEXT(20), MI TEXT(20)
                                "Email TEXT(40), AC TEXT(3), DPhone TEXT(11), VPhone TEXT(11), "
                                "Comments LONGTEXT)";
 
-QStringList row(const char* last, const char* first, const char* ac, const char* city, const char* email)
+QStringList row(const char* last, const char* first, const char* ac, const char* city,
+                const char* email)
 {
     QStringList r(12);
     r[0] = s(first);
@@ -122,14 +127,16 @@ void verifyContactBook(const QString& path, qint64 expectedRows)
     QCOMPARE(table.primaryKey, (QList<int>{2, 0, 8, 4}));
     RecordSet person(*db, s("Person"));
     QCOMPARE(qint64(person.recordCount()), expectedRows);
-    Statement nulls(db->handle(), QStringLiteral("SELECT count(*) FROM Person WHERE LName IS NULL OR "
-                                                 "FName IS NULL OR AC IS NULL OR City IS NULL"));
+    Statement nulls(db->handle(),
+                    QStringLiteral("SELECT count(*) FROM Person WHERE LName IS NULL OR "
+                                   "FName IS NULL OR AC IS NULL OR City IS NULL"));
     QVERIFY(nulls.step());
     QCOMPARE(nulls.int64(0), 0);
-    Statement repeats(db->handle(), QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Person GROUP BY "
-                                                   "LName COLLATE kf_nocase, FName COLLATE kf_nocase, "
-                                                   "AC COLLATE kf_nocase, City COLLATE kf_nocase "
-                                                   "HAVING count(*) > 1)"));
+    Statement repeats(db->handle(),
+                      QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Person GROUP BY "
+                                     "LName COLLATE kf_nocase, FName COLLATE kf_nocase, "
+                                     "AC COLLATE kf_nocase, City COLLATE kf_nocase "
+                                     "HAVING count(*) > 1)"));
     QVERIFY(repeats.step());
     QCOMPARE(repeats.int64(0), 0);
 }
@@ -325,7 +332,7 @@ try {
 
 void TestMaintenance::repairSoundBookWithRepeatedKeys_data()
 {
-    QTest::addColumn<bool>("loose");     // a Person table without any constraint
+    QTest::addColumn<bool>("loose");    // a Person table without any constraint
     QTest::addColumn<int>("textOrder"); // the version of the text order the file claims
     QTest::newRow("primary index built with letter case counting") << false << TextOrderVersion;
     QTest::newRow("the same, of an older text order") << false << 0;
@@ -377,9 +384,9 @@ void TestMaintenance::repairDamagedBook_data()
         const char* name;
         Damage damage;
     } kinds[] = {
-        {"table leaf", FlipTableLeaf},       {"table interior", FlipTableInterior},
-        {"index leaf", FlipIndexLeaf},       {"index interior", FlipIndexInterior},
-        {"overflow", FlipOverflow},          {"page 1 b-tree header", FlipPageOneBtree},
+        {"table leaf", FlipTableLeaf}, {"table interior", FlipTableInterior},
+        {"index leaf", FlipIndexLeaf}, {"index interior", FlipIndexInterior},
+        {"overflow", FlipOverflow},    {"page 1 b-tree header", FlipPageOneBtree},
     };
     for (const auto& k : kinds) {
         for (int seed = 1; seed <= 4; ++seed)
@@ -423,8 +430,9 @@ try {
     int page = 1;
     if (damage != FlipPageOneBtree && damage != BadPageSize) {
         QVERIFY2(!candidates.isEmpty(), "the book has a page of that kind");
-        page = damage == RowidOfLaterPage ? int(m_pageOfRow.value(1000))
-                                          : candidates.at(int(random() % quint32(candidates.size())));
+        page = damage == RowidOfLaterPage
+                   ? int(m_pageOfRow.value(1000))
+                   : candidates.at(int(random() % quint32(candidates.size())));
     }
 
     QByteArray bytes = m_fixtureBytes;
@@ -472,17 +480,18 @@ try {
     qint64 ownerOfOverflow = -1;
     if (damage == FlipOverflow) {
         const QRegularExpression contact(s("of contact (\\d+)\\."));
-        const auto m = contact.match(QString::fromLatin1(m_fixtureBytes.mid(base + 4, m_pageSize - 4)));
+        const auto m =
+            contact.match(QString::fromLatin1(m_fixtureBytes.mid(base + 4, m_pageSize - 4)));
         QVERIFY(m.hasMatch());
         ownerOfOverflow = m.captured(1).toLongLong() + 1;
     }
     QStringList kept;
     for (auto it = m_fixtureRows.cbegin(); it != m_fixtureRows.cend(); ++it) {
-        const bool onDamagedPage = damage == FlipOverflow ? it.key() == ownerOfOverflow
-                                   : (damage == FlipTableLeaf || damage == ZeroTableLeaf ||
-                                      damage == RowidOfLaterPage)
-                                       ? m_pageOfRow.value(it.key()) == quint32(page)
-                                       : false;
+        const bool onDamagedPage =
+            damage == FlipOverflow ? it.key() == ownerOfOverflow
+            : (damage == FlipTableLeaf || damage == ZeroTableLeaf || damage == RowidOfLaterPage)
+                ? m_pageOfRow.value(it.key()) == quint32(page)
+                : false;
         if (!onDamagedPage)
             kept.append(it.value());
     }
@@ -586,12 +595,13 @@ try {
     for (const QStringList& group : groups) {
         int unchanged = 0;
         for (const QString& email : group) {
-            const QStringList& original = rows.at(
-                int(std::find_if(rows.cbegin(), rows.cend(), [&](const QStringList& r) { return r[7] == email; }) -
-                    rows.cbegin()));
-            const QStringList was = {original[2].isEmpty() || original[2] == s("-") ? s(" ") : original[2],
-                                     original[0], original[8],
-                                     original[4]};
+            const QStringList& original =
+                rows.at(int(std::find_if(rows.cbegin(), rows.cend(),
+                                         [&](const QStringList& r) { return r[7] == email; }) -
+                            rows.cbegin()));
+            const QStringList was = {original[2].isEmpty() || original[2] == s("-") ? s(" ")
+                                                                                    : original[2],
+                                     original[0], original[8], original[4]};
             const QStringList now = keys.value(email);
             int changed = 0;
             for (int i = 0; i < 4; ++i)
@@ -619,7 +629,8 @@ QMap<QString, OddRow> oddRows(const QString& path)
 {
     QMap<QString, OddRow> out;
     auto db = Database::open(path);
-    Statement st(db->handle(), QStringLiteral("SELECT LName, Email, Address, Comments FROM Person"));
+    Statement st(db->handle(),
+                 QStringLiteral("SELECT LName, Email, Address, Comments FROM Person"));
     while (st.step())
         out.insert(st.text(0), {st.text(1), st.text(2), st.value(3)});
     return out;
@@ -669,7 +680,8 @@ try {
         QStringList lines;
         if (cut)
             lines = QStringList{s("LName: ") + longName, s("Address: ") + longAddress};
-        else if (!extra.isEmpty() && (OddBook(kind) != OddBook::AddedColumn || i == 0 || i == count - 1))
+        else if (!extra.isEmpty() &&
+                 (OddBook(kind) != OddBook::AddedColumn || i == 0 || i == count - 1))
             lines = QStringList{s("%1: extra %2").arg(extra).arg(i)};
         QCOMPARE(row.comments, lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n')));
     }
@@ -713,7 +725,8 @@ try {
             raw.exec(s("INSERT INTO Notes VALUES ('note %1', hex(randomblob(100)))").arg(i));
     } else if (what == s("empty")) {
         RawBook raw(path);
-        raw.exec(s(LooseTable).replace(s("Comments LONGTEXT"), s("Comments LONGTEXT, Created TEXT")));
+        raw.exec(
+            s(LooseTable).replace(s("Comments LONGTEXT"), s("Comments LONGTEXT, Created TEXT")));
     } else {
         makeBook(path, 300, 20);
         QByteArray bytes = fileBytes(path);
@@ -799,25 +812,38 @@ void TestMaintenance::salvageSurvivesCraftedPages_data()
     QTest::addColumn<int>("rows");
 
     // A record header of one value whose serial type takes nine bytes.
-    const QByteArray hugeType = QByteArray::fromHex("0A" "FFFFFFFFFFFFFFFF7F" "41");
+    const QByteArray hugeType = QByteArray::fromHex("0A"
+                                                    "FFFFFFFFFFFFFFFF7F"
+                                                    "41");
     QTest::newRow("serial type of nine bytes") << craftedFile({leafWith(hugeType)}) << 1 << 0;
-    const QByteArray longType = QByteArray::fromHex("0A" "8080808080808080" "0D");
-    QTest::newRow("serial type in nine bytes, an empty text") << craftedFile({leafWith(longType)}) << 1 << 1;
-    const QByteArray text = QByteArray::fromHex("02" "0F" "41");
+    const QByteArray longType = QByteArray::fromHex("0A"
+                                                    "8080808080808080"
+                                                    "0D");
+    QTest::newRow("serial type in nine bytes, an empty text")
+        << craftedFile({leafWith(longType)}) << 1 << 1;
+    const QByteArray text = QByteArray::fromHex("02"
+                                                "0F"
+                                                "41");
     QTest::newRow("a sound one-value record") << craftedFile({leafWith(text)}) << 1 << 1;
-    QTest::newRow("a record longer than its page") << craftedFile({leafWith(QByteArray::fromHex("02" "8F7F" "41"))})
-                                                   << 1 << 0;
+    QTest::newRow("a record longer than its page")
+        << craftedFile({leafWith(QByteArray::fromHex("02"
+                                                     "8F7F"
+                                                     "41"))})
+        << 1 << 0;
     // A free-list trunk on the last page that claims as many leaves as fit in a page.
     QByteArray trunk(512, '\0');
     trunk[6] = 0;
     trunk[7] = char(128);
-    QTest::newRow("free-list trunk on the last page") << craftedFile({leafWith(text), trunk}, 3, 1) << 1 << 1;
-    QTest::newRow("free-list trunk past the end") << craftedFile({leafWith(text)}, 0xFFFFFFFF, 1) << 1 << 1;
+    QTest::newRow("free-list trunk on the last page")
+        << craftedFile({leafWith(text), trunk}, 3, 1) << 1 << 1;
+    QTest::newRow("free-list trunk past the end")
+        << craftedFile({leafWith(text)}, 0xFFFFFFFF, 1) << 1 << 1;
     QByteArray interior(512, '\0');
     interior[0] = char(0x05);
     interior[3] = char(0xFF);
     interior[4] = char(0xFF);
-    QTest::newRow("interior page with too many cells") << craftedFile({interior, leafWith(text)}) << 1 << 1;
+    QTest::newRow("interior page with too many cells")
+        << craftedFile({interior, leafWith(text)}) << 1 << 1;
 }
 
 void TestMaintenance::salvageSurvivesCraftedPages()
@@ -900,7 +926,8 @@ try {
     QCOMPARE(QFileInfo(link).symLinkTarget(), target);
     QCOMPARE(result.damagedCopy, elsewhere.file(s("contacts-damaged.mdb")));
     QCOMPARE(entries(m_dir->path()), QStringList{s("kinfile.mdb")});
-    QCOMPARE(entries(elsewhere.path()), (QStringList{s("contacts-damaged.mdb"), s("contacts.mdb")}));
+    QCOMPARE(entries(elsewhere.path()),
+             (QStringList{s("contacts-damaged.mdb"), s("contacts.mdb")}));
     verifyContactBook(link, 20);
 } catch (const StoreError& e) {
     failOn(e);

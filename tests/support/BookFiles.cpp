@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <QMap>
 
-#include <algorithm>
-
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace kinfile::test {
 
@@ -37,7 +37,8 @@ void makeBook(const QString& path, int count, int longEvery)
     if (count == 0)
         return;
 
-    static const char* const firsts[] = {"Ann", "Bo", "Cleo", "Dmitri", "Élodie", "Fay", "Gus", "Hana"};
+    static const char* const firsts[] = {"Ann",    "Bo",  "Cleo", "Dmitri",
+                                         "Élodie", "Fay", "Gus",  "Hana"};
     static const char* const cities[] = {"Rome", "Oslo", "Lyon", "Kraków", "Turku", "Cork"};
     QList<QStringList> rows;
     rows.reserve(count);
@@ -53,7 +54,8 @@ void makeBook(const QString& path, int count, int longEvery)
         row[7] = i % 2 ? QStringLiteral("p%1@example.com").arg(i) : QString();
         row[8] = QString::number(200 + i % 800);
         row[9] = QStringLiteral("555-%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
-        row[10] = i % 4 ? QStringLiteral("556-%1").arg(i % 10000, 4, 10, QLatin1Char('0')) : QString();
+        row[10] =
+            i % 4 ? QStringLiteral("556-%1").arg(i % 10000, 4, 10, QLatin1Char('0')) : QString();
         if (longEvery > 0 && i % longEvery == 0) {
             QString note;
             while (note.size() < 6000)
@@ -79,29 +81,34 @@ struct Raw
     sqlite3* db = nullptr;
     explicit Raw(const QString& path)
     {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         Database::registerFunctions(db);
     }
     ~Raw() { sqlite3_close_v2(db); }
     void exec(const QString& sql) const { Statement(db, sql).execute(); }
     // Inserts into the named columns; the values by name, Null for the rest.
-    void insert(const QString& table, const QStringList& columns, const QMap<QString, QString>& values) const
+    void insert(const QString& table, const QStringList& columns,
+                const QMap<QString, QString>& values) const
     {
         QStringList marks;
         for (int i = 1; i <= columns.size(); ++i)
             marks.append(QStringLiteral("?%1").arg(i));
-        Statement st(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        Statement st(db,
+                     QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         for (int i = 0; i < columns.size(); ++i)
-            st.bind(i + 1, values.contains(columns.at(i)) ? QVariant(values.value(columns.at(i))) : QVariant());
+            st.bind(i + 1, values.contains(columns.at(i)) ? QVariant(values.value(columns.at(i)))
+                                                          : QVariant());
         st.execute();
     }
 };
 
-const QStringList TwelveColumns = {QStringLiteral("FName"), QStringLiteral("MI"),     QStringLiteral("LName"),
-                                   QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"),
-                                   QStringLiteral("Zip"),   QStringLiteral("Email"),  QStringLiteral("AC"),
-                                   QStringLiteral("DPhone"), QStringLiteral("VPhone"), QStringLiteral("Comments")};
+const QStringList TwelveColumns = {
+    QStringLiteral("FName"),   QStringLiteral("MI"),     QStringLiteral("LName"),
+    QStringLiteral("Address"), QStringLiteral("City"),   QStringLiteral("State"),
+    QStringLiteral("Zip"),     QStringLiteral("Email"),  QStringLiteral("AC"),
+    QStringLiteral("DPhone"),  QStringLiteral("VPhone"), QStringLiteral("Comments")};
 
 QMap<QString, QString> oddValues(int i, const QString& extraColumn)
 {
@@ -121,7 +128,8 @@ QString looseTable(const QStringList& columns)
 {
     QStringList defs;
     for (const QString& c : columns)
-        defs.append(c + (c == QLatin1String("Comments") ? QStringLiteral(" LONGTEXT") : QStringLiteral(" TEXT")));
+        defs.append(c + (c == QLatin1String("Comments") ? QStringLiteral(" LONGTEXT")
+                                                        : QStringLiteral(" TEXT")));
     return QStringLiteral("CREATE TABLE Person (%1)").arg(defs.join(QLatin1Char(',')));
 }
 
@@ -138,7 +146,8 @@ void makeOddBook(const QString& path, OddBook kind, int count)
             raw.insert(QStringLiteral("Person"), columns, oddValues(i, QString()));
         raw.exec(QStringLiteral("ALTER TABLE Person ADD COLUMN Birthday TEXT"));
         columns.append(QStringLiteral("Birthday"));
-        raw.insert(QStringLiteral("Person"), columns, oddValues(count - 1, QStringLiteral("Birthday")));
+        raw.insert(QStringLiteral("Person"), columns,
+                   oddValues(count - 1, QStringLiteral("Birthday")));
         raw.exec(QStringLiteral("UPDATE Person SET Birthday = 'extra 0' WHERE LName = 'Odd0'"));
         return;
     }
@@ -197,7 +206,8 @@ void makeOddBook(const QString& path, OddBook kind, int count)
     for (int i = 0; i < count; ++i) {
         QMap<QString, QString> v = oddValues(i, extra);
         if (kind == OddBook::LongTexts && i == 0) {
-            v.insert(QStringLiteral("LName"), oddLastName(0) + QStringLiteral("-").repeated(156 - 4));
+            v.insert(QStringLiteral("LName"),
+                     oddLastName(0) + QStringLiteral("-").repeated(156 - 4));
             v.insert(QStringLiteral("Address"), QStringLiteral("Long Road ").repeated(60));
         }
         raw.insert(QStringLiteral("Person"), columns, v);
@@ -223,7 +233,9 @@ RowidCell findRowidCell(const QString& path, const QByteArray& bytes, qint64 row
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     {
-        Statement st(db, QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Person' AND pagetype = 'leaf'"));
+        Statement st(db,
+                     QStringLiteral(
+                         "SELECT pageno FROM dbstat WHERE name = 'Person' AND pagetype = 'leaf'"));
         while (st.step() && found.page < 0) {
             const qint64 leaf = st.int64(0);
             const qsizetype base = qsizetype(leaf - 1) * pageSize;
@@ -283,7 +295,8 @@ struct ReadOnly
     sqlite3* db = nullptr;
     explicit ReadOnly(const QString& path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY,
+                            nullptr) == SQLITE_OK)
             Database::registerFunctions(db);
     }
     ~ReadOnly() { sqlite3_close_v2(db); }
@@ -293,7 +306,8 @@ QString rowText(const Statement& st, int first)
 {
     QStringList values;
     for (int i = first; i < first + 12; ++i)
-        values.append(st.isNull(i) ? QStringLiteral("<null>") : QLatin1Char('"') + st.text(i) + QLatin1Char('"'));
+        values.append(st.isNull(i) ? QStringLiteral("<null>")
+                                   : QLatin1Char('"') + st.text(i) + QLatin1Char('"'));
     return values.join(QLatin1Char('|'));
 }
 
@@ -303,8 +317,9 @@ QMap<qint64, QString> bookRows(const QString& path)
 {
     QMap<qint64, QString> rows;
     ReadOnly raw(path);
-    Statement st(raw.db, QStringLiteral("SELECT rowid, FName, MI, LName, Address, City, State, Zip, "
-                                        "Email, AC, DPhone, VPhone, Comments FROM Person"));
+    Statement st(raw.db,
+                 QStringLiteral("SELECT rowid, FName, MI, LName, Address, City, State, Zip, "
+                                "Email, AC, DPhone, VPhone, Comments FROM Person"));
     while (st.step())
         rows.insert(st.int64(0), rowText(st, 1));
     return rows;

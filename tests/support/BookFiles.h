@@ -20,9 +20,11 @@ void makeBook(const QString& path, int count, int longEvery = 0);
 // Books that another tool (or a crash) may leave, each of `count` contacts: last name
 // "Odd<i>", first name "Ann", area code "555", city "Rome", e-mail "odd<i>@example.com", and in
 // every layout with a column of its own a value "extra <i>" there.
-enum class OddBook {
+enum class OddBook
+{
     AddedColumn,      // the book's table with a column Birthday added later: old rows lack it
-    ThirteenColumns,  // the twelve fields and a thirteenth, Created, in one table without constraints
+    ThirteenColumns,  // the twelve fields and a thirteenth, Created, in one table without
+                      // constraints
     NoComments,       // eleven fields, Comments missing
     ReorderedColumns, // the twelve fields in reverse order
     LongTexts,        // the twelve fields without constraints; contact 0 has a last name of 156
