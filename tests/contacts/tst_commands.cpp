@@ -7,6 +7,8 @@
 #include "store/RecordSet.h"
 #include "store/StoreError.h"
 #include "support/ContactWindowFixture.h"
+#include "support/BookFiles.h"
+#include "support/Utf8.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,23 +17,6 @@
 
 using namespace kinfile;
 using namespace kinfile::test;
-
-namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<cannot read>");
-    return f.readAll();
-}
-
-} // namespace
 
 class TestCommands final : public QObject
 {

@@ -18,6 +18,7 @@
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "support/Utf8.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,11 +43,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QStringList entries(const QString& dir)
 {

@@ -9,6 +9,7 @@
 #include "store/StoreError.h"
 #include "support/ContactWindowFixture.h"
 #include "support/StoreErrorCheck.h"
+#include "support/Utf8.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,11 +25,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Six contacts in key order. Only Brown has an e-mail address; Adams and Baker have each
 // other's numbers, so that the two phone entries tell which field they search.

@@ -11,6 +11,9 @@
 #include "support/TempProgramDir.h"
 #include "support/MenuItems.h"
 #include "support/TestEnvironment.h"
+#include "support/BookFiles.h"
+#include "support/PersonFields.h"
+#include "support/Utf8.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,28 +35,6 @@ using namespace kinfile::test;
 
 namespace {
 
-// Field positions in Person, as insertContacts takes them.
-enum Field
-{
-    FName,
-    MI,
-    LName,
-    Address,
-    City,
-    State,
-    Zip,
-    Email,
-    AC,
-    DPhone,
-    VPhone,
-    Comments
-};
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 QStringList person(const QString& last, const QString& first = s("Ann"))
 {
     QStringList row(12);
@@ -62,14 +43,6 @@ QStringList person(const QString& last, const QString& first = s("Ann"))
     row[AC] = s("555");
     row[City] = s("Rome");
     return row;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<cannot read>");
-    return f.readAll();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

@@ -26,6 +26,7 @@
 #include "support/TempProgramDir.h"
 #include "support/MenuItems.h"
 #include "support/TestEnvironment.h"
+#include "support/Utf8.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,11 +52,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Stands for the path of a file of the test's own that is watched for being opened.
 const char* const WatchedFile = "<watched file>";

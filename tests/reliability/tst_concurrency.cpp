@@ -10,6 +10,7 @@
 #include "support/BookFiles.h"
 #include "support/ContactWindowFixture.h"
 #include "support/StoreErrorCheck.h"
+#include "support/Utf8.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,10 +33,6 @@ const char* const ChildMode = "KINFILE_RELIABILITY_CHILD";
 const char* const ChildBook = "KINFILE_RELIABILITY_BOOK";
 const char* const ChildCount = "KINFILE_RELIABILITY_COUNT";
 
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 void say(const char* line)
 {

@@ -13,6 +13,7 @@
 #include "support/ContactWindowFixture.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TestEnvironment.h"
+#include "support/Utf8.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,11 +34,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QString note(qsizetype size)
 {

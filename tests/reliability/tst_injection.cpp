@@ -13,6 +13,7 @@
 #include "support/BookFiles.h"
 #include "support/ContactWindowFixture.h"
 #include "support/StoreErrorCheck.h"
+#include "support/Utf8.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,11 +32,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Letters and blanks only, so that it holds no pattern character.
 QString bigText(qsizetype size)

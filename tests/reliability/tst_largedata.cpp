@@ -14,6 +14,7 @@
 #include "support/ContactWindowFixture.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TestEnvironment.h"
+#include "support/Utf8.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>
@@ -32,11 +33,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Types text one character (code point) at a time, as a keyboard sends characters that have
 // no key of their own.

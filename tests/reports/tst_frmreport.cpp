@@ -14,6 +14,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "support/Utf8.h"
 #include "ui/MessageService.h"
 #include "ui/Twips.h"
 
@@ -37,11 +38,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QStringList contact(const char* last, const char* first, const char* vphone, const char* dphone)
 {

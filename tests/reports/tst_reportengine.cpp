@@ -10,6 +10,8 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "support/PersonFields.h"
+#include "support/Utf8.h"
 #include "ui/MessageService.h"
 
 #include <QAction>
@@ -31,13 +33,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-enum Field { FName, MI, LName, Address, City, State, Zip, Email, AC, DPhone, VPhone, Comments };
 
 QStringList contact(const char* last, const char* first, const char* city, const char* ac)
 {

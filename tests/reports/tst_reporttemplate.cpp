@@ -4,6 +4,7 @@
 #include "reports/ReportTemplate.h"
 #include "store/ContactTable.h"
 #include "support/TempProgramDir.h"
+#include "support/Utf8.h"
 
 #include <QFile>
 #include <QTest>
@@ -12,11 +13,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QStringList personFields()
 {

@@ -13,6 +13,8 @@
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "support/BookFiles.h"
+#include "support/Utf8.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,19 +31,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<cannot read>");
-    return f.readAll();
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {

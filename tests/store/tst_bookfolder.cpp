@@ -2,6 +2,7 @@
 // making of a data folder.
 
 #include "store/BookFolder.h"
+#include "support/Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,9 @@
 #include <unistd.h>
 
 using namespace kinfile;
+using kinfile::test::s;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Sets an environment variable for the life of the object, and puts the old value back.
 class ScopedEnv final

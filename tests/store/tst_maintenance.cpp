@@ -11,6 +11,7 @@
 #include "support/ContactWindowFixture.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
+#include "support/Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,11 +31,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QStringList entries(const QString& dir)
 {

@@ -9,6 +9,7 @@
 #include "store/StoreError.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
+#include "support/PersonFields.h"
 
 #include <QTest>
 
@@ -20,23 +21,6 @@ using namespace kinfile::test;
 using Values = QList<QPair<int, QVariant>>;
 
 namespace {
-
-// Field positions in Person.
-enum Field
-{
-    FName,
-    MI,
-    LName,
-    Address,
-    City,
-    State,
-    Zip,
-    Email,
-    AC,
-    DPhone,
-    VPhone,
-    Comments
-};
 
 QString u(const char* utf8)
 {

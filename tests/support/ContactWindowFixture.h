@@ -2,6 +2,7 @@
 
 #include "contacts/frmKinfile.h"
 #include "common/AppState.h"
+#include "support/PersonFields.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
@@ -14,24 +15,6 @@
 #include <memory>
 
 namespace kinfile::test {
-
-// Field positions in Person, as insertContacts takes them (the voice number comes after
-// the data number in the table, unlike the slots).
-enum PersonField
-{
-    FName,
-    MI,
-    LName,
-    Address,
-    City,
-    State,
-    Zip,
-    Email,
-    AC,
-    DPhone,
-    VPhone,
-    Comments
-};
 
 // A row for insertContacts with the four key fields set.
 QStringList person(const QString& last, const QString& first = QStringLiteral("Ann"),
