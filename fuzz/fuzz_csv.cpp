@@ -1,0 +1,63 @@
+// CsvReader and the column mapping on any bytes: they end, every row maps onto fields that
+// fit the book, and those fields written as the book's own CSV read back the same.
+#include "FuzzSupport.h"
+
+#include "exchange/Csv.h"
+#include "exchange/CsvColumns.h"
+
+#include <QBuffer>
+
+using namespace kinfile;
+
+namespace {
+
+QList<FieldValue> ownHeader()
+{
+    QList<FieldValue> header;
+    for (int i = 0; i < FieldCount; ++i)
+        header.append(fieldName(static_cast<Field>(i)));
+    return header;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QBuffer buffer;
+    buffer.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    buffer.open(QIODevice::ReadOnly);
+    CsvReader::Options options;
+    options.maxFieldBytes = 4096;
+    CsvReader reader(&buffer, options);
+    QList<FieldValue> row;
+    int line = 0;
+    if (!reader.next(row, line))
+        return 0;
+    const CsvColumns columns(row);
+    const CsvColumns own(ownHeader());
+    int lastLine = line;
+    while (reader.next(row, line)) {
+        FUZZ_CHECK(line > lastLine);
+        lastLine = line;
+        const CardContact mapped = columns.contactFromRow(row);
+        for (int i = 0; i < FieldCount; ++i) {
+            const Field f = static_cast<Field>(i);
+            const FieldValue& v = mapped.fields[f];
+            if (isKeyField(f))
+                FUZZ_CHECK(v.has_value());
+            if (v && fieldSize(f) > 0)
+                FUZZ_CHECK(codePointCount(*v) <= fieldSize(f));
+        }
+        QByteArray out = csvHeader(); // which says the separator is a comma
+        appendCsvRecord(out, mapped.fields);
+        QBuffer again;
+        again.setData(out);
+        again.open(QIODevice::ReadOnly);
+        CsvReader back(&again);
+        QList<FieldValue> fields;
+        int backLine = 0;
+        FUZZ_CHECK(back.next(fields, backLine) && back.next(fields, backLine));
+        FUZZ_CHECK(own.contactFromRow(fields).fields == mapped.fields);
+    }
+    return 0;
+}

@@ -1,0 +1,74 @@
+// VCardReader on any bytes: it ends, and every card it gives maps onto fields that fit the
+// book; a card patched with the fields it gave, and a new card made from them, read back as
+// the same fields.
+#include "FuzzSupport.h"
+
+#include "exchange/CardMapping.h"
+#include "exchange/VCardReader.h"
+#include "exchange/VCardWriter.h"
+
+#include <QBuffer>
+
+using namespace kinfile;
+
+namespace {
+
+void checkFits(const ContactFields& fields)
+{
+    for (int i = 0; i < FieldCount; ++i) {
+        const Field f = static_cast<Field>(i);
+        const FieldValue& v = fields[f];
+        if (isKeyField(f))
+            FUZZ_CHECK(v.has_value());
+        if (v && fieldSize(f) > 0)
+            FUZZ_CHECK(codePointCount(*v) <= fieldSize(f));
+    }
+}
+
+ContactFields readBack(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    VCardReader reader(&buffer);
+    VCard card;
+    ExchangeProblem problem;
+    FUZZ_CHECK(reader.next(card, problem) == VCardReader::Result::Card);
+    VCard more;
+    FUZZ_CHECK(reader.next(more, problem) == VCardReader::Result::End);
+    const CardContact back = contactFromCard(card);
+    FUZZ_CHECK(back.hasName);
+    return back.fields;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QBuffer buffer;
+    buffer.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    buffer.open(QIODevice::ReadOnly);
+    VCardReader::Options options;
+    options.maxPropertyBytes = 4096;
+    VCardReader reader(&buffer, options);
+    VCard card;
+    ExchangeProblem problem;
+    for (int cards = 0;; ++cards) {
+        FUZZ_CHECK(cards <= int(size) + 1);
+        const auto result = reader.next(card, problem);
+        reader.takeWarnings();
+        if (result == VCardReader::Result::End)
+            break;
+        if (result != VCardReader::Result::Card)
+            continue;
+        const CardContact mapped = contactFromCard(card);
+        checkFits(mapped.fields);
+        if (!mapped.hasName)
+            continue;
+        FUZZ_CHECK(readBack(writeVCard(cardFromContact(mapped.fields))) == mapped.fields);
+        VCard patched = card;
+        applyContact(patched, mapped.fields);
+        FUZZ_CHECK(readBack(writeVCard(patched)) == mapped.fields);
+    }
+    return 0;
+}
