@@ -1,6 +1,6 @@
 // VCardReader on any bytes: it ends, and every card it gives maps onto fields that fit the
 // book; a card patched with the fields it gave, and a new card made from them, read back as
-// the same fields.
+// the same fields, and the export's quick way writes what the general one does.
 #include "FuzzSupport.h"
 
 #include "exchange/CardMapping.h"
@@ -65,7 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkFits(mapped.fields);
         if (!mapped.hasName)
             continue;
-        FUZZ_CHECK(readBack(writeVCard(cardFromContact(mapped.fields))) == mapped.fields);
+        const QByteArray fresh = writeVCard(cardFromContact(mapped.fields));
+        FUZZ_CHECK(readBack(fresh) == mapped.fields);
+        // The export's quick way writes the same bytes whenever it takes the contact.
+        std::array<QByteArray, FieldCount> bytes;
+        Utf8Fields utf8;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (const FieldValue& v = mapped.fields.values[i]) {
+                bytes[i] = v->toUtf8();
+                utf8[i] = QByteArrayView(bytes[i].isNull() ? "" : bytes[i].constData(), bytes[i].size());
+            }
+        }
+        QByteArray quick;
+        if (appendPlainVCard(quick, utf8))
+            FUZZ_CHECK(quick == fresh);
         VCard patched = card;
         applyContact(patched, mapped.fields);
         FUZZ_CHECK(readBack(writeVCard(patched)) == mapped.fields);

@@ -3,6 +3,7 @@
 #include "ContactFields.h"
 #include "VCard.h"
 
+#include <QByteArrayView>
 #include <QStringList>
 
 #include <array>
@@ -46,6 +47,13 @@ void applyContact(VCard& card, const ContactFields& fields);
 
 // A new vCard 3.0 for the contact: VERSION, UID, N, FN, ADR, EMAIL, TEL, NOTE.
 VCard cardFromContact(const ContactFields& fields);
+
+// The fields as the book's UTF-8, for writing a contact without making texts of them; a
+// null view is Null.
+using Utf8Fields = std::array<QByteArrayView, FieldCount>;
+// Appends the card cardFromContact would write, byte for byte, when the fields need nothing
+// but the plain properties (the common case); false, with nothing appended, otherwise.
+bool appendPlainVCard(QByteArray& out, const Utf8Fields& fields);
 
 // "urn:uuid:..." derived from the contact's key as the book compares it (letter case
 // ignored), so that the same contact always gets the same UID.

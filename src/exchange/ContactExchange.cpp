@@ -385,19 +385,29 @@ qint64 exportContacts(Database& db, QIODevice* out, ExportFormat format,
             break;
         if (rc != SQLITE_ROW)
             Database::fail(h, rc, QString());
+        Utf8Fields utf8;
         for (int i = 0; i < FieldCount; ++i) {
-            FieldValue& v = fields.values[std::size_t(i)];
             if (sqlite3_column_type(select.get(), i) == SQLITE_NULL) {
-                v.reset();
+                utf8[std::size_t(i)] = QByteArrayView();
             } else {
                 const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), i));
-                v = QString::fromUtf8(text, sqlite3_column_bytes(select.get(), i));
+                // A view of an empty text that is not null.
+                utf8[std::size_t(i)] = QByteArrayView(text ? text : "", sqlite3_column_bytes(select.get(), i));
             }
         }
-        if (format == ExportFormat::VCard)
-            appendVCard(buffer, cardFromContact(fields));
-        else
-            appendCsvRecord(buffer, fields);
+        if (format != ExportFormat::VCard || !appendPlainVCard(buffer, utf8)) {
+            for (int i = 0; i < FieldCount; ++i) {
+                const QByteArrayView v = utf8[std::size_t(i)];
+                if (v.isNull())
+                    fields.values[std::size_t(i)].reset();
+                else
+                    fields.values[std::size_t(i)] = QString::fromUtf8(v);
+            }
+            if (format == ExportFormat::VCard)
+                appendVCard(buffer, cardFromContact(fields));
+            else
+                appendCsvRecord(buffer, fields);
+        }
         ++written;
         if (buffer.size() >= (1 << 20)) {
             flush();

@@ -37,16 +37,23 @@ bool VCardProperty::hasType(QStringView type) const
 int VCardProperty::preference() const
 {
     int best = 101;
-    for (const QString& v : parameterValues(u"PREF")) {
-        bool ok = false;
-        const int n = v.toInt(&ok);
-        if (ok && n >= 1 && n < best)
-            best = n;
-        else if (!ok)
-            best = 1; // a bare PREF of 2.1
+    for (const VCardParameter& p : parameters) {
+        if (p.name == u"PREF") {
+            for (const QString& v : p.values) {
+                bool ok = false;
+                const int n = v.toInt(&ok);
+                if (ok && n >= 1 && n < best)
+                    best = n;
+                else if (!ok)
+                    best = 1; // a bare PREF of 2.1
+            }
+        } else if (p.name == u"TYPE") {
+            for (const QString& v : p.values) {
+                if (v.compare(u"PREF", Qt::CaseInsensitive) == 0)
+                    best = 1;
+            }
+        }
     }
-    if (hasType(u"PREF"))
-        best = 1;
     return best;
 }
 
@@ -54,14 +61,17 @@ bool VCardProperty::isBinary() const
 {
     if (name == u"PHOTO" || name == u"LOGO" || name == u"SOUND" || name == u"KEY")
         return true;
-    for (const QString& e : parameterValues(u"ENCODING")) {
-        if (e.compare(u"b", Qt::CaseInsensitive) == 0 ||
-            e.compare(u"base64", Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    for (const QString& v : parameterValues(u"VALUE")) {
-        if (v.compare(u"binary", Qt::CaseInsensitive) == 0)
-            return true;
+    for (const VCardParameter& p : parameters) {
+        const bool encoding = p.name == u"ENCODING";
+        if (!encoding && p.name != u"VALUE")
+            continue;
+        for (const QString& v : p.values) {
+            if (encoding && (v.compare(u"b", Qt::CaseInsensitive) == 0 ||
+                             v.compare(u"base64", Qt::CaseInsensitive) == 0))
+                return true;
+            if (!encoding && v.compare(u"binary", Qt::CaseInsensitive) == 0)
+                return true;
+        }
     }
     return false;
 }

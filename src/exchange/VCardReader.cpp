@@ -32,8 +32,15 @@ qsizetype headEnd(const QByteArray& text)
 bool headMentions(const QByteArray& text, const char* word)
 {
     const qsizetype end = headEnd(text);
-    const QByteArray head = end < 0 ? text : text.left(end);
-    return head.toUpper().contains(word);
+    const QByteArrayView head(text.constData(), end < 0 ? text.size() : end);
+    if (!head.contains(';'))
+        return false; // no parameters
+    const qsizetype n = qsizetype(qstrlen(word));
+    for (qsizetype i = 0; i + n <= head.size(); ++i) {
+        if (qstrnicmp(head.data() + i, n, word, n) == 0)
+            return true;
+    }
+    return false;
 }
 
 int hexDigit(char c)
@@ -318,7 +325,13 @@ bool VCardReader::decodeProperty(const Logical& logical, VCardProperty& property
     }
     if (name.isEmpty())
         return false;
-    property.name = QString::fromLatin1(name).toUpper();
+    property.name = QString::fromLatin1(name);
+    for (const char c : name) {
+        if (c >= 'a' && c <= 'z') {
+            property.name = property.name.toUpper();
+            break;
+        }
+    }
     for (qsizetype i = 1; i < parts.size(); ++i)
         parseParameter(parts[i], property.parameters);
     property.line = logical.line;
@@ -342,9 +355,9 @@ bool VCardReader::decodeProperty(const Logical& logical, VCardProperty& property
     const QString charset = charsets.isEmpty() ? QString() : charsets.front().trimmed();
     if (charset.isEmpty() || charset.compare(u"UTF-8", Qt::CaseInsensitive) == 0 ||
         charset.compare(u"US-ASCII", Qt::CaseInsensitive) == 0) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        property.value = utf8.decode(value);
-        if (utf8.hasError()) {
+        if (value.isValidUtf8()) {
+            property.value = QString::fromUtf8(value);
+        } else {
             property.value = decodeWindows1252(value);
             m_warnings.append(ExchangeProblem{
                 logical.line, QString(),
@@ -375,7 +388,8 @@ bool VCardReader::decodeProperty(const Logical& logical, VCardProperty& property
 
 VCardReader::Result VCardReader::next(VCard& card, ExchangeProblem& problem)
 {
-    card = VCard();
+    card.properties.clear(); // keeps its room for the next card
+    card.firstLine = card.lastLine = 0;
     bool inCard = false;
     if (m_pendingBegin) {
         m_pendingBegin = false;

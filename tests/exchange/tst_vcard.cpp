@@ -355,6 +355,19 @@ void TestVCard::roundTrip()
 
     const QByteArray written = writeVCard(cardFromContact(fields));
     QVERIFY(written.startsWith("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:urn:uuid:"));
+    // The export's quick way writes the same bytes, whenever it takes a contact at all.
+    std::array<QByteArray, FieldCount> bytes;
+    Utf8Fields utf8;
+    for (int i = 0; i < FieldCount; ++i) {
+        const FieldValue& v = fields.values[std::size_t(i)];
+        bytes[std::size_t(i)] = v ? v->toUtf8() : QByteArray();
+        utf8[std::size_t(i)] = v ? QByteArrayView(bytes[std::size_t(i)].constData(), bytes[std::size_t(i)].size()) : QByteArrayView();
+    }
+    QByteArray quick;
+    if (appendPlainVCard(quick, utf8))
+        QCOMPARE(quick, written);
+    if (QTest::currentDataTag() == QByteArray("ordinary") || QTest::currentDataTag() == QByteArray("punctuation"))
+        QVERIFY(!quick.isEmpty());
     QCOMPARE(written.contains("X-KINFILE-"), !plain);
     const ReadResult r = readAll(written);
     QCOMPARE(r.cards.size(), 1);

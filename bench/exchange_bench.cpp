@@ -1,0 +1,323 @@
+// Import of 100,000 vCard 3.0 cards beside inserting the same rows into the same schema with
+// bare SQLite in one transaction; export of 1,000,000 contacts to vCard beside reading the
+// same rows with bare SQLite and writing the same number of bytes. Each of ours runs in a
+// process of its own, so that its peak memory is its own.
+//   exchange_bench [--cards N] [--contacts N]
+
+#include "BenchSupport.h"
+#include "exchange/CardMapping.h"
+#include "exchange/ContactExchange.h"
+#include "exchange/VCardWriter.h"
+#include "store/ContactTable.h"
+#include "store/Database.h"
+#include "store/TextOrderFunctions.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace kinfile;
+using namespace kinfile::bench;
+
+namespace {
+
+constexpr double ImportFloorFactor = 3.0;
+constexpr double ExportFloorFactor = 2.0;
+constexpr double MemoryLimitMb = 100.0;
+
+const char* const Syllables[] = {"an", "ber", "cor", "dal", "el", "fin", "gar", "hol", "is", "jon",
+                                 "kel", "lin", "mor", "nor", "ol", "per", "quin", "ros", "sen", "tal"};
+
+QString word(Random& r, int parts)
+{
+    QString w;
+    for (int i = 0; i < parts; ++i)
+        w += QLatin1StringView(Syllables[r.below(std::size(Syllables))]);
+    w[0] = w[0].toUpper();
+    return w;
+}
+
+ContactFields generated(Random& r, int i)
+{
+    ContactFields c;
+    c[Field::FName] = word(r, 2);
+    c[Field::MI] = QString(QChar(u'A' + char16_t(r.below(26))));
+    c[Field::LName] = word(r, 2 + int(r.below(2))) + QString::number(i);
+    c[Field::Address] = QStringLiteral("%1 %2 Street").arg(r.below(9999) + 1).arg(word(r, 2));
+    c[Field::City] = word(r, 3);
+    c[Field::State] = QStringLiteral("ON");
+    c[Field::Zip] = QStringLiteral("M5V 2T6");
+    c[Field::Email] = c[Field::FName]->toLower() + QStringLiteral("@example.com");
+    c[Field::AC] = QString::number(200 + r.below(800));
+    c[Field::VPhone] = QStringLiteral("%1-%2").arg(200 + r.below(800)).arg(1000 + r.below(9000));
+    if (r.chance(30))
+        c[Field::DPhone] = QStringLiteral("%1-%2").arg(200 + r.below(800)).arg(1000 + r.below(9000));
+    if (r.chance(50))
+        c[Field::Comments] = QStringLiteral("Met at the %1 meeting; call after %2.").arg(word(r, 2)).arg(r.below(12) + 1);
+    return c;
+}
+
+sqlite3* openRaw(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        fail("cannot open " + path.toStdString());
+    registerTextOrder(db);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+QString columns()
+{
+    QStringList names;
+    for (const PersonFieldSpec& f : PersonFields)
+        names.append(QString::fromLatin1(f.name));
+    return names.join(QStringLiteral(", "));
+}
+
+// The floor of an import: the same rows, already in memory, inserted in one transaction.
+double bareInsert(const QString& path, const std::vector<std::vector<QByteArray>>& rows)
+{
+    sqlite3* db = openRaw(path);
+    const QByteArray sql = QStringLiteral("INSERT INTO Person (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
+                               .arg(columns()).toUtf8();
+    const auto start = Clock::now();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    for (const auto& row : rows) {
+        for (int i = 0; i < FieldCount; ++i) {
+            if (row[std::size_t(i)].isNull())
+                sqlite3_bind_null(st, i + 1);
+            else
+                sqlite3_bind_text(st, i + 1, row[std::size_t(i)].constData(), int(row[std::size_t(i)].size()), SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(st) != SQLITE_DONE)
+            fail(std::string("bare insert: ") + sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = msSince(start);
+    sqlite3_close(db);
+    return ms;
+}
+
+// The floor of an export: the same rows read in the same order, and as many bytes written.
+double bareReadAndWrite(const QString& path, const QString& out, qint64 bytes)
+{
+    sqlite3* db = openRaw(path);
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM Person ORDER BY LName, FName, AC, City").arg(columns()).toUtf8();
+    const auto start = Clock::now();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail("cannot write " + out.toStdString());
+    QByteArray buffer;
+    buffer.reserve(1 << 20);
+    qint64 rows = 0;
+    qint64 read = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < FieldCount; ++i)
+            read += sqlite3_column_bytes(st, i) + (sqlite3_column_text(st, i) ? 1 : 0);
+        ++rows;
+    }
+    const qint64 perRow = rows > 0 ? bytes / rows : 0;
+    QByteArray chunk(int(std::min<qint64>(perRow * 64, 1 << 20)), 'x');
+    for (qint64 written = 0; written < bytes && !chunk.isEmpty();)
+        written += file.write(chunk.constData(), std::min<qint64>(chunk.size(), bytes - written));
+    file.close();
+    sqlite3_finalize(st);
+    const double ms = msSince(start);
+    sqlite3_close(db);
+    if (read == 0)
+        fail("bare read found nothing");
+    return ms;
+}
+
+// The peak resident memory of this process, in kB (VmHWM).
+long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+struct ChildRun
+{
+    double ms = 0;
+    double peakMb = 0;
+};
+
+// Runs this program with the arguments; it prints the milliseconds of its work.
+ChildRun child(const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        fail("the measured run failed: " + args.join(QLatin1Char(' ')).toStdString());
+    const QStringList figures = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    ChildRun r;
+    r.ms = figures.value(0).toDouble();
+    r.peakMb = figures.value(1).toDouble() / 1024.0;
+    return r;
+}
+
+int measuredImport(const QString& book, const QString& file)
+{
+    auto db = Database::open(book);
+    const auto start = Clock::now();
+    const ImportSummary s = importContacts(*db, {file}, ImportOptions{});
+    const double ms = msSince(start);
+    if (s.added == 0 || !s.problems.isEmpty())
+        fail("the import did not take every card");
+    std::printf("%.1f %ld\n", ms, peakKb());
+    return 0;
+}
+
+int measuredExport(const QString& book, const QString& out)
+{
+    auto db = Database::open(book);
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail("cannot write " + out.toStdString());
+    const auto start = Clock::now();
+    exportContacts(*db, &file, ExportFormat::VCard);
+    file.close();
+    const double ms = msSince(start);
+    std::printf("%.1f %ld\n", ms, peakKb());
+    return 0;
+}
+
+int run(const QStringList& args)
+{
+    if (args.value(1) == u"--measured-import")
+        return measuredImport(args.value(2), args.value(3));
+    if (args.value(1) == u"--measured-export")
+        return measuredExport(args.value(2), args.value(3));
+    int cards = 100000;
+    int contacts = 1000000;
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == u"--cards")
+            cards = args[i + 1].toInt();
+        else if (args[i] == u"--contacts")
+            contacts = args[i + 1].toInt();
+    }
+    QTemporaryDir dir;
+    const QString cardFile = dir.filePath(QStringLiteral("cards.vcf"));
+    bool ok = true;
+
+    // Import.
+    {
+        Random r(1);
+        std::vector<std::vector<QByteArray>> rows;
+        rows.reserve(std::size_t(cards));
+        QFile f(cardFile);
+        f.open(QIODevice::WriteOnly);
+        QByteArray buffer;
+        for (int i = 0; i < cards; ++i) {
+            const ContactFields c = generated(r, i);
+            appendVCard(buffer, cardFromContact(c));
+            std::vector<QByteArray> row;
+            for (const FieldValue& v : c.values)
+                row.push_back(v ? v->toUtf8() : QByteArray());
+            rows.push_back(std::move(row));
+            if (buffer.size() > (1 << 20)) {
+                f.write(buffer);
+                buffer.clear();
+            }
+        }
+        f.write(buffer);
+        f.close();
+        const QString bareBook = dir.filePath(QStringLiteral("bare.mdb"));
+        const QString ourBook = dir.filePath(QStringLiteral("ours.mdb"));
+        createContactBook(bareBook);
+        createContactBook(ourBook);
+        const double floor = bareInsert(bareBook, rows);
+        rows.clear();
+        rows.shrink_to_fit();
+        const ChildRun ours = child({QStringLiteral("--measured-import"), ourBook, cardFile});
+        const double ratio = ours.ms / floor;
+        std::printf("import of %d vCard 3.0 cards (%.1f MB): %.0f ms; bare SQLite inserts: %.0f ms; "
+                    "%.2fx (floor %.1fx)\n",
+                    cards, double(QFile(cardFile).size()) / 1e6, ours.ms, floor, ratio, ImportFloorFactor);
+        std::printf("import peak memory: %.1f MB (limit %.0f MB)\n", ours.peakMb, MemoryLimitMb);
+        ok = ok && ratio <= ImportFloorFactor && ours.peakMb < MemoryLimitMb;
+        QFile::remove(cardFile);
+        QFile::remove(bareBook);
+        QFile::remove(ourBook);
+    }
+
+    // Export.
+    {
+        const QString book = dir.filePath(QStringLiteral("big.mdb"));
+        createContactBook(book);
+        sqlite3* db = openRaw(book);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        const QByteArray sql = QStringLiteral("INSERT INTO Person (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)").arg(columns()).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        Random r(2);
+        for (int i = 0; i < contacts; ++i) {
+            const ContactFields c = generated(r, i);
+            for (int k = 0; k < FieldCount; ++k) {
+                const FieldValue& v = c.values[std::size_t(k)];
+                if (v) {
+                    const QByteArray t = v->toUtf8();
+                    sqlite3_bind_text(st, k + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                } else {
+                    sqlite3_bind_null(st, k + 1);
+                }
+            }
+            if (sqlite3_step(st) != SQLITE_DONE)
+                fail(std::string("filling the book: ") + sqlite3_errmsg(db));
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+
+        const QString out = dir.filePath(QStringLiteral("out.vcf"));
+        const ChildRun ours = child({QStringLiteral("--measured-export"), book, out});
+        const qint64 bytes = QFile(out).size();
+        QFile::remove(out);
+        const double floor = bareReadAndWrite(book, dir.filePath(QStringLiteral("bare.out")), bytes);
+        const double ratio = ours.ms / floor;
+        std::printf("export of %d contacts to vCard (%.1f MB): %.0f ms; bare SQLite read and write: "
+                    "%.0f ms; %.2fx (floor %.1fx)\n",
+                    contacts, double(bytes) / 1e6, ours.ms, floor, ratio, ExportFloorFactor);
+        std::printf("export peak memory: %.1f MB (limit %.0f MB)\n", ours.peakMb,
+                    MemoryLimitMb);
+        ok = ok && ratio <= ExportFloorFactor && ours.peakMb < MemoryLimitMb;
+    }
+    if (!ok)
+        std::printf("exchange_bench: a figure is over its floor\n");
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run(QCoreApplication::arguments());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "exchange_bench: %s\n", e.what());
+        return 2;
+    }
+}
