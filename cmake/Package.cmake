@@ -19,9 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KINFILE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# Depends comes from the libraries the programs link (dpkg-shlibdeps). The one named here is
-# loaded at run time, so no binary names it: the help viewer reads the help file through
-# Qt SQL's SQLite driver.
+# Depends comes from the libraries the programs link (dpkg-shlibdeps). Those named here are
+# loaded at run time, so no binary names them: the help viewer reads the help file through
+# Qt SQL's SQLite driver, and print jobs go to CUPS, loaded on the first one.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libcups2")
 include(CPack)
