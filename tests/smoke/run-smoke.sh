@@ -216,8 +216,9 @@ expect_exit "no data folder" 1
 
 # --- 4. the Debian package, installed on this machine ---------------------------------------
 # Built, checked with lintian, installed with dpkg, started by a user who is not root with a
-# home of its own (the book goes to that user's data folder), removed (the book stays),
-# installed again (the book is found again), and removed at the end whatever happens.
+# home of its own (the book goes to that user's data folder), kinfile-tool on that same book,
+# removed (the book stays), installed again (the book is found again), and removed at the end
+# whatever happens.
 skip_package() { echo "smoke: package steps skipped: $*"; echo "smoke: ok"; exit 0; }
 command -v dpkg >/dev/null && command -v dpkg-deb >/dev/null ||
   skip_package "dpkg is not available on this machine"
@@ -297,9 +298,19 @@ expect_exit "package, first start" 0
 [ "$(head -c 15 "$user_book")" = "SQLite format 3" ] || fail "package: the user's book is not an SQLite file"
 [ -z "$(find /usr/lib/kinfile -name 'kinfile.mdb*')" ] || fail "package: a book was made in /usr/lib/kinfile"
 
+# kinfile-tool, with no --book, works on the book that the program made.
+export_book() {
+  "${as_user[@]}" /usr/bin/kinfile-tool export --format csv >"$work/export.csv" 2>"$work/tool.log" ||
+    { cat "$work/tool.log" >&2; fail "package: kinfile-tool export $1"; }
+  grep -q '^Ann,,Smoke,' "$work/export.csv" || { cat "$work/export.csv" >&2; fail "package: the export $1 lacks the contact"; }
+}
 if [ "$tool" = yes ]; then
-  "${as_user[@]}" /usr/bin/kinfile-tool --help >"$work/tool.log" 2>&1 ||
-    { cat "$work/tool.log" >&2; fail "package: kinfile-tool"; }
+  printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smoke;Ann;;;\r\nFN:Ann Smoke\r\nEND:VCARD\r\n' >"$work/card.vcf"
+  chmod 644 "$work/card.vcf"
+  "${as_user[@]}" /usr/bin/kinfile-tool import "$work/card.vcf" >"$work/tool.log" 2>&1 ||
+    { cat "$work/tool.log" >&2; fail "package: kinfile-tool import"; }
+  grep -q 'created a new contact book' "$work/tool.log" && fail "package: kinfile-tool did not find the program's book"
+  export_book "into the user's book"
 fi
 
 dpkg_retry -r kinfile >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "package: dpkg -r"; }
@@ -313,6 +324,7 @@ find_window NORMAL || fail "package, after reinstalling: the contact window did 
 [ -z "$(windows_of_type DIALOG)" ] || fail "package, after reinstalling: a message came up; the book was not found"
 file_exit "$found" "package, after reinstalling"
 expect_exit "package, after reinstalling" 0
+[ "$tool" = yes ] && export_book "after reinstalling"
 
 dpkg_retry --purge kinfile >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "package: dpkg --purge"; }
 installed=no
