@@ -263,6 +263,7 @@ void frmKinfile::buildMenus()
     // New Tools items come here, one addToolsRequest each, with a signal of their own.
     addToolsRequest("mnuToolsImport", "Import Contacts...", &frmKinfile::importRequested);
     addToolsRequest("mnuToolsExport", "Export Contacts...", &frmKinfile::exportRequested);
+    addToolsRequest("mnuToolsSync", "Synchronize Contacts...", &frmKinfile::syncRequested);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -68,6 +68,7 @@ signals:
     void exportRequested();      // Tools, Export Contacts...
     // vCard or CSV files dropped on the window.
     void contactFilesDropped(const QStringList& files);
+    void syncRequested();        // Tools, Synchronize Contacts...
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

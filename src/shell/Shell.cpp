@@ -11,12 +11,15 @@
 #include "reports/frmReport.h"
 #include "store/Maintenance.h"
 #include "store/StoreError.h"
+#include "syncwindow/SecretStore.h"
+#include "syncwindow/frmSync.h"
 #include "ui/EnterPressesButton.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include <functional>
 
@@ -105,6 +108,16 @@ void Shell::wireWindows()
           [this] { return new frmAbout(m_env); });
     // Import and export work on the contact window's book and read it again afterwards.
     ContactTransfer::attach(m_env, m_state, m_contacts);
+    opens(&frmKinfile::syncRequested, QStringLiteral("frmSync"), [this] {
+        static KeychainSecretStore secrets;
+        auto* window = new frmSync(m_env, m_state, &secrets);
+        // The book may have changed under the record set.
+        connect(window, &frmSync::synchronized, this, [this] {
+            if (m_contacts)
+                m_contacts->cmdRefresh->click();
+        });
+        return window;
+    });
 }
 
 std::optional<std::array<QString, 12>> Shell::currentSlotTexts() const

@@ -26,14 +26,14 @@ bool failed(const HttpResponse& r, DavError* error)
     if (r.ok())
         return false;
     if (error)
-        *error = DavError{r.failure, r.status, r.error};
+        *error = DavError{r.failure, r.status, r.error, r.certificateFingerprint};
     return true;
 }
 
 void setError(DavError* error, const HttpResponse& r, const QString& what)
 {
     if (error)
-        *error = DavError{HttpFailure::None, r.status, what};
+        *error = DavError{HttpFailure::None, r.status, what, {}};
 }
 
 QString unquotedOrSame(const QString& etag)
@@ -165,7 +165,7 @@ QUrl CardDavClient::discover(HttpClient& http, const QUrl& start, DavError* erro
             *error = firstAnswer;
         else
             *error = DavError{quiet.failure, quiet.status,
-                              QStringLiteral("No address book was found at %1.").arg(HttpClient::shown(start))};
+                              QStringLiteral("No address book was found at %1.").arg(HttpClient::shown(start)), {}};
     }
     return {};
 }

@@ -15,6 +15,7 @@ struct DavError
     HttpFailure failure = HttpFailure::None;
     int status = 0;
     QString message;
+    QByteArray certificateFingerprint; // of a certificate that was refused
     bool isSet() const { return !message.isEmpty(); }
 };
 

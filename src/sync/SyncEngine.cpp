@@ -91,6 +91,7 @@ struct SyncEngine::Run
     {
         report.error = e.message;
         report.failure = e.failure;
+        report.certificateFingerprint = e.certificateFingerprint;
         throw Aborted{};
     }
 
@@ -655,6 +656,7 @@ SyncReport SyncEngine::run(const QUrl& url, const Progress& progress)
     if (!book.isValid()) {
         report.error = error.message;
         report.failure = error.failure;
+        report.certificateFingerprint = error.certificateFingerprint;
         return finish();
     }
     report.addressBook = book;

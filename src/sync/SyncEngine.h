@@ -20,6 +20,7 @@ struct SyncReport
     QStringList skipped;    // cards the book cannot take, left on the server as they are
     QString error;          // empty when the sync completed
     HttpFailure failure = HttpFailure::None;
+    QByteArray certificateFingerprint; // of a server certificate that was refused
     QUrl addressBook;
     qint64 requests = 0, bytesSent = 0, bytesReceived = 0;
     int cardsSent = 0, cardsFetched = 0;

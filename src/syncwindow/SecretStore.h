@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace kinfile {
+
+// The desktop's secret store, where a password may be kept instead of being asked for.
+// Answers come back through the callbacks, on the caller's thread, once each.
+class SecretStore
+{
+public:
+    virtual ~SecretStore() = default;
+    // The password kept under `key`, or nothing (none kept, or no secret store runs).
+    virtual void read(const QString& key, std::function<void(std::optional<QString>)> done) = 0;
+    // False, with a reason, when it could not be kept.
+    virtual void write(const QString& key, const QString& password, std::function<void(bool, QString)> done) = 0;
+    virtual void remove(const QString& key) = 0;
+};
+
+// QtKeychain: the Secret Service (GNOME Keyring, KWallet) on Linux.
+class KeychainSecretStore final : public SecretStore
+{
+public:
+    void read(const QString& key, std::function<void(std::optional<QString>)> done) override;
+    void write(const QString& key, const QString& password, std::function<void(bool, QString)> done) override;
+    void remove(const QString& key) override;
+};
+
+} // namespace kinfile

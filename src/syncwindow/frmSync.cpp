@@ -1,0 +1,305 @@
+#include "frmSync.h"
+
+#include "SecretStore.h"
+#include "common/AppState.h"
+#include "common/Environment.h"
+#include "store/StoreError.h"
+#include "store/SyncState.h"
+#include "sync/HttpClient.h"
+#include "sync/SyncEngine.h"
+#include "ui/MessageService.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace kinfile {
+
+namespace {
+
+const QString group = QStringLiteral("Sync");
+
+QString setting(QSettings* s, const char* key)
+{
+    return s ? s->value(group + QLatin1Char('/') + QLatin1String(key)).toString() : QString();
+}
+
+void setSetting(QSettings* s, const char* key, const QString& value)
+{
+    if (!s)
+        return;
+    s->setValue(group + QLatin1Char('/') + QLatin1String(key), value);
+    s->sync();
+}
+
+bool isLoopback(const QUrl& url)
+{
+    const QHostAddress address(url.host());
+    return url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || address.isLoopback();
+}
+
+} // namespace
+
+frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* secrets, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_env(env), m_state(state), m_secrets(secrets)
+{
+    setObjectName(QStringLiteral("frmSync"));
+    setWindowTitle(QStringLiteral("Synchronize Contacts"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    txtServer = new QLineEdit(this);
+    txtServer->setObjectName(QStringLiteral("txtServer"));
+    txtServer->setPlaceholderText(QStringLiteral("https://dav.example.org/"));
+    txtUser = new QLineEdit(this);
+    txtUser->setObjectName(QStringLiteral("txtUser"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    chkRemember = new QCheckBox(QStringLiteral("&Keep the password in the desktop's secret store"), this);
+    chkRemember->setObjectName(QStringLiteral("chkRemember"));
+    chkRemember->setEnabled(m_secrets != nullptr);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Server address:"), txtServer);
+    form->addRow(QStringLiteral("&User name:"), txtUser);
+    form->addRow(QStringLiteral("&Password:"), txtPassword);
+    form->addRow(QString(), chkRemember);
+
+    prgSync = new QProgressBar(this);
+    prgSync->setObjectName(QStringLiteral("prgSync"));
+    prgSync->setRange(0, 1);
+    prgSync->setValue(0);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+    txtResult = new QPlainTextEdit(this);
+    txtResult->setObjectName(QStringLiteral("txtResult"));
+    txtResult->setReadOnly(true);
+    txtResult->setMinimumHeight(120);
+
+    cmdSync = new QPushButton(QStringLiteral("&Synchronize"), this);
+    cmdSync->setObjectName(QStringLiteral("cmdSync"));
+    cmdSync->setDefault(true);
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSync);
+    buttons->addWidget(cmdClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(prgSync);
+    layout->addWidget(lblStatus);
+    layout->addWidget(new QLabel(QStringLiteral("Last result:"), this));
+    layout->addWidget(txtResult);
+    layout->addLayout(buttons);
+    resize(520, 400);
+
+    connect(cmdSync, &QPushButton::clicked, this, &frmSync::cmdSync_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmSync::cmdClose_Click);
+    Form_Load();
+}
+
+frmSync::~frmSync()
+{
+    if (m_worker) {
+        m_cancel = true;
+        m_worker->wait();
+    }
+}
+
+QString frmSync::secretKey() const
+{
+    return QStringLiteral("carddav %1 %2").arg(txtUser->text().trimmed(), txtServer->text().trimmed());
+}
+
+void frmSync::Form_Load()
+{
+    txtServer->setText(setting(m_env.settings, "Server"));
+    txtUser->setText(setting(m_env.settings, "User"));
+    txtResult->setPlainText(setting(m_env.settings, "LastResult"));
+    if (m_secrets && !txtServer->text().isEmpty() && !txtUser->text().isEmpty()) {
+        QPointer<frmSync> self(this);
+        m_secrets->read(secretKey(), [self](std::optional<QString> password) {
+            if (self && password && self->txtPassword->text().isEmpty()) {
+                self->txtPassword->setText(*password);
+                self->chkRemember->setChecked(true);
+            }
+        });
+    }
+}
+
+void frmSync::cmdSync_Click()
+{
+    const QString server = txtServer->text().trimmed();
+    const QString user = txtUser->text().trimmed();
+    const QString password = txtPassword->text();
+    const QUrl url = QUrl::fromUserInput(server);
+    if (server.isEmpty() || !url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
+        m_env.messages->showOver(this, QStringLiteral("Type the address of the address book or of its server, "
+                                                      "such as https://dav.example.org/."),
+                                 MessageStyle::Exclamation);
+        txtServer->setFocus();
+        return;
+    }
+    if (!url.userInfo().isEmpty()) {
+        m_env.messages->showOver(this, QStringLiteral("Leave the user name and password out of the address: "
+                                                      "type them in their own boxes."),
+                                 MessageStyle::Exclamation);
+        txtServer->setFocus();
+        return;
+    }
+    if (user.isEmpty() || password.isEmpty()) {
+        m_env.messages->showOver(this, QStringLiteral("Type your user name and password for the server."),
+                                 MessageStyle::Exclamation);
+        (user.isEmpty() ? txtUser : txtPassword)->setFocus();
+        return;
+    }
+    if (url.scheme() == QLatin1String("http") && !isLoopback(url) &&
+        m_env.messages->showOver(this,
+                                 QStringLiteral("The address begins with http://, so your password and contacts "
+                                                "would cross the network unprotected.\n\nSynchronize anyway?"),
+                                 MessageStyle::YesNo | MessageStyle::Exclamation | MessageStyle::DefaultButton2) !=
+            MessageAnswer::Yes)
+        return;
+
+    // The address and the user name are kept; the password only in the secret store.
+    setSetting(m_env.settings, "Server", server);
+    setSetting(m_env.settings, "User", user);
+    if (m_secrets) {
+        if (chkRemember->isChecked()) {
+            QPointer<frmSync> self(this);
+            m_secrets->write(secretKey(), password, [self](bool ok, const QString& why) {
+                if (self && !ok)
+                    self->lblStatus->setText(
+                        QStringLiteral("The password could not be kept in the secret store (%1); it will be "
+                                       "asked for next time.")
+                            .arg(why));
+            });
+        } else {
+            m_secrets->remove(secretKey());
+        }
+    }
+    start(server, user, password);
+}
+
+void frmSync::start(const QString& server, const QString& user, const QString& password)
+{
+    HttpOptions options;
+    if (setting(m_env.settings, "TrustedFor") == server)
+        options.trustedFingerprint = setting(m_env.settings, "TrustedCertificate").toLatin1();
+    const QString book = m_state.DatabasePath;
+    const QUrl url = QUrl::fromUserInput(server);
+    m_cancel = false;
+    setRunning(true);
+    lblStatus->setText(QStringLiteral("Connecting to %1...").arg(HttpClient::shown(url)));
+    QPointer<frmSync> self(this);
+    m_worker = QThread::create([=, this] {
+        SyncReport report;
+        try {
+            SyncStore store(book);
+            HttpClient http(options, user, password);
+            http.setCancelFlag(&m_cancel);
+            SyncEngine engine(store, http);
+            report = engine.run(url, [self](const QString& what, int done, int total) {
+                QMetaObject::invokeMethod(
+                    self, [self, what, done, total] {
+                        if (!self)
+                            return;
+                        self->lblStatus->setText(what + QStringLiteral("..."));
+                        self->prgSync->setRange(0, std::max(total, 0));
+                        self->prgSync->setValue(done);
+                    },
+                    Qt::QueuedConnection);
+            });
+        } catch (const StoreError& e) {
+            report.error = QStringLiteral("The book could not be opened: %1").arg(e.message());
+        }
+        QMetaObject::invokeMethod(
+            self, [self, report, server, user, password] {
+                if (self)
+                    self->finished(report, server, user, password);
+            },
+            Qt::QueuedConnection);
+    });
+    m_worker->start();
+}
+
+void frmSync::finished(const SyncReport& report, const QString& server, const QString& user, const QString& password)
+{
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+    setRunning(false);
+    if (report.failure == HttpFailure::Tls && !report.certificateFingerprint.isEmpty() &&
+        m_env.messages->showOver(this,
+                                 QStringLiteral("The server's certificate is not one this computer trusts. Its "
+                                                "SHA-256 fingerprint is:\n\n%1\n\nTrust this certificate for %2 "
+                                                "only if you know it is your server's. Trust it?")
+                                     .arg(QString::fromLatin1(report.certificateFingerprint), server),
+                                 MessageStyle::YesNo | MessageStyle::Exclamation | MessageStyle::DefaultButton2) ==
+            MessageAnswer::Yes) {
+        setSetting(m_env.settings, "TrustedFor", server);
+        setSetting(m_env.settings, "TrustedCertificate", QString::fromLatin1(report.certificateFingerprint));
+        start(server, user, password);
+        return;
+    }
+    const QString when = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    QStringList lines;
+    lines.append((report.complete() ? QStringLiteral("Synchronized %1.") : QStringLiteral("Stopped %1.")).arg(when));
+    lines.append(report.summary());
+    const QString text = lines.join(QLatin1Char('\n'));
+    txtResult->setPlainText(text);
+    setSetting(m_env.settings, "LastResult", text);
+    prgSync->setRange(0, 1);
+    prgSync->setValue(report.complete() ? 1 : 0);
+    lblStatus->setText(report.complete() ? QStringLiteral("Done.") : report.error);
+    emit synchronized();
+}
+
+void frmSync::setRunning(bool running)
+{
+    cmdSync->setEnabled(!running);
+    txtServer->setEnabled(!running);
+    txtUser->setEnabled(!running);
+    txtPassword->setEnabled(!running);
+    cmdClose->setText(running ? QStringLiteral("S&top") : QStringLiteral("&Close"));
+}
+
+void frmSync::cmdClose_Click()
+{
+    if (m_worker) {
+        m_cancel = true;
+        lblStatus->setText(QStringLiteral("Stopping..."));
+        return;
+    }
+    close();
+}
+
+void frmSync::closeEvent(QCloseEvent* event)
+{
+    // A sync under way is stopped first; the book is sound at every point it can stop.
+    if (m_worker) {
+        m_cancel = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace kinfile
