@@ -317,7 +317,7 @@ void TestFrmKinfile::menus()
     QCOMPARE(texts(menuNamed(w, "mnuToolS")->actions()),
              (QStringList{s("Dialer Setup"), s("Dial Phone Number"), s("-"), s("Compact Database"),
                           s("Repair Database"), s("-"), s("Import Contacts..."),
-                          s("Export Contacts...")}));
+                          s("Export Contacts..."), s("Synchronize Contacts...")}));
     QCOMPARE(texts(menuNamed(w, "mnuHelp")->actions()),
              (QStringList{s("&Contents"), s("&Search for Help On..."), s("Help On &Using Help"),
                           s("-"), s("&About")}));
