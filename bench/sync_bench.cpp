@@ -4,7 +4,6 @@
 // of a single PROPFIND of the address book's ETags (its floor, measured in the same run).
 
 #include "BenchSupport.h"
-
 #include "store/ContactTable.h"
 #include "store/SyncState.h"
 #include "sync/HttpClient.h"
@@ -47,11 +46,15 @@ struct Radicale
         }
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setStandardOutputFile(dir.filePath(QStringLiteral("server.log")));
-        process.start(QStringLiteral("radicale"),
-                      {QStringLiteral("--storage-filesystem-folder=") + dir.filePath(QStringLiteral("storage")),
-                       QStringLiteral("--server-hosts=127.0.0.1:%1").arg(port), QStringLiteral("--auth-type=htpasswd"),
-                       QStringLiteral("--auth-htpasswd-filename=") + dir.filePath(QStringLiteral("users")),
-                       QStringLiteral("--auth-htpasswd-encryption=plain"), QStringLiteral("--logging-level=warning")});
+        process.start(
+            QStringLiteral("radicale"),
+            {QStringLiteral("--storage-filesystem-folder=") +
+                 dir.filePath(QStringLiteral("storage")),
+             QStringLiteral("--server-hosts=127.0.0.1:%1").arg(port),
+             QStringLiteral("--auth-type=htpasswd"),
+             QStringLiteral("--auth-htpasswd-filename=") + dir.filePath(QStringLiteral("users")),
+             QStringLiteral("--auth-htpasswd-encryption=plain"),
+             QStringLiteral("--logging-level=warning")});
         if (!process.waitForStarted(10000))
             fail("radicale did not start");
         for (int i = 0; i < 300; ++i) {
@@ -76,10 +79,11 @@ struct Radicale
     }
 };
 
-const char* const firstNames[] = {"Ann", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus", "Hal", "Ida", "Jon",
-                                  "Kim", "Lou", "Max", "Ned", "Oli", "Pia", "Quin", "Rae", "Sam", "Tia"};
-const char* const cities[] = {"Toronto", "Ottawa", "Montréal", "Québec", "Halifax", "Calgary", "Regina",
-                              "Winnipeg", "Victoria", "İzmir"};
+const char* const firstNames[] = {"Ann", "Bob", "Cy",   "Dee", "Eve", "Fay", "Gus",
+                                  "Hal", "Ida", "Jon",  "Kim", "Lou", "Max", "Ned",
+                                  "Oli", "Pia", "Quin", "Rae", "Sam", "Tia"};
+const char* const cities[] = {"Toronto", "Ottawa", "Montréal", "Québec",   "Halifax",
+                              "Calgary", "Regina", "Winnipeg", "Victoria", "İzmir"};
 
 void fillBook(const QString& path, int count)
 {
@@ -125,9 +129,11 @@ Timed timedSync(const QString& book, const QUrl& url)
 
 void print(const char* what, const Timed& t)
 {
-    std::printf("%-34s %9.0f ms %7lld requests %10.1f KB sent %10.1f KB received  (%d cards sent, %d fetched)\n",
-                what, t.ms, static_cast<long long>(t.report.requests), double(t.report.bytesSent) / 1024.0,
-                double(t.report.bytesReceived) / 1024.0, t.report.cardsSent, t.report.cardsFetched);
+    std::printf("%-34s %9.0f ms %7lld requests %10.1f KB sent %10.1f KB received  (%d cards sent, "
+                "%d fetched)\n",
+                what, t.ms, static_cast<long long>(t.report.requests),
+                double(t.report.bytesSent) / 1024.0, double(t.report.bytesReceived) / 1024.0,
+                t.report.cardsSent, t.report.cardsFetched);
 }
 
 int run(int count)
@@ -139,7 +145,8 @@ int run(int count)
         HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
         const HttpResponse made = http.send(
             "MKCOL", book, {{"Content-Type", "application/xml"}},
-            "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><set><prop>"
+            "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" "
+            "xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><set><prop>"
             "<resourcetype><collection/><C:addressbook/></resourcetype></prop></set></mkcol>");
         if (made.status != 201)
             fail("the address book could not be made");
@@ -170,17 +177,18 @@ int run(int count)
         nochange.push_back(last.ms);
         HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
         const auto start = Clock::now();
-        const HttpResponse listing =
-            http.send("PROPFIND", book, {{"Depth", "1"}, {"Content-Type", "application/xml"}},
-                      "<?xml version=\"1.0\"?><propfind xmlns=\"DAV:\"><prop><getetag/></prop></propfind>");
+        const HttpResponse listing = http.send(
+            "PROPFIND", book, {{"Depth", "1"}, {"Content-Type", "application/xml"}},
+            "<?xml version=\"1.0\"?><propfind xmlns=\"DAV:\"><prop><getetag/></prop></propfind>");
         floor.push_back(msSince(start));
         if (listing.status != 207)
             fail("the PROPFIND failed");
     }
     print("no-change sync (last of 5)", last);
     const double ratio = median(nochange) / median(floor);
-    std::printf("no-change sync median %.0f ms, PROPFIND of the ETags median %.0f ms: %.2fx (limit 2x)\n",
-                median(nochange), median(floor), ratio);
+    std::printf(
+        "no-change sync median %.0f ms, PROPFIND of the ETags median %.0f ms: %.2fx (limit 2x)\n",
+        median(nochange), median(floor), ratio);
     if (ratio > 2.0)
         fail("a no-change sync takes more than twice a PROPFIND of the ETags");
     return 0;
@@ -194,8 +202,9 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Measures sync with Radicale."));
     parser.addHelpOption();
-    QCommandLineOption contacts(QStringLiteral("contacts"), QStringLiteral("How many contacts (10000)."),
-                                QStringLiteral("n"), QStringLiteral("10000"));
+    QCommandLineOption contacts(QStringLiteral("contacts"),
+                                QStringLiteral("How many contacts (10000)."), QStringLiteral("n"),
+                                QStringLiteral("10000"));
     parser.addOption(contacts);
     parser.process(app);
     try {

@@ -11,7 +11,8 @@ namespace {
 const QString fieldColumns = QStringLiteral(
     "FName, MI, LName, Address, City, State, Zip, Email, AC, DPhone, VPhone, Comments");
 
-const QString cardColumns = QStringLiteral("Href, ETag, Uid, VCard, RowHint, Unmapped, ") + fieldColumns;
+const QString cardColumns =
+    QStringLiteral("Href, ETag, Uid, VCard, RowHint, Unmapped, ") + fieldColumns;
 
 QVariant nullable(const QString& text)
 {
@@ -62,12 +63,13 @@ void makeTables(Database& db)
 {
     db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SyncCollection ("
                               "Id INTEGER PRIMARY KEY, Url TEXT NOT NULL UNIQUE, SyncToken TEXT)"));
-    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SyncCard ("
-                              "Collection INTEGER NOT NULL, Href TEXT NOT NULL, ETag TEXT, Uid TEXT, "
-                              "VCard BLOB, RowHint INTEGER, Unmapped INTEGER NOT NULL DEFAULT 0, "
-                              "FName TEXT, MI TEXT, LName TEXT, Address TEXT, City TEXT, State TEXT, "
-                              "Zip TEXT, Email TEXT, AC TEXT, DPhone TEXT, VPhone TEXT, Comments TEXT, "
-                              "PRIMARY KEY (Collection, Href))"));
+    db.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS SyncCard ("
+                       "Collection INTEGER NOT NULL, Href TEXT NOT NULL, ETag TEXT, Uid TEXT, "
+                       "VCard BLOB, RowHint INTEGER, Unmapped INTEGER NOT NULL DEFAULT 0, "
+                       "FName TEXT, MI TEXT, LName TEXT, Address TEXT, City TEXT, State TEXT, "
+                       "Zip TEXT, Email TEXT, AC TEXT, DPhone TEXT, VPhone TEXT, Comments TEXT, "
+                       "PRIMARY KEY (Collection, Href))"));
 }
 
 } // namespace
@@ -76,8 +78,8 @@ QString foldedContactKey(const RowFields& f)
 {
     // LName, FName, AC, City; a Null key field and a single space are one key to the index
     // only when the texts match, so the texts are kept as they are, folded.
-    return foldText(f[2]) + QChar(0x1F) + foldText(f[0]) + QChar(0x1F) + foldText(f[8]) + QChar(0x1F) +
-           foldText(f[4]);
+    return foldText(f[2]) + QChar(0x1F) + foldText(f[0]) + QChar(0x1F) + foldText(f[8]) +
+           QChar(0x1F) + foldText(f[4]);
 }
 
 SyncStore::SyncStore(const QString& bookPath) : m_db(Database::open(bookPath))
@@ -94,7 +96,8 @@ qint64 SyncStore::collection(const QString& url)
     find.bind(1, QVariant(url));
     if (find.step())
         return find.int64(0);
-    Statement insert(m_db->handle(), QStringLiteral("INSERT INTO SyncCollection (Url) VALUES (?1)"));
+    Statement insert(m_db->handle(),
+                     QStringLiteral("INSERT INTO SyncCollection (Url) VALUES (?1)"));
     insert.bind(1, QVariant(url));
     insert.execute();
     Statement again(m_db->handle(), QStringLiteral("SELECT Id FROM SyncCollection WHERE Url = ?1"));
@@ -105,14 +108,16 @@ qint64 SyncStore::collection(const QString& url)
 
 QString SyncStore::syncToken(qint64 collection) const
 {
-    Statement st(m_db->handle(), QStringLiteral("SELECT SyncToken FROM SyncCollection WHERE Id = ?1"));
+    Statement st(m_db->handle(),
+                 QStringLiteral("SELECT SyncToken FROM SyncCollection WHERE Id = ?1"));
     st.bind(1, collection);
     return st.step() && !st.isNull(0) ? st.text(0) : QString();
 }
 
 void SyncStore::setSyncToken(qint64 collection, const QString& token)
 {
-    Statement st(m_db->handle(), QStringLiteral("UPDATE SyncCollection SET SyncToken = ?1 WHERE Id = ?2"));
+    Statement st(m_db->handle(),
+                 QStringLiteral("UPDATE SyncCollection SET SyncToken = ?1 WHERE Id = ?2"));
     st.bind(1, nullable(token)).bind(2, collection);
     st.execute();
 }
@@ -120,7 +125,8 @@ void SyncStore::setSyncToken(qint64 collection, const QString& token)
 QList<CardState> SyncStore::cards(qint64 collection) const
 {
     Statement st(m_db->handle(),
-                 QStringLiteral("SELECT %1 FROM SyncCard WHERE Collection = ?1 ORDER BY Href").arg(cardColumns));
+                 QStringLiteral("SELECT %1 FROM SyncCard WHERE Collection = ?1 ORDER BY Href")
+                     .arg(cardColumns));
     st.bind(1, collection);
     QList<CardState> cards;
     while (st.step())
@@ -130,10 +136,11 @@ QList<CardState> SyncStore::cards(qint64 collection) const
 
 void SyncStore::putCard(qint64 collection, const CardState& card)
 {
-    Statement st(m_db->handle(),
-                 QStringLiteral("INSERT OR REPLACE INTO SyncCard (Collection, %1) VALUES "
-                                "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19)")
-                     .arg(cardColumns));
+    Statement st(
+        m_db->handle(),
+        QStringLiteral("INSERT OR REPLACE INTO SyncCard (Collection, %1) VALUES "
+                       "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19)")
+            .arg(cardColumns));
     st.bind(1, collection)
         .bind(2, QVariant(card.href))
         .bind(3, nullable(card.etag))
@@ -147,7 +154,8 @@ void SyncStore::putCard(qint64 collection, const CardState& card)
 
 void SyncStore::removeCard(qint64 collection, const QString& href)
 {
-    Statement st(m_db->handle(), QStringLiteral("DELETE FROM SyncCard WHERE Collection = ?1 AND Href = ?2"));
+    Statement st(m_db->handle(),
+                 QStringLiteral("DELETE FROM SyncCard WHERE Collection = ?1 AND Href = ?2"));
     st.bind(1, collection).bind(2, QVariant(href));
     st.execute();
 }
@@ -163,7 +171,8 @@ QList<PersonRow> SyncStore::persons() const
 
 std::optional<PersonRow> SyncStore::person(qint64 rowid) const
 {
-    Statement st(m_db->handle(), QStringLiteral("SELECT rowid, %1 FROM Person WHERE rowid = ?1").arg(fieldColumns));
+    Statement st(m_db->handle(),
+                 QStringLiteral("SELECT rowid, %1 FROM Person WHERE rowid = ?1").arg(fieldColumns));
     st.bind(1, rowid);
     if (!st.step())
         return std::nullopt;
@@ -173,9 +182,13 @@ std::optional<PersonRow> SyncStore::person(qint64 rowid) const
 std::optional<qint64> SyncStore::findKey(const RowFields& f) const
 {
     // The key columns compare with the book's folding collation.
-    Statement st(m_db->handle(), QStringLiteral("SELECT rowid FROM Person WHERE LName = ?1 AND FName = ?2 "
-                                                "AND AC = ?3 AND City = ?4"));
-    st.bind(1, nullable(f[2])).bind(2, nullable(f[0])).bind(3, nullable(f[8])).bind(4, nullable(f[4]));
+    Statement st(m_db->handle(),
+                 QStringLiteral("SELECT rowid FROM Person WHERE LName = ?1 AND FName = ?2 "
+                                "AND AC = ?3 AND City = ?4"));
+    st.bind(1, nullable(f[2]))
+        .bind(2, nullable(f[0]))
+        .bind(3, nullable(f[8]))
+        .bind(4, nullable(f[4]));
     if (!st.step())
         return std::nullopt;
     return st.int64(0);
@@ -195,9 +208,11 @@ qint64 SyncStore::insertPerson(const RowFields& fields)
 
 void SyncStore::updatePerson(qint64 rowid, const RowFields& fields)
 {
-    Statement st(m_db->handle(),
-                 QStringLiteral("UPDATE Person SET FName=?1, MI=?2, LName=?3, Address=?4, City=?5, State=?6, "
-                                "Zip=?7, Email=?8, AC=?9, DPhone=?10, VPhone=?11, Comments=?12 WHERE rowid=?13"));
+    Statement st(
+        m_db->handle(),
+        QStringLiteral(
+            "UPDATE Person SET FName=?1, MI=?2, LName=?3, Address=?4, City=?5, State=?6, "
+            "Zip=?7, Email=?8, AC=?9, DPhone=?10, VPhone=?11, Comments=?12 WHERE rowid=?13"));
     bindFields(st, 1, fields);
     st.bind(13, rowid);
     st.execute();
@@ -244,24 +259,29 @@ bool SyncStore::copyState(const QString& fromBook, const QString& toBook)
     to->execute(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         try {
-            Statement read(from->handle(), QStringLiteral("SELECT Id, Url, SyncToken FROM SyncCollection"));
-            Statement write(to->handle(), QStringLiteral("INSERT OR IGNORE INTO SyncCollection (Id, Url, SyncToken) "
-                                                         "VALUES (?1, ?2, ?3)"));
+            Statement read(from->handle(),
+                           QStringLiteral("SELECT Id, Url, SyncToken FROM SyncCollection"));
+            Statement write(
+                to->handle(),
+                QStringLiteral("INSERT OR IGNORE INTO SyncCollection (Id, Url, SyncToken) "
+                               "VALUES (?1, ?2, ?3)"));
             while (read.step()) {
                 write.reset();
                 write.bind(1, read.int64(0)).bind(2, read.value(1)).bind(3, read.value(2));
                 write.execute();
             }
-            Statement cards(from->handle(), QStringLiteral("SELECT Collection, %1 FROM SyncCard").arg(cardColumns));
-            Statement put(to->handle(), QStringLiteral("INSERT OR IGNORE INTO SyncCard (Collection, %1) VALUES "
-                                                       "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,"
-                                                       "?17,?18,?19)")
-                                            .arg(cardColumns));
+            Statement cards(from->handle(),
+                            QStringLiteral("SELECT Collection, %1 FROM SyncCard").arg(cardColumns));
+            Statement put(to->handle(),
+                          QStringLiteral("INSERT OR IGNORE INTO SyncCard (Collection, %1) VALUES "
+                                         "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,"
+                                         "?17,?18,?19)")
+                              .arg(cardColumns));
             while (cards.step()) {
                 put.reset();
                 put.bind(1, cards.int64(0));
                 for (int i = 1; i <= 18; ++i)
-                    put.bind(i + 1, cards.isNull(i) ? QVariant()
+                    put.bind(i + 1, cards.isNull(i)      ? QVariant()
                                     : (i == 5 || i == 6) ? QVariant(cards.int64(i))
                                                          : QVariant(cards.text(i)));
                 put.execute();

@@ -28,12 +28,12 @@ struct PersonRow
 // What a sync knew of one card of a collection when it last finished with it.
 struct CardState
 {
-    QString href;         // path of the card on the server
-    QString etag;         // empty: sent, but the server's answer was not seen
+    QString href; // path of the card on the server
+    QString etag; // empty: sent, but the server's answer was not seen
     QString uid;
-    QByteArray vcard;     // the server's whole card as last seen
-    RowFields fields; // the contact as of the last sync
-    qint64 rowidHint = 0; // where the contact was; rowids may change when the book is compacted
+    QByteArray vcard;      // the server's whole card as last seen
+    RowFields fields;      // the contact as of the last sync
+    qint64 rowidHint = 0;  // where the contact was; rowids may change when the book is compacted
     bool unmapped = false; // a card the book could not take, kept on the server untouched
 };
 

@@ -59,8 +59,8 @@ QUrl withTrailingSlash(QUrl url)
 }
 
 std::optional<Multistatus> propfind(HttpClient& http, const QUrl& url, const char* depth,
-                                    const QList<QPair<const char*, const char*>>& props, QUrl* answeredAt,
-                                    DavError* error)
+                                    const QList<QPair<const char*, const char*>>& props,
+                                    QUrl* answeredAt, DavError* error)
 {
     const HttpResponse r = http.send("PROPFIND", url, xmlHeaders(depth), propfindBody(props));
     if (failed(r, error))
@@ -74,8 +74,9 @@ std::optional<Multistatus> propfind(HttpClient& http, const QUrl& url, const cha
     QString why;
     auto ms = parseMultistatus(r.body, &why);
     if (!ms) {
-        setError(error, r, QStringLiteral("The answer of the server at %1 could not be read: %2.")
-                               .arg(HttpClient::shown(url), why));
+        setError(error, r,
+                 QStringLiteral("The answer of the server at %1 could not be read: %2.")
+                     .arg(HttpClient::shown(url), why));
         return std::nullopt;
     }
     if (answeredAt)
@@ -85,7 +86,10 @@ std::optional<Multistatus> propfind(HttpClient& http, const QUrl& url, const cha
 
 } // namespace
 
-CardDavClient::CardDavClient(HttpClient& http, QUrl addressBook) : m_http(http), m_book(withTrailingSlash(addressBook)) {}
+CardDavClient::CardDavClient(HttpClient& http, QUrl addressBook)
+    : m_http(http), m_book(withTrailingSlash(addressBook))
+{
+}
 
 QUrl CardDavClient::urlOf(const QString& path) const
 {
@@ -124,9 +128,11 @@ QUrl CardDavClient::discover(HttpClient& http, const QUrl& start, DavError* erro
         for (const DavResponse& r : m.responses) {
             if (isAddressBook(r) && !r.hrefs.isEmpty())
                 return base.resolved(QUrl(r.hrefs.first()));
-            if (const DavProperty* p = r.property(DavNamespace, "current-user-principal"); p && !p->hrefs.isEmpty())
+            if (const DavProperty* p = r.property(DavNamespace, "current-user-principal");
+                p && !p->hrefs.isEmpty())
                 principal = base.resolved(QUrl(p->hrefs.first())).toString();
-            if (const DavProperty* p = r.property(CardDavNamespace, "addressbook-home-set"); p && !p->hrefs.isEmpty())
+            if (const DavProperty* p = r.property(CardDavNamespace, "addressbook-home-set");
+                p && !p->hrefs.isEmpty())
                 home = base.resolved(QUrl(p->hrefs.first())).toString();
         }
         return QUrl();
@@ -148,7 +154,8 @@ QUrl CardDavClient::discover(HttpClient& http, const QUrl& start, DavError* erro
         }
     }
     if (home.isEmpty() && !principal.isEmpty()) {
-        if (auto p = propfind(http, QUrl(principal), "0", {{CardDavNamespace, "addressbook-home-set"}}, &at, &quiet))
+        if (auto p = propfind(http, QUrl(principal), "0",
+                              {{CardDavNamespace, "addressbook-home-set"}}, &at, &quiet))
             readHomes(*p, at);
     }
     // The home's address books; the URL given may itself be a home.
@@ -164,8 +171,11 @@ QUrl CardDavClient::discover(HttpClient& http, const QUrl& start, DavError* erro
         else if (firstAnswer.isSet() && firstAnswer.status != 404)
             *error = firstAnswer;
         else
-            *error = DavError{quiet.failure, quiet.status,
-                              QStringLiteral("No address book was found at %1.").arg(HttpClient::shown(start)), {}};
+            *error = DavError{
+                quiet.failure,
+                quiet.status,
+                QStringLiteral("No address book was found at %1.").arg(HttpClient::shown(start)),
+                {}};
     }
     return {};
 }
@@ -175,24 +185,29 @@ bool CardDavClient::multistatus(const HttpResponse& r, Multistatus& out, DavErro
     if (failed(r, error))
         return false;
     if (r.status != 207) {
-        setError(error, r, QStringLiteral("The server at %1 answered %2.").arg(HttpClient::shown(r.url), statusText(r)));
+        setError(error, r,
+                 QStringLiteral("The server at %1 answered %2.")
+                     .arg(HttpClient::shown(r.url), statusText(r)));
         return false;
     }
     QString why;
     auto ms = parseMultistatus(r.body, &why);
     if (!ms) {
-        setError(error, r, QStringLiteral("The answer of the server at %1 could not be read: %2.")
-                               .arg(HttpClient::shown(r.url), why));
+        setError(error, r,
+                 QStringLiteral("The answer of the server at %1 could not be read: %2.")
+                     .arg(HttpClient::shown(r.url), why));
         return false;
     }
     out = std::move(*ms);
     return true;
 }
 
-bool CardDavClient::syncCollection(const QString& token, DavListing& listing, bool* unsupported, DavError* error)
+bool CardDavClient::syncCollection(const QString& token, DavListing& listing, bool* unsupported,
+                                   DavError* error)
 {
     *unsupported = false;
-    const HttpResponse r = m_http.send("REPORT", m_book, xmlHeaders("1"), syncCollectionBody(token));
+    const HttpResponse r =
+        m_http.send("REPORT", m_book, xmlHeaders("1"), syncCollectionBody(token));
     if (r.ok() && r.status != 207 && r.status >= 400 && r.status < 500) {
         // Not offered (400, 403, 405, 501...) or the token has expired (403/409 valid-sync-token).
         *unsupported = true;
@@ -235,8 +250,9 @@ bool CardDavClient::syncCollection(const QString& token, DavListing& listing, bo
 
 bool CardDavClient::listEtags(DavListing& listing, DavError* error)
 {
-    const HttpResponse r = m_http.send("PROPFIND", m_book, xmlHeaders("1"),
-                                       propfindBody({{DavNamespace, "resourcetype"}, {DavNamespace, "getetag"}}));
+    const HttpResponse r =
+        m_http.send("PROPFIND", m_book, xmlHeaders("1"),
+                    propfindBody({{DavNamespace, "resourcetype"}, {DavNamespace, "getetag"}}));
     Multistatus ms;
     if (!multistatus(r, ms, error))
         return false;
@@ -254,7 +270,8 @@ bool CardDavClient::listEtags(DavListing& listing, DavError* error)
     return true;
 }
 
-bool CardDavClient::multiget(const QStringList& paths, QList<DavCard>& cards, qint64 maxCardBytes, DavError* error)
+bool CardDavClient::multiget(const QStringList& paths, QList<DavCard>& cards, qint64 maxCardBytes,
+                             DavError* error)
 {
     QStringList hrefs;
     for (const QString& p : paths)
@@ -287,8 +304,8 @@ bool CardDavClient::multiget(const QStringList& paths, QList<DavCard>& cards, qi
     return true;
 }
 
-bool CardDavClient::put(const QString& path, const QByteArray& card, const QString& ifMatch, DavWrite& result,
-                        DavError* error)
+bool CardDavClient::put(const QString& path, const QByteArray& card, const QString& ifMatch,
+                        DavWrite& result, DavError* error)
 {
     Headers h{{"Content-Type", "text/vcard; charset=utf-8"}};
     if (ifMatch.isEmpty())
@@ -304,12 +321,14 @@ bool CardDavClient::put(const QString& path, const QByteArray& card, const QStri
         result.etag.clear();
     if ((r.status >= 200 && r.status < 300) || r.status == 412 || r.status == 404)
         return true;
-    setError(error, r, QStringLiteral("The server at %1 refused to store a card (%2).")
-                           .arg(HttpClient::shown(urlOf(path)), statusText(r)));
+    setError(error, r,
+             QStringLiteral("The server at %1 refused to store a card (%2).")
+                 .arg(HttpClient::shown(urlOf(path)), statusText(r)));
     return false;
 }
 
-bool CardDavClient::remove(const QString& path, const QString& ifMatch, DavWrite& result, DavError* error)
+bool CardDavClient::remove(const QString& path, const QString& ifMatch, DavWrite& result,
+                           DavError* error)
 {
     Headers h;
     if (!ifMatch.isEmpty())
@@ -320,8 +339,9 @@ bool CardDavClient::remove(const QString& path, const QString& ifMatch, DavWrite
     result = DavWrite{r.status, {}};
     if ((r.status >= 200 && r.status < 300) || r.status == 412 || r.status == 404)
         return true;
-    setError(error, r, QStringLiteral("The server at %1 refused to delete a card (%2).")
-                           .arg(HttpClient::shown(urlOf(path)), statusText(r)));
+    setError(error, r,
+             QStringLiteral("The server at %1 refused to delete a card (%2).")
+                 .arg(HttpClient::shown(urlOf(path)), statusText(r)));
     return false;
 }
 

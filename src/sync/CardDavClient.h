@@ -39,8 +39,8 @@ struct DavCard
 
 struct DavWrite
 {
-    int status = 0;   // 201/204 done, 412 changed meanwhile, 404 gone
-    QString etag;     // the new one, when the server gave it
+    int status = 0; // 201/204 done, 412 changed meanwhile, 404 gone
+    QString etag;   // the new one, when the server gave it
 };
 
 // The CardDAV requests a sync needs, on one address book. Card paths are the decoded
@@ -60,11 +60,14 @@ public:
 
     // sync-collection; false with *unsupported set when the server does not offer it or
     // has expired the token (the caller then lists with PROPFIND).
-    bool syncCollection(const QString& token, DavListing& listing, bool* unsupported, DavError* error);
+    bool syncCollection(const QString& token, DavListing& listing, bool* unsupported,
+                        DavError* error);
     bool listEtags(DavListing& listing, DavError* error);
-    bool multiget(const QStringList& paths, QList<DavCard>& cards, qint64 maxCardBytes, DavError* error);
+    bool multiget(const QStringList& paths, QList<DavCard>& cards, qint64 maxCardBytes,
+                  DavError* error);
     // ifMatch empty: create, with If-None-Match: *.
-    bool put(const QString& path, const QByteArray& card, const QString& ifMatch, DavWrite& result, DavError* error);
+    bool put(const QString& path, const QByteArray& card, const QString& ifMatch, DavWrite& result,
+             DavError* error);
     bool remove(const QString& path, const QString& ifMatch, DavWrite& result, DavError* error);
 
 private:

@@ -14,7 +14,8 @@ bool is(const QXmlStreamReader& xml, const char* ns, const char* name)
 
 QString qualified(const QXmlStreamReader& xml)
 {
-    return QLatin1Char('{') + xml.namespaceUri().toString() + QLatin1Char('}') + xml.name().toString();
+    return QLatin1Char('{') + xml.namespaceUri().toString() + QLatin1Char('}') +
+           xml.name().toString();
 }
 
 // Reads one property element, from its start to its end.
@@ -97,14 +98,16 @@ DavResponse readResponse(QXmlStreamReader& xml)
 const DavProperty* DavResponse::property(const char* ns, const char* name) const
 {
     for (const DavProperty& p : properties)
-        if (p.status >= 200 && p.status < 300 && p.ns == QLatin1String(ns) && p.name == QLatin1String(name))
+        if (p.status >= 200 && p.status < 300 && p.ns == QLatin1String(ns) &&
+            p.name == QLatin1String(name))
             return &p;
     return nullptr;
 }
 
 bool DavResponse::has(const DavProperty* p, const char* ns, const char* name) const
 {
-    return p && p->descendants.contains(QStringLiteral("{%1}%2").arg(QLatin1String(ns), QLatin1String(name)));
+    return p && p->descendants.contains(
+                    QStringLiteral("{%1}%2").arg(QLatin1String(ns), QLatin1String(name)));
 }
 
 int statusOfLine(const QString& line)
@@ -123,7 +126,8 @@ std::optional<Multistatus> parseMultistatus(const QByteArray& body, QString* err
     Multistatus result;
     if (!xml.readNextStartElement() || !is(xml, DavNamespace, "multistatus")) {
         if (error)
-            *error = xml.hasError() ? xml.errorString() : QStringLiteral("the answer is not a multistatus");
+            *error = xml.hasError() ? xml.errorString()
+                                    : QStringLiteral("the answer is not a multistatus");
         return std::nullopt;
     }
     while (xml.readNextStartElement()) {
@@ -178,7 +182,8 @@ QByteArray syncCollectionBody(const QString& syncToken)
     start(w);
     w.writeStartElement(QLatin1String(DavNamespace), QStringLiteral("sync-collection"));
     w.writeTextElement(QLatin1String(DavNamespace), QStringLiteral("sync-token"), syncToken);
-    w.writeTextElement(QLatin1String(DavNamespace), QStringLiteral("sync-level"), QStringLiteral("1"));
+    w.writeTextElement(QLatin1String(DavNamespace), QStringLiteral("sync-level"),
+                       QStringLiteral("1"));
     w.writeStartElement(QLatin1String(DavNamespace), QStringLiteral("prop"));
     w.writeEmptyElement(QLatin1String(DavNamespace), QStringLiteral("getetag"));
     w.writeEndElement();
@@ -208,7 +213,8 @@ bool namesInvalidSyncToken(const QByteArray& body)
 {
     QXmlStreamReader xml(body);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && is(xml, DavNamespace, "valid-sync-token"))
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            is(xml, DavNamespace, "valid-sync-token"))
             return true;
     }
     return false;

@@ -17,16 +17,16 @@ struct DavProperty
 {
     QString ns;
     QString name;
-    int status = 200;         // of its propstat
-    QString text;             // its text, for getetag, address-data, sync-token
-    QStringList hrefs;        // hrefs within it (current-user-principal, addressbook-home-set)
-    QStringList descendants;  // "{ns}name" of the elements within it (resourcetype, reports)
+    int status = 200;        // of its propstat
+    QString text;            // its text, for getetag, address-data, sync-token
+    QStringList hrefs;       // hrefs within it (current-user-principal, addressbook-home-set)
+    QStringList descendants; // "{ns}name" of the elements within it (resourcetype, reports)
 };
 
 struct DavResponse
 {
-    QStringList hrefs;        // usually one
-    int status = 0;           // of the response itself, when it has one (404 in a sync report)
+    QStringList hrefs; // usually one
+    int status = 0;    // of the response itself, when it has one (404 in a sync report)
     QList<DavProperty> properties;
 
     const DavProperty* property(const char* ns, const char* name) const; // with status 2xx

@@ -15,8 +15,10 @@ namespace {
 
 QString authorityOf(const QUrl& url)
 {
-    return url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') +
-           QString::number(url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80));
+    return url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() +
+           QLatin1Char(':') +
+           QString::number(url.port(
+               url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80));
 }
 
 QByteArray fingerprint(const QSslCertificate& certificate)
@@ -52,7 +54,8 @@ HttpClient::HttpClient(HttpOptions options, QString user, QString password)
                      [this](QNetworkReply* reply, QAuthenticator* authenticator) {
                          const int tries = reply->property("kinfileAuthTries").toInt();
                          reply->setProperty("kinfileAuthTries", tries + 1);
-                         if (tries > 0 || m_user.isEmpty() || authorityOf(reply->url()) != m_authority)
+                         if (tries > 0 || m_user.isEmpty() ||
+                             authorityOf(reply->url()) != m_authority)
                              return;
                          authenticator->setUser(m_user);
                          authenticator->setPassword(m_password);
@@ -69,7 +72,8 @@ QString HttpClient::shown(const QUrl& url)
 }
 
 HttpResponse HttpClient::send(const QByteArray& verb, const QUrl& url,
-                              const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& body)
+                              const QList<QPair<QByteArray, QByteArray>>& headers,
+                              const QByteArray& body)
 {
     if (m_authority.isEmpty())
         m_authority = authorityOf(url);
@@ -78,7 +82,8 @@ HttpResponse HttpClient::send(const QByteArray& verb, const QUrl& url,
     QByteArray payload = body;
     for (int redirects = 0;; ++redirects) {
         HttpResponse response = sendOnce(method, current, headers, payload);
-        if (!response.ok() || response.status < 300 || response.status > 399 || response.status == 304)
+        if (!response.ok() || response.status < 300 || response.status > 399 ||
+            response.status == 304)
             return response;
         const QByteArray location = response.header("location");
         if (location.isEmpty())
@@ -86,14 +91,18 @@ HttpResponse HttpClient::send(const QByteArray& verb, const QUrl& url,
         const QUrl next = current.resolved(QUrl::fromEncoded(location));
         if (redirects >= m_options.maxRedirects) {
             response.failure = HttpFailure::Redirects;
-            response.error = QStringLiteral("The server at %1 sent too many redirects.").arg(shown(url));
+            response.error =
+                QStringLiteral("The server at %1 sent too many redirects.").arg(shown(url));
             return response;
         }
-        if (!next.isValid() || (next.scheme() != QLatin1String("https") && next.scheme() != QLatin1String("http")) ||
-            (current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https"))) {
+        if (!next.isValid() ||
+            (next.scheme() != QLatin1String("https") && next.scheme() != QLatin1String("http")) ||
+            (current.scheme() == QLatin1String("https") &&
+             next.scheme() != QLatin1String("https"))) {
             response.failure = HttpFailure::Redirects;
-            response.error = QStringLiteral("The server at %1 redirected to %2, which is not followed.")
-                                 .arg(shown(current), shown(next));
+            response.error =
+                QStringLiteral("The server at %1 redirected to %2, which is not followed.")
+                    .arg(shown(current), shown(next));
             return response;
         }
         if (response.status == 303) {
@@ -105,7 +114,8 @@ HttpResponse HttpClient::send(const QByteArray& verb, const QUrl& url,
 }
 
 HttpResponse HttpClient::sendOnce(const QByteArray& verb, const QUrl& url,
-                                  const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& body)
+                                  const QList<QPair<QByteArray, QByteArray>>& headers,
+                                  const QByteArray& body)
 {
     HttpResponse response;
     response.url = url;
@@ -115,8 +125,10 @@ HttpResponse HttpClient::sendOnce(const QByteArray& verb, const QUrl& url,
         return response;
     }
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Kinfile"));
     for (const auto& h : headers)
         request.setRawHeader(h.first, h.second);
@@ -202,9 +214,10 @@ HttpResponse HttpClient::sendOnce(const QByteArray& verb, const QUrl& url,
         response.error = QStringLiteral("The synchronization was stopped.");
     } else if (tooLarge) {
         response.failure = HttpFailure::TooLarge;
-        response.error = QStringLiteral("The answer of the server at %1 is larger than %2 MB and was not read.")
-                             .arg(where)
-                             .arg(m_options.maxResponseBytes >> 20);
+        response.error =
+            QStringLiteral("The answer of the server at %1 is larger than %2 MB and was not read.")
+                .arg(where)
+                .arg(m_options.maxResponseBytes >> 20);
     } else if (stalled) {
         response.failure = HttpFailure::Timeout;
         response.error = QStringLiteral("The server at %1 did not answer in time.").arg(where);
@@ -213,19 +226,22 @@ HttpResponse HttpClient::sendOnce(const QByteArray& verb, const QUrl& url,
         QStringList reasons;
         for (const QSslError& e : tlsErrors)
             reasons.append(e.errorString());
-        response.error = QStringLiteral("The secure connection to %1 was refused: %2 The certificate's SHA-256 "
-                                        "fingerprint is %3. Trust it only if you know it is your server's.")
-                             .arg(where,
-                                  reasons.isEmpty() ? reply->errorString() + QLatin1Char('.')
-                                                    : reasons.join(QLatin1Char(' ')),
-                                  QString::fromLatin1(response.certificateFingerprint));
+        response.error =
+            QStringLiteral("The secure connection to %1 was refused: %2 The certificate's SHA-256 "
+                           "fingerprint is %3. Trust it only if you know it is your server's.")
+                .arg(where,
+                     reasons.isEmpty() ? reply->errorString() + QLatin1Char('.')
+                                       : reasons.join(QLatin1Char(' ')),
+                     QString::fromLatin1(response.certificateFingerprint));
     } else if (response.status == 401 || error == QNetworkReply::AuthenticationRequiredError) {
         response.failure = HttpFailure::Auth;
         response.status = 401;
-        response.error = QStringLiteral("The server at %1 refused the user name or password.").arg(where);
+        response.error =
+            QStringLiteral("The server at %1 refused the user name or password.").arg(where);
     } else if (response.status == 0) {
         response.failure = HttpFailure::Network;
-        response.error = QStringLiteral("The server at %1 could not be reached: %2").arg(where, reply->errorString());
+        response.error = QStringLiteral("The server at %1 could not be reached: %2")
+                             .arg(where, reply->errorString());
     }
     // Finished and out of its signals: a blocking caller may never return to an event loop
     // that would run a deferred deletion.

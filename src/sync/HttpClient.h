@@ -14,22 +14,23 @@ namespace kinfile {
 
 struct HttpOptions
 {
-    int stallTimeoutMs = 30000;     // a request that moves no byte for this long is given up
-    int requestTimeoutMs = 600000;  // and one that takes longer than this in all
+    int stallTimeoutMs = 30000;    // a request that moves no byte for this long is given up
+    int requestTimeoutMs = 600000; // and one that takes longer than this in all
     qint64 maxResponseBytes = qint64(64) << 20;
     int maxRedirects = 5;
     QList<QSslCertificate> trustedCertificates; // trusted beside the system's authorities
     QByteArray trustedFingerprint;              // SHA-256 of a certificate accepted as it is
 };
 
-enum class HttpFailure {
+enum class HttpFailure
+{
     None,
-    Network,      // no connection, connection lost
+    Network, // no connection, connection lost
     Timeout,
     TooLarge,
-    Tls,          // the server's certificate was refused
-    Auth,         // the server refused the user name or password
-    Redirects,    // too many redirects, or one the client will not follow
+    Tls,       // the server's certificate was refused
+    Auth,      // the server refused the user name or password
+    Redirects, // too many redirects, or one the client will not follow
     Cancelled,
 };
 
@@ -39,9 +40,9 @@ struct HttpResponse
     int status = 0;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // names in lower case
-    QUrl url;        // where the answer came from, after redirects
-    QString error;   // for the user; never holds credentials
-    QByteArray certificateFingerprint; // of a refused certificate, SHA-256 in hex
+    QUrl url;                                     // where the answer came from, after redirects
+    QString error;                                // for the user; never holds credentials
+    QByteArray certificateFingerprint;            // of a refused certificate, SHA-256 in hex
 
     bool ok() const { return failure == HttpFailure::None; }
     QByteArray header(const QByteArray& lowerName) const;
@@ -74,7 +75,8 @@ public:
 
 private:
     HttpResponse sendOnce(const QByteArray& verb, const QUrl& url,
-                          const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& body);
+                          const QList<QPair<QByteArray, QByteArray>>& headers,
+                          const QByteArray& body);
 
     HttpOptions m_options;
     QString m_user;

@@ -45,8 +45,14 @@ int filledFields(const RowFields& a)
 QStringList SyncReport::summary() const
 {
     QStringList lines;
-    lines.append(QStringLiteral("In the book: %1 added, %2 changed, %3 deleted.").arg(addedHere).arg(changedHere).arg(deletedHere));
-    lines.append(QStringLiteral("On the server: %1 added, %2 changed, %3 deleted.").arg(addedThere).arg(changedThere).arg(deletedThere));
+    lines.append(QStringLiteral("In the book: %1 added, %2 changed, %3 deleted.")
+                     .arg(addedHere)
+                     .arg(changedHere)
+                     .arg(deletedHere));
+    lines.append(QStringLiteral("On the server: %1 added, %2 changed, %3 deleted.")
+                     .arg(addedThere)
+                     .arg(changedThere)
+                     .arg(deletedThere));
     for (const QString& c : conflicts)
         lines.append(QStringLiteral("Changed on both sides: %1").arg(c));
     for (const QString& d : duplicates)
@@ -69,20 +75,21 @@ struct SyncEngine::Run
     SyncReport& report;
     qint64 collection = 0;
 
-    QHash<QString, CardState> states;     // by card path
-    QHash<qint64, PersonRow> persons;     // by rowid
-    QHash<QString, qint64> byKey;         // folded key -> rowid
-    QSet<qint64> claimed;                 // rowids linked to a card
-    QHash<QString, qint64> linked;        // card path -> rowid
-    QHash<QString, DavCard> fetched;      // card path -> card as it is now
+    QHash<QString, CardState> states; // by card path
+    QHash<qint64, PersonRow> persons; // by rowid
+    QHash<QString, qint64> byKey;     // folded key -> rowid
+    QSet<qint64> claimed;             // rowids linked to a card
+    QHash<QString, qint64> linked;    // card path -> rowid
+    QHash<QString, DavCard> fetched;  // card path -> card as it is now
     QSet<QString> removedThere;
     QSet<QString> newThere;
-    QList<qint64> copies;                 // rows made in this run that go to the server as new cards
-    bool incomplete = false;              // something was left for the next sync
-    int pending = 0;                      // changes in the open transaction
+    QList<qint64> copies;    // rows made in this run that go to the server as new cards
+    bool incomplete = false; // something was left for the next sync
+    int pending = 0;         // changes in the open transaction
     bool inTransaction = false;
 
-    Run(SyncStore& s, HttpClient& h, const SyncLimits& l, const Progress& p, const QUrl& book, SyncReport& r)
+    Run(SyncStore& s, HttpClient& h, const SyncLimits& l, const Progress& p, const QUrl& book,
+        SyncReport& r)
         : store(s), http(h), limits(l), progress(p), dav(h, book), report(r)
     {
     }
@@ -312,7 +319,8 @@ struct SyncEngine::Run
     }
 
     // ---- rules --------------------------------------------------------------------------
-    CardState stateFor(const DavCard& card, const RowFields& fields, qint64 rowid, const QString& uid)
+    CardState stateFor(const DavCard& card, const RowFields& fields, qint64 rowid,
+                       const QString& uid)
     {
         CardState s;
         s.href = card.path;
@@ -354,8 +362,8 @@ struct SyncEngine::Run
         claimed.insert(rowid);
         copies.append(rowid);
         report.conflicts.append(QStringLiteral("%1 (your version is kept as \"%2\", city \"%3\")")
-                                    .arg(CardMapping::contactName(local), CardMapping::contactName(f),
-                                         f[CityField].trimmed()));
+                                    .arg(CardMapping::contactName(local),
+                                         CardMapping::contactName(f), f[CityField].trimmed()));
     }
 
     std::optional<RowFields> serverFields(const QString& path)
@@ -368,7 +376,12 @@ struct SyncEngine::Run
     }
 
     // Writes a card; false when it changed meanwhile (412), with the card fetched again.
-    enum class Write { Done, Changed, Gone };
+    enum class Write
+    {
+        Done,
+        Changed,
+        Gone
+    };
     Write put(const QString& path, const QByteArray& card, const QString& etag, QString* newEtag)
     {
         DavWrite w;
@@ -426,8 +439,9 @@ struct SyncEngine::Run
                     n.rowidHint = rowid;
                     saveState(n);
                     ++report.addedThere;
-                    report.conflicts.append(QStringLiteral("%1 (deleted on the server, changed here: sent again)")
-                                                .arg(CardMapping::contactName(n.fields)));
+                    report.conflicts.append(
+                        QStringLiteral("%1 (deleted on the server, changed here: sent again)")
+                            .arg(CardMapping::contactName(n.fields)));
                 } else {
                     incomplete = true;
                 }
@@ -446,7 +460,8 @@ struct SyncEngine::Run
                 const qint64 r = takeServer(rowid, *server, path);
                 saveState(stateFor(fetched[path], persons[r].fields, r, s.uid));
             } else if (fetched.contains(path) || s.rowidHint != rowid) {
-                saveState(stateFor(fetched.contains(path) ? fetched[path] : DavCard{path, s.etag, s.vcard, 200},
+                saveState(stateFor(fetched.contains(path) ? fetched[path]
+                                                          : DavCard{path, s.etag, s.vcard, 200},
                                    s.fields, rowid, s.uid));
             }
             return;
@@ -499,8 +514,9 @@ struct SyncEngine::Run
         }
         if (merged == *server) {
             const qint64 r = takeServer(rowid, merged, path);
-            saveState(stateFor(fetched.contains(path) ? fetched[path] : DavCard{path, etag, base, 200},
-                               persons[r].fields, r, s.uid));
+            saveState(
+                stateFor(fetched.contains(path) ? fetched[path] : DavCard{path, etag, base, 200},
+                         persons[r].fields, r, s.uid));
             return;
         }
         const QByteArray card = CardMapping::patch(base, merged);
@@ -673,7 +689,8 @@ SyncReport SyncEngine::run(const QUrl& url, const Progress& progress)
         known.sort();
         for (const QString& path : std::as_const(known)) {
             const CardState s = run.states.value(path);
-            if (s.etag.isEmpty() && !run.fetched.contains(path) && !run.removedThere.contains(path)) {
+            if (s.etag.isEmpty() && !run.fetched.contains(path) &&
+                !run.removedThere.contains(path)) {
                 // Noted before it was sent, and the server does not have it: send it now.
                 if (run.linked.contains(path)) {
                     run.sendPending(s);

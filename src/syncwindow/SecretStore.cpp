@@ -12,24 +12,27 @@ void KeychainSecretStore::read(const QString& key, std::function<void(std::optio
 {
     auto* job = new QKeychain::ReadPasswordJob(service);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, job, [done = std::move(done)](QKeychain::Job* j) {
-        auto* r = static_cast<QKeychain::ReadPasswordJob*>(j);
-        if (r->error() == QKeychain::NoError)
-            done(r->textData());
-        else
-            done(std::nullopt);
-    });
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [done = std::move(done)](QKeychain::Job* j) {
+                         auto* r = static_cast<QKeychain::ReadPasswordJob*>(j);
+                         if (r->error() == QKeychain::NoError)
+                             done(r->textData());
+                         else
+                             done(std::nullopt);
+                     });
     job->start();
 }
 
-void KeychainSecretStore::write(const QString& key, const QString& password, std::function<void(bool, QString)> done)
+void KeychainSecretStore::write(const QString& key, const QString& password,
+                                std::function<void(bool, QString)> done)
 {
     auto* job = new QKeychain::WritePasswordJob(service);
     job->setKey(key);
     job->setTextData(password);
-    QObject::connect(job, &QKeychain::Job::finished, job, [done = std::move(done)](QKeychain::Job* j) {
-        done(j->error() == QKeychain::NoError, j->errorString());
-    });
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [done = std::move(done)](QKeychain::Job* j) {
+                         done(j->error() == QKeychain::NoError, j->errorString());
+                     });
     job->start();
 }
 

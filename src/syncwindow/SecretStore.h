@@ -17,7 +17,8 @@ public:
     // The password kept under `key`, or nothing (none kept, or no secret store runs).
     virtual void read(const QString& key, std::function<void(std::optional<QString>)> done) = 0;
     // False, with a reason, when it could not be kept.
-    virtual void write(const QString& key, const QString& password, std::function<void(bool, QString)> done) = 0;
+    virtual void write(const QString& key, const QString& password,
+                       std::function<void(bool, QString)> done) = 0;
     virtual void remove(const QString& key) = 0;
 };
 
@@ -26,7 +27,8 @@ class KeychainSecretStore final : public SecretStore
 {
 public:
     void read(const QString& key, std::function<void(std::optional<QString>)> done) override;
-    void write(const QString& key, const QString& password, std::function<void(bool, QString)> done) override;
+    void write(const QString& key, const QString& password,
+               std::function<void(bool, QString)> done) override;
     void remove(const QString& key) override;
 };
 

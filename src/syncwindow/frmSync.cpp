@@ -48,12 +48,14 @@ void setSetting(QSettings* s, const char* key, const QString& value)
 bool isLoopback(const QUrl& url)
 {
     const QHostAddress address(url.host());
-    return url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || address.isLoopback();
+    return url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           address.isLoopback();
 }
 
 } // namespace
 
-frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* secrets, QWidget* parent)
+frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* secrets,
+                 QWidget* parent)
     : QWidget(parent, Qt::Window), m_env(env), m_state(state), m_secrets(secrets)
 {
     setObjectName(QStringLiteral("frmSync"));
@@ -68,7 +70,8 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    chkRemember = new QCheckBox(QStringLiteral("&Keep the password in the desktop's secret store"), this);
+    chkRemember =
+        new QCheckBox(QStringLiteral("&Keep the password in the desktop's secret store"), this);
     chkRemember->setObjectName(QStringLiteral("chkRemember"));
     chkRemember->setEnabled(m_secrets != nullptr);
 
@@ -124,7 +127,8 @@ frmSync::~frmSync()
 
 QString frmSync::secretKey() const
 {
-    return QStringLiteral("carddav %1 %2").arg(txtUser->text().trimmed(), txtServer->text().trimmed());
+    return QStringLiteral("carddav %1 %2")
+        .arg(txtUser->text().trimmed(), txtServer->text().trimmed());
 }
 
 void frmSync::Form_Load()
@@ -151,30 +155,36 @@ void frmSync::cmdSync_Click()
     const QUrl url = QUrl::fromUserInput(server);
     if (server.isEmpty() || !url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
-        m_env.messages->showOver(this, QStringLiteral("Type the address of the address book or of its server, "
-                                                      "such as https://dav.example.org/."),
-                                 MessageStyle::Exclamation);
+        m_env.messages->showOver(
+            this,
+            QStringLiteral("Type the address of the address book or of its server, "
+                           "such as https://dav.example.org/."),
+            MessageStyle::Exclamation);
         txtServer->setFocus();
         return;
     }
     if (!url.userInfo().isEmpty()) {
-        m_env.messages->showOver(this, QStringLiteral("Leave the user name and password out of the address: "
-                                                      "type them in their own boxes."),
-                                 MessageStyle::Exclamation);
+        m_env.messages->showOver(
+            this,
+            QStringLiteral("Leave the user name and password out of the address: "
+                           "type them in their own boxes."),
+            MessageStyle::Exclamation);
         txtServer->setFocus();
         return;
     }
     if (user.isEmpty() || password.isEmpty()) {
-        m_env.messages->showOver(this, QStringLiteral("Type your user name and password for the server."),
+        m_env.messages->showOver(this,
+                                 QStringLiteral("Type your user name and password for the server."),
                                  MessageStyle::Exclamation);
         (user.isEmpty() ? txtUser : txtPassword)->setFocus();
         return;
     }
     if (url.scheme() == QLatin1String("http") && !isLoopback(url) &&
-        m_env.messages->showOver(this,
-                                 QStringLiteral("The address begins with http://, so your password and contacts "
-                                                "would cross the network unprotected.\n\nSynchronize anyway?"),
-                                 MessageStyle::YesNo | MessageStyle::Exclamation | MessageStyle::DefaultButton2) !=
+        m_env.messages->showOver(
+            this,
+            QStringLiteral("The address begins with http://, so your password and contacts "
+                           "would cross the network unprotected.\n\nSynchronize anyway?"),
+            MessageStyle::YesNo | MessageStyle::Exclamation | MessageStyle::DefaultButton2) !=
             MessageAnswer::Yes)
         return;
 
@@ -187,8 +197,9 @@ void frmSync::cmdSync_Click()
             m_secrets->write(secretKey(), password, [self](bool ok, const QString& why) {
                 if (self && !ok)
                     self->lblStatus->setText(
-                        QStringLiteral("The password could not be kept in the secret store (%1); it will be "
-                                       "asked for next time.")
+                        QStringLiteral(
+                            "The password could not be kept in the secret store (%1); it will be "
+                            "asked for next time.")
                             .arg(why));
             });
         } else {
@@ -218,7 +229,8 @@ void frmSync::start(const QString& server, const QString& user, const QString& p
             SyncEngine engine(store, http);
             report = engine.run(url, [self](const QString& what, int done, int total) {
                 QMetaObject::invokeMethod(
-                    self, [self, what, done, total] {
+                    self,
+                    [self, what, done, total] {
                         if (!self)
                             return;
                         self->lblStatus->setText(what + QStringLiteral("..."));
@@ -231,7 +243,8 @@ void frmSync::start(const QString& server, const QString& user, const QString& p
             report.error = QStringLiteral("The book could not be opened: %1").arg(e.message());
         }
         QMetaObject::invokeMethod(
-            self, [self, report, server, user, password] {
+            self,
+            [self, report, server, user, password] {
                 if (self)
                     self->finished(report, server, user, password);
             },
@@ -240,28 +253,33 @@ void frmSync::start(const QString& server, const QString& user, const QString& p
     m_worker->start();
 }
 
-void frmSync::finished(const SyncReport& report, const QString& server, const QString& user, const QString& password)
+void frmSync::finished(const SyncReport& report, const QString& server, const QString& user,
+                       const QString& password)
 {
     m_worker->wait();
     delete m_worker;
     m_worker = nullptr;
     setRunning(false);
     if (report.failure == HttpFailure::Tls && !report.certificateFingerprint.isEmpty() &&
-        m_env.messages->showOver(this,
-                                 QStringLiteral("The server's certificate is not one this computer trusts. Its "
-                                                "SHA-256 fingerprint is:\n\n%1\n\nTrust this certificate for %2 "
-                                                "only if you know it is your server's. Trust it?")
-                                     .arg(QString::fromLatin1(report.certificateFingerprint), server),
-                                 MessageStyle::YesNo | MessageStyle::Exclamation | MessageStyle::DefaultButton2) ==
+        m_env.messages->showOver(
+            this,
+            QStringLiteral("The server's certificate is not one this computer trusts. Its "
+                           "SHA-256 fingerprint is:\n\n%1\n\nTrust this certificate for %2 "
+                           "only if you know it is your server's. Trust it?")
+                .arg(QString::fromLatin1(report.certificateFingerprint), server),
+            MessageStyle::YesNo | MessageStyle::Exclamation | MessageStyle::DefaultButton2) ==
             MessageAnswer::Yes) {
         setSetting(m_env.settings, "TrustedFor", server);
-        setSetting(m_env.settings, "TrustedCertificate", QString::fromLatin1(report.certificateFingerprint));
+        setSetting(m_env.settings, "TrustedCertificate",
+                   QString::fromLatin1(report.certificateFingerprint));
         start(server, user, password);
         return;
     }
     const QString when = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     QStringList lines;
-    lines.append((report.complete() ? QStringLiteral("Synchronized %1.") : QStringLiteral("Stopped %1.")).arg(when));
+    lines.append(
+        (report.complete() ? QStringLiteral("Synchronized %1.") : QStringLiteral("Stopped %1."))
+            .arg(when));
     lines.append(report.summary());
     const QString text = lines.join(QLatin1Char('\n'));
     txtResult->setPlainText(text);

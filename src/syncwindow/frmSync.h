@@ -26,7 +26,8 @@ class frmSync final : public QWidget
 {
     Q_OBJECT
 public:
-    frmSync(const Environment& env, const AppState& state, SecretStore* secrets, QWidget* parent = nullptr);
+    frmSync(const Environment& env, const AppState& state, SecretStore* secrets,
+            QWidget* parent = nullptr);
     ~frmSync() override;
 
     QLineEdit* txtServer = nullptr;
@@ -53,7 +54,8 @@ private:
     void cmdSync_Click();
     void cmdClose_Click();
     void start(const QString& server, const QString& user, const QString& password);
-    void finished(const SyncReport& report, const QString& server, const QString& user, const QString& password);
+    void finished(const SyncReport& report, const QString& server, const QString& user,
+                  const QString& password);
     void setRunning(bool running);
     QString secretKey() const;
 

@@ -1,6 +1,7 @@
 #include "ToolMain.h"
 
 #include "DefaultBook.h"
+#include "SyncCommand.h"
 #include "exchange/ContactExchange.h"
 #include "store/BookFolder.h"
 #include "store/ContactTable.h"
@@ -27,6 +28,8 @@ const char* const Usage =
     "Usage:\n"
     "  kinfile-tool [--book FILE] import [--update] FILE...\n"
     "  kinfile-tool [--book FILE] export --format vcard|csv [--output FILE]\n"
+    "  kinfile-tool [--book FILE] sync --url URL [--user NAME] [--password-stdin]\n"
+    "               [--trust-certificate FILE] [--trust-fingerprint SHA256] [--timeout SECONDS]\n"
     "\n"
     "Imports contacts from vCard (.vcf, .vcard: versions 2.1, 3.0 and 4.0) and CSV files into\n"
     "a Kinfile contact book, or exports the book as vCard 3.0 or CSV. Each file is read as\n"
@@ -43,6 +46,12 @@ const char* const Usage =
     "  -h, --help       show this text\n"
     "\n"
     "An import is one transaction: when it fails or is interrupted, the book is as before.\n"
+    "sync keeps the book and one CardDAV address book in step, both ways: --url is the address\n"
+    "book's address, or its server's, where it is then looked for. The password is read from\n"
+    "standard input (--password-stdin) or asked for on the terminal, never taken from the\n"
+    "command line. A server whose certificate this computer does not trust is refused unless\n"
+    "--trust-certificate names its certificate (PEM) or --trust-fingerprint its SHA-256.\n"
+    "A sync that is cut off leaves the book sound, and the next sync completes it.\n"
     "Exit status: 0 all done; 1 done, but some cards or rows were not imported (each is named\n"
     "on standard error); 2 nothing done.\n";
 
@@ -134,13 +143,17 @@ QString parse(const QStringList& args, Arguments& a)
                 return QStringLiteral("--output needs a file name");
         } else if (arg.startsWith(u"--output=") && a.command == u"export") {
             a.output = arg.mid(9);
+        } else if (a.command == u"sync") {
+            // The sync command reads its own options.
+            a.files = args.mid(i);
+            break;
         } else if (arg == u"--") {
             a.files += args.mid(i + 1);
             break;
         } else if (arg.startsWith(u"-") && arg.size() > 1) {
             return QStringLiteral("unknown option %1").arg(arg);
         } else if (a.command.isEmpty()) {
-            if (arg != u"import" && arg != u"export")
+            if (arg != u"import" && arg != u"export" && arg != u"sync")
                 return QStringLiteral("unknown command %1").arg(arg);
             a.command = arg;
         } else if (a.command == u"import") {
@@ -152,7 +165,7 @@ QString parse(const QStringList& args, Arguments& a)
     if (a.help)
         return QString();
     if (a.command.isEmpty())
-        return QStringLiteral("a command is needed: import or export");
+        return QStringLiteral("a command is needed: import, export or sync");
     if (a.command == u"import" && a.files.isEmpty())
         return QStringLiteral("import needs at least one file");
     if (a.command == u"export" && a.format != u"vcard" && a.format != u"csv")
@@ -184,6 +197,7 @@ std::unique_ptr<Database> openBook(const QString& requested, bool isDefault, Mes
 void requestToolStop()
 {
     stopRequested = 1;
+    requestSyncStop();
 }
 
 int runTool(const QStringList& arguments, const QString& toolDirectory, std::FILE* out,
@@ -206,6 +220,8 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
 
     try {
         std::unique_ptr<Database> db = openBook(bookPath, a.book.isEmpty(), messages);
+        if (a.command == u"sync")
+            return runSyncCommand(a.files, db->path(), err);
         if (a.command == u"import") {
             ImportOptions options;
             options.update = a.update;

@@ -66,38 +66,42 @@ bool DavServer::launch(const Options& options)
         users.write("alice:secret\n");
         users.close();
         QDir().mkpath(dir + QStringLiteral("/storage/collection-root/alice"));
-        QStringList args{QStringLiteral("--storage-filesystem-folder=") + dir + QStringLiteral("/storage"),
-                         QStringLiteral("--server-hosts=%1:%2").arg(listen).arg(m_port),
-                         QStringLiteral("--auth-type=htpasswd"),
-                         QStringLiteral("--auth-htpasswd-filename=") + dir + QStringLiteral("/users"),
-                         QStringLiteral("--auth-htpasswd-encryption=plain"),
-                         QStringLiteral("--logging-level=warning")};
+        QStringList args{
+            QStringLiteral("--storage-filesystem-folder=") + dir + QStringLiteral("/storage"),
+            QStringLiteral("--server-hosts=%1:%2").arg(listen).arg(m_port),
+            QStringLiteral("--auth-type=htpasswd"),
+            QStringLiteral("--auth-htpasswd-filename=") + dir + QStringLiteral("/users"),
+            QStringLiteral("--auth-htpasswd-encryption=plain"),
+            QStringLiteral("--logging-level=warning")};
         if (m_tls) {
             if (!QFile::exists(certificateFile())) {
                 QProcess openssl;
                 openssl.setProcessChannelMode(QProcess::MergedChannels);
-                openssl.start(QStringLiteral("openssl"),
-                              {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                               QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                               dir + QStringLiteral("/key.pem"), QStringLiteral("-out"), certificateFile(),
-                               QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                               QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                               QStringLiteral("subjectAltName=IP:127.0.0.1")});
+                openssl.start(
+                    QStringLiteral("openssl"),
+                    {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                     QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                     QStringLiteral("-keyout"), dir + QStringLiteral("/key.pem"),
+                     QStringLiteral("-out"), certificateFile(), QStringLiteral("-days"),
+                     QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                     QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
                 if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
                     return false;
             }
-            args << QStringLiteral("--ssl=True") << QStringLiteral("--certificate=") + certificateFile()
+            args << QStringLiteral("--ssl=True")
+                 << QStringLiteral("--certificate=") + certificateFile()
                  << QStringLiteral("--key=") + dir + QStringLiteral("/key.pem");
         }
         m_process.start(QStringLiteral("radicale"), args);
     } else if (m_kind == Kind::Xandikos) {
         m_process.start(QStringLiteral("xandikos"),
-                        {QStringLiteral("-d"), dir + QStringLiteral("/storage"), QStringLiteral("--defaults"),
-                         QStringLiteral("-l"), listen, QStringLiteral("-p"), QString::number(m_port)});
+                        {QStringLiteral("-d"), dir + QStringLiteral("/storage"),
+                         QStringLiteral("--defaults"), QStringLiteral("-l"), listen,
+                         QStringLiteral("-p"), QString::number(m_port)});
     } else {
         m_process.start(QStringLiteral("python3"),
-                        {QStringLiteral(KINFILE_TEST_SOURCE_DIR "/sync/fake_dav.py"), QString::number(m_port),
-                         options.fakeMode});
+                        {QStringLiteral(KINFILE_TEST_SOURCE_DIR "/sync/fake_dav.py"),
+                         QString::number(m_port), options.fakeMode});
     }
     if (!m_process.waitForStarted(10000))
         return false;
@@ -133,7 +137,8 @@ QString DavServer::certificateFile() const
 QByteArray DavServer::certificateFingerprint() const
 {
     const auto certs = QSslCertificate::fromPath(certificateFile());
-    return certs.isEmpty() ? QByteArray() : certs.first().digest(QCryptographicHash::Sha256).toHex();
+    return certs.isEmpty() ? QByteArray()
+                           : certs.first().digest(QCryptographicHash::Sha256).toHex();
 }
 
 QString DavServer::log() const
@@ -153,16 +158,19 @@ QUrl DavServer::newAddressBook()
         url.setPath(QStringLiteral("/user/contacts/%1/").arg(name));
     else
         return url.resolved(QUrl(QStringLiteral("/book/")));
-    const QByteArray body = "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\">"
-                            "<set><prop><resourcetype><collection/><C:addressbook/></resourcetype></prop></set></mkcol>";
+    const QByteArray body =
+        "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\">"
+        "<set><prop><resourcetype><collection/><C:addressbook/></resourcetype></prop></set></"
+        "mkcol>";
     const Answer a = request("MKCOL", url, body, "application/xml");
     if (a.status != 201)
         qWarning("MKCOL %s: %d %s", qPrintable(url.toString()), a.status, a.body.constData());
     return url;
 }
 
-DavServer::Answer DavServer::request(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                                     const QByteArray& contentType, const QByteArray& ifMatch)
+DavServer::Answer DavServer::request(const QByteArray& verb, const QUrl& url,
+                                     const QByteArray& body, const QByteArray& contentType,
+                                     const QByteArray& ifMatch)
 {
     HttpOptions options;
     if (m_tls)
@@ -182,11 +190,13 @@ DavServer::Answer DavServer::request(const QByteArray& verb, const QUrl& url, co
 QList<QPair<QString, QByteArray>> DavServer::cards(const QUrl& book)
 {
     const Answer list = request("PROPFIND", book,
-                                "<propfind xmlns=\"DAV:\"><prop><resourcetype/></prop></propfind>", "application/xml");
+                                "<propfind xmlns=\"DAV:\"><prop><resourcetype/></prop></propfind>",
+                                "application/xml");
     QList<QPair<QString, QByteArray>> out;
     QXmlStreamReader xml(list.body);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("href")) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("href")) {
             const QString href = xml.readElementText();
             const QUrl url = book.resolved(QUrl(href));
             if (url.path() == book.path())

@@ -16,11 +16,16 @@ namespace kinfile::test {
 class DavServer final
 {
 public:
-    enum class Kind { Radicale, Xandikos, Fake };
+    enum class Kind
+    {
+        Radicale,
+        Xandikos,
+        Fake
+    };
     struct Options
     {
-        bool tls = false;          // Radicale only: a self-signed certificate for 127.0.0.1
-        QString fakeMode;          // Fake only: which fault it plays
+        bool tls = false; // Radicale only: a self-signed certificate for 127.0.0.1
+        QString fakeMode; // Fake only: which fault it plays
     };
 
     static std::unique_ptr<DavServer> start(Kind kind, const Options& options);
@@ -32,7 +37,10 @@ public:
     // A new, empty address book on the server.
     QUrl newAddressBook();
     QString user() const { return m_kind == Kind::Radicale ? QStringLiteral("alice") : QString(); }
-    QString password() const { return m_kind == Kind::Radicale ? QStringLiteral("secret") : QString(); }
+    QString password() const
+    {
+        return m_kind == Kind::Radicale ? QStringLiteral("secret") : QString();
+    }
     QString certificateFile() const; // PEM, with tls
     QByteArray certificateFingerprint() const;
     QString log() const;
@@ -45,7 +53,8 @@ public:
         QByteArray etag;
     };
     Answer request(const QByteArray& verb, const QUrl& url, const QByteArray& body = {},
-                   const QByteArray& contentType = "text/vcard; charset=utf-8", const QByteArray& ifMatch = {});
+                   const QByteArray& contentType = "text/vcard; charset=utf-8",
+                   const QByteArray& ifMatch = {});
     // Card paths of an address book and their bodies.
     QList<QPair<QString, QByteArray>> cards(const QUrl& book);
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "support/DavServer.h"
-
 #include "store/ContactTable.h"
 #include "store/SyncState.h"
+#include "support/DavServer.h"
 #include "sync/HttpClient.h"
 #include "sync/SyncEngine.h"
 
@@ -13,9 +12,10 @@
 namespace kinfile::test {
 
 // A contact: first, last, area code, city, voice phone, e-mail; the rest empty.
-inline RowFields contact(const QString& first, const QString& last, const QString& ac = QStringLiteral(" "),
-                             const QString& city = QStringLiteral(" "), const QString& voice = {},
-                             const QString& email = {})
+inline RowFields contact(const QString& first, const QString& last,
+                         const QString& ac = QStringLiteral(" "),
+                         const QString& city = QStringLiteral(" "), const QString& voice = {},
+                         const QString& email = {})
 {
     RowFields f;
     f[0] = first;
@@ -55,9 +55,9 @@ inline QStringList contents(const QString& book)
     return lines;
 }
 
-inline SyncReport syncBook(const QString& book, const QUrl& url, DavServer& server, HttpOptions options = {},
-                           const QString& password = QString(), SyncLimits limits = {},
-                           const SyncEngine::Progress& progress = {})
+inline SyncReport syncBook(const QString& book, const QUrl& url, DavServer& server,
+                           HttpOptions options = {}, const QString& password = QString(),
+                           SyncLimits limits = {}, const SyncEngine::Progress& progress = {})
 {
     SyncStore store(book);
     HttpClient http(options, server.user(), password.isNull() ? server.password() : password);

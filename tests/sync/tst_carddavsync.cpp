@@ -1,6 +1,5 @@
 // Two-way sync against real address-book servers, Radicale and Xandikos, started here.
 #include "SyncTestSupport.h"
-
 #include "store/Maintenance.h"
 #include "sync/CardDavClient.h"
 
@@ -54,8 +53,9 @@ private slots:
         DavServer& s = server();
         const QUrl url = s.newAddressBook();
         const QString a = book(), b = book();
-        addContacts(a, {contact(QStringLiteral("Ann"), QStringLiteral("Archer"), QStringLiteral("905"),
-                                QStringLiteral("Toronto"), QStringLiteral("555-1234"), QStringLiteral("ann@example.org")),
+        addContacts(a, {contact(QStringLiteral("Ann"), QStringLiteral("Archer"),
+                                QStringLiteral("905"), QStringLiteral("Toronto"),
+                                QStringLiteral("555-1234"), QStringLiteral("ann@example.org")),
                         contact(QStringLiteral("Bob"), QStringLiteral("Brown")),
                         contact(QStringLiteral("Zoë"), QStringLiteral("Çelik"), QStringLiteral(" "),
                                 QStringLiteral("İzmir"))});
@@ -89,7 +89,8 @@ private slots:
                     sb.updatePerson(row.rowid, f);
                 }
             }
-            sb.insertPerson(contact(QStringLiteral("Dee"), QStringLiteral("Dunn"), QStringLiteral("416")));
+            sb.insertPerson(
+                contact(QStringLiteral("Dee"), QStringLiteral("Dunn"), QStringLiteral("416")));
         }
         r = syncBook(a, url, s);
         expectComplete(r);
@@ -112,21 +113,24 @@ private slots:
         expectComplete(r);
         QCOMPARE(r.cardsSent, 0);
         QCOMPARE(r.cardsFetched, 0);
-        QCOMPARE(r.addedHere + r.changedHere + r.deletedHere + r.addedThere + r.changedThere + r.deletedThere, 0);
+        QCOMPARE(r.addedHere + r.changedHere + r.deletedHere + r.addedThere + r.changedThere +
+                     r.deletedThere,
+                 0);
     }
 
     void foreignPropertiesSurviveALocalEdit()
     {
         DavServer& s = server();
         const QUrl url = s.newAddressBook();
-        const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:foreign-1\r\nFN:Carl Cole\r\nN:Cole;Carl;;Dr.;\r\n"
-                                "BDAY:1970-01-02\r\nCATEGORIES:friends,work\r\nitem1.TEL;TYPE=CELL:+49 30 1234567\r\n"
-                                "item1.X-ABLABEL:mobile\r\nTEL;TYPE=WORK,VOICE:(905) 555-1234\r\n"
-                                "EMAIL;TYPE=INTERNET:carl@example.org\r\nEMAIL;TYPE=HOME:carl@home.example\r\n"
-                                "X-OTHER-APP;X-PARAM=\"a:b\":some value\r\n"
-                                "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgK\r\n"
-                                " DAoLDhQNCwsOGRITDxQdGh8eHRocHCAkLicgIiwjHBwoNyksMDE0NDQfJzk9ODI8LjM0Mv/A\r\n"
-                                "END:VCARD\r\n";
+        const QByteArray card =
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:foreign-1\r\nFN:Carl Cole\r\nN:Cole;Carl;;Dr.;\r\n"
+            "BDAY:1970-01-02\r\nCATEGORIES:friends,work\r\nitem1.TEL;TYPE=CELL:+49 30 1234567\r\n"
+            "item1.X-ABLABEL:mobile\r\nTEL;TYPE=WORK,VOICE:(905) 555-1234\r\n"
+            "EMAIL;TYPE=INTERNET:carl@example.org\r\nEMAIL;TYPE=HOME:carl@home.example\r\n"
+            "X-OTHER-APP;X-PARAM=\"a:b\":some value\r\n"
+            "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgK\r\n"
+            " DAoLDhQNCwsOGRITDxQdGh8eHRocHCAkLicgIiwjHBwoNyksMDE0NDQfJzk9ODI8LjM0Mv/A\r\n"
+            "END:VCARD\r\n";
         QUrl cardUrl = url.resolved(QUrl(QStringLiteral("foreign-1.vcf")));
         QCOMPARE(s.request("PUT", cardUrl, card).status, 201);
 
@@ -153,14 +157,17 @@ private slots:
         QVERIFY(now.contains("carl@new.example"));
         QVERIFY(!now.contains("carl@example.org"));
         // Every other property is there as it was (servers may reorder lines or refold).
-        for (const QByteArray& kept : {QByteArray("BDAY:1970-01-02"), QByteArray("CATEGORIES:friends,work"),
-                                       QByteArray("item1.X-ABLABEL:mobile"), QByteArray("carl@home.example"),
-                                       QByteArray("X-OTHER-APP;X-PARAM=\"a:b\":some value"),
-                                       QByteArray("N:Cole;Carl;;Dr.;"), QByteArray("+49 30 1234567")})
+        for (const QByteArray& kept :
+             {QByteArray("BDAY:1970-01-02"), QByteArray("CATEGORIES:friends,work"),
+              QByteArray("item1.X-ABLABEL:mobile"), QByteArray("carl@home.example"),
+              QByteArray("X-OTHER-APP;X-PARAM=\"a:b\":some value"), QByteArray("N:Cole;Carl;;Dr.;"),
+              QByteArray("+49 30 1234567")})
             QVERIFY2(now.contains(kept), kept.constData());
         QByteArray unfolded = now;
         unfolded.replace("\r\n", "\n").replace("\n ", "");
-        QVERIFY(unfolded.contains("/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDAoLDhQNCwsOGRITDxQdGh8eHRocHCAkLicgIiwjHBwoNyksMDE0NDQfJzk9ODI8LjM0Mv/A"));
+        QVERIFY(unfolded.contains("/9j/4AAQSkZJRgABAQAAAQABAAD/"
+                                  "2wBDAAgGBgcGBQgHBwcJCQgKDAoLDhQNCwsOGRITDxQdGh8eHRocHCAkLicgIiwj"
+                                  "HBwoNyksMDE0NDQfJzk9ODI8LjM0Mv/A"));
     }
 
     void changedOnBothSides()
@@ -168,8 +175,9 @@ private slots:
         DavServer& s = server();
         const QUrl url = s.newAddressBook();
         const QString a = book(), b = book();
-        addContacts(a, {contact(QStringLiteral("Eve"), QStringLiteral("Evans"), QStringLiteral("613"),
-                                QStringLiteral("Ottawa"), QStringLiteral("555-0000"))});
+        addContacts(a,
+                    {contact(QStringLiteral("Eve"), QStringLiteral("Evans"), QStringLiteral("613"),
+                             QStringLiteral("Ottawa"), QStringLiteral("555-0000"))});
         expectComplete(syncBook(a, url, s));
         expectComplete(syncBook(b, url, s));
         const auto edit = [](const QString& path, int field, const QString& value) {
@@ -201,7 +209,7 @@ private slots:
         QVERIFY(r.conflicts.first().contains(QLatin1String("Eve Evans")));
         const QStringList rows = contents(b);
         QCOMPARE(rows.size(), 2);
-        QVERIFY(rows.join(QLatin1Char('\n')).contains(QLatin1String("Ottawa|") + QString() ) );
+        QVERIFY(rows.join(QLatin1Char('\n')).contains(QLatin1String("Ottawa|") + QString()));
         QVERIFY(rows.join(QLatin1Char('\n')).contains(QLatin1String("555-1111")));
         QVERIFY(rows.join(QLatin1Char('\n')).contains(QLatin1String("Ottawa 2")));
         QVERIFY(rows.join(QLatin1Char('\n')).contains(QLatin1String("555-2222")));
@@ -295,11 +303,20 @@ private slots:
     {
         DavServer& s = server();
         const QUrl url = s.newAddressBook();
-        const QByteArray twin = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%1\r\nFN:Lou Lane\r\nN:Lane;Lou;;;\r\nNOTE:%1\r\nEND:VCARD\r\n";
-        QCOMPARE(s.request("PUT", url.resolved(QUrl(QStringLiteral("t1.vcf"))), QByteArray(twin).replace("%1", "t1")).status, 201);
-        QCOMPARE(s.request("PUT", url.resolved(QUrl(QStringLiteral("t2.vcf"))), QByteArray(twin).replace("%1", "t2")).status, 201);
-        const QByteArray nameless = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:nn\r\nFN:\r\nEMAIL:who@acme.example\r\nEND:VCARD\r\n";
-        QCOMPARE(s.request("PUT", url.resolved(QUrl(QStringLiteral("nn.vcf"))), nameless).status, 201);
+        const QByteArray twin = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%1\r\nFN:Lou "
+                                "Lane\r\nN:Lane;Lou;;;\r\nNOTE:%1\r\nEND:VCARD\r\n";
+        QCOMPARE(s.request("PUT", url.resolved(QUrl(QStringLiteral("t1.vcf"))),
+                           QByteArray(twin).replace("%1", "t1"))
+                     .status,
+                 201);
+        QCOMPARE(s.request("PUT", url.resolved(QUrl(QStringLiteral("t2.vcf"))),
+                           QByteArray(twin).replace("%1", "t2"))
+                     .status,
+                 201);
+        const QByteArray nameless = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:nn\r\nFN:\r\nEMAIL:who@acme."
+                                    "example\r\nEND:VCARD\r\n";
+        QCOMPARE(s.request("PUT", url.resolved(QUrl(QStringLiteral("nn.vcf"))), nameless).status,
+                 201);
 
         const QString b = book();
         SyncReport r = syncBook(b, url, s);
@@ -314,7 +331,9 @@ private slots:
         QCOMPARE(r.cardsSent, 0);
         QCOMPARE(r.cardsFetched, 0);
         QCOMPARE(s.cards(url).size(), 3);
-        QCOMPARE(s.request("GET", url.resolved(QUrl(QStringLiteral("nn.vcf")))).body.contains("EMAIL:who@acme.example"), true);
+        QCOMPARE(s.request("GET", url.resolved(QUrl(QStringLiteral("nn.vcf"))))
+                     .body.contains("EMAIL:who@acme.example"),
+                 true);
     }
 
     void aSyncCutOffIsCompletedByTheNext()

@@ -1,7 +1,6 @@
 // The Synchronize Contacts window against Radicale: the address and user name kept in the
 // settings, the password only in the secret store, the result shown and kept.
 #include "SyncTestSupport.h"
-
 #include "support/BookFiles.h"
 #include "support/ContactWindowFixture.h"
 #include "syncwindow/SecretStore.h"
@@ -31,9 +30,11 @@ public:
 
     void read(const QString& key, std::function<void(std::optional<QString>)> done) override
     {
-        done(working && kept.contains(key) ? std::optional<QString>(kept.value(key)) : std::nullopt);
+        done(working && kept.contains(key) ? std::optional<QString>(kept.value(key))
+                                           : std::nullopt);
     }
-    void write(const QString& key, const QString& password, std::function<void(bool, QString)> done) override
+    void write(const QString& key, const QString& password,
+               std::function<void(bool, QString)> done) override
     {
         if (working)
             kept.insert(key, password);
@@ -68,12 +69,14 @@ private slots:
     {
         m_radicale = DavServer::start(DavServer::Kind::Radicale);
         QVERIFY(m_radicale);
-        m_settings = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("Kinfile.conf")), QSettings::IniFormat);
+        m_settings = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("Kinfile.conf")),
+                                                 QSettings::IniFormat);
         m_env.programDir = m_dir.path();
         m_env.messages = &m_messages;
         m_env.settings = m_settings.get();
         m_state.DatabasePath = newBook(m_dir, QStringLiteral("kinfile"));
-        addContacts(m_state.DatabasePath, {contact(QStringLiteral("Gil"), QStringLiteral("Grant"))});
+        addContacts(m_state.DatabasePath,
+                    {contact(QStringLiteral("Gil"), QStringLiteral("Grant"))});
     }
 
     void synchronizesAndKeepsNoPasswordOnDisk()
@@ -93,7 +96,9 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(synchronized.size(), 1, 60000);
             QVERIFY(!window.isRunning());
             const QString result = window.txtResult->toPlainText();
-            QVERIFY2(result.contains(QLatin1String("On the server: 1 added, 0 changed, 0 deleted.")), qPrintable(result));
+            QVERIFY2(
+                result.contains(QLatin1String("On the server: 1 added, 0 changed, 0 deleted.")),
+                qPrintable(result));
             QVERIFY(result.startsWith(QLatin1String("Synchronized ")));
         }
         QCOMPARE(m_radicale->cards(url).size(), 1);
@@ -126,7 +131,8 @@ private slots:
         window.chkRemember->setChecked(true);
         QTest::mouseClick(window.cmdSync, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(synchronized.size(), 1, 60000);
-        QVERIFY(window.txtResult->toPlainText().contains(QLatin1String("refused the user name or password")));
+        QVERIFY(window.txtResult->toPlainText().contains(
+            QLatin1String("refused the user name or password")));
         QVERIFY(secrets.kept.isEmpty());
         QVERIFY(!settingsFile().contains("not the password"));
         frmSync again(m_env, m_state, &secrets);
@@ -144,7 +150,8 @@ private slots:
         QTest::mouseClick(window.cmdSync, Qt::LeftButton);
         QVERIFY(!window.isRunning());
         QCOMPARE(m_messages.shown().size(), 1);
-        QVERIFY(m_messages.shown().first().text.contains(QLatin1String("Leave the user name and password out")));
+        QVERIFY(m_messages.shown().first().text.contains(
+            QLatin1String("Leave the user name and password out")));
     }
 
     void theMenuItemComesLastInTools()

@@ -15,7 +15,10 @@ class TestSyncFaults : public QObject
     int m_books = 0;
     QString book() { return newBook(m_dir, QStringLiteral("f%1").arg(++m_books)); }
 
-    static QUrl bookOf(const DavServer& s) { return s.root().resolved(QUrl(QStringLiteral("/book/"))); }
+    static QUrl bookOf(const DavServer& s)
+    {
+        return s.root().resolved(QUrl(QStringLiteral("/book/")));
+    }
 
 private slots:
     void badServersChangeNothing_data()
@@ -23,11 +26,14 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("broken XML") << "broken-xml" << int(HttpFailure::None) << "could not be read";
+        QTest::newRow("broken XML")
+            << "broken-xml" << int(HttpFailure::None) << "could not be read";
         QTest::newRow("500") << "error500" << int(HttpFailure::None) << "answered 500";
-        QTest::newRow("redirect loop") << "redirect-loop" << int(HttpFailure::Redirects) << "too many redirects";
+        QTest::newRow("redirect loop")
+            << "redirect-loop" << int(HttpFailure::Redirects) << "too many redirects";
         QTest::newRow("2 GB answer") << "huge" << int(HttpFailure::TooLarge) << "larger than";
-        QTest::newRow("slow answer") << "slow" << int(HttpFailure::Timeout) << "did not answer in time";
+        QTest::newRow("slow answer")
+            << "slow" << int(HttpFailure::Timeout) << "did not answer in time";
     }
     void badServersChangeNothing()
     {
@@ -58,8 +64,10 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("why");
-        QTest::newRow("50 MB card") << "big-card" << "big.vcf (the card is larger than 8 MB)";
-        QTest::newRow("not a vCard") << "bad-vcard" << "bad.vcf";
+        QTest::newRow("50 MB card") << "big-card"
+                                    << "big.vcf (the card is larger than 8 MB)";
+        QTest::newRow("not a vCard") << "bad-vcard"
+                                     << "bad.vcf";
     }
     void cardsTheBookCannotTake()
     {
@@ -123,7 +131,8 @@ private slots:
         const QString all = contents(b).join(QLatin1Char('\n'));
         QVERIFY(all.contains(QLatin1String("raced@example.org")));
         QVERIFY(all.contains(QLatin1String("written here")));
-        const QByteArray card = server->request("GET", bookOf(*server).resolved(QUrl(QStringLiteral("ann.vcf")))).body;
+        const QByteArray card =
+            server->request("GET", bookOf(*server).resolved(QUrl(QStringLiteral("ann.vcf")))).body;
         QVERIFY(card.contains("raced@example.org"));
         QVERIFY(card.contains("written here"));
     }
@@ -136,9 +145,11 @@ private slots:
         const QString b = book();
         addContacts(b, {contact(QStringLiteral("Di"), QStringLiteral("Dean"))});
         const QStringList before = contents(b);
-        const SyncReport r = syncBook(b, url, *radicale, HttpOptions{}, QStringLiteral("wrong-horse-battery"));
+        const SyncReport r =
+            syncBook(b, url, *radicale, HttpOptions{}, QStringLiteral("wrong-horse-battery"));
         QCOMPARE(r.failure, HttpFailure::Auth);
-        QVERIFY2(r.error.contains(QLatin1String("refused the user name or password")), qPrintable(r.error));
+        QVERIFY2(r.error.contains(QLatin1String("refused the user name or password")),
+                 qPrintable(r.error));
         QVERIFY(!r.error.contains(QLatin1String("wrong-horse-battery")));
         QCOMPARE(contents(b), before);
         QVERIFY(radicale->cards(url).isEmpty());
@@ -156,7 +167,8 @@ private slots:
         addContacts(b, {contact(QStringLiteral("Ed"), QStringLiteral("Eads"))});
         SyncReport r = syncBook(b, url, *radicale);
         QCOMPARE(r.failure, HttpFailure::Tls);
-        QVERIFY2(r.error.contains(QString::fromLatin1(radicale->certificateFingerprint())), qPrintable(r.error));
+        QVERIFY2(r.error.contains(QString::fromLatin1(radicale->certificateFingerprint())),
+                 qPrintable(r.error));
         QVERIFY(radicale->cards(url).isEmpty());
 
         HttpOptions pinned;

@@ -1,0 +1,178 @@
+#include "SyncCommand.h"
+
+#include "store/StoreError.h"
+#include "store/SyncState.h"
+#include "sync/HttpClient.h"
+#include "sync/SyncEngine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QSslCertificate>
+
+#include <atomic>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kinfile {
+
+namespace {
+
+std::atomic<bool> stopSync{false};
+
+void say(std::FILE* err, const QString& text)
+{
+    std::fprintf(err, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(err);
+}
+
+bool isLoopback(const QUrl& url)
+{
+    return url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           QHostAddress(url.host()).isLoopback();
+}
+
+// A line of standard input, without echo when it is a terminal.
+QString readPassword(bool prompt, std::FILE* err)
+{
+    const bool terminal = isatty(STDIN_FILENO) == 1;
+    termios saved{};
+    if (terminal) {
+        if (prompt) {
+            std::fputs("Password: ", err);
+            std::fflush(err);
+        }
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        if (prompt)
+            std::fputs("\n", err);
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    QString password = QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
+    std::fill(line.begin(), line.end(), '\0');
+    return password;
+}
+
+} // namespace
+
+void requestSyncStop()
+{
+    stopSync = true;
+}
+
+int runSyncCommand(const QStringList& options, const QString& bookPath, std::FILE* err)
+{
+    QString url, user, certificate, fingerprint;
+    bool passwordStdin = false;
+    int timeout = 30;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString& o = options[i];
+        auto value = [&](QString& into) {
+            if (i + 1 >= options.size())
+                return false;
+            into = options[++i];
+            return !into.isEmpty();
+        };
+        QString text;
+        if (o == u"--url"                 ? !value(url)
+            : o == u"--user"              ? !value(user)
+            : o == u"--trust-certificate" ? !value(certificate)
+            : o == u"--trust-fingerprint" ? !value(fingerprint)
+            : o == u"--timeout"           ? !value(text)
+                                          : false) {
+            say(err, QStringLiteral("kinfile-tool: %1 needs a value").arg(o));
+            return 2;
+        }
+        if (o == u"--timeout") {
+            bool ok = false;
+            timeout = text.toInt(&ok);
+            if (!ok || timeout <= 0) {
+                say(err, QStringLiteral("kinfile-tool: --timeout needs a number of seconds"));
+                return 2;
+            }
+        } else if (o == u"--password-stdin") {
+            passwordStdin = true;
+        } else if (o != u"--url" && o != u"--user" && o != u"--trust-certificate" &&
+                   o != u"--trust-fingerprint") {
+            say(err, QStringLiteral("kinfile-tool: unknown option for sync: %1").arg(o));
+            return 2;
+        }
+    }
+    const QUrl address(url, QUrl::StrictMode);
+    if (url.isEmpty() || !address.isValid() || address.host().isEmpty() ||
+        (address.scheme() != u"https" && address.scheme() != u"http")) {
+        say(err, QStringLiteral(
+                     "kinfile-tool: sync needs --url with the https:// (or http://) address of the "
+                     "address book or of its server"));
+        return 2;
+    }
+    if (!address.userInfo().isEmpty()) {
+        say(err,
+            QStringLiteral("kinfile-tool: leave the user name and password out of the address; "
+                           "use --user and --password-stdin"));
+        return 2;
+    }
+    if (!user.isEmpty() && address.scheme() == u"http" && !isLoopback(address)) {
+        say(err, QStringLiteral(
+                     "kinfile-tool: the address begins with http://, which would send the password "
+                     "unprotected; use https://"));
+        return 2;
+    }
+    HttpOptions http;
+    http.stallTimeoutMs = timeout * 1000;
+    if (!certificate.isEmpty()) {
+        http.trustedCertificates = QSslCertificate::fromPath(certificate);
+        if (http.trustedCertificates.isEmpty()) {
+            say(err, QStringLiteral("kinfile-tool: %1 holds no certificate").arg(certificate));
+            return 2;
+        }
+    }
+    http.trustedFingerprint = fingerprint.toLatin1();
+
+    QString password;
+    if (!user.isEmpty()) {
+        if (!passwordStdin && isatty(STDIN_FILENO) != 1) {
+            say(err,
+                QStringLiteral("kinfile-tool: a password is needed: give it on standard input with "
+                               "--password-stdin"));
+            return 2;
+        }
+        password = readPassword(!passwordStdin, err);
+    }
+
+    try {
+        SyncStore store(bookPath);
+        HttpClient client(http, user, password);
+        client.setCancelFlag(&stopSync);
+        SyncEngine engine(store, client);
+        const SyncReport report = engine.run(address);
+        for (const QString& line : report.summary())
+            say(err, line);
+        if (!report.complete()) {
+            if (report.failure != HttpFailure::Auth && report.failure != HttpFailure::Tls)
+                say(err, QStringLiteral(
+                             "kinfile-tool: the sync did not finish; the next sync completes it"));
+            return 2;
+        }
+        return report.conflicts.isEmpty() && report.duplicates.isEmpty() && report.skipped.isEmpty()
+                   ? 0
+                   : 1;
+    } catch (const StoreError& e) {
+        say(err, QStringLiteral("kinfile-tool: %1: %2")
+                     .arg(QDir::toNativeSeparators(bookPath), e.message()));
+        return 2;
+    }
+}
+
+} // namespace kinfile

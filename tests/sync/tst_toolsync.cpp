@@ -1,0 +1,106 @@
+// kinfile-tool sync against Radicale: both ways, a wrong password, and a kill in the middle.
+#include "SyncTestSupport.h"
+#include "support/ExchangeTools.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+class TestToolSync : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DavServer> m_radicale;
+    QTemporaryDir m_dir;
+    int m_books = 0;
+    QString book() { return newBook(m_dir, QStringLiteral("t%1").arg(++m_books)); }
+
+    QStringList syncArgs(const QString& path, const QUrl& url) const
+    {
+        return {QStringLiteral("--book"), path,
+                QStringLiteral("sync"),   QStringLiteral("--url"),
+                url.toString(),           QStringLiteral("--user"),
+                m_radicale->user(),       QStringLiteral("--password-stdin")};
+    }
+    int cardCount(const QUrl& url)
+    {
+        const auto a = m_radicale->request(
+            "PROPFIND", url, "<propfind xmlns=\"DAV:\"><prop><getetag/></prop></propfind>",
+            "application/xml");
+        return int(a.body.count("getetag>")) / 2 - 1; // the address book has an ETag of its own
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_radicale = DavServer::start(DavServer::Kind::Radicale);
+        QVERIFY(m_radicale);
+    }
+
+    void syncsAndRefusesAWrongPassword()
+    {
+        const QUrl url = m_radicale->newAddressBook();
+        const QString a = book(), b = book();
+        addContacts(a, {contact(QStringLiteral("Ike"), QStringLiteral("Ives")),
+                        contact(QStringLiteral("Jo"), QStringLiteral("Judd"))});
+        ToolRun run = runKinfileTool(syncArgs(a, url), "secret\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("On the server: 2 added, 0 changed, 0 deleted.")),
+                 qPrintable(run.err));
+        run = runKinfileTool(syncArgs(b, url), "secret\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(contents(b), contents(a));
+
+        run = runKinfileTool(syncArgs(b, url), "guessed-wrong\n");
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QLatin1String("refused the user name or password")),
+                 qPrintable(run.err));
+        QVERIFY(!run.err.contains(QLatin1String("guessed-wrong")));
+        QCOMPARE(contents(b), contents(a));
+
+        // A password in the address is refused before anything is sent.
+        QUrl withPassword = url;
+        withPassword.setUserInfo(QStringLiteral("alice:secret"));
+        run = runKinfileTool({QStringLiteral("--book"), b, QStringLiteral("sync"),
+                              QStringLiteral("--url"), withPassword.toString()});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(!run.err.contains(QLatin1String("secret")));
+    }
+
+    void aKillDuringASyncLosesNothing()
+    {
+        const QUrl url = m_radicale->newAddressBook();
+        const QString a = book(), b = book();
+        QList<RowFields> many;
+        for (int i = 0; i < 80; ++i)
+            many.append(contact(QStringLiteral("K%1").arg(i), QStringLiteral("Kill"),
+                                QStringLiteral("416")));
+        addContacts(a, many);
+        QProcess tool;
+        tool.start(kinfileToolPath(), syncArgs(a, url));
+        QVERIFY(tool.waitForStarted());
+        tool.write("secret\n");
+        tool.closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(cardCount(url) >= 8 || tool.state() == QProcess::NotRunning,
+                                 120000);
+        ::kill(pid_t(tool.processId()), SIGKILL);
+        tool.waitForFinished(10000);
+        QVERIFY(cardCount(url) < 80);
+        QCOMPARE(contents(a).size(), 80);
+
+        ToolRun run = runKinfileTool(syncArgs(a, url), "secret\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(cardCount(url), 80);
+        QCOMPARE(contents(a).size(), 80);
+        run = runKinfileTool(syncArgs(b, url), "secret\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(contents(b), contents(a));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestToolSync)
+#include "tst_toolsync.moc"
