@@ -1,11 +1,13 @@
 // Measures sync with a real Radicale on 127.0.0.1: a first sync of generated contacts into
-// an empty address book, a first sync of that address book into an empty book, and a sync
-// with nothing changed, which must send and fetch no card and stay within twice the time
-// of a single PROPFIND of the address book's ETags (its floor, measured in the same run).
+// an empty address book, a first sync of an address book of 10,000 cards into an empty book,
+// and a sync with nothing changed, which must send and fetch no card and stay within twice
+// the time of a single PROPFIND of the address book's ETags (its floor, measured in the same
+// run).
 
 #include "BenchSupport.h"
 #include "store/ContactTable.h"
 #include "store/SyncState.h"
+#include "sync/CardMapping.h"
 #include "sync/HttpClient.h"
 #include "sync/SyncEngine.h"
 
@@ -129,66 +131,100 @@ Timed timedSync(const QString& book, const QUrl& url)
 
 void print(const char* what, const Timed& t)
 {
-    std::printf("%-34s %9.0f ms %7lld requests %10.1f KB sent %10.1f KB received  (%d cards sent, "
+    std::printf("%s %9.0f ms %7lld requests %10.1f KB sent %10.1f KB received  (%d cards sent, "
                 "%d fetched)\n",
                 what, t.ms, static_cast<long long>(t.report.requests),
                 double(t.report.bytesSent) / 1024.0, double(t.report.bytesReceived) / 1024.0,
                 t.report.cardsSent, t.report.cardsFetched);
 }
 
-int run(int count)
+void makeAddressBook(const QUrl& url)
+{
+    HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
+    const HttpResponse made = http.send(
+        "MKCOL", url, {{"Content-Type", "application/xml"}},
+        "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" "
+        "xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><set><prop>"
+        "<resourcetype><collection/><C:addressbook/></resourcetype></prop></set></mkcol>");
+    if (made.status != 201)
+        fail("the address book could not be made");
+}
+
+// Cards put straight into Radicale's storage, as another client would have left them: a
+// server holding many cards without waiting for as many uploads.
+void preload(const Radicale& radicale, const QString& name, const QString& fromBook)
+{
+    const QString folder =
+        radicale.dir.filePath(QStringLiteral("storage/collection-root/alice/") + name);
+    QDir().mkpath(folder);
+    QFile props(folder + QStringLiteral("/.Radicale.props"));
+    props.open(QIODevice::WriteOnly);
+    props.write("{\"tag\": \"VADDRESSBOOK\"}");
+    props.close();
+    SyncStore store(fromBook);
+    int n = 0;
+    for (const PersonRow& row : store.persons()) {
+        const QString uid = QStringLiteral("preloaded-%1").arg(++n);
+        QFile card(folder + QLatin1Char('/') + uid + QStringLiteral(".vcf"));
+        card.open(QIODevice::WriteOnly);
+        card.write(CardMapping::newCard(row.fields, uid));
+    }
+}
+
+int run(int uploads, int count)
 {
     Radicale radicale;
     radicale.start();
-    const QUrl book = radicale.url(QStringLiteral("/alice/contacts/"));
-    {
-        HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
-        const HttpResponse made = http.send(
-            "MKCOL", book, {{"Content-Type", "application/xml"}},
-            "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" "
-            "xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><set><prop>"
-            "<resourcetype><collection/><C:addressbook/></resourcetype></prop></set></mkcol>");
-        if (made.status != 201)
-            fail("the address book could not be made");
-    }
     QTemporaryDir dir;
-    createContactBook(dir.filePath(QStringLiteral("a")));
-    createContactBook(dir.filePath(QStringLiteral("b")));
-    const QString a = dir.filePath(QStringLiteral("a.mdb"));
-    const QString b = dir.filePath(QStringLiteral("b.mdb"));
-    fillBook(a, count);
+    const auto bookAt = [&](const char* name) {
+        createContactBook(dir.filePath(QString::fromLatin1(name)));
+        return dir.filePath(QString::fromLatin1(name) + QStringLiteral(".mdb"));
+    };
+    const QString a = bookAt("a"), source = bookAt("source"), b = bookAt("b");
 
-    std::printf("Sync of %d contacts with Radicale on 127.0.0.1\n", count);
-    const Timed up = timedSync(a, book);
-    print("first sync, book to server", up);
-    if (up.report.addedThere != count)
+    // Radicale takes longer for each card it stores as the address book grows, so the
+    // upload is measured on fewer contacts than the rest.
+    const QUrl up = radicale.url(QStringLiteral("/alice/up/"));
+    makeAddressBook(up);
+    fillBook(a, uploads);
+    std::printf("Sync with Radicale on 127.0.0.1\n");
+    const Timed sent = timedSync(a, up);
+    std::printf("first sync, %5d contacts to an empty address book ", uploads);
+    print("", sent);
+    if (sent.report.addedThere != uploads)
         fail("not every contact reached the server");
-    const Timed down = timedSync(b, book);
-    print("first sync, server to empty book", down);
-    if (down.report.addedHere != count)
+
+    fillBook(source, count);
+    preload(radicale, QStringLiteral("down"), source);
+    const QUrl down = radicale.url(QStringLiteral("/alice/down/"));
+    const Timed fetched = timedSync(b, down);
+    std::printf("first sync, %5d cards into an empty book         ", count);
+    print("", fetched);
+    if (fetched.report.addedHere != count)
         fail("not every card reached the book");
 
     std::vector<double> nochange, floor;
     Timed last{};
     for (int i = 0; i < 5; ++i) {
-        last = timedSync(b, book);
+        last = timedSync(b, down);
         if (last.report.cardsSent != 0 || last.report.cardsFetched != 0)
             fail("a sync with nothing changed moved cards");
         nochange.push_back(last.ms);
         HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
         const auto start = Clock::now();
         const HttpResponse listing = http.send(
-            "PROPFIND", book, {{"Depth", "1"}, {"Content-Type", "application/xml"}},
+            "PROPFIND", down, {{"Depth", "1"}, {"Content-Type", "application/xml"}},
             "<?xml version=\"1.0\"?><propfind xmlns=\"DAV:\"><prop><getetag/></prop></propfind>");
         floor.push_back(msSince(start));
         if (listing.status != 207)
             fail("the PROPFIND failed");
     }
-    print("no-change sync (last of 5)", last);
+    std::printf("no-change sync of %5d contacts (last of 5)     ", count);
+    print("", last);
     const double ratio = median(nochange) / median(floor);
-    std::printf(
-        "no-change sync median %.0f ms, PROPFIND of the ETags median %.0f ms: %.2fx (limit 2x)\n",
-        median(nochange), median(floor), ratio);
+    std::printf("no-change sync median %.0f ms, PROPFIND of the %d ETags median %.0f ms: %.2fx "
+                "(limit 2x)\n",
+                median(nochange), count, median(floor), ratio);
     if (ratio > 2.0)
         fail("a no-change sync takes more than twice a PROPFIND of the ETags");
     return 0;
@@ -203,12 +239,18 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Measures sync with Radicale."));
     parser.addHelpOption();
     QCommandLineOption contacts(QStringLiteral("contacts"),
-                                QStringLiteral("How many contacts (10000)."), QStringLiteral("n"),
-                                QStringLiteral("10000"));
+                                QStringLiteral("How many cards come into an empty book, and how "
+                                               "many a no-change sync looks at (10000)."),
+                                QStringLiteral("n"), QStringLiteral("10000"));
+    QCommandLineOption uploads(
+        QStringLiteral("uploads"),
+        QStringLiteral("How many contacts go to an empty address book (1000)."),
+        QStringLiteral("n"), QStringLiteral("1000"));
     parser.addOption(contacts);
+    parser.addOption(uploads);
     parser.process(app);
     try {
-        return run(parser.value(contacts).toInt());
+        return run(parser.value(uploads).toInt(), parser.value(contacts).toInt());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kinfile_sync_bench: %s\n", e.what());
         return 1;

@@ -87,7 +87,8 @@ void TestContactTransfer::menuItemsAtTheEndOfTools()
         texts << (a->isSeparator() ? s("-") : a->text());
     QCOMPARE(texts, (QStringList{s("Dialer Setup"), s("Dial Phone Number"), s("-"),
                                  s("Compact Database"), s("Repair Database"), s("-"),
-                                 s("Import Contacts..."), s("Export Contacts...")}));
+                                 s("Import Contacts..."), s("Export Contacts..."),
+                                 s("Synchronize Contacts...")}));
 }
 
 void TestContactTransfer::importFromTheMenu()
