@@ -305,6 +305,23 @@ void Database::rebuildIndexesIfStale()
     }
 }
 
+qint64 Database::rowCount(const QString& quotedTable)
+{
+    const qint64 changes = sqlite3_total_changes64(handle());
+    Statement version(handle(), QStringLiteral("PRAGMA data_version"));
+    version.step();
+    const qint64 dataVersion = version.int64(0);
+    const auto known = m_rowCounts.constFind(quotedTable);
+    if (known != m_rowCounts.constEnd() && known->changes == changes &&
+        known->dataVersion == dataVersion)
+        return known->rows;
+    Statement count(handle(), QStringLiteral("SELECT count(*) FROM %1").arg(quotedTable));
+    count.step();
+    const qint64 rows = count.int64(0);
+    m_rowCounts.insert(quotedTable, CountedRows{rows, changes, dataVersion});
+    return rows;
+}
+
 void Database::execute(const QString& sql)
 {
     Statement st(handle(), sql);

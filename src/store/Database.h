@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -103,6 +104,10 @@ public:
     void execute(const QString& sql);
     sqlite3* handle() const;
 
+    // The rows of a table (its name quoted), counted again only when the file has changed
+    // since: through this connection, or another one.
+    qint64 rowCount(const QString& quotedTable);
+
     // Settings of the engine as a whole, made once before its first connection.
     static void configureEngine();
     // Registers the folding collation and the Like function on a connection.
@@ -116,6 +121,14 @@ private:
 
     sqlite3* m_db;
     QString m_path;
+
+    struct CountedRows
+    {
+        qint64 rows;
+        qint64 changes;     // this connection's changes when counted
+        qint64 dataVersion; // other connections' commits when counted
+    };
+    QHash<QString, CountedRows> m_rowCounts;
 };
 
 // Quotes an identifier for SQL ("a""b"). Used only on names the table has already confirmed.

@@ -135,11 +135,9 @@ qint64 RecordQueries::dataVersion()
     return m_dataVersion->int64(0);
 }
 
-qint64 RecordQueries::countAll()
+qint64 RecordQueries::countAll() const
 {
-    Statement count(m_db.handle(), QStringLiteral("SELECT count(*) FROM %1").arg(m_quotedTable));
-    count.step();
-    return count.int64(0);
+    return m_db.rowCount(m_quotedTable);
 }
 
 Statement& RecordQueries::neighbours(const QVariantList* bound, bool forward, qint64 limit)

@@ -35,7 +35,7 @@ public:
 
     int fieldIndex(const QString& name) const; // -1 when the table has no such field
 
-    qint64 countAll();
+    qint64 countAll() const;
     // Changes when another connection has written to the file since the last call.
     qint64 dataVersion();
     // Rows (rowid, key...) in key order after `bound` (forward) or before it; the first or

@@ -40,7 +40,6 @@ RecordSet::RecordSet(Database& db, const QString& table, const RecordSetTuning& 
     : m_db(db), m_tuning(tuning), m_queries(db, db.table(table)),
       m_positions(m_queries, m_overlay, m_tuning), m_finder(m_queries, m_overlay, m_tuning)
 {
-    m_baseCount = static_cast<qint32>(m_queries.countAll());
     m_values = QVariantList(fields().size());
     RowRef first;
     if (nearestBase(nullptr, true, first))
@@ -53,7 +52,18 @@ RecordSet::~RecordSet() = default;
 
 qint32 RecordSet::recordCount() const
 {
-    return m_baseCount + static_cast<qint32>(m_overlay.added().size());
+    return baseCount() + static_cast<qint32>(m_overlay.added().size());
+}
+
+qint32 RecordSet::baseCount() const
+{
+    // Rows added since the open are in the file too, and those deleted are gone from both.
+    if (m_baseCount < 0) {
+        ensureOpen();
+        m_baseCount = static_cast<qint32>(m_queries.countAll() -
+                                          static_cast<qint64>(m_overlay.added().size()));
+    }
+    return m_baseCount;
 }
 
 void RecordSet::ensureOpen() const
@@ -161,7 +171,7 @@ void RecordSet::setBookmark(const QByteArray& bm)
     if (!m_queries.exists(rowid))
         throw StoreError(StoreErrorNumber::RecordDeleted);
     const int index = m_overlay.addedIndex(rowid);
-    setRow(rowid, index >= 0 ? m_baseCount + index : -1, index);
+    setRow(rowid, index >= 0 ? baseCount() + index : -1, index);
 }
 
 qint32 RecordSet::absolutePosition()
@@ -170,7 +180,7 @@ qint32 RecordSet::absolutePosition()
         throw StoreError(StoreErrorNumber::NoCurrentRecord);
     if (m_position < 0) {
         ensureOpen();
-        m_position = m_positions.count(m_key, m_baseCount);
+        m_position = m_positions.count(m_key, baseCount());
         m_positions.remember(m_rowid, m_position);
     }
     return m_position;
@@ -230,7 +240,7 @@ void RecordSet::moveFirst()
     if (nearestBase(nullptr, true, r))
         setRow(r.rowid, 0, -1);
     else if (!added.empty())
-        setRow(added.front(), m_baseCount, 0);
+        setRow(added.front(), baseCount(), 0);
     else
         setEnd(State::Eof);
 }
@@ -243,9 +253,9 @@ void RecordSet::moveLast()
     const std::vector<qint64>& added = m_overlay.added();
     if (!added.empty()) {
         const int last = static_cast<int>(added.size()) - 1;
-        setRow(added.back(), m_baseCount + last, last);
+        setRow(added.back(), baseCount() + last, last);
     } else if (nearestBase(nullptr, false, r)) {
-        setRow(r.rowid, m_baseCount - 1, -1);
+        setRow(r.rowid, baseCount() - 1, -1);
     } else {
         setEnd(State::Eof);
     }
@@ -271,7 +281,7 @@ void RecordSet::moveNext()
     if (m_addedIndex >= 0) {
         const int next = deleted ? m_addedIndex : m_addedIndex + 1;
         if (next < static_cast<int>(added.size()))
-            setRow(added[static_cast<std::size_t>(next)], m_baseCount + next, next);
+            setRow(added[static_cast<std::size_t>(next)], baseCount() + next, next);
         else
             setEnd(State::Eof);
         return;
@@ -281,7 +291,7 @@ void RecordSet::moveNext()
         const qint32 pos = m_position < 0 ? -1 : (deleted ? m_position : m_position + 1);
         setRow(r.rowid, pos, -1);
     } else if (!added.empty()) {
-        setRow(added.front(), m_baseCount, 0);
+        setRow(added.front(), baseCount(), 0);
     } else {
         setEnd(State::Eof);
     }
@@ -307,9 +317,9 @@ void RecordSet::movePrevious()
     if (m_addedIndex >= 0) {
         const int prev = m_addedIndex - 1;
         if (prev >= 0)
-            setRow(added[static_cast<std::size_t>(prev)], m_baseCount + prev, prev);
+            setRow(added[static_cast<std::size_t>(prev)], baseCount() + prev, prev);
         else if (nearestBase(nullptr, false, r))
-            setRow(r.rowid, m_baseCount - 1, -1);
+            setRow(r.rowid, baseCount() - 1, -1);
         else
             setEnd(State::Bof);
         return;
@@ -402,7 +412,7 @@ void RecordSet::save(const QList<QPair<int, QVariant>>& values)
         if (!loadRow(rowid))
             throw StoreError(RecordDeleted);
         m_overlay.noteAdded(rowid, m_queries.keyOfValues(rowid, m_values));
-        setPosition(rowid, m_baseCount + index, index);
+        setPosition(rowid, baseCount() + index, index);
         m_lastModified = rowid;
         return;
     }
@@ -431,7 +441,8 @@ void RecordSet::deleteCurrent()
         throw StoreError(m_state == State::Deleted ? RecordDeleted : NoCurrentRecord);
     m_queries.remove(m_rowid);
     if (m_addedIndex < 0) {
-        --m_baseCount;
+        if (m_baseCount >= 0)
+            --m_baseCount;
         m_positions.removed(m_rowid, m_position);
     }
     m_overlay.noteDeleted(m_rowid);
@@ -470,7 +481,7 @@ void RecordSet::find(bool fromStart, const QString& criterion)
         from.addedIndex = m_addedIndex;
         from.nextPosition = m_position < 0 ? -1 : (from.onRow ? m_position + 1 : m_position);
     }
-    RecordFinder::Match m = m_finder.find(from, m_baseCount);
+    RecordFinder::Match m = m_finder.find(from, baseCount());
     m_noMatch = !m.found;
     if (!m.found)
         return; // the current record stays what it was

@@ -100,7 +100,10 @@ private:
     PositionCounter m_positions;
     RecordFinder m_finder;
 
-    qint32 m_baseCount = 0;
+    // Base rows still there; counted when first needed (-1 until then): counting a large book
+    // costs more than the rest of opening it, and moving from the first record needs no count.
+    qint32 baseCount() const;
+    mutable qint32 m_baseCount = -1;
 
     State m_state = State::Bof;
     qint64 m_rowid = 0;

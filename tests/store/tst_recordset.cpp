@@ -198,6 +198,7 @@ private slots:
     void deleteThenMove();
     void deleteAddedRecord();
     void deleteEveryRecord();
+    void countFollowsTheFile();
 
     void findFirst_data();
     void findFirst();
@@ -877,6 +878,43 @@ try {
     QVERIFY(rs.eof());
     QCOMPARE(rs.recordCount(), 0);
     QCOMPARE(book.stored().size(), 0);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestRecordSet::countFollowsTheFile()
+try {
+    // The rows are counted when a count is first needed, and a count is reused only while
+    // the file is unchanged: the count always agrees with what a walk through the set finds.
+    Book book(fiveRows());
+    auto other = Database::open(book.db().path());
+    const auto addElsewhere = [&](const char* last) {
+        Statement add(other->handle(), QStringLiteral("INSERT INTO Person (LName, FName, AC, City) "
+                                                      "VALUES (?1, 'Z', '555', 'Rome')"));
+        add.bind(1, QVariant(u(last)));
+        add.execute();
+    };
+
+    // Changed by another program after the open, before anything was counted.
+    addElsewhere("Ford");
+    RecordSet& rs = book.rs();
+    QCOMPARE(rs.recordCount(), 6);
+    QCOMPARE(walk(rs).size(), 6);
+
+    // Counted once; then a record added and one deleted here, before the count is needed again.
+    QCOMPARE(book.reopen().recordCount(), 6);
+    RecordSet& again = book.reopen();
+    again.addNew();
+    again.save(key(u("Gray"), u("G")));
+    again.moveFirst();
+    again.deleteCurrent();
+    QCOMPARE(again.recordCount(), 6);
+    QCOMPARE(book.reopen().recordCount(), 6);
+
+    // Another program writes after a count: the next record set counts again.
+    addElsewhere("Hill");
+    QCOMPARE(book.reopen().recordCount(), 7);
+    QCOMPARE(walk(book.rs()).size(), 7);
 } catch (const StoreError& e) {
     failOn(e);
 }
