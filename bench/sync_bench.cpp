@@ -119,7 +119,10 @@ struct Timed
 Timed timedSync(const QString& book, const QUrl& url)
 {
     SyncStore store(book);
-    HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
+    // Radicale reads a large address book it has not seen before for minutes before it answers.
+    HttpOptions options;
+    options.stallTimeoutMs = 30 * 60 * 1000;
+    HttpClient http(options, QStringLiteral("alice"), QStringLiteral("secret"));
     SyncEngine engine(store, http);
     const auto start = Clock::now();
     SyncReport report = engine.run(url);
