@@ -3,6 +3,7 @@
 #include "DialerSettings.h"
 #include "common/AppState.h"
 #include "common/Environment.h"
+#include "ui/ProgramIcon.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
 #include "ui/Twips.h"
@@ -23,7 +24,7 @@ frmDialSet::frmDialSet(const Environment& env, AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmDialSet"));
     setWindowTitle(QStringLiteral("Kinfile: Dialer Setup"));
-    setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
+    setWindowIcon(programIcon());
     setFont(msSansSerif(8.25, true));
     resize(twips(3585), twips(2400));
     move(twips(1140), twips(1485));

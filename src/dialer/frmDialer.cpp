@@ -9,6 +9,7 @@
 #include "ThreeStateCheckBox.h"
 #include "common/AppState.h"
 #include "common/Environment.h"
+#include "ui/ProgramIcon.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
 #include "ui/Twips.h"
@@ -30,7 +31,7 @@ frmDialer::frmDialer(const Environment& env, AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmDialer"));
     setWindowTitle(QStringLiteral("Kinfile: Dialer"));
-    setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
+    setWindowIcon(programIcon());
     setFont(msSansSerif(8.25, true));
     setFixedSize(twips(3390), twips(4500));
     move(twips(1140), twips(1485));

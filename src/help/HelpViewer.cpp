@@ -3,6 +3,7 @@
 #include "HelpBrowser.h"
 #include "UsingHelpPage.h"
 #include "common/HelpService.h"
+#include "ui/ProgramIcon.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -61,7 +62,7 @@ HelpViewer::HelpViewer()
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Kinfile Help"));
-    setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
+    setWindowIcon(programIcon());
     resize(860, 580);
 
     auto* tools = addToolBar(QStringLiteral("Help"));

@@ -3,6 +3,7 @@
 #include "AboutTexts.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
+#include "ui/ProgramIcon.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 
@@ -51,7 +52,7 @@ frmAbout::frmAbout(const Environment& env, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Kinfile"));
-    setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
+    setWindowIcon(programIcon());
     setFont(msSansSerif(8.25, true));
     setFixedSize(twips(4590), twips(3825));
     setSizeGripEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "BusyPointer.h"
 #include "ReportOutput.h"
+#include "ui/ProgramIcon.h"
 #include "ui/MessageService.h"
 
 #include <QAction>
@@ -23,7 +24,7 @@ ReportPreview::ReportPreview(const Environment& env, ReportRenderer renderer, QW
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Kinfile: ") + m_renderer.report().title);
-    setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
+    setWindowIcon(programIcon());
 
     // The preview paints on a printer that never prints: without a printer on the machine
     // it is a PDF printer, with the report's own page.

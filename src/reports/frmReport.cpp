@@ -5,6 +5,7 @@
 #include "common/AppState.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
+#include "ui/ProgramIcon.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
 #include "ui/Twips.h"
@@ -51,7 +52,7 @@ frmReport::frmReport(const Environment& env, const AppState& state, CurrentSlotT
 {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("Kinfile: Print Reports"));
-    setWindowIcon(QIcon(QStringLiteral(":/kinfile/kinfile.png")));
+    setWindowIcon(programIcon());
     setFont(msSansSerif(8.25, true));
     resize(twips(6690), twips(4020));
 

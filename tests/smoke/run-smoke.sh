@@ -171,6 +171,11 @@ expect_exit "first start" 0
 start
 find_window NORMAL || fail "second start: the contact window did not come up"
 [ -z "$(windows_of_type DIALOG)" ] || fail "second start: a message came up on a sound book"
+# The title bar's icon: the small sizes, which every window system takes.
+icons=$(xprop -id "$found" _NET_WM_ICON 2>/dev/null | grep -ao 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+for size in 16 32; do
+  grep -q "Icon ($size x $size)" <<<"$icons" || fail "second start: no $size px window icon (has: $icons)"
+done
 file_exit "$found" "second start"
 expect_exit "second start" 0
 [ "$(head -c 15 "$dir/kinfile.mdb")" = "SQLite format 3" ] || fail "kinfile.mdb is not an SQLite file"
