@@ -25,7 +25,9 @@ namespace {
 void place(QWidget& window);
 
 // A window that has never been shown has no frame yet, so its outer size is not known
-// until it is; placed again then, its frame is what ends up in the middle.
+// until it is; placed again then, its frame is what ends up in the middle. A window manager
+// puts its frame around the window some time after it shows: the window is placed once more
+// when that frame first turns up.
 class PlaceOnFirstShow final : public QObject
 {
 public:
@@ -34,13 +36,39 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto* window = static_cast<QWidget*>(watched);
-            window->removeEventFilter(this);
-            deleteLater();
+        auto* window = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Show:
             place(*window);
+            if (hasFrame(*window))
+                done(*window);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            if (window->isVisible() && hasFrame(*window)) {
+                place(*window);
+                done(*window);
+            }
+            break;
+        case QEvent::Hide:
+            done(*window);
+            break;
+        default:
+            break;
         }
         return false;
+    }
+
+private:
+    static bool hasFrame(const QWidget& window)
+    {
+        return window.frameGeometry().size() != window.geometry().size();
+    }
+    void done(QWidget& window)
+    {
+        window.removeEventFilter(this);
+        deleteLater();
     }
 };
 
