@@ -245,6 +245,23 @@ void DataControl::change(Action action, const std::function<void(RecordSet&)>& o
     emit reposition();
 }
 
+void DataControl::storeEdits()
+{
+    if (!m_recordset || !dataChanged())
+        return;
+    RecordSet& rs = *m_recordset;
+    if (!rs.hasCurrent() && !rs.isAdding())
+        return;
+    emit validate(Close, true);
+    try {
+        saveBound();
+    } catch (...) {
+        emit moveEnded();
+        throw;
+    }
+    emit moveEnded();
+}
+
 void DataControl::moveNext()
 {
     change(MoveNext, [](RecordSet& rs) { rs.moveNext(); });

@@ -78,6 +78,9 @@ public:
 
     // Writes the bound editors into the current record, or adds the record begun by addNew.
     void updateRecord();
+    // Stores the bound edits as a move away from the record does (validate with Close), when
+    // there are any and a record to hold them. Throws StoreError.
+    void storeEdits();
 
     // Shows a failure as the error event and, when asked, the store's own message.
     void raiseError(const StoreError& error);

@@ -20,6 +20,7 @@
 #include "ui/Twips.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +34,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QGuiApplication>
+
+#include <algorithm>
+#include <memory>
 
 namespace kinfile {
 
@@ -69,26 +73,36 @@ constexpr int BoxHeight = 360;
 constexpr int CommentsHeight = 975;
 
 
-// A limit on typing only, counted in characters as the store counts them: text set by the
-// program (a stored value longer than the limit) is never cut, and a text over the limit can
-// still be shortened. Typed or pasted text that would make it longer than both is refused.
-bool refusedByTypingLimit(const QLineEdit* edit, int limit, const QKeyEvent* key)
+// The text after an edit of the user, held to the slot's typing limit, counted in characters
+// as the store counts them: what was inserted is cut to what fits. Text set by the program
+// (a stored value longer than the limit) is never cut, and a text over the limit can still
+// be shortened. `cursor` comes back where the kept insertion ends.
+QString heldToLimit(const QString& before, const QString& after, int limit, int& cursor)
 {
-    if (limit <= 0)
-        return false;
-    QString inserted;
-    if (key->matches(QKeySequence::Paste)) {
-        inserted = QGuiApplication::clipboard()->text();
-    } else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        const QList<uint> typed = key->text().toUcs4();
-        if (!typed.isEmpty() && QChar::isPrint(typed.front()))
-            inserted = key->text();
-    }
-    if (inserted.isEmpty())
-        return false;
-    const qsizetype now = codePointCount(edit->text());
-    const qsizetype after = now - codePointCount(edit->selectedText()) + codePointCount(inserted);
-    return after > limit && after > now;
+    const qsizetype beforeCount = codePointCount(before);
+    const qsizetype afterCount = codePointCount(after);
+    const qsizetype allowed = std::max<qsizetype>(limit, beforeCount);
+    if (limit <= 0 || afterCount <= allowed)
+        return after;
+    // The inserted run: what lies between the common start and the common end.
+    qsizetype head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    if (head > 0 && head < after.size() && after[head].isLowSurrogate())
+        --head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    if (tail > 0 && after.size() - tail < after.size() && after[after.size() - tail].isLowSurrogate())
+        --tail;
+    const QString inserted = after.mid(head, after.size() - head - tail);
+    const qsizetype room = std::max<qsizetype>(0, allowed - (afterCount - codePointCount(inserted)));
+    qsizetype keep = 0;
+    for (qsizetype points = 0; keep < inserted.size() && points < room; ++points)
+        keep += (inserted[keep].isHighSurrogate() && keep + 1 < inserted.size()) ? 2 : 1;
+    cursor = static_cast<int>(head + keep);
+    return after.left(head) + inserted.left(keep) + after.right(tail);
 }
 
 void setBoxColor(QWidget* box, const QColor& color)
@@ -198,6 +212,22 @@ void frmKinfile::buildSlots(QWidget* client)
         box->installEventFilter(this);
         txtFields[static_cast<std::size_t>(i)] = box;
         Data1->bind(box, QString::fromLatin1(s.field));
+        if (auto* edit = qobject_cast<QLineEdit*>(box); edit && s.typedLength > 0) {
+            // Every way text comes in (keys, either paste, input methods) is an edit of the
+            // user; the text before it is the one last shown.
+            // textEdited comes before textChanged, and a text set while it is handled is
+            // followed by the textChanged of the edit: the box's own text is what it shows.
+            auto shown = std::make_shared<QString>();
+            connect(edit, &QLineEdit::textChanged, edit, [edit, shown] { *shown = edit->text(); });
+            connect(edit, &QLineEdit::textEdited, edit, [edit, shown, limit = s.typedLength](const QString& text) {
+                int cursor = edit->cursorPosition();
+                const QString held = heldToLimit(*shown, text, limit, cursor);
+                if (held != text) {
+                    edit->setText(held);
+                    edit->setCursorPosition(cursor);
+                }
+            });
+        }
     }
 }
 
@@ -221,6 +251,8 @@ void frmKinfile::buildButtons(QWidget* client)
     cmdUpdate = make("cmdUpdate", "&Update", 3360, true);
     cmdClose = make("cmdClose", "&Close", 4440, true);
     cmdFind = make("cmdFind", "&Find", 5520, false);
+    // Alt+F is the File menu's: a key shared with a button would take turns between the two.
+    cmdFind->setShortcut(QKeySequence());
     connect(cmdAdd, &QPushButton::clicked, this, &frmKinfile::cmdAdd_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmKinfile::cmdDelete_Click);
     connect(cmdRefresh, &QPushButton::clicked, this, &frmKinfile::cmdRefresh_Click);
@@ -442,8 +474,24 @@ void frmKinfile::cmdRefresh_Click()
 
 void frmKinfile::cmdClose_Click()
 {
-    Data1->closeDatabase();
     close();
+}
+
+void frmKinfile::closeEvent(QCloseEvent* event)
+{
+    // Edits typed into the slots are stored as a move away from the record stores them; when
+    // the store refuses them the window stays, with the text as typed.
+    try {
+        Data1->storeEdits();
+    } catch (const StoreError& e) {
+        reportFailure(QStringLiteral("The changes to this contact were not saved, so the window "
+                                     "stays open. Correct them, or click Refresh to drop them."),
+                      e);
+        event->ignore();
+        return;
+    }
+    Data1->closeDatabase();
+    QMainWindow::closeEvent(event);
 }
 
 // ---- Compact and repair ---------------------------------------------------------------------
@@ -503,8 +551,14 @@ void frmKinfile::cmdFind_Click()
             cmdFind->setText(QStringLiteral("Find Next"));
         }
     } catch (const StoreError& e) {
-        if (e.number() == StoreErrorNumber::NoCurrentRecord)
+        const RecordSet* rs = Data1->recordset();
+        if (e.number() == StoreErrorNumber::NoCurrentRecord && (!rs || rs->recordCount() == 0))
             m_env.messages->show(QStringLiteral("There are NO records in the database."),
+                                 MessageStyle::Critical);
+        else if (e.number() == StoreErrorNumber::NoCurrentRecord)
+            m_env.messages->show(QStringLiteral("No contact is shown, so there is no place to "
+                                                "search from. Move to a contact with the arrows, "
+                                                "then click Find again."),
                                  MessageStyle::Critical);
         else
             m_env.messages->show(QStringLiteral("Untrapped error: ") + QString::number(e.number()),
@@ -619,20 +673,26 @@ bool frmKinfile::eventFilter(QObject* watched, QEvent* event)
         txtFields_GotFocus(slot);
         break;
     case QEvent::FocusOut: {
-        // Switching to another window or opening a menu is no change of slot: the slot
+        // Switching to another window or opening a menu (by mouse or key) is no change of slot: the slot
         // keeps the focus within this window, so it keeps its colours and its text.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            reason != Qt::MenuBarFocusReason)
             txtFields_LostFocus(slot);
         break;
     }
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (const auto* edit = qobject_cast<QLineEdit*>(watched);
-            edit && refusedByTypingLimit(edit, Slots[static_cast<std::size_t>(slot)].typedLength, key))
-            return true;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            break;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(watched)) {
+            // The line break goes in before the focus moves on, so that the box that is
+            // left does not go on drawing its caret.
+            memo->textCursor().insertText(QStringLiteral("\n"));
             txtFields_KeyPress(slot, 13);
+            return true;
+        }
+        txtFields_KeyPress(slot, 13);
         break;
     }
     default:

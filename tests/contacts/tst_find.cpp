@@ -112,6 +112,7 @@ private slots:
     void findNextFromRecordMovedTo();
     void noMatches();
     void emptyTable();
+    void noCurrentRecordOnABookWithRecords();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void dialogAfterOkIsFresh();
@@ -352,6 +353,21 @@ void TestFind::emptyTable()
     QVERIFY(!clickFind());
     QCOMPARE(m_fx.messages.shown().size(), 1);
     QCOMPARE(m_fx.messages.shown().at(0).text, s("There are NO records in the database."));
+    QCOMPARE(m_fx.messages.shown().at(0).style, 16);
+    QCOMPARE(m_fx.window->cmdFind->text(), s("&Find"));
+}
+
+// With records in the book but none shown (just after Add, or after deleting the last one
+// in order) the message says that, not that the book is empty.
+void TestFind::noCurrentRecordOnABookWithRecords()
+{
+    QVERIFY(m_fx.openWindow(book()));
+    QTest::mouseClick(m_fx.window->cmdAdd, Qt::LeftButton);
+    QVERIFY(!clickFind());
+    QCOMPARE(m_fx.messages.shown().size(), 1);
+    const QString text = m_fx.messages.shown().at(0).text;
+    QVERIFY2(!text.contains(s("NO records")), qPrintable(text));
+    QVERIFY2(text.contains(s("No contact is shown")), qPrintable(text));
     QCOMPARE(m_fx.messages.shown().at(0).style, 16);
     QCOMPARE(m_fx.window->cmdFind->text(), s("&Find"));
 }

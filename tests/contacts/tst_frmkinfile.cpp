@@ -14,8 +14,12 @@
 #include "support/BookFiles.h"
 #include "support/PersonFields.h"
 #include "support/Utf8.h"
+#include "ui/MessageService.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +116,14 @@ private slots:
     void textFromFileIsPlain();
     void closeClosesDatabase_data();
     void closeClosesDatabase();
+    void menuKeysLeaveTheSlotAlone_data();
+    void menuKeysLeaveTheSlotAlone();
+    void altFOpensTheFileMenu();
+    void closingStoresEdits_data();
+    void closingStoresEdits();
+    void closingKeepsRefusedEdits();
+    void everyWayInIsLimited();
+    void enterInCommentsLeavesNoCaret();
 
 private:
     // A contact book with these rows, the window on it, opened, shown and active.
@@ -709,6 +721,179 @@ void TestFrmKinfile::closeClosesDatabase()
     QVERIFY(!w->Data1->isOpen()); // the window itself goes with the next turn of the event loop
     QTRY_VERIFY(m_window.isNull());
     QVERIFY(m_messages.shown().isEmpty());
+}
+
+void TestFrmKinfile::menuKeysLeaveTheSlotAlone_data()
+{
+    QTest::addColumn<int>("key"); // with Alt; 0: Alt alone
+    QTest::newRow("Alt+T") << int(Qt::Key_T);
+    QTest::newRow("Alt+H") << int(Qt::Key_H);
+    QTest::newRow("Alt+F") << int(Qt::Key_F);
+    QTest::newRow("Alt alone") << 0;
+}
+
+// Opening a menu from the keyboard and leaving it with Esc is no leaving of the slot: a
+// short phone number is not formatted, and nothing counts as edited.
+void TestFrmKinfile::menuKeysLeaveTheSlotAlone()
+{
+    QFETCH(int, key);
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    typeIntoSlot(9, s("5551"));
+    QWidget* slot = w->txtFields[9];
+    if (key) {
+        QTest::keyClick(slot, Qt::Key(key), Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        if (QApplication::activePopupWidget())
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    } else {
+        QTest::keyPress(slot, Qt::Key_Alt);
+        QTest::keyRelease(slot, Qt::Key_Alt);
+    }
+    if (focused() != slot)
+        QTest::keyClick(focused(), Qt::Key_Escape);
+    QCOMPARE(w->slotText(9), s("5551"));
+    QCOMPARE(boxColor(w->txtFields[9]), QColor(0xFF, 0xFF, 0xFF));
+}
+
+// Alt+F opens the File menu each time, never the Find button, which keeps its caption.
+void TestFrmKinfile::altFOpensTheFileMenu()
+{
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    QMenu* file = menuNamed(w, "mnuFile");
+    QVERIFY(file);
+    for (int round = 0; round < 3; ++round) {
+        QTest::keyClick(focused(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY2(file->isVisible(), qPrintable(QStringLiteral("round %1").arg(round)));
+        QTest::keyClick(file, Qt::Key_Escape);
+        QTRY_VERIFY(!file->isVisible());
+        if (focused() && focused() != w->txtFields[0])
+            QTest::keyClick(focused(), Qt::Key_Escape);
+        QCOMPARE(focused(), w->txtFields[0]);
+    }
+    QCOMPARE(w->cmdFind->text(), s("&Find"));
+    QVERIFY(m_messages.shown().isEmpty());
+}
+
+void TestFrmKinfile::closingStoresEdits_data()
+{
+    QTest::addColumn<int>("how"); // 0 the close box, 1 Close, 2 File, Exit
+    QTest::newRow("close box") << 0;
+    QTest::newRow("Close button") << 1;
+    QTest::newRow("File, Exit") << 2;
+}
+
+// Leaving by closing stores what was typed, as a move does.
+void TestFrmKinfile::closingStoresEdits()
+{
+    QFETCH(int, how);
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    typeIntoSlot(3, s("12 Elm St"));
+    if (how == 0)
+        QVERIFY(w->close());
+    else if (how == 1)
+        QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+    else
+        menuItem(w, "mnuFileExit")->trigger();
+    QTRY_VERIFY(m_window.isNull());
+    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "Address"), QVariant(s("12 Elm St")));
+}
+
+// Edits the store refuses keep the window open with the text as typed.
+void TestFrmKinfile::closingKeepsRefusedEdits()
+{
+    frmKinfile* w = openWindow({person(s("Ash")), person(s("Birch"))});
+    QVERIFY(w);
+    typeIntoSlot(2, s("Birch")); // Ash becomes a second Birch of the same key
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown().at(0).style, MessageStyle::Critical);
+    QVERIFY2(m_messages.texts().at(0).contains(s("not saved")), qPrintable(m_messages.texts().at(0)));
+    QCOMPARE(w->slotText(2), s("Birch"));
+    QVERIFY(w->Data1->isOpen());
+    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "LName"), QVariant(s("Ash")));
+    QVERIFY(!QApplication::overrideCursor());
+
+    typeIntoSlot(2, s("Ashton"));
+    QVERIFY(w->close());
+    QTRY_VERIFY(m_window.isNull());
+    QCOMPARE(stored(m_dir->databasePath(), s("Ashton"), "LName"), QVariant(s("Ashton")));
+}
+
+// The typing limits hold for pasting by menu and by key and for input methods; a paste too
+// long is cut to what fits.
+void TestFrmKinfile::everyWayInIsLimited()
+{
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    auto* initial = qobject_cast<QLineEdit*>(w->txtFields[1]); // M.I, 2 characters
+    auto* area = qobject_cast<QLineEdit*>(w->txtFields[8]);    // Area Code, 3
+    QVERIFY(initial && area);
+
+    QGuiApplication::clipboard()->setText(s("XYZ"));
+    typeIntoSlot(1, QString());
+    initial->paste(); // what the context menu's Paste does
+    QCOMPARE(initial->text(), s("XY"));
+
+    typeIntoSlot(8, QString());
+    QGuiApplication::clipboard()->setText(s("12345"));
+    QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(area->text(), s("123"));
+    // Into the middle: only what fits of the paste goes in, where the cursor is.
+    area->setText(s("19"));
+    area->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(s("2345"));
+    QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(area->text(), s("129"));
+    QCOMPARE(area->cursorPosition(), 2);
+
+    // A composed character from an input method (a dead key) comes in as a commit.
+    typeIntoSlot(1, s("A"));
+    QInputMethodEvent commit;
+    commit.setCommitString(s("\xc3\xa9\xc3\xa8"));
+    QCoreApplication::sendEvent(initial, &commit);
+    QCOMPARE(initial->text(), s("A\xc3\xa9"));
+
+    // Characters beyond the basic plane count once.
+    typeIntoSlot(1, QString());
+    QGuiApplication::clipboard()->setText(s("\xf0\x9f\x8e\x89\xf0\x9f\x8f\xa0\xf0\x9f\x8d\x95"));
+    initial->paste();
+    QCOMPARE(initial->text(), s("\xf0\x9f\x8e\x89\xf0\x9f\x8f\xa0"));
+
+    // The middle button pastes the selection, where the system has one.
+    if (QGuiApplication::clipboard()->supportsSelection()) {
+        QGuiApplication::clipboard()->setText(s("PQR"), QClipboard::Selection);
+        typeIntoSlot(1, QString());
+        QTest::mouseClick(initial, Qt::MiddleButton);
+        QCOMPARE(initial->text(), s("PQ"));
+    }
+}
+
+// After Enter in Comments the focus is in First Name and Comments draws no caret of its own.
+void TestFrmKinfile::enterInCommentsLeavesNoCaret()
+{
+    frmKinfile* w = openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    auto* comments = qobject_cast<QPlainTextEdit*>(w->txtFields[11]);
+    QVERIFY(comments);
+    typeIntoSlot(11, s("one"));
+    QTest::keyClick(comments, Qt::Key_Return);
+    QCOMPARE(focused(), w->txtFields[0]);
+    QCOMPARE(w->slotText(11), s("one\n"));
+
+    // A caret that blinks changes the picture of the box between two looks at it.
+    const QImage first = comments->viewport()->grab().toImage();
+    const int flash = std::max(200, QApplication::cursorFlashTime());
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(flash / 4);
+        QVERIFY2(comments->viewport()->grab().toImage() == first, "Comments is still drawing a caret");
+    }
 }
 
 QTEST_MAIN(TestFrmKinfile)
