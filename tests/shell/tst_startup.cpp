@@ -17,6 +17,7 @@
 #include "support/Utf8.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -61,6 +62,7 @@ private slots:
 
     void createsBookWhenThereIsNone();
     void existingBookIsLeftAsItIs();
+    void danglingLinkIsNamed();
     void bookInItsOwnFolder();
     void unusableFileIsReportedAndKept_data();
     void unusableFileIsReportedAndKept();
@@ -114,6 +116,24 @@ try {
     QVERIFY(!splashVisible());
 } catch (const StoreError& e) {
     failOn(e);
+}
+
+// A link at the book's place whose target has gone: said at once, naming both.
+void TestStartup::danglingLinkIsNamed()
+{
+    const QString target = m_dir->file(s("elsewhere/kinfile.mdb"));
+    QVERIFY(QFile::link(target, m_dir->databasePath()));
+    TestEnvironment env(m_dir->path(), m_messages);
+    Shell shell(env);
+    shell.Main();
+    QVERIFY(!m_messages.shown().isEmpty());
+    const QString text = m_messages.texts().at(0);
+    QVERIFY2(text.contains(m_dir->databasePath()) && text.contains(target), qPrintable(text));
+    QCOMPARE(m_messages.shown().at(0).style, 16);
+    QVERIFY(QFileInfo(m_dir->databasePath()).isSymLink());
+    QVERIFY(!QFileInfo::exists(target));
+    if (shell.contactWindow())
+        shell.contactWindow()->close();
 }
 
 void TestStartup::existingBookIsLeftAsItIs()
