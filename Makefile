@@ -37,7 +37,8 @@ package: build
 
 # Every benchmark program, each against its floor measured in the same run.
 bench: build
-	@for b in $(BUILD)/bin/*_bench; do echo "== $$(basename $$b)"; $$b || exit 1; done
+	@failed=; for b in $(BUILD)/bin/*_bench; do echo "== $$(basename $$b)"; $$b || failed="$$failed $$(basename $$b)"; done; \
+	 if [ -n "$$failed" ]; then echo "bench: a target was missed by:$$failed"; exit 1; fi
 
 # The fuzz targets, built with clang in build-fuzz, for longer than the ten seconds of `test`.
 fuzz: deps

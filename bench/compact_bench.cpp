@@ -32,7 +32,8 @@ namespace {
 
 using namespace kinfile::bench;
 
-std::vector<std::string> names(Random& random, const std::vector<const char*>& syllables, std::size_t count)
+std::vector<std::string> names(Random& random, const std::vector<const char*>& syllables,
+                               std::size_t count)
 {
     std::vector<std::string> out;
     std::unordered_set<std::string> seen;
@@ -64,12 +65,14 @@ QString makeBook(const QString& dir, int count)
     const QString path = stem + QStringLiteral(".mdb");
 
     Random random(0x436F6D70616374ULL + std::uint64_t(count));
-    const auto lastNames = names(random, {"an", "ber", "cal", "dor", "el", "fin", "gar", "hol", "is", "jen",
-                                          "kel", "lor", "mar", "nor", "ol", "per", "ros", "sul", "tor", "ven"},
-                                 6000);
-    const auto firstNames = names(random, {"a", "be", "ca", "da", "el", "fi", "jo", "ka", "li", "ma", "na",
-                                           "ol", "pe", "ra", "sa", "ta", "vi", "ly", "ann", "ette"},
-                                  400);
+    const auto lastNames =
+        names(random, {"an",  "ber", "cal", "dor", "el", "fin", "gar", "hol", "is",  "jen",
+                       "kel", "lor", "mar", "nor", "ol", "per", "ros", "sul", "tor", "ven"},
+              6000);
+    const auto firstNames =
+        names(random, {"a",  "be", "ca", "da", "el", "fi", "jo", "ka", "li",  "ma",
+                       "na", "ol", "pe", "ra", "sa", "ta", "vi", "ly", "ann", "ette"},
+              400);
 
     auto db = Database::open(path);
     sqlite3* h = db->handle();
@@ -77,8 +80,9 @@ QString makeBook(const QString& dir, int count)
     db->execute(QStringLiteral("PRAGMA synchronous=OFF"));
     db->execute(QStringLiteral("PRAGMA cache_size=-262144"));
     db->execute(QStringLiteral("BEGIN"));
-    Statement insert(h, QStringLiteral("INSERT INTO Person (FName, MI, LName, Address, City, State, Zip, "
-                                       "Email, AC, DPhone, VPhone, Comments) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+    Statement insert(
+        h, QStringLiteral("INSERT INTO Person (FName, MI, LName, Address, City, State, Zip, "
+                          "Email, AC, DPhone, VPhone, Comments) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
     auto digits = [&](int n) {
         QString s;
         for (int i = 0; i < n; ++i)
@@ -129,14 +133,16 @@ QString makeBook(const QString& dir, int count)
 // does not compare keys with it.
 int asciiNocase(void*, int aLength, const void* a, int bLength, const void* b)
 {
-    const int c = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(aLength, bLength));
+    const int c = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b),
+                                   std::min(aLength, bLength));
     return c != 0 ? c : aLength - bLength;
 }
 
 void floorVacuumInto(const QString& source, const QString& destination)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK)
         fail("cannot open " + source.toStdString());
     sqlite3_create_collation(db, "kf_nocase", SQLITE_UTF8, nullptr, asciiNocase);
     const std::string sql = "VACUUM INTO '" + QFile::encodeName(destination).toStdString() + "'";
@@ -194,8 +200,8 @@ Row measure(const QString& dir, int count, int reps)
             command.push_back(commandMs);
         }
     }
-    const Row row{count, double(QFileInfo(book).size()) / (1024.0 * 1024.0), median(floor), median(compact),
-                  median(command)};
+    const Row row{count, double(QFileInfo(book).size()) / (1024.0 * 1024.0), median(floor),
+                  median(compact), median(command)};
     QFile::remove(book);
     return row;
 }
@@ -203,11 +209,14 @@ Row measure(const QString& dir, int count, int reps)
 int run(const QCoreApplication& app)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Measures Compact on generated contact books."));
+    parser.setApplicationDescription(
+        QStringLiteral("Measures Compact on generated contact books."));
     parser.addHelpOption();
-    const QCommandLineOption sizesOption(QStringLiteral("sizes"), QStringLiteral("Book sizes, comma separated."),
-                                         QStringLiteral("list"), QStringLiteral("10000,100000,1000000"));
-    const QCommandLineOption repsOption(QStringLiteral("reps"), QStringLiteral("Repetitions per figure."),
+    const QCommandLineOption sizesOption(
+        QStringLiteral("sizes"), QStringLiteral("Book sizes, comma separated."),
+        QStringLiteral("list"), QStringLiteral("10000,100000,1000000"));
+    const QCommandLineOption repsOption(QStringLiteral("reps"),
+                                        QStringLiteral("Repetitions per figure."),
                                         QStringLiteral("n"), QStringLiteral("5"));
     parser.addOptions({sizesOption, repsOption});
     parser.process(app);
@@ -230,14 +239,15 @@ int run(const QCoreApplication& app)
                 "compact = CompactDatabase alone; command = the book's soundness check and "
                 "CompactDatabase. Target: within %.1fx the floor.\n\n",
                 reps, Target);
-    std::printf("%9s %8s %11s %11s %7s %11s %7s  %s\n", "contacts", "file MB", "floor ms", "compact ms", "ratio",
-                "command ms", "ratio", "result");
+    std::printf("%9s %8s %11s %11s %7s %11s %7s  %s\n", "contacts", "file MB", "floor ms",
+                "compact ms", "ratio", "command ms", "ratio", "result");
     for (const Row& r : rows) {
         const double compactRatio = r.compactMs / r.floorMs;
         const double commandRatio = r.commandMs / r.floorMs;
         const bool ok = compactRatio <= Target && commandRatio <= Target;
-        std::printf("%9d %8.1f %11.1f %11.1f %6.2fx %11.1f %6.2fx  %s\n", r.count, r.fileMb, r.floorMs,
-                    r.compactMs, compactRatio, r.commandMs, commandRatio, ok ? "met" : "NOT MET");
+        std::printf("%9d %8.1f %11.1f %11.1f %6.2fx %11.1f %6.2fx  %s\n", r.count, r.fileMb,
+                    r.floorMs, r.compactMs, compactRatio, r.commandMs, commandRatio,
+                    ok ? "met" : "NOT MET");
     }
     return 0;
 }

@@ -32,8 +32,9 @@ constexpr double ImportFloorFactor = 3.0;
 constexpr double ExportFloorFactor = 2.0;
 constexpr double MemoryLimitMb = 100.0;
 
-const char* const Syllables[] = {"an", "ber", "cor", "dal", "el", "fin", "gar", "hol", "is", "jon",
-                                 "kel", "lin", "mor", "nor", "ol", "per", "quin", "ros", "sen", "tal"};
+const char* const Syllables[] = {"an",  "ber", "cor",  "dal", "el",  "fin", "gar",
+                                 "hol", "is",  "jon",  "kel", "lin", "mor", "nor",
+                                 "ol",  "per", "quin", "ros", "sen", "tal"};
 
 QString word(Random& r, int parts)
 {
@@ -58,19 +59,24 @@ ContactFields generated(Random& r, int i)
     c[Field::AC] = QString::number(200 + r.below(800));
     c[Field::VPhone] = QStringLiteral("%1-%2").arg(200 + r.below(800)).arg(1000 + r.below(9000));
     if (r.chance(30))
-        c[Field::DPhone] = QStringLiteral("%1-%2").arg(200 + r.below(800)).arg(1000 + r.below(9000));
+        c[Field::DPhone] =
+            QStringLiteral("%1-%2").arg(200 + r.below(800)).arg(1000 + r.below(9000));
     if (r.chance(50))
-        c[Field::Comments] = QStringLiteral("Met at the %1 meeting; call after %2.").arg(word(r, 2)).arg(r.below(12) + 1);
+        c[Field::Comments] = QStringLiteral("Met at the %1 meeting; call after %2.")
+                                 .arg(word(r, 2))
+                                 .arg(r.below(12) + 1);
     return c;
 }
 
 sqlite3* openRaw(const QString& path)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
         fail("cannot open " + path.toStdString());
     registerTextOrder(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr,
+                 nullptr);
     return db;
 }
 
@@ -86,8 +92,10 @@ QString columns()
 double bareInsert(const QString& path, const std::vector<std::vector<QByteArray>>& rows)
 {
     sqlite3* db = openRaw(path);
-    const QByteArray sql = QStringLiteral("INSERT INTO Person (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
-                               .arg(columns()).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("INSERT INTO Person (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
+            .arg(columns())
+            .toUtf8();
     const auto start = Clock::now();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
@@ -97,7 +105,8 @@ double bareInsert(const QString& path, const std::vector<std::vector<QByteArray>
             if (row[std::size_t(i)].isNull())
                 sqlite3_bind_null(st, i + 1);
             else
-                sqlite3_bind_text(st, i + 1, row[std::size_t(i)].constData(), int(row[std::size_t(i)].size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, i + 1, row[std::size_t(i)].constData(),
+                                  int(row[std::size_t(i)].size()), SQLITE_TRANSIENT);
         }
         if (sqlite3_step(st) != SQLITE_DONE)
             fail(std::string("bare insert: ") + sqlite3_errmsg(db));
@@ -114,7 +123,9 @@ double bareInsert(const QString& path, const std::vector<std::vector<QByteArray>
 double bareReadAndWrite(const QString& path, const QString& out, qint64 bytes)
 {
     sqlite3* db = openRaw(path);
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM Person ORDER BY LName, FName, AC, City").arg(columns()).toUtf8();
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM Person ORDER BY LName, FName, AC, City")
+                               .arg(columns())
+                               .toUtf8();
     const auto start = Clock::now();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
@@ -170,7 +181,8 @@ ChildRun child(const QStringList& args)
     p.start(QCoreApplication::applicationFilePath(), args);
     if (!p.waitForFinished(-1) || p.exitCode() != 0)
         fail("the measured run failed: " + args.join(QLatin1Char(' ')).toStdString());
-    const QStringList figures = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    const QStringList figures =
+        QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
     ChildRun r;
     r.ms = figures.value(0).toDouble();
     r.peakMb = figures.value(1).toDouble() / 1024.0;
@@ -252,9 +264,10 @@ int run(const QStringList& args)
         rows.shrink_to_fit();
         const ChildRun ours = child({QStringLiteral("--measured-import"), ourBook, cardFile});
         const double ratio = ours.ms / floor;
-        std::printf("import of %d vCard 3.0 cards (%.1f MB): %.0f ms; bare SQLite inserts: %.0f ms; "
-                    "%.2fx (floor %.1fx)\n",
-                    cards, double(QFile(cardFile).size()) / 1e6, ours.ms, floor, ratio, ImportFloorFactor);
+        std::printf(
+            "import of %d vCard 3.0 cards (%.1f MB): %.0f ms; bare SQLite inserts: %.0f ms; "
+            "%.2fx (floor %.1fx)\n",
+            cards, double(QFile(cardFile).size()) / 1e6, ours.ms, floor, ratio, ImportFloorFactor);
         std::printf("import peak memory: %.1f MB (limit %.0f MB)\n", ours.peakMb, MemoryLimitMb);
         ok = ok && ratio <= ImportFloorFactor && ours.peakMb < MemoryLimitMb;
         QFile::remove(cardFile);
@@ -268,7 +281,10 @@ int run(const QStringList& args)
         createContactBook(book);
         sqlite3* db = openRaw(book);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        const QByteArray sql = QStringLiteral("INSERT INTO Person (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)").arg(columns()).toUtf8();
+        const QByteArray sql =
+            QStringLiteral("INSERT INTO Person (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
+                .arg(columns())
+                .toUtf8();
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
         Random r(2);
@@ -295,13 +311,14 @@ int run(const QStringList& args)
         const ChildRun ours = child({QStringLiteral("--measured-export"), book, out});
         const qint64 bytes = QFile(out).size();
         QFile::remove(out);
-        const double floor = bareReadAndWrite(book, dir.filePath(QStringLiteral("bare.out")), bytes);
+        const double floor =
+            bareReadAndWrite(book, dir.filePath(QStringLiteral("bare.out")), bytes);
         const double ratio = ours.ms / floor;
-        std::printf("export of %d contacts to vCard (%.1f MB): %.0f ms; bare SQLite read and write: "
-                    "%.0f ms; %.2fx (floor %.1fx)\n",
-                    contacts, double(bytes) / 1e6, ours.ms, floor, ratio, ExportFloorFactor);
-        std::printf("export peak memory: %.1f MB (limit %.0f MB)\n", ours.peakMb,
-                    MemoryLimitMb);
+        std::printf(
+            "export of %d contacts to vCard (%.1f MB): %.0f ms; bare SQLite read and write: "
+            "%.0f ms; %.2fx (floor %.1fx)\n",
+            contacts, double(bytes) / 1e6, ours.ms, floor, ratio, ExportFloorFactor);
+        std::printf("export peak memory: %.1f MB (limit %.0f MB)\n", ours.peakMb, MemoryLimitMb);
         ok = ok && ratio <= ExportFloorFactor && ours.peakMb < MemoryLimitMb;
     }
     if (!ok)

@@ -41,8 +41,8 @@ QString createBook(const QString& pathWithoutExtension)
 // enough to wrap now and then.
 void fillBook(const QString& path, int count)
 {
-    static const char* const syllables[] = {"an", "ber", "cal", "dor", "el", "fin", "gar", "hol",
-                                            "is", "jen", "kel", "lor", "mar", "nor", "ol", "per"};
+    static const char* const syllables[] = {"an", "ber", "cal", "dor", "el",  "fin", "gar", "hol",
+                                            "is", "jen", "kel", "lor", "mar", "nor", "ol",  "per"};
     static const char* const streets[] = {"Oak", "Maple", "Cedar", "Chestnut", "Willow", "Main"};
     static const char* const cities[] = {"Springfield", "Riverside", "Mount Vernon", "Burlington"};
     Random random(0x5265706F7274ULL + static_cast<std::uint64_t>(count));
@@ -71,7 +71,9 @@ void fillBook(const QString& path, int count)
                                     (longAddress ? " Blvd North, Building 12" : " St");
         auto q = [](const std::string& s) { return QVariant(QString::fromStdString(s)); };
         insert.bind(1, q(first));
-        insert.bind(2, random.below(3) == 0 ? QVariant() : q(std::string(1, static_cast<char>('A' + random.below(26)))));
+        insert.bind(2, random.below(3) == 0
+                           ? QVariant()
+                           : q(std::string(1, static_cast<char>('A' + random.below(26)))));
         insert.bind(3, q(last));
         insert.bind(4, q(address));
         insert.bind(5, q(cities[random.below(std::size(cities))]));
@@ -79,7 +81,9 @@ void fillBook(const QString& path, int count)
         insert.bind(7, q(std::to_string(10000 + random.below(89999))));
         insert.bind(8, random.below(4) == 0 ? QVariant() : q(first + "." + last + "@example.com"));
         insert.bind(9, q(std::to_string(200 + random.below(799))));
-        insert.bind(10, random.below(2) == 0 ? QVariant() : q("555-" + std::to_string(1000 + random.below(8999))));
+        insert.bind(10, random.below(2) == 0
+                            ? QVariant()
+                            : q("555-" + std::to_string(1000 + random.below(8999))));
         insert.bind(11, q("555-" + std::to_string(1000 + random.below(8999))));
         insert.bind(12, QVariant());
         insert.execute();
@@ -98,8 +102,9 @@ double readFloorMs(const QString& path, const kinfile::ReportTemplate& report)
     for (const QString& f : report.sortFields)
         order.append(kinfile::quoteIdentifier(f) + QStringLiteral(" COLLATE kf_nocase"));
     order.append(QStringLiteral("rowid"));
-    const QString sql = QStringLiteral("SELECT %1 FROM Person ORDER BY %2")
-                            .arg(columns.join(QStringLiteral(", ")), order.join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM Person ORDER BY %2")
+            .arg(columns.join(QStringLiteral(", ")), order.join(QStringLiteral(", ")));
     auto db = kinfile::Database::open(path);
     const auto start = Clock::now();
     kinfile::Statement st(db->handle(), sql);
@@ -156,7 +161,8 @@ int run(const QStringList& templateDirs, const QList<int>& sizes, int reps)
             QString error;
             if (!renderer.check(error))
                 fail(error.toStdString());
-            const QString out = dir.filePath(QStringLiteral("%1-%2.pdf").arg(QFileInfo(t.path).completeBaseName()).arg(size));
+            const QString out = dir.filePath(
+                QStringLiteral("%1-%2.pdf").arg(QFileInfo(t.path).completeBaseName()).arg(size));
             std::vector<double> times;
             std::vector<double> floors;
             for (int r = 0; r < reps; ++r) {
@@ -169,7 +175,8 @@ int run(const QStringList& templateDirs, const QList<int>& sizes, int reps)
             std::sort(times.begin(), times.end());
             std::sort(floors.begin(), floors.end());
             figures.push_back({size, QFileInfo(t.path).fileName(), times[times.size() / 2],
-                               floors[floors.size() / 2], renderer.pageCount(), QFileInfo(out).size()});
+                               floors[floors.size() / 2], renderer.pageCount(),
+                               QFileInfo(out).size()});
             QFile::remove(out);
         }
         QFile::remove(book);
@@ -188,7 +195,8 @@ int run(const QStringList& templateDirs, const QList<int>& sizes, int reps)
         if (f.size == 10000) {
             const bool met = f.ms < 5000;
             allMet = allMet && met;
-            target = QStringLiteral("< 5000 ms: %1").arg(met ? QStringLiteral("met") : QStringLiteral("NOT MET"));
+            target = QStringLiteral("< 5000 ms: %1")
+                         .arg(met ? QStringLiteral("met") : QStringLiteral("NOT MET"));
         } else if (f.size == 100000 && at10k.count(f.templateName)) {
             const double ratio = f.ms / at10k[f.templateName];
             const bool met = ratio <= 12;
@@ -198,8 +206,9 @@ int run(const QStringList& templateDirs, const QList<int>& sizes, int reps)
                          .arg(met ? QStringLiteral("met") : QStringLiteral("NOT MET"));
         }
         std::printf("%9d  %-13s %10.0f %10.0f %7.1fx %7d %9.1f  %s\n", f.size,
-                    qPrintable(f.templateName), f.ms, f.floorMs, f.floorMs > 0 ? f.ms / f.floorMs : 0.0,
-                    f.pages, static_cast<double>(f.pdfBytes) / (1024.0 * 1024.0), qPrintable(target));
+                    qPrintable(f.templateName), f.ms, f.floorMs,
+                    f.floorMs > 0 ? f.ms / f.floorMs : 0.0, f.pages,
+                    static_cast<double>(f.pdfBytes) / (1024.0 * 1024.0), qPrintable(target));
     }
     std::printf("targets: %s\n", allMet ? "all met" : "NOT ALL MET");
     return 0;
@@ -215,17 +224,21 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes both report templates to PDF on generated books."));
+    parser.setApplicationDescription(
+        QStringLiteral("Writes both report templates to PDF on generated books."));
     parser.addHelpOption();
-    const QCommandLineOption sizesOption(QStringLiteral("sizes"), QStringLiteral("Book sizes, comma separated."),
-                                         QStringLiteral("list"), QStringLiteral("1000,10000,100000"));
-    const QCommandLineOption repsOption(QStringLiteral("reps"), QStringLiteral("Repetitions per figure."),
+    const QCommandLineOption sizesOption(
+        QStringLiteral("sizes"), QStringLiteral("Book sizes, comma separated."),
+        QStringLiteral("list"), QStringLiteral("1000,10000,100000"));
+    const QCommandLineOption repsOption(QStringLiteral("reps"),
+                                        QStringLiteral("Repetitions per figure."),
                                         QStringLiteral("n"), QStringLiteral("3"));
     parser.addOptions({sizesOption, repsOption});
     parser.process(app);
 
     QList<int> sizes;
-    for (const QString& part : parser.value(sizesOption).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& part :
+         parser.value(sizesOption).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int n = part.trimmed().toInt(&ok);
         if (!ok || n < 1) {

@@ -16,22 +16,22 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -185,9 +185,9 @@ std::vector<std::string> childEnvironment(const std::string& display, const QStr
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        static const char* const replaced[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
-                                               "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
-                                               "XDG_RUNTIME_DIR="};
+        static const char* const replaced[] = {
+            "DISPLAY=",         "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=",
+            "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",  "XDG_RUNTIME_DIR="};
         bool skip = false;
         for (const char* r : replaced)
             skip = skip || entry.rfind(r, 0) == 0;
@@ -314,7 +314,8 @@ private:
         if (m_server == 0) {
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            const std::string log = QFile::encodeName(m_home + QStringLiteral("/xvfb.log")).toStdString();
+            const std::string log =
+                QFile::encodeName(m_home + QStringLiteral("/xvfb.log")).toStdString();
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out >= 0) {
                 ::dup2(out, 1);
@@ -383,7 +384,8 @@ private:
     std::string property(xcb_window_t window, xcb_atom_t name)
     {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+            m_c, xcb_get_property(m_c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+            nullptr);
         if (!reply)
             return {};
         std::string value(static_cast<const char*>(xcb_get_property_value(reply)),
@@ -433,7 +435,7 @@ private:
     xcb_connection_t* m_c = nullptr;
     xcb_window_t m_root = 0;
     xcb_atom_t m_netWmName = 0, m_netWmPid = 0, m_windowType = 0, m_splashType = 0,
-                m_dialogType = 0, m_wmCheck = 0;
+               m_dialogType = 0, m_wmCheck = 0;
     std::vector<xcb_window_t> m_candidates;
 };
 
@@ -452,7 +454,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Start-up of Kinfile against a bare Qt window."));
+    parser.setApplicationDescription(
+        QStringLiteral("Start-up of Kinfile against a bare Qt window."));
     parser.addHelpOption();
     QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each program."),
                                   QStringLiteral("n"), QStringLiteral("7"));
@@ -483,16 +486,31 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "generating %d contacts...", contacts);
         std::fflush(stderr);
         const auto made = Clock::now();
-        const QString emptyProgram = makeProgramFolder(bin, dir.filePath(QStringLiteral("empty")), 0);
-        const QString largeProgram = makeProgramFolder(bin, dir.filePath(QStringLiteral("large")), contacts);
+        const QString emptyProgram =
+            makeProgramFolder(bin, dir.filePath(QStringLiteral("empty")), 0);
+        const QString largeProgram =
+            makeProgramFolder(bin, dir.filePath(QStringLiteral("large")), contacts);
         std::fprintf(stderr, " %.1f s; measuring...\n", msSince(made) / 1000.0);
         std::fflush(stderr);
 
-        const std::string largeLabel = "Kinfile, " + QLocale(QLocale::English).toString(contacts).toStdString();
+        const std::string largeLabel =
+            "Kinfile, " + QLocale(QLocale::English).toString(contacts).toStdString();
         std::vector<Program> programs = {
-            {"bare window", QFile::encodeName(bin + QStringLiteral("/bare_window")).toStdString(), 0, {}, {}},
-            {"Kinfile, empty book", QFile::encodeName(emptyProgram).toStdString(), EmptyTarget, {}, {}},
-            {largeLabel.c_str(), QFile::encodeName(largeProgram).toStdString(), MillionTarget, {}, {}},
+            {"bare window",
+             QFile::encodeName(bin + QStringLiteral("/bare_window")).toStdString(),
+             0,
+             {},
+             {}},
+            {"Kinfile, empty book",
+             QFile::encodeName(emptyProgram).toStdString(),
+             EmptyTarget,
+             {},
+             {}},
+            {largeLabel.c_str(),
+             QFile::encodeName(largeProgram).toStdString(),
+             MillionTarget,
+             {},
+             {}},
         };
 
         Screen screen(dir.filePath(QStringLiteral("home")));
@@ -524,10 +542,10 @@ int main(int argc, char* argv[])
             char target[16] = "(floor)";
             if (p.target > 0)
                 std::snprintf(target, sizeof target, "<= %.1fx", p.target);
-            const char* result = p.target <= 0 ? "-"
+            const char* result = p.target <= 0                                      ? "-"
                                  : contacts != 1000000 && p.target == MillionTarget ? "-"
-                                 : ratio <= p.target ? "met"
-                                                     : "NOT MET";
+                                 : ratio <= p.target                                ? "met"
+                                                                                    : "NOT MET";
             const double cpu = median(p.cpuMs);
             std::printf("%-22s %9.1f %9.1f %9.1f %7.2fx %8.1f %8.2fx  %-8s %s\n", p.label, m, *lo,
                         *hi, ratio, cpu, floorCpuMs > 0 ? cpu / floorCpuMs : 0.0, target, result);

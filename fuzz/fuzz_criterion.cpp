@@ -1,7 +1,6 @@
 // parseCriterion on any text: a StoreError for what it cannot read, and for what it reads, a
 // condition that writes out and reads back the same.
 #include "FuzzSupport.h"
-
 #include "store/Criterion.h"
 #include "store/StoreError.h"
 

@@ -1,7 +1,6 @@
 // CsvReader and the column mapping on any bytes: they end, every row maps onto fields that
 // fit the book, and those fields written as the book's own CSV read back the same.
 #include "FuzzSupport.h"
-
 #include "exchange/Csv.h"
 #include "exchange/CsvColumns.h"
 

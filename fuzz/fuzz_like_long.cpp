@@ -3,7 +3,6 @@
 // to a long Comments field. A match that is not linear in the text runs into libFuzzer's -timeout.
 // Input: the pattern, "\n", the text.
 #include "FuzzSupport.h"
-
 #include "store/LikePattern.h"
 
 #include <QByteArray>

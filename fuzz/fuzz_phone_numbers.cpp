@@ -1,27 +1,25 @@
 // The contact window's phone and position texts, the Find condition and the dialer's number
 // composition, on any texts (lone surrogates and NULs included) and any numbers.
 #include "FuzzSupport.h"
-
 #include "contacts/FindCriterion.h"
 #include "contacts/SlotRules.h"
 #include "dialer/NumberComposition.h"
 #include "store/Criterion.h"
 #include "store/StoreError.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <QList>
 
 #include <array>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
 using namespace kinfile;
 
 namespace {
 
-constexpr std::array<const char*, 12> FieldNames = {
-    "FName", "MI", "LName", "Address", "City", "State", "Zip", "Email", "AC", "VPhone", "DPhone",
-    "Comments"};
+constexpr std::array<const char*, 12> FieldNames = {"FName", "MI",     "LName",  "Address",
+                                                    "City",  "State",  "Zip",    "Email",
+                                                    "AC",    "VPhone", "DPhone", "Comments"};
 
 QString text(FuzzedDataProvider& in)
 {

@@ -2,7 +2,6 @@
 // "BPS" values, and a typed speed, on any text; and a settings file of any content.
 // Input: one value, "\n", the body of the settings file.
 #include "FuzzSupport.h"
-
 #include "dialer/DialerSettings.h"
 #include "dialer/LineSettings.h"
 

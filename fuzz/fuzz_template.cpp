@@ -1,7 +1,6 @@
 // ReportTemplate::parse on any text that load() would hand it (valid UTF-8): either a text for
 // the user or a template that keeps the promises the renderer relies on.
 #include "FuzzSupport.h"
-
 #include "reports/ReportTemplate.h"
 
 #include <QStringDecoder>
@@ -13,10 +12,10 @@ using namespace kinfile;
 namespace {
 
 const QStringList PersonFields = {
-    QStringLiteral("FName"), QStringLiteral("MI"),    QStringLiteral("LName"),
-    QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"),
-    QStringLiteral("Zip"),   QStringLiteral("Email"), QStringLiteral("AC"),
-    QStringLiteral("VPhone"), QStringLiteral("DPhone"), QStringLiteral("Comments")};
+    QStringLiteral("FName"),   QStringLiteral("MI"),     QStringLiteral("LName"),
+    QStringLiteral("Address"), QStringLiteral("City"),   QStringLiteral("State"),
+    QStringLiteral("Zip"),     QStringLiteral("Email"),  QStringLiteral("AC"),
+    QStringLiteral("VPhone"),  QStringLiteral("DPhone"), QStringLiteral("Comments")};
 
 bool onlyPageValues(const TemplateLine& line)
 {

@@ -2,11 +2,9 @@
 // collation: a text equals itself, swapping the sides flips the sign, the order is transitive,
 // and texts are equal only when their folded code points are.
 #include "FuzzSupport.h"
-
 #include "store/TextFold.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
-
 #include <string>
 #include <vector>
 

@@ -2,7 +2,6 @@
 // book; a card patched with the fields it gave, and a new card made from them, read back as
 // the same fields, and the export's quick way writes what the general one does.
 #include "FuzzSupport.h"
-
 #include "exchange/CardMapping.h"
 #include "exchange/VCardReader.h"
 #include "exchange/VCardWriter.h"
@@ -73,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if (const FieldValue& v = mapped.fields.values[i]) {
                 bytes[i] = v->toUtf8();
-                utf8[i] = QByteArrayView(bytes[i].isNull() ? "" : bytes[i].constData(), bytes[i].size());
+                utf8[i] =
+                    QByteArrayView(bytes[i].isNull() ? "" : bytes[i].constData(), bytes[i].size());
             }
         }
         QByteArray quick;

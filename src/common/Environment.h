@@ -18,16 +18,16 @@ class PrinterService;
 // directory. No window checks for a missing service.
 struct Environment
 {
-    QString programDir;               // the program's own directory, no trailing separator
-    MessageService* messages = nullptr; // every message box
-    int busyTimeoutMs = 2000;         // how long the store waits on a lock held elsewhere
-    QSettings* settings = nullptr;    // the per-user settings store (the dialer's entries)
+    QString programDir;                       // the program's own directory, no trailing separator
+    MessageService* messages = nullptr;       // every message box
+    int busyTimeoutMs = 2000;                 // how long the store waits on a lock held elsewhere
+    QSettings* settings = nullptr;            // the per-user settings store (the dialer's entries)
     SerialPortFactory* serialPorts = nullptr; // opens the modem's serial port
     PrinterService* printers = nullptr;       // the default printer and report output
     HelpService* help = nullptr;              // the help viewer; the shell supplies it
     // The machine's total physical memory in bytes.
     std::function<quint64()> physicalMemory = nullptr;
-    QString bookDir{}; // the book's folder when it is not the program's own (store/BookFolder.h)
+    QString bookDir{};   // the book's folder when it is not the program's own (store/BookFolder.h)
     QString outputDir{}; // where files the user saves are proposed when not the program's own
 
     QString bookFolder() const { return bookDir.isEmpty() ? programDir : bookDir; }

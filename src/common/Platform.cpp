@@ -35,7 +35,9 @@ quint64 totalPhysicalMemory()
         return 0;
     return status.ullTotalPhys;
 #else
-    struct sysinfo info{};
+    struct sysinfo info
+    {
+    };
     if (sysinfo(&info) != 0)
         return 0;
     return static_cast<quint64>(info.totalram) * info.mem_unit;

@@ -59,21 +59,23 @@ ContactTransfer::ContactTransfer(const Environment& env, AppState& state, frmKin
     chooseImportFiles = [this] {
         return QFileDialog::getOpenFileNames(
             m_window, QStringLiteral("Import Contacts"), m_env.outputFolder(),
-            QStringLiteral("Contacts (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)"));
+            QStringLiteral("Contacts (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV "
+                           "(*.csv);;All files (*)"));
     };
     chooseExportFile = [this] {
         QString filter;
-        QString path = QFileDialog::getSaveFileName(
-            m_window, QStringLiteral("Export Contacts"),
-            m_env.outputFolder() + QStringLiteral("/contacts.vcf"),
-            QStringLiteral("vCard (*.vcf);;CSV (*.csv)"), &filter);
+        QString path =
+            QFileDialog::getSaveFileName(m_window, QStringLiteral("Export Contacts"),
+                                         m_env.outputFolder() + QStringLiteral("/contacts.vcf"),
+                                         QStringLiteral("vCard (*.vcf);;CSV (*.csv)"), &filter);
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
             path += filter.startsWith(u"CSV") ? QStringLiteral(".csv") : QStringLiteral(".vcf");
         return path;
     };
 }
 
-ContactTransfer* ContactTransfer::attach(const Environment& env, AppState& state, frmKinfile* window)
+ContactTransfer* ContactTransfer::attach(const Environment& env, AppState& state,
+                                         frmKinfile* window)
 {
     auto* transfer = new ContactTransfer(env, state, window);
     connect(window, &frmKinfile::importRequested, transfer, &ContactTransfer::chooseAndImport);
@@ -106,7 +108,8 @@ void ContactTransfer::importFiles(const QStringList& files)
                              MessageStyle::Exclamation);
         return;
     }
-    QProgressDialog dialog(QStringLiteral("Importing contacts..."), QStringLiteral("Cancel"), 0, 1000, m_window);
+    QProgressDialog dialog(QStringLiteral("Importing contacts..."), QStringLiteral("Cancel"), 0,
+                           1000, m_window);
     dialog.setWindowTitle(QStringLiteral("Kinfile"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(progressDelayMs);
@@ -120,9 +123,10 @@ void ContactTransfer::importFiles(const QStringList& files)
         OpenOptions options;
         options.busyTimeoutMs = m_env.busyTimeoutMs;
         auto db = Database::open(m_state.DatabasePath, options);
-        const ImportSummary summary = importContacts(
-            *db, files, ImportOptions{},
-            [&](qint64 done, qint64 total) { return progress(dialog, done, total); });
+        const ImportSummary summary =
+            importContacts(*db, files, ImportOptions{}, [&](qint64 done, qint64 total) {
+                return progress(dialog, done, total);
+            });
         dialog.close();
         if (summary.cancelled) {
             message = QStringLiteral("The import was cancelled: the contact book is as it was.");
@@ -146,7 +150,8 @@ void ContactTransfer::importFiles(const QStringList& files)
         try {
             m_window->Data1->refresh();
         } catch (const StoreError& e) {
-            message += QStringLiteral("\r\n\r\nThe contact book could not be read again: ") + e.message();
+            message +=
+                QStringLiteral("\r\n\r\nThe contact book could not be read again: ") + e.message();
         }
     }
     m_env.messages->show(message, style);
@@ -161,9 +166,11 @@ void ContactTransfer::chooseAndExport()
 
 void ContactTransfer::exportTo(const QString& path)
 {
-    const ExportFormat format =
-        QFileInfo(path).suffix().compare(u"csv", Qt::CaseInsensitive) == 0 ? ExportFormat::Csv : ExportFormat::VCard;
-    QProgressDialog dialog(QStringLiteral("Exporting contacts..."), QStringLiteral("Cancel"), 0, 1000, m_window);
+    const ExportFormat format = QFileInfo(path).suffix().compare(u"csv", Qt::CaseInsensitive) == 0
+                                    ? ExportFormat::Csv
+                                    : ExportFormat::VCard;
+    QProgressDialog dialog(QStringLiteral("Exporting contacts..."), QStringLiteral("Cancel"), 0,
+                           1000, m_window);
     dialog.setWindowTitle(QStringLiteral("Kinfile"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(progressDelayMs);
@@ -180,8 +187,9 @@ void ContactTransfer::exportTo(const QString& path)
         if (!file.open(QIODevice::WriteOnly))
             throw ExchangeError(QStringLiteral("%1 cannot be written: %2")
                                     .arg(QDir::toNativeSeparators(path), file.errorString()));
-        const qint64 written = exportContacts(
-            *db, &file, format, [&](qint64 done, qint64 total) { return progress(dialog, done, total); });
+        const qint64 written = exportContacts(*db, &file, format, [&](qint64 done, qint64 total) {
+            return progress(dialog, done, total);
+        });
         if (dialog.wasCanceled()) {
             file.cancelWriting();
             message = QStringLiteral("The export was cancelled: no file was written.");
@@ -189,7 +197,9 @@ void ContactTransfer::exportTo(const QString& path)
             throw ExchangeError(QStringLiteral("%1 cannot be written: %2")
                                     .arg(QDir::toNativeSeparators(path), file.errorString()));
         } else {
-            message = QStringLiteral("Exported %1 contacts to %2.").arg(written).arg(QDir::toNativeSeparators(path));
+            message = QStringLiteral("Exported %1 contacts to %2.")
+                          .arg(written)
+                          .arg(QDir::toNativeSeparators(path));
         }
     } catch (const ExchangeError& e) {
         message = QStringLiteral("The contacts were not exported.\r\n") + e.message();

@@ -147,8 +147,9 @@ void DataControl::refresh()
         for (Binding& b : m_bindings) {
             b.index = m_recordset->fieldIndex(b.field);
             if (b.index < 0)
-                throw StoreError(StoreErrorNumber::ItemNotFound,
-                                 QStringLiteral("The table %1 has no field %2.").arg(m_recordSource, b.field));
+                throw StoreError(
+                    StoreErrorNumber::ItemNotFound,
+                    QStringLiteral("The table %1 has no field %2.").arg(m_recordSource, b.field));
         }
     } catch (...) {
         closeDatabase();
@@ -183,7 +184,8 @@ void DataControl::raiseError(const StoreError& error)
         return;
     // Damage found while reading: the user learns what mends it.
     if (error.number() == StoreErrorNumber::Damaged)
-        m_messages.show(error.message() + QStringLiteral("\n\nTools, Repair Database mends a damaged book."),
+        m_messages.show(error.message() +
+                            QStringLiteral("\n\nTools, Repair Database mends a damaged book."),
                         MessageStyle::Critical);
     else
         m_messages.show(error.message(), MessageStyle::Critical);
@@ -308,15 +310,16 @@ void DataControl::find(const QString& criterion, bool first)
     // A find that finds nothing leaves the current record where it was; the caller moves
     // back itself, so no reposition follows.
     bool found = false;
-    change(Find,
-           [&](RecordSet& rs) {
-               if (first)
-                   rs.findFirst(criterion);
-               else
-                   rs.findNext(criterion);
-               found = !rs.noMatch();
-           },
-           [&] { return found; });
+    change(
+        Find,
+        [&](RecordSet& rs) {
+            if (first)
+                rs.findFirst(criterion);
+            else
+                rs.findNext(criterion);
+            found = !rs.noMatch();
+        },
+        [&] { return found; });
 }
 
 void DataControl::updateRecord()

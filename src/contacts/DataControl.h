@@ -27,7 +27,8 @@ class DataControl final : public QWidget
     Q_OBJECT
 public:
     // What is about to happen to the current record, as the validate event reports it.
-    enum Action {
+    enum Action
+    {
         MoveFirst = 1,
         MovePrevious = 2,
         MoveNext = 3,
@@ -56,7 +57,10 @@ public:
 
     // Handles a failure of the control's own work; returns the response: 0 to go on
     // silently, 1 to show the store's own message as well.
-    void setErrorHandler(std::function<int(int number)> handler) { m_errorHandler = std::move(handler); }
+    void setErrorHandler(std::function<int(int number)> handler)
+    {
+        m_errorHandler = std::move(handler);
+    }
 
     // Opens (or opens again) the file and the record set; throws StoreError.
     void refresh();

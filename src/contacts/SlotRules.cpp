@@ -8,8 +8,10 @@ QString FormatPhoneText(const QString& text)
 {
     const QList<uint> cps = text.toUcs4();
     if (cps.size() == 7) {
-        const QString head = QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()), 3);
-        const QString tail = QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + 3, 4);
+        const QString head =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()), 3);
+        const QString tail =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + 3, 4);
         return head + QLatin1Char('-') + tail;
     }
     if (cps.size() < 7)

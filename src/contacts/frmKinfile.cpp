@@ -1,16 +1,16 @@
 #include "frmKinfile.h"
 
 #include "CommonDialog.h"
+#include "ContactTransfer.h"
 #include "DataControl.h"
 #include "DatabaseMaintenance.h"
 #include "FindCriterion.h"
-#include "frmFind.h"
 #include "SlotRules.h"
-#include "ContactTransfer.h"
 #include "common/AppState.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
 #include "common/HelpService.h"
+#include "frmFind.h"
 #include "store/ContactTable.h"
 #include "store/TextFold.h"
 #include "ui/Fonts.h"
@@ -20,20 +20,20 @@
 #include "ui/Twips.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QClipboard>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <memory>
@@ -72,7 +72,6 @@ constexpr std::array<SlotSpec, frmKinfile::SlotCount> Slots = {{
 constexpr int BoxHeight = 360;
 constexpr int CommentsHeight = 975;
 
-
 // The text after an edit of the user, held to the slot's typing limit, counted in characters
 // as the store counts them: what was inserted is cut to what fits. Text set by the program
 // (a stored value longer than the limit) is never cut, and a text over the limit can still
@@ -94,10 +93,12 @@ QString heldToLimit(const QString& before, const QString& after, int limit, int&
     while (tail < before.size() - head && tail < after.size() - head &&
            before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
-    if (tail > 0 && after.size() - tail < after.size() && after[after.size() - tail].isLowSurrogate())
+    if (tail > 0 && after.size() - tail < after.size() &&
+        after[after.size() - tail].isLowSurrogate())
         --tail;
     const QString inserted = after.mid(head, after.size() - head - tail);
-    const qsizetype room = std::max<qsizetype>(0, allowed - (afterCount - codePointCount(inserted)));
+    const qsizetype room =
+        std::max<qsizetype>(0, allowed - (afterCount - codePointCount(inserted)));
     qsizetype keep = 0;
     for (qsizetype points = 0; keep < inserted.size() && points < room; ++points)
         keep += (inserted[keep].isHighSurrogate() && keep + 1 < inserted.size()) ? 2 : 1;
@@ -198,11 +199,13 @@ void frmKinfile::buildSlots(QWidget* client)
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             memo->setTabChangesFocus(true);
             memo->viewport()->installEventFilter(this); // where a drop on the box arrives
-            memo->setGeometry(twips(s.boxLeft), twips(s.boxTop), twips(s.boxWidth), twips(CommentsHeight));
+            memo->setGeometry(twips(s.boxLeft), twips(s.boxTop), twips(s.boxWidth),
+                              twips(CommentsHeight));
             box = memo;
         } else {
             auto* edit = new QLineEdit(client);
-            edit->setGeometry(twips(s.boxLeft), twips(s.boxTop), twips(s.boxWidth), twips(BoxHeight));
+            edit->setGeometry(twips(s.boxLeft), twips(s.boxTop), twips(s.boxWidth),
+                              twips(BoxHeight));
             box = edit;
         }
         box->setObjectName(QStringLiteral("txtFields_%1").arg(i));
@@ -219,14 +222,15 @@ void frmKinfile::buildSlots(QWidget* client)
             // followed by the textChanged of the edit: the box's own text is what it shows.
             auto shown = std::make_shared<QString>();
             connect(edit, &QLineEdit::textChanged, edit, [edit, shown] { *shown = edit->text(); });
-            connect(edit, &QLineEdit::textEdited, edit, [edit, shown, limit = s.typedLength](const QString& text) {
-                int cursor = edit->cursorPosition();
-                const QString held = heldToLimit(*shown, text, limit, cursor);
-                if (held != text) {
-                    edit->setText(held);
-                    edit->setCursorPosition(cursor);
-                }
-            });
+            connect(edit, &QLineEdit::textEdited, edit,
+                    [edit, shown, limit = s.typedLength](const QString& text) {
+                        int cursor = edit->cursorPosition();
+                        const QString held = heldToLimit(*shown, text, limit, cursor);
+                        if (held != text) {
+                            edit->setText(held);
+                            edit->setCursorPosition(cursor);
+                        }
+                    });
         }
     }
 }
@@ -400,9 +404,7 @@ void frmKinfile::cmdUpdate_Click()
 void frmKinfile::saveAndShowSaved()
 {
     bool saved = false;
-    auto showSaved = [&] {
-        Data1->moveToBookmark(Data1->recordset()->lastModified());
-    };
+    auto showSaved = [&] { Data1->moveToBookmark(Data1->recordset()->lastModified()); };
     auto reportNotSaved = [&](const StoreError& e) {
         reportFailure(e.number() == StoreErrorNumber::DuplicateKey
                           ? QStringLiteral("The contact was not saved: another contact already has "
@@ -447,12 +449,13 @@ void frmKinfile::cmdDelete_Click()
         return;
     }
     if (rs->recordCount() == 0) {
-        m_env.messages->show(QStringLiteral("There are no records to delete!"), MessageStyle::OkOnly);
+        m_env.messages->show(QStringLiteral("There are no records to delete!"),
+                             MessageStyle::OkOnly);
         return;
     }
-    const int answer = m_env.messages->show(QStringLiteral("Are you SURE you want to delete this record?"),
-                                            MessageStyle::YesNo | MessageStyle::Critical |
-                                                MessageStyle::DefaultButton2);
+    const int answer = m_env.messages->show(
+        QStringLiteral("Are you SURE you want to delete this record?"),
+        MessageStyle::YesNo | MessageStyle::Critical | MessageStyle::DefaultButton2);
     if (answer != MessageAnswer::Yes)
         return;
     try {
@@ -533,7 +536,8 @@ void frmKinfile::cmdFind_Click()
                 delete m_findDialog;
             if (m_state.FindField == -2)
                 return;
-            const auto field = static_cast<std::size_t>(std::clamp<int>(m_state.FindField, 0, SlotCount - 1));
+            const auto field =
+                static_cast<std::size_t>(std::clamp<int>(m_state.FindField, 0, SlotCount - 1));
             FindCriteria = buildFindCriterion(m_state.FieldNames[field], m_state.FindText);
             Data1->findFirst(FindCriteria);
         }
@@ -584,7 +588,8 @@ void frmKinfile::Form_Activate()
     if (!rs)
         return;
     for (int i = 0; i < SlotCount; ++i) {
-        const int index = rs->fieldIndex(QString::fromLatin1(Slots[static_cast<std::size_t>(i)].field));
+        const int index =
+            rs->fieldIndex(QString::fromLatin1(Slots[static_cast<std::size_t>(i)].field));
         if (index >= 0)
             m_state.FieldNames[static_cast<std::size_t>(i)] = rs->fields().at(index).name;
     }
@@ -673,8 +678,8 @@ bool frmKinfile::eventFilter(QObject* watched, QEvent* event)
         txtFields_GotFocus(slot);
         break;
     case QEvent::FocusOut: {
-        // Switching to another window or opening a menu (by mouse or key) is no change of slot: the slot
-        // keeps the focus within this window, so it keeps its colours and its text.
+        // Switching to another window or opening a menu (by mouse or key) is no change of slot: the
+        // slot keeps the focus within this window, so it keeps its colours and its text.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             reason != Qt::MenuBarFocusReason)

@@ -9,9 +9,9 @@
 #include "ThreeStateCheckBox.h"
 #include "common/AppState.h"
 #include "common/Environment.h"
-#include "ui/ProgramIcon.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
+#include "ui/ProgramIcon.h"
 #include "ui/Twips.h"
 
 #include <QButtonGroup>

@@ -18,11 +18,11 @@ constexpr QStringView KinfilePrefix = u"X-KINFILE-";
 bool isBookkeeping(const QString& name)
 {
     static const QSet<QString> names = {
-        QStringLiteral("VERSION"),      QStringLiteral("PRODID"),     QStringLiteral("REV"),
-        QStringLiteral("UID"),          QStringLiteral("KIND"),       QStringLiteral("CLIENTPIDMAP"),
-        QStringLiteral("NAME"),         QStringLiteral("PROFILE"),    QStringLiteral("SOURCE"),
-        QStringLiteral("SORT-STRING"),  QStringLiteral("X-ABLABEL"),  QStringLiteral("X-ABUID"),
-        QStringLiteral("X-ABADR"),      QStringLiteral("FN"),         QStringLiteral("N"),
+        QStringLiteral("VERSION"),     QStringLiteral("PRODID"),    QStringLiteral("REV"),
+        QStringLiteral("UID"),         QStringLiteral("KIND"),      QStringLiteral("CLIENTPIDMAP"),
+        QStringLiteral("NAME"),        QStringLiteral("PROFILE"),   QStringLiteral("SOURCE"),
+        QStringLiteral("SORT-STRING"), QStringLiteral("X-ABLABEL"), QStringLiteral("X-ABUID"),
+        QStringLiteral("X-ABADR"),     QStringLiteral("FN"),        QStringLiteral("N"),
     };
     return names.contains(name) || name.startsWith(KinfilePrefix);
 }
@@ -128,7 +128,12 @@ QList<int> byPreference(const VCard& card, QStringView name)
     return indexes;
 }
 
-enum class PhoneKind { Voice, Data, Other };
+enum class PhoneKind
+{
+    Voice,
+    Data,
+    Other
+};
 
 PhoneKind phoneKind(const VCardProperty& p)
 {
@@ -177,18 +182,30 @@ FieldValue middleInitial(const QString& additional)
 QString fieldLabel(Field f)
 {
     switch (f) {
-    case Field::FName: return QStringLiteral("First name");
-    case Field::MI: return QStringLiteral("Middle name");
-    case Field::LName: return QStringLiteral("Last name");
-    case Field::Address: return QStringLiteral("Address");
-    case Field::City: return QStringLiteral("City");
-    case Field::State: return QStringLiteral("State");
-    case Field::Zip: return QStringLiteral("Zip");
-    case Field::Email: return QStringLiteral("E-mail");
-    case Field::AC: return QStringLiteral("Area code");
-    case Field::DPhone: return QStringLiteral("Data phone");
-    case Field::VPhone: return QStringLiteral("Voice phone");
-    case Field::Comments: return QStringLiteral("Comments");
+    case Field::FName:
+        return QStringLiteral("First name");
+    case Field::MI:
+        return QStringLiteral("Middle name");
+    case Field::LName:
+        return QStringLiteral("Last name");
+    case Field::Address:
+        return QStringLiteral("Address");
+    case Field::City:
+        return QStringLiteral("City");
+    case Field::State:
+        return QStringLiteral("State");
+    case Field::Zip:
+        return QStringLiteral("Zip");
+    case Field::Email:
+        return QStringLiteral("E-mail");
+    case Field::AC:
+        return QStringLiteral("Area code");
+    case Field::DPhone:
+        return QStringLiteral("Data phone");
+    case Field::VPhone:
+        return QStringLiteral("Voice phone");
+    case Field::Comments:
+        return QStringLiteral("Comments");
     }
     return QString();
 }
@@ -300,9 +317,11 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
         setName(Field::FName, nParts.value(1), nIndex);
         setMiddle(nParts.value(2), nIndex);
         if (!nParts.value(3).trimmed().isEmpty())
-            extra.append(labelled(QStringLiteral("Name prefix"), QString(), nParts.value(3).trimmed()));
+            extra.append(
+                labelled(QStringLiteral("Name prefix"), QString(), nParts.value(3).trimmed()));
         if (!nParts.value(4).trimmed().isEmpty())
-            extra.append(labelled(QStringLiteral("Name suffix"), QString(), nParts.value(4).trimmed()));
+            extra.append(
+                labelled(QStringLiteral("Name suffix"), QString(), nParts.value(4).trimmed()));
         r.hasName = true;
     } else if (fnIndex >= 0 && !card.properties[fnIndex].text().trimmed().isEmpty()) {
         const QStringList words =
@@ -314,7 +333,8 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
         }
         r.hasName = true;
     } else if (orgIndex >= 0) {
-        const QString org = joinNonEmpty(card.properties[orgIndex].components(), QStringLiteral(", "));
+        const QString org =
+            joinNonEmpty(card.properties[orgIndex].components(), QStringLiteral(", "));
         if (!org.isEmpty()) {
             setName(Field::LName, org, orgIndex);
             r.hasName = true;
@@ -392,8 +412,8 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
         const Field field = kind == PhoneKind::Data ? Field::DPhone : Field::VPhone;
         if (kind != PhoneKind::Other && !f[field]) {
             const PhoneParts parts = splitPhoneNumber(text);
-            const bool areaFits = parts.areaCode.isEmpty() || areaCode.isEmpty() ||
-                                  parts.areaCode == areaCode;
+            const bool areaFits =
+                parts.areaCode.isEmpty() || areaCode.isEmpty() || parts.areaCode == areaCode;
             if (areaFits && fits(field, parts.number)) {
                 f[field] = parts.number;
                 src(field) = i;
@@ -533,7 +553,8 @@ void applyContact(VCard& card, const ContactFields& fields)
         if (empty && a >= 0) {
             removed.append(a);
         } else if (!empty) {
-            VCardProperty& p = a >= 0 ? card.properties[a] : append(QStringLiteral("ADR"), QString());
+            VCardProperty& p =
+                a >= 0 ? card.properties[a] : append(QStringLiteral("ADR"), QString());
             QStringList parts = p.components();
             while (parts.size() < 7)
                 parts.append(QString());
@@ -582,7 +603,8 @@ void applyContact(VCard& card, const ContactFields& fields)
             if (index >= 0)
                 removed.append(index);
         } else {
-            VCardProperty& p = index >= 0 ? card.properties[index] : append(QStringLiteral("NOTE"), QString());
+            VCardProperty& p =
+                index >= 0 ? card.properties[index] : append(QStringLiteral("NOTE"), QString());
             p.setText(*note);
         }
     }
@@ -601,7 +623,8 @@ void applyContact(VCard& card, const ContactFields& fields)
             continue;
         VCardProperty p(KinfilePrefix.toString() + fieldName(f).toUpper(), QString());
         if (!fields[f]) {
-            p.parameters.append(VCardParameter{QStringLiteral("X-VALUE"), {QStringLiteral("NULL")}});
+            p.parameters.append(
+                VCardParameter{QStringLiteral("X-VALUE"), {QStringLiteral("NULL")}});
         } else if (needsBase64(*fields[f])) {
             p.parameters.append(VCardParameter{QStringLiteral("ENCODING"), {QStringLiteral("b")}});
             p.value = QString::fromLatin1(fields[f]->toUtf8().toBase64());
@@ -776,10 +799,11 @@ bool appendPlainVCard(QByteArray& out, const Utf8Fields& f)
         any = true;
     }
     appendFolded(out, line);
-    const QByteArrayView address = at(Field::Address), state = at(Field::State), zip = at(Field::Zip);
+    const QByteArrayView address = at(Field::Address), state = at(Field::State),
+                         zip = at(Field::Zip);
     if (!address.isNull() || city != " " || !state.isNull() || !zip.isNull()) {
         line.truncate(0);
-    line.append("ADR:;;");
+        line.append("ADR:;;");
         component(address, false);
         line += ';';
         component(city, true);
@@ -792,11 +816,12 @@ bool appendPlainVCard(QByteArray& out, const Utf8Fields& f)
     }
     if (!email.isNull()) {
         line.truncate(0);
-    line.append("EMAIL;TYPE=INTERNET:");
+        line.append("EMAIL;TYPE=INTERNET:");
         appendEscaped(line, email);
         appendFolded(out, line);
     }
-    for (const auto& [number, type] : {std::pair{voice, "TEL;TYPE=VOICE:"}, std::pair{data, "TEL;TYPE=FAX:"}}) {
+    for (const auto& [number, type] :
+         {std::pair{voice, "TEL;TYPE=VOICE:"}, std::pair{data, "TEL;TYPE=FAX:"}}) {
         if (number.isNull())
             continue;
         line.truncate(0);
@@ -811,7 +836,7 @@ bool appendPlainVCard(QByteArray& out, const Utf8Fields& f)
     }
     if (const QByteArrayView note = at(Field::Comments); !note.isNull()) {
         line.truncate(0);
-    line.append("NOTE:");
+        line.append("NOTE:");
         appendEscaped(line, note);
         appendFolded(out, line);
     }
@@ -830,7 +855,8 @@ QString contactUid(const ContactFields& fields)
         }
         key += QChar(0x1F);
     }
-    return QStringLiteral("urn:uuid:") + QUuid::createUuidV5(ns, key).toString(QUuid::WithoutBraces);
+    return QStringLiteral("urn:uuid:") +
+           QUuid::createUuidV5(ns, key).toString(QUuid::WithoutBraces);
 }
 
 } // namespace kinfile

@@ -28,9 +28,9 @@ namespace kinfile {
 struct CardContact
 {
     ContactFields fields;
-    QStringList extraLines;    // the labelled lines that were added to Comments
-    int binaryLeftOut = 0;     // PHOTO, LOGO, SOUND, KEY and other base64 values
-    bool hasName = false;      // false: no N, FN or ORG with any text; the book cannot take it
+    QStringList extraLines; // the labelled lines that were added to Comments
+    int binaryLeftOut = 0;  // PHOTO, LOGO, SOUND, KEY and other base64 values
+    bool hasName = false;   // false: no N, FN or ORG with any text; the book cannot take it
     // For each field, the index in card.properties of the property it came from, or -1.
     std::array<int, FieldCount> source{};
 };

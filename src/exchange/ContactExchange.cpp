@@ -32,8 +32,8 @@ StatementPtr prepare(sqlite3* db, const QString& sql)
 {
     sqlite3_stmt* st = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &st, nullptr);
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK)
         Database::fail(db, rc, QString());
     return StatementPtr(st);
@@ -79,24 +79,29 @@ public:
         QStringList sets;
         for (int i = 0; i < FieldCount; ++i) {
             marks.append(QStringLiteral("?%1").arg(i + 1));
-            sets.append(QStringLiteral("%1 = ?%2")
-                            .arg(quoteIdentifier(QString::fromLatin1(PersonFields[std::size_t(i)].name)))
-                            .arg(i + 1));
+            sets.append(
+                QStringLiteral("%1 = ?%2")
+                    .arg(quoteIdentifier(QString::fromLatin1(PersonFields[std::size_t(i)].name)))
+                    .arg(i + 1));
         }
         const QString table = quoteIdentifier(QString::fromLatin1(PersonTable));
         m_insert = prepare(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                      .arg(table, columnList(), marks.join(QStringLiteral(", "))));
         QStringList where;
         for (const Field k : KeyFields)
-            where.append(QStringLiteral("%1 = ?%2")
-                             .arg(quoteIdentifier(fieldName(k)))
-                             .arg(int(k) + 1));
+            where.append(
+                QStringLiteral("%1 = ?%2").arg(quoteIdentifier(fieldName(k))).arg(int(k) + 1));
         m_update = prepare(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                      .arg(table, sets.join(QStringLiteral(", ")),
                                           where.join(QStringLiteral(" AND "))));
     }
 
-    enum class Outcome { Added, Updated, Duplicate };
+    enum class Outcome
+    {
+        Added,
+        Updated,
+        Duplicate
+    };
 
     Outcome write(const ContactFields& fields)
     {
@@ -169,13 +174,17 @@ private:
         m_summary.binaryLeftOut += contact.binaryLeftOut;
         if (!contact.hasName) {
             ++m_summary.skipped;
-            note(m_summary.problems, ExchangeProblem{line, QString(),
-                                                     QStringLiteral("the card has no name")});
+            note(m_summary.problems,
+                 ExchangeProblem{line, QString(), QStringLiteral("the card has no name")});
             return;
         }
         switch (m_writer.write(contact.fields)) {
-        case BookWriter::Outcome::Added: ++m_summary.added; break;
-        case BookWriter::Outcome::Updated: ++m_summary.updated; break;
+        case BookWriter::Outcome::Added:
+            ++m_summary.added;
+            break;
+        case BookWriter::Outcome::Updated:
+            ++m_summary.updated;
+            break;
         case BookWriter::Outcome::Duplicate:
             ++m_summary.skipped;
             note(m_summary.problems,
@@ -222,9 +231,10 @@ private:
             return true;
         const CsvColumns columns(row);
         if (!columns.recognized())
-            throw ExchangeError(QStringLiteral("%1: neither a vCard nor a CSV file with a header of "
-                                               "contact columns")
-                                    .arg(m_prefix));
+            throw ExchangeError(
+                QStringLiteral("%1: neither a vCard nor a CSV file with a header of "
+                               "contact columns")
+                    .arg(m_prefix));
         for (const QString& c : columns.unknownColumns()) {
             if (!m_summary.unknownColumns.contains(c))
                 m_summary.unknownColumns.append(c);
@@ -252,7 +262,10 @@ private:
 class Transaction final
 {
 public:
-    explicit Transaction(Database& db) : m_db(db) { m_db.execute(QStringLiteral("BEGIN IMMEDIATE")); }
+    explicit Transaction(Database& db) : m_db(db)
+    {
+        m_db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    }
     ~Transaction()
     {
         if (m_open)
@@ -272,7 +285,8 @@ private:
 };
 
 ImportSummary runImport(Database& db, const QList<std::pair<QIODevice*, QString>>& inputs,
-                        const ImportOptions& options, const ExchangeProgress& progress, qint64 total)
+                        const ImportOptions& options, const ExchangeProgress& progress,
+                        qint64 total)
 {
     checkContactBook(db);
     ImportSummary summary;
@@ -296,11 +310,13 @@ QString ImportSummary::text() const
 {
     if (cancelled)
         return QStringLiteral("Cancelled: nothing was imported.");
-    QString t = QStringLiteral("%1 added, %2 updated, %3 skipped").arg(added).arg(updated).arg(skipped);
+    QString t =
+        QStringLiteral("%1 added, %2 updated, %3 skipped").arg(added).arg(updated).arg(skipped);
     if (binaryLeftOut > 0)
         t += QStringLiteral("; %1 photos, logos, sounds or keys left out").arg(binaryLeftOut);
     if (!unknownColumns.isEmpty())
-        t += QStringLiteral("; columns kept in Comments: ") + unknownColumns.join(QStringLiteral(", "));
+        t += QStringLiteral("; columns kept in Comments: ") +
+             unknownColumns.join(QStringLiteral(", "));
     return t + QLatin1Char('.');
 }
 
@@ -309,16 +325,19 @@ void checkContactBook(Database& db)
     try {
         const TableInfo table = db.table(QString::fromLatin1(PersonTable));
         for (const PersonFieldSpec& spec : PersonFields) {
-            const bool found = std::any_of(table.fields.cbegin(), table.fields.cend(), [&](const FieldInfo& f) {
-                return f.name.compare(QLatin1StringView(spec.name), Qt::CaseInsensitive) == 0;
-            });
+            const bool found =
+                std::any_of(table.fields.cbegin(), table.fields.cend(), [&](const FieldInfo& f) {
+                    return f.name.compare(QLatin1StringView(spec.name), Qt::CaseInsensitive) == 0;
+                });
             if (!found)
-                throw ExchangeError(QStringLiteral("%1 is not a contact book: the table Person has no field %2.")
-                                        .arg(db.path(), QLatin1StringView(spec.name)));
+                throw ExchangeError(
+                    QStringLiteral("%1 is not a contact book: the table Person has no field %2.")
+                        .arg(db.path(), QLatin1StringView(spec.name)));
         }
     } catch (const StoreError& e) {
         if (e.number() == StoreErrorNumber::TableNotFound)
-            throw ExchangeError(QStringLiteral("%1 is not a contact book: it has no table Person.").arg(db.path()));
+            throw ExchangeError(
+                QStringLiteral("%1 is not a contact book: it has no table Person.").arg(db.path()));
         throw;
     }
 }
@@ -334,8 +353,10 @@ ImportSummary importContacts(Database& db, const QStringList& files, const Impor
         auto file = std::make_unique<QFile>(path);
         if (QFileInfo(path).isDir() || !file->open(QIODevice::ReadOnly))
             throw ExchangeError(QStringLiteral("%1: cannot be read%2")
-                                    .arg(path, file->errorString().isEmpty() ? QString()
-                                                                             : QStringLiteral(" (") + file->errorString() + QLatin1Char(')')));
+                                    .arg(path, file->errorString().isEmpty()
+                                                   ? QString()
+                                                   : QStringLiteral(" (") + file->errorString() +
+                                                         QLatin1Char(')')));
         total += file->size();
         inputs.append({file.get(), QFileInfo(path).fileName()});
         opened.push_back(std::move(file));
@@ -365,8 +386,9 @@ qint64 exportContacts(Database& db, QIODevice* out, ExportFormat format,
     QStringList order;
     for (const Field k : KeyFields)
         order.append(quoteIdentifier(fieldName(k)));
-    StatementPtr select = prepare(h, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                         .arg(columnList(), table, order.join(QStringLiteral(", "))));
+    StatementPtr select =
+        prepare(h, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                       .arg(columnList(), table, order.join(QStringLiteral(", "))));
 
     QByteArray buffer;
     buffer.reserve(1 << 20);
@@ -390,9 +412,11 @@ qint64 exportContacts(Database& db, QIODevice* out, ExportFormat format,
             if (sqlite3_column_type(select.get(), i) == SQLITE_NULL) {
                 utf8[std::size_t(i)] = QByteArrayView();
             } else {
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), i));
+                const char* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(select.get(), i));
                 // A view of an empty text that is not null.
-                utf8[std::size_t(i)] = QByteArrayView(text ? text : "", sqlite3_column_bytes(select.get(), i));
+                utf8[std::size_t(i)] =
+                    QByteArrayView(text ? text : "", sqlite3_column_bytes(select.get(), i));
             }
         }
         if (format != ExportFormat::VCard || !appendPlainVCard(buffer, utf8)) {

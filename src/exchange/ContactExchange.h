@@ -22,7 +22,10 @@ class Database;
 class ExchangeError final : public std::exception
 {
 public:
-    explicit ExchangeError(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
+    explicit ExchangeError(QString message)
+        : m_message(std::move(message)), m_what(m_message.toUtf8())
+    {
+    }
     const QString& message() const noexcept { return m_message; }
     const char* what() const noexcept override { return m_what.constData(); }
 
@@ -42,11 +45,11 @@ struct ImportSummary
     int added = 0;
     int updated = 0;
     int skipped = 0;
-    int binaryLeftOut = 0;               // photos, logos, sounds, keys
-    QStringList unknownColumns;          // CSV columns kept as labelled lines in Comments
-    QList<ExchangeProblem> problems;     // each card or row not imported, and why
-    QList<ExchangeProblem> warnings;     // what was read only in part
-    bool cancelled = false;              // nothing was imported
+    int binaryLeftOut = 0;           // photos, logos, sounds, keys
+    QStringList unknownColumns;      // CSV columns kept as labelled lines in Comments
+    QList<ExchangeProblem> problems; // each card or row not imported, and why
+    QList<ExchangeProblem> warnings; // what was read only in part
+    bool cancelled = false;          // nothing was imported
 
     // "3 added, 0 updated, 1 skipped" and what else the reader should know.
     QString text() const;
@@ -66,7 +69,11 @@ ImportSummary importContacts(Database& db, const QStringList& files, const Impor
 ImportSummary importContacts(Database& db, QIODevice* device, const QString& fileName,
                              const ImportOptions& options, const ExchangeProgress& progress = {});
 
-enum class ExportFormat { VCard, Csv };
+enum class ExportFormat
+{
+    VCard,
+    Csv
+};
 
 // Writes every contact of the book in key order, streaming. Returns how many were written.
 // Throws ExchangeError when writing fails, StoreError when reading the book does.

@@ -12,7 +12,8 @@ namespace kinfile {
 
 // The twelve fields of a contact, in the table's own order. A field with no value is
 // std::nullopt (the file's Null); an empty text is a value of its own.
-enum class Field : int {
+enum class Field : int
+{
     FName = 0,
     MI,
     LName,

@@ -117,7 +117,8 @@ QString CsvReader::decode(const QByteArray& bytes, int line)
         m_latin1Warned = true;
         m_warnings.append(ExchangeProblem{
             line, QString(),
-            QStringLiteral("the text is not valid UTF-8; fields that are not were read as Latin-1")});
+            QStringLiteral(
+                "the text is not valid UTF-8; fields that are not were read as Latin-1")});
     }
     return text;
 }
@@ -134,7 +135,7 @@ bool CsvReader::next(QList<FieldValue>& fields, int& line)
         if (peek() < 0)
             return false;
         QByteArray field;
-        bool quoted = false;   // the field began with a quote
+        bool quoted = false; // the field began with a quote
         bool inQuotes = false;
         bool tooLong = false;
         auto push = [&] {
@@ -157,7 +158,8 @@ bool CsvReader::next(QList<FieldValue>& fields, int& line)
                 if (inQuotes)
                     m_warnings.append(ExchangeProblem{
                         line, QString(),
-                        QStringLiteral("a quoted field has no closing quote; the file ends inside it")});
+                        QStringLiteral(
+                            "a quoted field has no closing quote; the file ends inside it")});
                 break;
             }
             if (inQuotes) {
@@ -190,10 +192,10 @@ bool CsvReader::next(QList<FieldValue>& fields, int& line)
         }
         push();
         if (tooLong)
-            m_warnings.append(ExchangeProblem{
-                line, QString(),
-                QStringLiteral("a field longer than %1 MB was cut short")
-                    .arg(m_options.maxFieldBytes / (1024 * 1024))});
+            m_warnings.append(
+                ExchangeProblem{line, QString(),
+                                QStringLiteral("a field longer than %1 MB was cut short")
+                                    .arg(m_options.maxFieldBytes / (1024 * 1024))});
         if (fields.size() == 1 && !fields[0])
             continue; // a blank line
         return true;

@@ -9,8 +9,8 @@ namespace {
 QStringList typesFromWords(const QString& text)
 {
     QStringList types;
-    const QStringList words = text.toLower().split(QRegularExpression(QStringLiteral("[\\s,/]+")),
-                                                   Qt::SkipEmptyParts);
+    const QStringList words =
+        text.toLower().split(QRegularExpression(QStringLiteral("[\\s,/]+")), Qt::SkipEmptyParts);
     for (const QString& w : words) {
         if (w == u"fax")
             types.append(QStringLiteral("FAX"));
@@ -68,9 +68,13 @@ CsvColumns::Column CsvColumns::classify(const QString& name)
         const QString part = m.captured(3);
         c.group = base + QLatin1Char(' ') + m.captured(2);
         if (base == u"e-mail" || base == u"email") {
-            c.role = part == u"type" ? Role::EmailType : part == u"value" ? Role::Email : Role::Other;
+            c.role = part == u"type"    ? Role::EmailType
+                     : part == u"value" ? Role::Email
+                                        : Role::Other;
         } else if (base == u"phone") {
-            c.role = part == u"type" ? Role::PhoneType : part == u"value" ? Role::Phone : Role::Other;
+            c.role = part == u"type"    ? Role::PhoneType
+                     : part == u"value" ? Role::Phone
+                                        : Role::Other;
         } else if (base == u"address") {
             if (part == u"street")
                 c.role = Role::Street;
@@ -100,7 +104,8 @@ CsvColumns::Column CsvColumns::classify(const QString& name)
         c.role = Role::Given;
     else if (isOneOf(n, {"last name", "family name", "surname", "lastname", "last"}))
         c.role = Role::Family;
-    else if (isOneOf(n, {"middle name", "additional name", "middle initial", "middle", "m.i", "m.i."}))
+    else if (isOneOf(n,
+                     {"middle name", "additional name", "middle initial", "middle", "m.i", "m.i."}))
         c.role = Role::Middle;
     else if (isOneOf(n, {"name", "full name", "display name", "formatted name"}))
         c.role = Role::FullName;
@@ -121,8 +126,8 @@ CsvColumns::Column CsvColumns::classify(const QString& name)
     if (c.role != Role::Other)
         return c;
 
-    static const QRegularExpression email(
-        QStringLiteral("^(?:(home|work|business|other|primary|secondary) )?e-?mail(?: (\\d+))?(?: address)?$"));
+    static const QRegularExpression email(QStringLiteral(
+        "^(?:(home|work|business|other|primary|secondary) )?e-?mail(?: (\\d+))?(?: address)?$"));
     if (const auto m = email.match(n); m.hasMatch()) {
         c.role = Role::Email;
         c.group = n;
@@ -138,13 +143,20 @@ CsvColumns::Column CsvColumns::classify(const QString& name)
         return c;
     }
     static const QList<std::pair<QString, Role>> addressParts = {
-        {QStringLiteral("street 2"), Role::StreetMore}, {QStringLiteral("street 3"), Role::StreetMore},
-        {QStringLiteral("street"), Role::Street},       {QStringLiteral("address"), Role::Street},
-        {QStringLiteral("po box"), Role::PoBox},        {QStringLiteral("city"), Role::City},
-        {QStringLiteral("state"), Role::Region},        {QStringLiteral("region"), Role::Region},
-        {QStringLiteral("province"), Role::Region},     {QStringLiteral("postal code"), Role::Code},
-        {QStringLiteral("zip code"), Role::Code},       {QStringLiteral("postcode"), Role::Code},
-        {QStringLiteral("zip"), Role::Code},            {QStringLiteral("country/region"), Role::Country},
+        {QStringLiteral("street 2"), Role::StreetMore},
+        {QStringLiteral("street 3"), Role::StreetMore},
+        {QStringLiteral("street"), Role::Street},
+        {QStringLiteral("address"), Role::Street},
+        {QStringLiteral("po box"), Role::PoBox},
+        {QStringLiteral("city"), Role::City},
+        {QStringLiteral("state"), Role::Region},
+        {QStringLiteral("region"), Role::Region},
+        {QStringLiteral("province"), Role::Region},
+        {QStringLiteral("postal code"), Role::Code},
+        {QStringLiteral("zip code"), Role::Code},
+        {QStringLiteral("postcode"), Role::Code},
+        {QStringLiteral("zip"), Role::Code},
+        {QStringLiteral("country/region"), Role::Country},
         {QStringLiteral("country"), Role::Country},
     };
     for (const auto& [suffix, role] : addressParts) {
@@ -216,40 +228,83 @@ CardContact CsvColumns::contactFromRow(const QList<FieldValue>& row) const
         if (v.isEmpty() || c.role == Role::Exact)
             continue;
         switch (c.role) {
-        case Role::Given: n[1] = v; haveN = true; break;
-        case Role::Family: n[0] = v; haveN = true; break;
-        case Role::Middle: n[2] = v; haveN = true; break;
-        case Role::Prefix: n[3] = v; haveN = true; break;
-        case Role::Suffix: n[4] = v; haveN = true; break;
-        case Role::FullName: fullName = v; break;
-        case Role::Street: address(c).parts[2] = v; break;
+        case Role::Given:
+            n[1] = v;
+            haveN = true;
+            break;
+        case Role::Family:
+            n[0] = v;
+            haveN = true;
+            break;
+        case Role::Middle:
+            n[2] = v;
+            haveN = true;
+            break;
+        case Role::Prefix:
+            n[3] = v;
+            haveN = true;
+            break;
+        case Role::Suffix:
+            n[4] = v;
+            haveN = true;
+            break;
+        case Role::FullName:
+            fullName = v;
+            break;
+        case Role::Street:
+            address(c).parts[2] = v;
+            break;
         case Role::StreetMore: {
             QString& street = address(c).parts[2];
             street = street.isEmpty() ? v : street + QStringLiteral(", ") + v;
             break;
         }
-        case Role::City: address(c).parts[3] = v; break;
-        case Role::Region: address(c).parts[4] = v; break;
-        case Role::Code: address(c).parts[5] = v; break;
-        case Role::Country: address(c).parts[6] = v; break;
-        case Role::PoBox: address(c).parts[0] = v; break;
+        case Role::City:
+            address(c).parts[3] = v;
+            break;
+        case Role::Region:
+            address(c).parts[4] = v;
+            break;
+        case Role::Code:
+            address(c).parts[5] = v;
+            break;
+        case Role::Country:
+            address(c).parts[6] = v;
+            break;
+        case Role::PoBox:
+            address(c).parts[0] = v;
+            break;
         case Role::Email:
-            addProperty(QStringLiteral("EMAIL"), v, c.types + typesFromWords(typeTexts.value(c.group)));
+            addProperty(QStringLiteral("EMAIL"), v,
+                        c.types + typesFromWords(typeTexts.value(c.group)));
             break;
         case Role::Phone:
-            addProperty(QStringLiteral("TEL"), v, c.types + typesFromWords(typeTexts.value(c.group)));
+            addProperty(QStringLiteral("TEL"), v,
+                        c.types + typesFromWords(typeTexts.value(c.group)));
             break;
-        case Role::Note: addProperty(QStringLiteral("NOTE"), v, {}); break;
-        case Role::Org: addProperty(QStringLiteral("ORG"), v, {}); break;
-        case Role::Title: addProperty(QStringLiteral("TITLE"), v, {}); break;
-        case Role::Birthday: addProperty(QStringLiteral("BDAY"), v, {}); break;
-        case Role::Url: addProperty(QStringLiteral("URL"), v, {}); break;
+        case Role::Note:
+            addProperty(QStringLiteral("NOTE"), v, {});
+            break;
+        case Role::Org:
+            addProperty(QStringLiteral("ORG"), v, {});
+            break;
+        case Role::Title:
+            addProperty(QStringLiteral("TITLE"), v, {});
+            break;
+        case Role::Birthday:
+            addProperty(QStringLiteral("BDAY"), v, {});
+            break;
+        case Role::Url:
+            addProperty(QStringLiteral("URL"), v, {});
+            break;
         case Role::EmailType:
         case Role::PhoneType:
         case Role::Duplicate:
-        case Role::Exact: break;
+        case Role::Exact:
+            break;
         case Role::Other:
-            more.append(QStringLiteral("%1: %2").arg(c.name.isEmpty() ? QStringLiteral("Column %1").arg(i + 1) : c.name, v));
+            more.append(QStringLiteral("%1: %2").arg(
+                c.name.isEmpty() ? QStringLiteral("Column %1").arg(i + 1) : c.name, v));
             break;
         }
     }
@@ -302,7 +357,8 @@ CardContact CsvColumns::contactFromRow(const QList<FieldValue>& row) const
     }
     if (exactComments && mappedComments) {
         const QString own = r.fields.text(Field::Comments);
-        r.fields[Field::Comments] = own.isEmpty() ? *mappedComments : own + QLatin1Char('\n') + *mappedComments;
+        r.fields[Field::Comments] =
+            own.isEmpty() ? *mappedComments : own + QLatin1Char('\n') + *mappedComments;
     }
     if (!overflow.isEmpty()) {
         r.extraLines += overflow;

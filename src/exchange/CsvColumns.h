@@ -26,12 +26,31 @@ public:
     CardContact contactFromRow(const QList<FieldValue>& row) const;
 
 private:
-    enum class Role {
+    enum class Role
+    {
         Exact, // one of the book's fields
-        Given, Family, Middle, FullName, Prefix, Suffix,
-        Street, StreetMore, City, Region, Code, Country, PoBox,
-        Email, EmailType, Phone, PhoneType,
-        Note, Org, Title, Birthday, Url,
+        Given,
+        Family,
+        Middle,
+        FullName,
+        Prefix,
+        Suffix,
+        Street,
+        StreetMore,
+        City,
+        Region,
+        Code,
+        Country,
+        PoBox,
+        Email,
+        EmailType,
+        Phone,
+        PhoneType,
+        Note,
+        Org,
+        Title,
+        Birthday,
+        Url,
         Duplicate, // a formatted copy of other columns
         Other,
     };

@@ -116,8 +116,8 @@ void VCardProperty::setParameter(const QString& parameterName, const QStringList
 
 void VCardProperty::removeParameter(QStringView parameterName)
 {
-    const auto removed = parameters.removeIf(
-        [&](const VCardParameter& p) { return p.name == parameterName; });
+    const auto removed =
+        parameters.removeIf([&](const VCardParameter& p) { return p.name == parameterName; });
     if (removed > 0)
         original.clear();
 }
@@ -186,14 +186,24 @@ QString escapeText(QStringView text)
             out += QLatin1StringView("\\n");
             continue;
         }
-        if ((c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) || c.unicode() == 0x7F)
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) ||
+            c.unicode() == 0x7F)
             continue;
         switch (c.unicode()) {
-        case '\\': out += QLatin1StringView("\\\\"); break;
-        case ',': out += QLatin1StringView("\\,"); break;
-        case ';': out += QLatin1StringView("\\;"); break;
-        case '\n': out += QLatin1StringView("\\n"); break;
-        default: out += c;
+        case '\\':
+            out += QLatin1StringView("\\\\");
+            break;
+        case ',':
+            out += QLatin1StringView("\\,");
+            break;
+        case ';':
+            out += QLatin1StringView("\\;");
+            break;
+        case '\n':
+            out += QLatin1StringView("\\n");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -216,10 +226,17 @@ QString unescapeText(QStringView text)
         case '\\':
         case ',':
         case ';':
-        case ':': out += n; ++i; break;
+        case ':':
+            out += n;
+            ++i;
+            break;
         case 'n':
-        case 'N': out += QLatin1Char('\n'); ++i; break;
-        default: out += c; // not an escape: the backslash is text
+        case 'N':
+            out += QLatin1Char('\n');
+            ++i;
+            break;
+        default:
+            out += c; // not an escape: the backslash is text
         }
     }
     return out;

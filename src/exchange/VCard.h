@@ -26,8 +26,8 @@ public:
     {
     }
 
-    QString group;   // "item1" of "item1.TEL", or empty
-    QString name;    // upper case: "TEL", "X-ABLABEL"
+    QString group; // "item1" of "item1.TEL", or empty
+    QString name;  // upper case: "TEL", "X-ABLABEL"
     QList<VCardParameter> parameters;
     // The value as text, after unfolding, quoted-printable and character set, still in the
     // vCard's escaped form ("a\,b"), so that structured values can be split.
@@ -61,7 +61,7 @@ public:
 class VCard final
 {
 public:
-    QString version() const; // "2.1", "3.0", "4.0", or empty
+    QString version() const;         // "2.1", "3.0", "4.0", or empty
     QList<VCardProperty> properties; // BEGIN and END are not among them
 
     int firstLine = 0; // the BEGIN line

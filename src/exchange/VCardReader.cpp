@@ -138,8 +138,7 @@ void parseParameter(QByteArrayView text, QList<VCardParameter>& parameters)
     if (eq < 0) {
         // 2.1: a bare value names its parameter by what it is.
         const QString v = QString::fromUtf8(text).toUpper();
-        if (v == u"QUOTED-PRINTABLE" || v == u"BASE64" || v == u"8BIT" || v == u"7BIT" ||
-            v == u"B")
+        if (v == u"QUOTED-PRINTABLE" || v == u"BASE64" || v == u"8BIT" || v == u"7BIT" || v == u"B")
             p.name = QStringLiteral("ENCODING");
         else
             p.name = QStringLiteral("TYPE");
@@ -416,7 +415,8 @@ VCardReader::Result VCardReader::next(VCard& card, ExchangeProblem& problem)
             } else if (!m_inJunk) {
                 m_inJunk = true;
                 warn(logical.line, nullptr,
-                     QStringLiteral("text outside a card was left out (up to the next BEGIN:VCARD)"));
+                     QStringLiteral(
+                         "text outside a card was left out (up to the next BEGIN:VCARD)"));
             }
             continue;
         }
@@ -469,7 +469,8 @@ QString cardDisplayName(const VCard& card)
     if (const VCardProperty* n = card.find(u"N")) {
         const QStringList c = n->components();
         const QString t =
-            (c.value(1) + QLatin1Char(' ') + c.value(2) + QLatin1Char(' ') + c.value(0)).simplified();
+            (c.value(1) + QLatin1Char(' ') + c.value(2) + QLatin1Char(' ') + c.value(0))
+                .simplified();
         if (!t.isEmpty())
             return t.left(80);
     }

@@ -28,7 +28,8 @@ public:
     explicit VCardReader(QIODevice* device);
     VCardReader(QIODevice* device, const Options& options);
 
-    enum class Result {
+    enum class Result
+    {
         Card,   // `card` holds the next card
         Broken, // a card that cannot be taken; `problem` says where and why
         End,    // nothing more

@@ -3,8 +3,8 @@
 #include "AboutTexts.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
-#include "ui/ProgramIcon.h"
 #include "ui/Fonts.h"
+#include "ui/ProgramIcon.h"
 #include "ui/Twips.h"
 
 #include <kinfile/Version.h>

@@ -33,9 +33,10 @@ const Cups* cups()
         Cups c;
         QLibrary library(QStringLiteral("cups"), 2);
         library.setLoadHints(QLibrary::PreventUnloadHint);
-        c.printFile = reinterpret_cast<decltype(&cupsPrintFile2)>(library.resolve("cupsPrintFile2"));
-        c.lastErrorString =
-            reinterpret_cast<decltype(&cupsLastErrorString)>(library.resolve("cupsLastErrorString"));
+        c.printFile =
+            reinterpret_cast<decltype(&cupsPrintFile2)>(library.resolve("cupsPrintFile2"));
+        c.lastErrorString = reinterpret_cast<decltype(&cupsLastErrorString)>(
+            library.resolve("cupsLastErrorString"));
         return c;
     }();
     return loaded.printFile && loaded.lastErrorString ? &loaded : nullptr;

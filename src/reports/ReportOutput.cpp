@@ -33,7 +33,8 @@ Result<void> saveReportAsPdf(const Environment& env, const ReportRenderer& rende
 
 Result<void> printReportOnDefaultPrinter(const Environment& env, const ReportRenderer& renderer)
 {
-    Result<std::unique_ptr<PrintJob>> job = env.printers->openDefaultPrinter(renderer.report().title);
+    Result<std::unique_ptr<PrintJob>> job =
+        env.printers->openDefaultPrinter(renderer.report().title);
     if (!job)
         return job.failure();
     PrintJob& opened = **job;

@@ -2,8 +2,8 @@
 
 #include "BusyPointer.h"
 #include "ReportOutput.h"
-#include "ui/ProgramIcon.h"
 #include "ui/MessageService.h"
+#include "ui/ProgramIcon.h"
 
 #include <QAction>
 #include <QGuiApplication>

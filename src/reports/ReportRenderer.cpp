@@ -63,7 +63,8 @@ struct CompiledColumn
 
 bool isEmptyLine(const std::array<TemplateLine, 3>& parts)
 {
-    return std::all_of(parts.begin(), parts.end(), [](const TemplateLine& l) { return l.isEmpty(); });
+    return std::all_of(parts.begin(), parts.end(),
+                       [](const TemplateLine& l) { return l.isEmpty(); });
 }
 
 // One pass over the rows: lays each out and, with a painter, paints it. The same code
@@ -87,8 +88,8 @@ public:
         for (const ReportColumn& c : report.columns)
             shares += c.width;
         const qreal inset = 3 * pt; // text clear of the edges of the heading band
-        const qreal usable = std::max<qreal>(m_width - 2 * inset - gutter * qreal(columns.size() - 1),
-                                             qreal(columns.size()));
+        const qreal usable = std::max<qreal>(
+            m_width - 2 * inset - gutter * qreal(columns.size() - 1), qreal(columns.size()));
         qreal x = inset;
         int headingLines = 1;
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -96,7 +97,8 @@ public:
             c.x = x;
             c.width = usable * report.columns.at(static_cast<qsizetype>(i)).width / shares;
             x += c.width + gutter;
-            c.headingLines = wrapText(c.heading, m_styles.heading, m_styles.headingFm, c.width, &device);
+            c.headingLines =
+                wrapText(c.heading, m_styles.heading, m_styles.headingFm, c.width, &device);
             headingLines = std::max(headingLines, static_cast<int>(c.headingLines.size()));
         }
 
@@ -140,7 +142,8 @@ public:
                 cell.clear();
                 for (const CellLine& line : m_columns[c].lines) {
                     if (composeLine(line, values, composed))
-                        cell += wrapText(composed, m_styles.body, m_styles.bodyFm, m_columns[c].width, &m_device);
+                        cell += wrapText(composed, m_styles.body, m_styles.bodyFm,
+                                         m_columns[c].width, &m_device);
                 }
                 lines = std::max(lines, static_cast<int>(cell.size()));
             }
@@ -149,8 +152,9 @@ public:
         if (records == 0 && m_painter) {
             m_painter->setFont(m_styles.note);
             m_painter->setPen(SoftInk);
-            m_painter->drawText(QPointF(m_columns.front().x, m_bodyTop + m_pad + m_styles.bodyFm.ascent()),
-                                QStringLiteral("There are no contacts in the book."));
+            m_painter->drawText(
+                QPointF(m_columns.front().x, m_bodyTop + m_pad + m_styles.bodyFm.ascent()),
+                QStringLiteral("There are no contacts in the book."));
         }
         return m_ok ? m_page : -1;
     }
@@ -167,7 +171,8 @@ private:
         // A row taller than a page goes on over as many pages as it needs.
         int from = 0;
         for (;;) {
-            const int fit = std::max(1, static_cast<int>((m_bodyBottom - m_y - 2 * m_pad) / m_lineHeight));
+            const int fit =
+                std::max(1, static_cast<int>((m_bodyBottom - m_y - 2 * m_pad) / m_lineHeight));
             const int to = std::min(lines, from + fit);
             if (m_painter)
                 paintRow(cells, from, to);
@@ -189,7 +194,9 @@ private:
         for (std::size_t c = 0; c < cells.size(); ++c) {
             const QStringList& cell = cells[c];
             for (int k = from; k < to && k < cell.size(); ++k)
-                p.drawText(QPointF(m_columns[c].x, m_y + m_pad + (k - from) * m_lineHeight + ascent), cell.at(k));
+                p.drawText(
+                    QPointF(m_columns[c].x, m_y + m_pad + (k - from) * m_lineHeight + ascent),
+                    cell.at(k));
         }
         const qreal bottom = m_y + (to - from) * m_lineHeight + 2 * m_pad;
         p.setPen(QPen(RowRule, 0.4 * m_styles.pt));
@@ -224,17 +231,21 @@ private:
 
         if (m_hasHeader) {
             const qreal baseline = m_styles.titleFm.ascent();
-            const QString right = m_styles.smallFm.elidedText(text(m_report.header[2]), Qt::ElideRight, m_width / 3);
-            const QString centre = m_styles.smallFm.elidedText(text(m_report.header[1]), Qt::ElideRight, m_width / 3);
+            const QString right =
+                m_styles.smallFm.elidedText(text(m_report.header[2]), Qt::ElideRight, m_width / 3);
+            const QString centre =
+                m_styles.smallFm.elidedText(text(m_report.header[1]), Qt::ElideRight, m_width / 3);
             const qreal rightWidth = m_styles.smallFm.horizontalAdvance(right);
-            const QString left = m_styles.titleFm.elidedText(text(m_report.header[0]), Qt::ElideRight,
-                                                             m_width - rightWidth - 12 * pt);
+            const QString left = m_styles.titleFm.elidedText(
+                text(m_report.header[0]), Qt::ElideRight, m_width - rightWidth - 12 * pt);
             p.setPen(Ink);
             p.setFont(m_styles.title);
             p.drawText(QPointF(0, baseline), left);
             p.setFont(m_styles.small);
             p.setPen(SoftInk);
-            p.drawText(QPointF((m_width - m_styles.smallFm.horizontalAdvance(centre)) / 2, baseline), centre);
+            p.drawText(
+                QPointF((m_width - m_styles.smallFm.horizontalAdvance(centre)) / 2, baseline),
+                centre);
             p.drawText(QPointF(m_width - rightWidth, baseline), right);
             p.setPen(QPen(HeaderRule, 0.8 * pt));
             p.drawLine(QPointF(0, m_headerRule), QPointF(m_width, m_headerRule));
@@ -246,22 +257,29 @@ private:
         const qreal headingAscent = m_styles.headingFm.ascent();
         for (const CompiledColumn& c : m_columns) {
             for (qsizetype k = 0; k < c.headingLines.size(); ++k)
-                p.drawText(QPointF(c.x, m_bandTop + 3 * pt + k * m_styles.headingFm.lineSpacing() + headingAscent),
+                p.drawText(QPointF(c.x, m_bandTop + 3 * pt + k * m_styles.headingFm.lineSpacing() +
+                                            headingAscent),
                            c.headingLines.at(k));
         }
 
         if (m_hasFooter) {
             const qreal baseline = m_height - m_styles.smallFm.descent();
-            const QString left = m_styles.smallFm.elidedText(text(m_report.footer[0]), Qt::ElideRight, m_width / 3);
-            const QString centre = m_styles.smallFm.elidedText(text(m_report.footer[1]), Qt::ElideRight, m_width / 3);
-            const QString right = m_styles.smallFm.elidedText(text(m_report.footer[2]), Qt::ElideRight, m_width / 3);
+            const QString left =
+                m_styles.smallFm.elidedText(text(m_report.footer[0]), Qt::ElideRight, m_width / 3);
+            const QString centre =
+                m_styles.smallFm.elidedText(text(m_report.footer[1]), Qt::ElideRight, m_width / 3);
+            const QString right =
+                m_styles.smallFm.elidedText(text(m_report.footer[2]), Qt::ElideRight, m_width / 3);
             p.setPen(QPen(RowRule, 0.6 * pt));
             p.drawLine(QPointF(0, m_footerRule), QPointF(m_width, m_footerRule));
             p.setFont(m_styles.small);
             p.setPen(SoftInk);
             p.drawText(QPointF(0, baseline), left);
-            p.drawText(QPointF((m_width - m_styles.smallFm.horizontalAdvance(centre)) / 2, baseline), centre);
-            p.drawText(QPointF(m_width - m_styles.smallFm.horizontalAdvance(right), baseline), right);
+            p.drawText(
+                QPointF((m_width - m_styles.smallFm.horizontalAdvance(centre)) / 2, baseline),
+                centre);
+            p.drawText(QPointF(m_width - m_styles.smallFm.horizontalAdvance(right), baseline),
+                       right);
         }
     }
 
@@ -373,7 +391,8 @@ bool ReportRenderer::render(QPagedPaintDevice& device, QString& error) const
 
         QPainter painter;
         if (!painter.begin(&device)) {
-            error = QStringLiteral("The report's pages could not be started on the printer or file.");
+            error =
+                QStringLiteral("The report's pages could not be started on the printer or file.");
             return false;
         }
         const int painted = flow.run(rows, static_cast<int>(fields.size()), &painter, pages);
@@ -394,7 +413,8 @@ bool writeReportPdf(const ReportRenderer& renderer, const QString& path, QString
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString());
+        error =
+            QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString());
         return false;
     }
     {
@@ -408,7 +428,8 @@ bool writeReportPdf(const ReportRenderer& renderer, const QString& path, QString
         }
     }
     if (!file.commit()) {
-        error = QStringLiteral("The file \"%1\" could not be written: %2.").arg(path, file.errorString());
+        error = QStringLiteral("The file \"%1\" could not be written: %2.")
+                    .arg(path, file.errorString());
         return false;
     }
     return true;

@@ -14,7 +14,12 @@ namespace {
 constexpr qint64 MaxTemplateBytes = 1 << 20;
 const QLatin1StringView Signature("Kinfile report 1");
 
-enum class Mode { Plain, Cell, Page };
+enum class Mode
+{
+    Plain,
+    Cell,
+    Page
+};
 
 struct Fault
 {
@@ -111,9 +116,10 @@ QList<TemplateLine> parsePieces(const QString& text, Mode mode, std::optional<Fa
                                   .arg(name)};
                 return {};
             } else if (mode == Mode::Plain) {
-                fault = Fault{QStringLiteral("\"{%1}\" cannot be used here (write \"{{\" and \"}}\" "
-                                             "for the braces themselves)")
-                                  .arg(name)};
+                fault =
+                    Fault{QStringLiteral("\"{%1}\" cannot be used here (write \"{{\" and \"}}\" "
+                                         "for the braces themselves)")
+                              .arg(name)};
                 return {};
             } else {
                 fault = Fault{QStringLiteral("\"{}\" names no field")};
@@ -156,10 +162,11 @@ public:
             std::optional<Fault> fault;
             if (!signed_) {
                 if (trimmed != Signature) {
-                    error = templateFaultText(m_path, number,
-                                              QStringLiteral("this is not a Kinfile report template "
-                                                             "(its first line must read \"%1\")")
-                                                  .arg(Signature));
+                    error =
+                        templateFaultText(m_path, number,
+                                          QStringLiteral("this is not a Kinfile report template "
+                                                         "(its first line must read \"%1\")")
+                                              .arg(Signature));
                     return false;
                 }
                 signed_ = true;
@@ -221,13 +228,14 @@ private:
         } else if (key == QLatin1String("header") || key == QLatin1String("footer")) {
             const QStringList parts = splitUnescaped(value, QLatin1Char('|'), 4);
             if (parts.size() > 3) {
-                fault = Fault{QStringLiteral("a %1 has at most three parts: left | centre | right")
-                                  .arg(key)};
+                fault = Fault{
+                    QStringLiteral("a %1 has at most three parts: left | centre | right").arg(key)};
                 return;
             }
             auto& target = key == QLatin1String("header") ? m_out.header : m_out.footer;
             for (qsizetype p = 0; p < parts.size(); ++p) {
-                const QList<TemplateLine> pieces = parsePieces(parts.at(p).trimmed(), Mode::Page, fault);
+                const QList<TemplateLine> pieces =
+                    parsePieces(parts.at(p).trimmed(), Mode::Page, fault);
                 if (fault)
                     return;
                 target[static_cast<std::size_t>(p)] = pieces.value(0);
@@ -362,9 +370,9 @@ bool ReportTemplate::resolveFields(const QString& tableName, const QStringList& 
     for (FieldUse& use : fieldUses) {
         const auto it = spelling.constFind(use.name.toLower());
         if (it == spelling.constEnd()) {
-            error = templateFaultText(path, use.lineNumber,
-                                      QStringLiteral("the table %1 has no field named \"%2\"")
-                                          .arg(tableName, use.name));
+            error = templateFaultText(
+                path, use.lineNumber,
+                QStringLiteral("the table %1 has no field named \"%2\"").arg(tableName, use.name));
             return false;
         }
         use.name = *it;

@@ -15,7 +15,15 @@ namespace kinfile {
 // and footer only) one of the page's own values.
 struct TemplatePiece
 {
-    enum class Kind { Text, Field, Title, Date, Page, Pages };
+    enum class Kind
+    {
+        Text,
+        Field,
+        Title,
+        Date,
+        Page,
+        Pages
+    };
     Kind kind = Kind::Text;
     QString text; // the literal text, or the field's name
 };
@@ -25,9 +33,9 @@ using TemplateLine = QList<TemplatePiece>;
 struct ReportColumn
 {
     QString heading;
-    double width = 1;           // a share of the page's width, against the other columns
-    QList<TemplateLine> lines;  // the lines of each cell
-    int lineNumber = 0;         // where the template defines it
+    double width = 1;          // a share of the page's width, against the other columns
+    QList<TemplateLine> lines; // the lines of each cell
+    int lineNumber = 0;        // where the template defines it
 };
 
 // A report template: what the report shows, never how to query for it. Templates name

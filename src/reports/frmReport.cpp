@@ -5,9 +5,9 @@
 #include "common/AppState.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
-#include "ui/ProgramIcon.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
+#include "ui/ProgramIcon.h"
 #include "ui/Twips.h"
 
 #include <QGroupBox>

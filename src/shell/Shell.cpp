@@ -50,12 +50,13 @@ bool Shell::Main()
     // it points, so that the book can be put back there.
     const QFileInfo book(m_state.DatabasePath);
     if (book.isSymLink() && !book.exists())
-        m_env.messages->show(QStringLiteral("The database file %1 is a link to %2, which is not there.\n\n"
-                                            "Put the contact book back at %2, or remove the link to "
-                                            "start a new book, then start Kinfile again.")
-                                 .arg(QDir::toNativeSeparators(m_state.DatabasePath),
-                                      QDir::toNativeSeparators(book.symLinkTarget())),
-                             MessageStyle::Critical);
+        m_env.messages->show(
+            QStringLiteral("The database file %1 is a link to %2, which is not there.\n\n"
+                           "Put the contact book back at %2, or remove the link to "
+                           "start a new book, then start Kinfile again.")
+                .arg(QDir::toNativeSeparators(m_state.DatabasePath),
+                     QDir::toNativeSeparators(book.symLinkTarget())),
+            MessageStyle::Critical);
 
     // 3. A new, empty book when there is none. A file that is there is never touched here.
     // A link whose file is missing gets its backup back (it lies beside that file), never a new

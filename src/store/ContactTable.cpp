@@ -7,7 +7,8 @@ namespace kinfile {
 void createContactBook(const QString& nameWithoutExtension)
 {
     // The database, with the general collating order and no options; the ".mdb" is added.
-    auto db = NewDatabase::create(nameWithoutExtension, QString::fromLatin1(ContactLocale), QString());
+    auto db =
+        NewDatabase::create(nameWithoutExtension, QString::fromLatin1(ContactLocale), QString());
 
     // The table definition.
     TableDef person = db->createTableDef(QString::fromLatin1(PersonTable));

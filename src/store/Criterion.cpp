@@ -54,7 +54,8 @@ Criterion parseCriterion(const QString& text)
 
     const qsizetype beforeKeyword = i;
     skipSpace();
-    if (i == beforeKeyword || text.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) != 0)
+    if (i == beforeKeyword ||
+        text.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) != 0)
         syntaxError(text, QStringLiteral("the field name is not followed by Like"));
     i += 4;
     const qsizetype afterKeyword = i;

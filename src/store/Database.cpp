@@ -16,8 +16,8 @@ namespace kinfile {
 Statement::Statement(sqlite3* db, const QString& sql) : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()),
-                                      &m_stmt, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK)
         Database::fail(db, rc, QStringLiteral("preparing a query"));
 }
@@ -73,7 +73,8 @@ Statement& Statement::bindCounter(int index, VisitCounter* counter)
 
 Statement& Statement::bindPattern(int index, const LikePattern* pattern)
 {
-    const int rc = sqlite3_bind_pointer(m_stmt, index, const_cast<LikePattern*>(pattern), "kf_pattern", nullptr);
+    const int rc = sqlite3_bind_pointer(m_stmt, index, const_cast<LikePattern*>(pattern),
+                                        "kf_pattern", nullptr);
     if (rc != SQLITE_OK)
         Database::fail(m_db, rc, QStringLiteral("binding a pattern"));
     return *this;
@@ -140,7 +141,8 @@ namespace {
 // kf_visit(counter): counts the rows a scan passes over, and is always true.
 void visitFunction(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    if (auto* counter = static_cast<Statement::VisitCounter*>(sqlite3_value_pointer(argv[0], "kf_counter"))) {
+    if (auto* counter =
+            static_cast<Statement::VisitCounter*>(sqlite3_value_pointer(argv[0], "kf_counter"))) {
         if (++counter->count > counter->budget) {
             sqlite3_result_error(context, "the walk has used its budget", -1);
             return;
@@ -206,7 +208,8 @@ void Database::registerFunctions(sqlite3* db)
 
 void Database::fail(sqlite3* db, int rc, const QString& context)
 {
-    QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    QString detail =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (!context.isEmpty())
         detail = context + QStringLiteral(": ") + detail;
     throw StoreError(errorNumberFor(rc), detail);
@@ -247,12 +250,14 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
     if (!info.isWritable())
         throw StoreError(ReadOnly, QStringLiteral("%1 is read-only.").arg(path));
     if (!QFileInfo(info.absolutePath()).isWritable())
-        throw StoreError(ReadOnly, QStringLiteral("The folder %1 cannot be written.").arg(info.absolutePath()));
+        throw StoreError(
+            ReadOnly, QStringLiteral("The folder %1 cannot be written.").arg(info.absolutePath()));
 
     configureEngine();
     sqlite3* raw = nullptr;
     const QByteArray name = path.toUtf8();
-    const int rc = sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<Database> db(new Database(raw, path));
     if (rc != SQLITE_OK)
         fail(raw, rc, path);
@@ -272,7 +277,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
         // the file first, then the log goes.
         {
             Statement mode(raw, QStringLiteral("PRAGMA journal_mode"));
-            const bool wal = mode.step() && mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+            const bool wal =
+                mode.step() && mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
             mode.reset();
             if (wal)
                 db->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -332,8 +338,9 @@ TableInfo Database::table(const QString& name) const
 {
     TableInfo info;
     {
-        Statement find(handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                "AND name = ?1 COLLATE NOCASE"));
+        Statement find(handle(),
+                       QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                      "AND name = ?1 COLLATE NOCASE"));
         find.bind(1, QVariant(name));
         if (!find.step())
             throw StoreError(StoreErrorNumber::TableNotFound,
@@ -363,7 +370,8 @@ TableInfo Database::table(const QString& name) const
     indexes.bind(1, QVariant(info.name));
     if (indexes.step()) {
         const QString index = indexes.text(0);
-        Statement keys(handle(), QStringLiteral("SELECT cid FROM pragma_index_info(?1) ORDER BY seqno"));
+        Statement keys(handle(),
+                       QStringLiteral("SELECT cid FROM pragma_index_info(?1) ORDER BY seqno"));
         keys.bind(1, QVariant(index));
         while (keys.step()) {
             const int cid = static_cast<int>(keys.int64(0));

@@ -17,8 +17,7 @@ struct Failure
 
 // What a fallible call between modules gives back: its value, or why there is none. The
 // store's own calls throw StoreError instead; the module that catches one turns it into this.
-template <typename T>
-class [[nodiscard]] Result
+template <typename T> class [[nodiscard]] Result
 {
 public:
     Result(T value) : m_value(std::move(value)) {}
@@ -42,8 +41,7 @@ private:
     Failure m_failure;
 };
 
-template <>
-class [[nodiscard]] Result<void>
+template <> class [[nodiscard]] Result<void>
 {
 public:
     Result() = default;

@@ -77,10 +77,9 @@ QStringList tableDefinitionSql(const TableDef& table)
     auto resolve = [&](const IndexDef& index) {
         QStringList names;
         for (const QString& n : index.fieldNames()) {
-            auto it = std::find_if(table.fields().cbegin(), table.fields().cend(),
-                                   [&](const FieldDef& f) {
-                                       return f.name.compare(n, Qt::CaseInsensitive) == 0;
-                                   });
+            auto it = std::find_if(
+                table.fields().cbegin(), table.fields().cend(),
+                [&](const FieldDef& f) { return f.name.compare(n, Qt::CaseInsensitive) == 0; });
             if (it == table.fields().cend())
                 throw StoreError(StoreErrorNumber::ItemNotFound,
                                  QStringLiteral("The index %1 names a field %2 that the table %3 "
@@ -127,8 +126,9 @@ QStringList tableDefinitionSql(const TableDef& table)
                                      quoted.join(QLatin1Char(','))));
         }
     }
-    statements.append(QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
-                          .arg(quoteIdentifier(table.name()), columns.join(QStringLiteral(",\n  "))));
+    statements.append(
+        QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+            .arg(quoteIdentifier(table.name()), columns.join(QStringLiteral(",\n  "))));
     statements.append(indexSql);
     return statements;
 }
@@ -158,15 +158,18 @@ std::unique_ptr<NewDatabase> NewDatabase::create(const QString& name, const QStr
         throw StoreError(DatabaseExists, path);
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
-        throw StoreError(ReadOnly, QStringLiteral("The folder %1 does not exist.").arg(folder.filePath()));
+        throw StoreError(ReadOnly,
+                         QStringLiteral("The folder %1 does not exist.").arg(folder.filePath()));
     if (!folder.isWritable())
-        throw StoreError(ReadOnly, QStringLiteral("The folder %1 cannot be written.").arg(folder.filePath()));
+        throw StoreError(ReadOnly,
+                         QStringLiteral("The folder %1 cannot be written.").arg(folder.filePath()));
 
     Database::configureEngine();
     sqlite3* raw = nullptr;
     const QByteArray utf8 = path.toUtf8();
-    const int rc = sqlite3_open_v2(utf8.constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(utf8.constData(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<NewDatabase> db(new NewDatabase(raw, path));
     if (rc != SQLITE_OK)
         Database::fail(raw, rc, path);

@@ -9,13 +9,11 @@ QString standardErrorText(int number)
     case NoCurrentRecord:
         return QStringLiteral("There is no current record.");
     case DuplicateKey:
-        return QStringLiteral(
-            "The record was not saved: another record already has the same key.");
+        return QStringLiteral("The record was not saved: another record already has the same key.");
     case FileNotFound:
         return QStringLiteral("The database file cannot be found.");
     case KeyFieldNull:
-        return QStringLiteral(
-            "The record was not saved: a field of the primary key is empty.");
+        return QStringLiteral("The record was not saved: a field of the primary key is empty.");
     case TextTooLong:
         return QStringLiteral("The record was not saved: a text is too long for its field.");
     case DiskFull:

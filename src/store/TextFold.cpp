@@ -130,10 +130,9 @@ int compareFolded(const QString& a, const QString& b)
 {
     const QByteArray x = a.toUtf8();
     const QByteArray y = b.toUtf8();
-    return compareFolded(reinterpret_cast<const unsigned char*>(x.constData()),
-                         static_cast<std::size_t>(x.size()),
-                         reinterpret_cast<const unsigned char*>(y.constData()),
-                         static_cast<std::size_t>(y.size()));
+    return compareFolded(
+        reinterpret_cast<const unsigned char*>(x.constData()), static_cast<std::size_t>(x.size()),
+        reinterpret_cast<const unsigned char*>(y.constData()), static_cast<std::size_t>(y.size()));
 }
 
 qsizetype codePointCount(QStringView text)

@@ -37,9 +37,11 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_int(context, 0);
         return;
     }
-    if (const auto* compiled = static_cast<const LikePattern*>(sqlite3_value_pointer(argv[1], "kf_pattern"))) {
+    if (const auto* compiled =
+            static_cast<const LikePattern*>(sqlite3_value_pointer(argv[1], "kf_pattern"))) {
         const unsigned char* text = sqlite3_value_text(argv[0]);
-        sqlite3_result_int(context, compiled->matchesUtf8(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
+        sqlite3_result_int(context, compiled->matchesUtf8(text, static_cast<std::size_t>(
+                                                                    sqlite3_value_bytes(argv[0]))));
         return;
     }
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -57,9 +59,8 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
         if (!pattern) {
             LikePattern once(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
             const unsigned char* text = sqlite3_value_text(argv[0]);
-            sqlite3_result_int(
-                context,
-                once.matchesUtf8(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
+            sqlite3_result_int(context, once.matchesUtf8(text, static_cast<std::size_t>(
+                                                                   sqlite3_value_bytes(argv[0]))));
             return;
         }
     }

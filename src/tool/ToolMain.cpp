@@ -228,7 +228,8 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
             const ImportSummary summary = importContacts(*db, a.files, options, progress);
             messages.clearBar();
             if (summary.cancelled) {
-                messages.error(QStringLiteral("interrupted: nothing was imported, the book is as it was"));
+                messages.error(
+                    QStringLiteral("interrupted: nothing was imported, the book is as it was"));
                 return 2;
             }
             for (const ExchangeProblem& w : summary.warnings)
@@ -250,12 +251,14 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
         } else {
             QSaveFile file(a.output);
             if (!file.open(QIODevice::WriteOnly))
-                throw ExchangeError(QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString()));
+                throw ExchangeError(
+                    QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString()));
             written = exportContacts(*db, &file, format, progress);
             if (stopRequested) {
                 file.cancelWriting();
             } else if (!file.commit()) {
-                throw ExchangeError(QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString()));
+                throw ExchangeError(
+                    QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString()));
             }
         }
         messages.clearBar();

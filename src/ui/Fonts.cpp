@@ -37,8 +37,9 @@ QStringList firstInstalled(const QStringList& families)
 QFont msSansSerif(double pointSize, bool bold)
 {
     QFont f;
-    f.setFamilies(firstInstalled({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                                  QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}));
+    f.setFamilies(
+        firstInstalled({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                        QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}));
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     f.setItalic(false);

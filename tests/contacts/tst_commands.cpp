@@ -6,8 +6,8 @@
 #include "store/Database.h"
 #include "store/RecordSet.h"
 #include "store/StoreError.h"
-#include "support/ContactWindowFixture.h"
 #include "support/BookFiles.h"
+#include "support/ContactWindowFixture.h"
 #include "support/Utf8.h"
 
 #include <QApplication>
@@ -142,7 +142,8 @@ void TestCommands::updateWritesOnlyChangedFields()
     }
     auto raw = [&] {
         auto db = Database::open(m_fx.databasePath());
-        Statement st(db->handle(), s("SELECT typeof(Zip), hex(Zip), hex(MI), hex(Comments) FROM Person"));
+        Statement st(db->handle(),
+                     s("SELECT typeof(Zip), hex(Zip), hex(MI), hex(Comments) FROM Person"));
         QStringList row;
         if (st.step()) {
             for (int i = 0; i < 4; ++i)

@@ -85,15 +85,16 @@ void TestContactTransfer::menuItemsAtTheEndOfTools()
     QStringList texts;
     for (const QAction* a : tools->actions())
         texts << (a->isSeparator() ? s("-") : a->text());
-    QCOMPARE(texts, (QStringList{s("Dialer Setup"), s("Dial Phone Number"), s("-"),
-                                 s("Compact Database"), s("Repair Database"), s("-"),
-                                 s("Import Contacts..."), s("Export Contacts..."),
-                                 s("Synchronize Contacts...")}));
+    QCOMPARE(texts,
+             (QStringList{s("Dialer Setup"), s("Dial Phone Number"), s("-"), s("Compact Database"),
+                          s("Repair Database"), s("-"), s("Import Contacts..."),
+                          s("Export Contacts..."), s("Synchronize Contacts...")}));
 }
 
 void TestContactTransfer::importFromTheMenu()
 {
-    ContactTransfer* t = open({person(s("Ash")), person(s("Card"), s("First0"), s("905"), s("Oakville"))});
+    ContactTransfer* t =
+        open({person(s("Ash")), person(s("Card"), s("First0"), s("905"), s("Oakville"))});
     QVERIFY(t);
     QVERIFY(writeFileBytes(file("in.vcf"), cards(3)));
     t->chooseImportFiles = [&] { return QStringList{file("in.vcf")}; };
@@ -101,8 +102,10 @@ void TestContactTransfer::importFromTheMenu()
 
     QCOMPARE(m_fixture.messages.texts().size(), 1);
     const QString summary = m_fixture.messages.texts().front();
-    QVERIFY2(summary.startsWith(s("Import Contacts: 2 added, 0 updated, 1 skipped.")), qPrintable(summary));
-    QVERIFY2(summary.contains(s("Not imported:\nline 1: First0 Card: a contact with the same")), qPrintable(summary));
+    QVERIFY2(summary.startsWith(s("Import Contacts: 2 added, 0 updated, 1 skipped.")),
+             qPrintable(summary));
+    QVERIFY2(summary.contains(s("Not imported:\nline 1: First0 Card: a contact with the same")),
+             qPrintable(summary));
     QCOMPARE(storedCount(m_fixture.databasePath()), 4);
     // The record set was read again: the new contacts are there to move to.
     QCOMPARE(m_fixture.window->Data1->recordset()->recordCount(), 4);
@@ -122,7 +125,8 @@ void TestContactTransfer::exportFromTheMenu()
     QVERIFY(t);
     t->chooseExportFile = [&] { return file("out.csv"); };
     item("mnuToolsExport")->trigger();
-    QCOMPARE(m_fixture.messages.texts(), QStringList{s("Exported 2 contacts to ") + file("out.csv") + s(".")});
+    QCOMPARE(m_fixture.messages.texts(),
+             QStringList{s("Exported 2 contacts to ") + file("out.csv") + s(".")});
     const QByteArray csv = fileBytes(file("out.csv"));
     QVERIFY(csv.startsWith("FName,MI,LName,"));
     QVERIFY(csv.contains("Ann,,Ash,") && csv.contains("Bo,,Birch,"));
@@ -143,7 +147,8 @@ void TestContactTransfer::cancelLeavesTheBook()
     };
     t->importFiles({file("big.vcf")});
     QCOMPARE(steps, 3);
-    QCOMPARE(m_fixture.messages.texts(), QStringList{s("The import was cancelled: the contact book is as it was.")});
+    QCOMPARE(m_fixture.messages.texts(),
+             QStringList{s("The import was cancelled: the contact book is as it was.")});
     QCOMPARE(fileBytes(m_fixture.databasePath()), before);
 
     // Export: Cancel leaves no file.
@@ -156,7 +161,8 @@ void TestContactTransfer::cancelLeavesTheBook()
     t->importFiles({file("big.vcf")}); // now with no Cancel: 20,000 to export
     t->onProgress = [&](QProgressDialog& dialog) { dialog.cancel(); };
     t->exportTo(file("out.vcf"));
-    QCOMPARE(m_fixture.messages.texts().back(), s("The export was cancelled: no file was written."));
+    QCOMPARE(m_fixture.messages.texts().back(),
+             s("The export was cancelled: no file was written."));
     QVERIFY(!QFile::exists(file("out.vcf")));
 }
 
@@ -165,7 +171,8 @@ void TestContactTransfer::dropOnTheWindow()
     QVERIFY(open({person(s("Ash"))}));
     QVERIFY(writeFileBytes(file("dropped.vcf"), cards(2, "Dropped")));
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(file("dropped.vcf")), QUrl::fromLocalFile(file("notes.txt"))});
+    mime.setUrls(
+        {QUrl::fromLocalFile(file("dropped.vcf")), QUrl::fromLocalFile(file("notes.txt"))});
     mime.setText(file("dropped.vcf"));
     auto* slot = qobject_cast<QLineEdit*>(m_fixture.window->txtFields[3]);
     const QString text = slot->text();
@@ -197,7 +204,8 @@ void TestContactTransfer::unsavedEditsComeFirst()
     m_fixture.typeIntoSlot(3, s("1 New Street"));
     QVERIFY(writeFileBytes(file("in.vcf"), cards(1)));
     t->importFiles({file("in.vcf")});
-    QVERIFY2(m_fixture.messages.texts().value(0).contains(s("not saved")), qPrintable(m_fixture.shownTexts()));
+    QVERIFY2(m_fixture.messages.texts().value(0).contains(s("not saved")),
+             qPrintable(m_fixture.shownTexts()));
     QCOMPARE(storedCount(m_fixture.databasePath()), 1);
     QCOMPARE(m_fixture.window->slotText(3), s("1 New Street"));
 }

@@ -1,26 +1,26 @@
 // The contact window driven as a user would: its layout, focus colours, keys, typing limits,
 // the data control's arrows and what each move leaves in the file and the shared state.
 
-#include "contacts/DataControl.h"
-#include "contacts/frmKinfile.h"
 #include "common/AppState.h"
 #include "common/Environment.h"
+#include "contacts/DataControl.h"
+#include "contacts/frmKinfile.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "support/BookFiles.h"
+#include "support/MenuItems.h"
+#include "support/PersonFields.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
-#include "support/MenuItems.h"
 #include "support/TestEnvironment.h"
-#include "support/BookFiles.h"
-#include "support/PersonFields.h"
 #include "support/Utf8.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -814,7 +814,8 @@ void TestFrmKinfile::closingKeepsRefusedEdits()
     QVERIFY(w->isVisible());
     QCOMPARE(m_messages.shown().size(), 1);
     QCOMPARE(m_messages.shown().at(0).style, MessageStyle::Critical);
-    QVERIFY2(m_messages.texts().at(0).contains(s("not saved")), qPrintable(m_messages.texts().at(0)));
+    QVERIFY2(m_messages.texts().at(0).contains(s("not saved")),
+             qPrintable(m_messages.texts().at(0)));
     QCOMPARE(w->slotText(2), s("Birch"));
     QVERIFY(w->Data1->isOpen());
     QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "LName"), QVariant(s("Ash")));
@@ -892,7 +893,8 @@ void TestFrmKinfile::enterInCommentsLeavesNoCaret()
     const int flash = std::max(200, QApplication::cursorFlashTime());
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(flash / 4);
-        QVERIFY2(comments->viewport()->grab().toImage() == first, "Comments is still drawing a caret");
+        QVERIFY2(comments->viewport()->grab().toImage() == first,
+                 "Comments is still drawing a caret");
     }
 }
 

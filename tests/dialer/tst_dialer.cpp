@@ -2,19 +2,19 @@
 // far end. The tests check the exact bytes that reach the modem, the line the port set up,
 // what the modem's answer makes of Modem Messages, and the numbers offered and dialed.
 
+#include "common/AppState.h"
+#include "common/Environment.h"
 #include "dialer/ModemAnswer.h"
 #include "dialer/SerialPort.h"
 #include "dialer/SerialPortFactory.h"
 #include "dialer/ThreeStateCheckBox.h"
 #include "dialer/frmDialSet.h"
 #include "dialer/frmDialer.h"
-#include "common/AppState.h"
-#include "common/Environment.h"
 #include "shell/Shell.h"
 #include "support/FakeModem.h"
+#include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
-#include "support/MenuItems.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -431,10 +431,12 @@ void tst_Dialer::portFailures_data()
         << QStringList{QStringLiteral("\"fast\""), QStringLiteral("Dialer Setup")};
     QTest::newRow("speed of a million digits")
         << QStringLiteral("1") << QString(1000000, u'9') << QString()
-        << QStringList{QStringLiteral("\"99999999999999999999999999999999\u2026\""), QStringLiteral("Dialer Setup")};
+        << QStringList{QStringLiteral("\"99999999999999999999999999999999\u2026\""),
+                       QStringLiteral("Dialer Setup")};
     QTest::newRow("port of a million digits")
         << QString(1000000, u'1') << QStringLiteral("300") << QString()
-        << QStringList{QStringLiteral("\"11111111111111111111111111111111\u2026\""), QStringLiteral("Dialer Setup")};
+        << QStringList{QStringLiteral("\"11111111111111111111111111111111\u2026\""),
+                       QStringLiteral("Dialer Setup")};
 }
 
 void tst_Dialer::portFailures()

@@ -1,9 +1,9 @@
 // The dialer setup window driven as a user would, over a settings file of its own: what it
 // shows from the stored entries, and what OK, Cancel and the close box leave in the store.
 
-#include "dialer/frmDialSet.h"
 #include "common/AppState.h"
 #include "common/Environment.h"
+#include "dialer/frmDialSet.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnvironment.h"
 
@@ -258,8 +258,10 @@ void tst_DialSet::longStoredEntries()
         QVERIFY2(text.size() < 300, qPrintable(text.left(300)));
         QVERIFY(text.contains(QStringLiteral("not valid")));
     }
-    QVERIFY(m_messages.texts()[0].contains(QStringLiteral("\"22222222222222222222222222222222\u2026\"")));
-    QVERIFY(m_messages.texts()[1].contains(QStringLiteral("\"99999999999999999999999999999999\u2026\"")));
+    QVERIFY(m_messages.texts()[0].contains(
+        QStringLiteral("\"22222222222222222222222222222222\u2026\"")));
+    QVERIFY(m_messages.texts()[1].contains(
+        QStringLiteral("\"99999999999999999999999999999999\u2026\"")));
     QCOMPARE(m_messages.shown()[1].owner, w);
     QVERIFY(w->optPort[0]->isChecked());
     QCOMPARE(w->cboBPS->currentText(), QStringLiteral("300"));

@@ -55,12 +55,14 @@ void TestCsv::reads_data()
     QTest::newRow("quotes, commas, line breaks")
         << QByteArray("\"x, \"\"y\"\"\",\"two\r\nlines\",z\nnext\n")
         << "1:x, \"y\"|two\r\nlines|z\n3:next";
-    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFName,Zip\n1,2\n") << "1:Name|Zip\n2:1|2";
+    QTest::newRow("byte order mark")
+        << QByteArray("\xEF\xBB\xBFName,Zip\n1,2\n") << "1:Name|Zip\n2:1|2";
     QTest::newRow("semicolons") << QByteArray("a;b;\"c;d\"\n1;2;3\n") << "1:a|b|c;d\n2:1|2|3";
     QTest::newRow("tabs") << QByteArray("a\tb\n1\t2,5\n") << "1:a|b\n2:1|2,5";
     QTest::newRow("blank lines passed over") << QByteArray("a\n\n\nb\n") << "1:a\n4:b";
     QTest::newRow("quote inside a plain field stays") << QByteArray("ab\"c,d\n") << "1:ab\"c|d";
-    QTest::newRow("unclosed quote ends at the end") << QByteArray("a,\"open\nstill") << "1:a|open\nstill";
+    QTest::newRow("unclosed quote ends at the end")
+        << QByteArray("a,\"open\nstill") << "1:a|open\nstill";
 }
 
 void TestCsv::reads()
@@ -73,12 +75,11 @@ void TestCsv::reads()
 void TestCsv::writesWhatItReads()
 {
     ContactFields c;
-    const QStringList texts = {QStringLiteral("plain"),      QStringLiteral("with, comma"),
-                               QStringLiteral("\"quoted\""), QStringLiteral("two\nlines"),
-                               QStringLiteral(" padded "),  QString(),
-                               QStringLiteral("semi;colon"), QStringLiteral("é 🙂"),
-                               QStringLiteral("cr\r\nlf"),   QStringLiteral("tab\t"),
-                               QStringLiteral("x"),          QStringLiteral("")};
+    const QStringList texts = {
+        QStringLiteral("plain"),      QStringLiteral("with, comma"), QStringLiteral("\"quoted\""),
+        QStringLiteral("two\nlines"), QStringLiteral(" padded "),    QString(),
+        QStringLiteral("semi;colon"), QStringLiteral("é 🙂"),     QStringLiteral("cr\r\nlf"),
+        QStringLiteral("tab\t"),      QStringLiteral("x"),           QStringLiteral("")};
     for (int i = 0; i < FieldCount; ++i)
         c.values[std::size_t(i)] = texts[i];
     c.values[5].reset(); // Null
@@ -90,13 +91,15 @@ void TestCsv::writesWhatItReads()
     const QString records = readAll(out);
     QCOMPARE(records.section(QLatin1Char('\n'), 1).section(QLatin1Char(':'), 1),
              expected.join(QLatin1Char('|')));
-    QVERIFY(out.startsWith("FName,MI,LName,Address,City,State,Zip,Email,AC,DPhone,VPhone,Comments\r\n"));
+    QVERIFY(out.startsWith(
+        "FName,MI,LName,Address,City,State,Zip,Email,AC,DPhone,VPhone,Comments\r\n"));
 }
 
 void TestCsv::notUtf8IsNamed()
 {
     QList<ExchangeProblem> warnings;
-    QCOMPARE(readAll("Name\nok\nCaf\xe9\nna\xefve\n", &warnings), QStringLiteral("1:Name\n2:ok\n3:Café\n4:naïve"));
+    QCOMPARE(readAll("Name\nok\nCaf\xe9\nna\xefve\n", &warnings),
+             QStringLiteral("1:Name\n2:ok\n3:Café\n4:naïve"));
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(warnings[0].line, 3);
     QVERIFY(warnings[0].reason.contains(QStringLiteral("not valid UTF-8")));

@@ -2,10 +2,10 @@
 // write a contact book in the program's own text order, and the program then opens, moves
 // through and finds in what they wrote.
 
-#include "support/ExchangeTools.h"
-#include "support/TempProgramDir.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"
+#include "support/ExchangeTools.h"
+#include "support/TempProgramDir.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -75,15 +75,18 @@ void TestSqliteExtension::initTestCase()
     QVERIFY(QFileInfo::exists(extensionPath() + QStringLiteral(".so")));
     m_book = m_dir.databasePath();
     createContactBook(m_book);
-    addContacts(m_book, {person("Ann", "smith", "Toronto"), person("Émile", "Zola", "Paris"),
-                         person("Ólafur", "Arnalds", "Reykjavík"), person("Bob", "ÉCLAIR", "Lyon")});
+    addContacts(m_book,
+                {person("Ann", "smith", "Toronto"), person("Émile", "Zola", "Paris"),
+                 person("Ólafur", "Arnalds", "Reykjavík"), person("Bob", "ÉCLAIR", "Lyon")});
 }
 
 void TestSqliteExtension::shellReadsSortsAndWrites()
 {
     // Without the extension every statement on the book fails.
-    const ShellRun bare = sqliteShell(m_book, QStringLiteral("SELECT count(*) FROM Person ORDER BY LName;"), false);
-    QVERIFY2(bare.err.contains(QStringLiteral("no such collation sequence: kf_nocase")), qPrintable(bare.err));
+    const ShellRun bare =
+        sqliteShell(m_book, QStringLiteral("SELECT count(*) FROM Person ORDER BY LName;"), false);
+    QVERIFY2(bare.err.contains(QStringLiteral("no such collation sequence: kf_nocase")),
+             qPrintable(bare.err));
 
     // The program's order: letter case and accents do not separate letters.
     ShellRun r = sqliteShell(m_book, QStringLiteral("SELECT LName FROM Person ORDER BY LName;"));
@@ -98,13 +101,15 @@ void TestSqliteExtension::shellReadsSortsAndWrites()
                                            "VALUES ('ANN', 'SMITH', ' ', 'TORONTO');"));
     QVERIFY2(r.err.contains(QStringLiteral("UNIQUE constraint failed")), qPrintable(r.err));
 
-    r = sqliteShell(m_book,
-                    QStringLiteral("BEGIN; INSERT INTO Person (FName, LName, AC, City, Email) "
-                                   "VALUES ('Cleo', 'Ämmälä', '905', 'Oulu', 'c@x.fi'); "
-                                   "INSERT INTO Person (FName, LName, AC, City) VALUES ('Del', 'Brown', ' ', 'X'); "
-                                   "DELETE FROM Person WHERE LName = 'ZOLA'; "
-                                   "UPDATE Person SET Zip = '12345' WHERE kf_like(LName, 'arn*'); COMMIT; "
-                                   "PRAGMA integrity_check;"));
+    r = sqliteShell(
+        m_book,
+        QStringLiteral(
+            "BEGIN; INSERT INTO Person (FName, LName, AC, City, Email) "
+            "VALUES ('Cleo', 'Ämmälä', '905', 'Oulu', 'c@x.fi'); "
+            "INSERT INTO Person (FName, LName, AC, City) VALUES ('Del', 'Brown', ' ', 'X'); "
+            "DELETE FROM Person WHERE LName = 'ZOLA'; "
+            "UPDATE Person SET Zip = '12345' WHERE kf_like(LName, 'arn*'); COMMIT; "
+            "PRAGMA integrity_check;"));
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QStringLiteral("ok"));
 }
@@ -123,7 +128,8 @@ void TestSqliteExtension::programOpensWhatTheShellWrote()
                                  QStringLiteral("smith")}));
     rs.findFirst(QStringLiteral("LName Like 'ämm*'"));
     QVERIFY(!rs.noMatch());
-    QCOMPARE(rs.values()[rs.fieldIndex(QStringLiteral("Email"))].toString(), QStringLiteral("c@x.fi"));
+    QCOMPARE(rs.values()[rs.fieldIndex(QStringLiteral("Email"))].toString(),
+             QStringLiteral("c@x.fi"));
     QCOMPARE(rs.absolutePosition(), 0);
     rs.findFirst(QStringLiteral("Zip Like '123*'"));
     QCOMPARE(rs.values()[last].toString(), QStringLiteral("Arnalds"));
@@ -141,10 +147,12 @@ db.enable_load_extension(False)
 db.execute("INSERT INTO Person (FName, LName, AC, City) VALUES ('Py', 'Thon', ' ', 'Amsterdam')")
 db.commit()
 print(",".join(r[0] for r in db.execute("SELECT LName FROM Person WHERE kf_like(LName, '*o*') ORDER BY LName")))
-)py"), m_book, extensionPath()});
+)py"),
+                                  m_book, extensionPath()});
     QVERIFY(python.waitForFinished(60000));
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("Brown,Thon"));
+    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+             QStringLiteral("Brown,Thon"));
     auto db = Database::open(m_book);
     RecordSet rs(*db, QStringLiteral("Person"));
     QCOMPARE(rs.recordCount(), 6);

@@ -15,8 +15,9 @@
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
 #include <sqlite3.h>
+
+#include <csignal>
 
 using namespace kinfile;
 using namespace kinfile::test;
@@ -66,8 +67,8 @@ QList<ContactFields> hardContacts()
     return {
         contact({"John", "Q", "Public", "12 Main St", "Toronto", "ON", "M5V 2T6",
                  "john@example.com", "905", "555-9876", "555-1234", "Likes tea."}),
-        contact({"Jo, \"Jr\"", "R", "O'Neil; Smith", "1\\2 Rd: back", "St. John's", "NL",
-                 "A1B 2C3", "a,b;c@x.y", "709", nullptr, "555-0000",
+        contact({"Jo, \"Jr\"", "R", "O'Neil; Smith", "1\\2 Rd: back", "St. John's", "NL", "A1B 2C3",
+                 "a,b;c@x.y", "709", nullptr, "555-0000",
                  "Quotes \" commas , semicolons ; colons : backslashes \\ tabs \t and\nline\n"
                  "breaks\r\nand a carriage return"}),
         contact({"太郎", "ж", "山田", "東京都千代田区", "東京", nullptr, nullptr, "taro@例え.jp",
@@ -140,23 +141,24 @@ void TestTool::foreignCsvColumns()
           "Address 1 - Postal Code,Address 1 - Country,Group Membership\n"
           "Bo Ek,Bo,,Ek,Bobby,* Work,bo@work.example,Mobile,+1 416 555 0144,Work Fax,"
           "416-555-0145,Home,\"1 Elm\nToronto\",1 Elm,Toronto,ON,M4M 1A1,Canada,* myContacts\n");
-    const ToolRun r = runKinfileTool(
-        {QStringLiteral("--book"), book, QStringLiteral("import"), outlook, google});
+    const ToolRun r =
+        runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"), outlook, google});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains(QStringLiteral("2 added, 0 updated, 0 skipped; columns kept in "
                                            "Comments: Gender, Nickname, Group Membership.")),
              qPrintable(r.err));
     const QList<ContactFields> rows = contactsInBook(book);
-    QCOMPARE(describe(rows),
-             describe({contact({"Bo", nullptr, "Ek", "1 Elm", "Toronto", "ON", "M4M 1A1",
-                                "bo@work.example", "416", "555-0145", "555-0144",
-                                "Country: Canada\nNickname: Bobby\nGroup Membership: * myContacts"}),
-                       contact({"Ann", "M", "Lee", "12 King St, Apt 3", "Hamilton", "ON", "L8P 4R5",
-                                "ann@example.com", "905", "555-0103", "555-0101",
-                                "Likes \"jazz\"\nand tea\nMiddle name: Marie\nName prefix: Dr.\n"
-                                "Country: Canada\nE-mail: ann2@example.com\n"
-                                "Phone (home): 905-555-0102\nOrganization: Acme\nTitle: Engineer\n"
-                                "Birthday: 1980-05-06\nGender: Unspecified"})}));
+    QCOMPARE(
+        describe(rows),
+        describe({contact({"Bo", nullptr, "Ek", "1 Elm", "Toronto", "ON", "M4M 1A1",
+                           "bo@work.example", "416", "555-0145", "555-0144",
+                           "Country: Canada\nNickname: Bobby\nGroup Membership: * myContacts"}),
+                  contact({"Ann", "M", "Lee", "12 King St, Apt 3", "Hamilton", "ON", "L8P 4R5",
+                           "ann@example.com", "905", "555-0103", "555-0101",
+                           "Likes \"jazz\"\nand tea\nMiddle name: Marie\nName prefix: Dr.\n"
+                           "Country: Canada\nE-mail: ann2@example.com\n"
+                           "Phone (home): 905-555-0102\nOrganization: Acme\nTitle: Engineer\n"
+                           "Birthday: 1980-05-06\nGender: Unspecified"})}));
 }
 
 void TestTool::exitStatus_data()
@@ -182,11 +184,10 @@ void TestTool::exitStatus_data()
     QTest::newRow("card without a name")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:x@y.z\r\nEND:VCARD\r\n") << QStringList()
         << 1 << "line 1: the card has no name" << 1;
-    QTest::newRow("binary junk") << QByteArray("\x01\x02\xff\xfe junk\x00\x10", 12)
-                                 << QStringList() << 2 << "neither a vCard nor a CSV file" << 1;
+    QTest::newRow("binary junk") << QByteArray("\x01\x02\xff\xfe junk\x00\x10", 12) << QStringList()
+                                 << 2 << "neither a vCard nor a CSV file" << 1;
     QTest::newRow("a file that is not there")
-        << QByteArray() << QStringList{QStringLiteral("missing.vcf")} << 2 << "cannot be read"
-        << 1;
+        << QByteArray() << QStringList{QStringLiteral("missing.vcf")} << 2 << "cannot be read" << 1;
     QTest::newRow("no file") << QByteArray() << QStringList() << 2
                              << "import needs at least one file" << 1;
     QTest::newRow("unknown option") << QByteArray() << QStringList{QStringLiteral("--frobnicate")}
@@ -228,8 +229,8 @@ void TestTool::updateReplacesTheSameKey()
                                 " ", nullptr, nullptr, nullptr})});
     const QString in = dir.file(QStringLiteral("in.vcf"));
     write(in, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:SMITH;ann\r\nEMAIL:new@x.y\r\nEND:VCARD\r\n");
-    const ToolRun r = runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"),
-                                      QStringLiteral("--update"), in});
+    const ToolRun r = runKinfileTool(
+        {QStringLiteral("--book"), book, QStringLiteral("import"), QStringLiteral("--update"), in});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains(QStringLiteral("0 added, 1 updated, 0 skipped")), qPrintable(r.err));
     const QList<ContactFields> rows = contactsInBook(book);
@@ -241,16 +242,19 @@ void TestTool::updateReplacesTheSameKey()
     sqlite3* other = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(book).constData(), &other), SQLITE_OK);
     QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const ToolRun locked = runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"), in});
+    const ToolRun locked =
+        runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"), in});
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     QCOMPARE(locked.exitCode, 2);
-    QVERIFY2(locked.err.contains(QStringLiteral("lock"), Qt::CaseInsensitive), qPrintable(locked.err));
+    QVERIFY2(locked.err.contains(QStringLiteral("lock"), Qt::CaseInsensitive),
+             qPrintable(locked.err));
 
     // A file that is not a contact book.
     const QString notBook = dir.file(QStringLiteral("notes.txt"));
     write(notBook, "just some text\n");
-    const ToolRun wrong = runKinfileTool({QStringLiteral("--book"), notBook, QStringLiteral("import"), in});
+    const ToolRun wrong =
+        runKinfileTool({QStringLiteral("--book"), notBook, QStringLiteral("import"), in});
     QCOMPARE(wrong.exitCode, 2);
     QCOMPARE(fileBytes(notBook), QByteArray("just some text\n"));
 }
@@ -270,17 +274,20 @@ void TestTool::roundTrip()
     createContactBook(first);
     addContacts(first, hardContacts());
     const QString file = dir.file(QStringLiteral("export.") + format);
-    const ToolRun out = runKinfileTool({QStringLiteral("--book"), first, QStringLiteral("export"),
-                                        QStringLiteral("--format"), format, QStringLiteral("--output"), file});
+    const ToolRun out =
+        runKinfileTool({QStringLiteral("--book"), first, QStringLiteral("export"),
+                        QStringLiteral("--format"), format, QStringLiteral("--output"), file});
     QCOMPARE(out.exitCode, 0);
     QVERIFY(out.err.contains(QStringLiteral("Exported: 7 contacts.")));
     // Standard output carries the same bytes.
-    const ToolRun toStdout = runKinfileTool({QStringLiteral("--book"), first, QStringLiteral("export"),
-                                             QStringLiteral("--format"), format});
+    const ToolRun toStdout =
+        runKinfileTool({QStringLiteral("--book"), first, QStringLiteral("export"),
+                        QStringLiteral("--format"), format});
     QCOMPARE(toStdout.out, fileBytes(file));
 
     const QString second = dir.file(QStringLiteral("second.mdb"));
-    const ToolRun in = runKinfileTool({QStringLiteral("--book"), second, QStringLiteral("import"), file});
+    const ToolRun in =
+        runKinfileTool({QStringLiteral("--book"), second, QStringLiteral("import"), file});
     QCOMPARE(in.exitCode, 0);
     QVERIFY2(in.err.contains(QStringLiteral("7 added")), qPrintable(in.err));
     const QList<ContactFields> a = contactsInBook(first);
@@ -313,7 +320,8 @@ for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
                   'email': c.email.value if hasattr(c, 'email') else None,
                   'note': c.note.value if hasattr(c, 'note') else None})
 print(json.dumps(cards))
-)"), file});
+)"),
+                                  file});
     QVERIFY(python.waitForFinished(60000));
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
     const QJsonArray cards = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
@@ -352,16 +360,18 @@ for i, (family, given, email, tel, note) in enumerate([
     c.add('note').value = note
     a = c.add('adr'); a.value = vobject.vcard.Address(street='Storgatan 1', city='Malmö', region='', code='211 22', country='Sverige')
     out.write(c.serialize())
-)"), file});
+)"),
+                                  file});
     QVERIFY(python.waitForFinished(60000));
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
     const QString book = dir.file(QStringLiteral("book.mdb"));
-    const ToolRun r = runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"), file});
+    const ToolRun r =
+        runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"), file});
     QCOMPARE(r.exitCode, 0);
     const QList<ContactFields> rows = contactsInBook(book);
     QCOMPARE(describe(rows),
-             describe({contact({"Văn An", nullptr, "Nguyễn", "Storgatan 1", "Malmö", nullptr, "211 22",
-                                "an@example.vn", "416", nullptr, "555-0199",
+             describe({contact({"Văn An", nullptr, "Nguyễn", "Storgatan 1", "Malmö", nullptr,
+                                "211 22", "an@example.vn", "416", nullptr, "555-0199",
                                 (QByteArray(300, 'A') + "\nCountry: Sverige").constData()}),
                        contact({"Åsa", nullptr, "Öberg", "Storgatan 1", "Malmö", nullptr, "211 22",
                                 "asa@example.se", "905", nullptr, "555-0142",
@@ -390,8 +400,9 @@ void TestTool::interruptedImportLeavesTheBook()
         QVERIFY(f.open(QIODevice::WriteOnly));
         QByteArray chunk;
         for (int i = 0; i < 100000; ++i) {
-            ContactFields c = contact({"First", nullptr, "Last", "1 Main St", "Toronto", "ON", nullptr,
-                                       "x@example.com", "905", nullptr, "555-1234", "Note"});
+            ContactFields c =
+                contact({"First", nullptr, "Last", "1 Main St", "Toronto", "ON", nullptr,
+                         "x@example.com", "905", nullptr, "555-1234", "Note"});
             c[Field::FName] = QStringLiteral("First%1").arg(i);
             appendVCard(chunk, cardFromContact(c));
             if (chunk.size() > (1 << 20)) {
@@ -415,7 +426,8 @@ void TestTool::interruptedImportLeavesTheBook()
     QVERIFY(tool.waitForFinished(60000));
     if (signal == SIGINT) {
         QCOMPARE(tool.exitCode(), 2);
-        QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("interrupted")));
+        QVERIFY(
+            QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("interrupted")));
         QCOMPARE(fileBytes(book), beforeBytes);
     }
     QCOMPARE(bookRowTexts(book), before);

@@ -76,8 +76,7 @@ QString describe(const ContactFields& c)
     return parts.join(QStringLiteral(", "));
 }
 
-#define COMPARE_FIELDS(actual, expected)                                                           \
-    QCOMPARE(describe(actual), describe(expected))
+#define COMPARE_FIELDS(actual, expected) QCOMPARE(describe(actual), describe(expected))
 
 } // namespace
 
@@ -117,14 +116,14 @@ void TestVCard::wildCardsMap_data()
         << 1;
     QTest::newRow("2.1 seven digits, no area code")
         << corpus("phone-21.vcf") << 1
-        << contact({"Ann", nullptr, "Smith", nullptr, " ", nullptr, nullptr, nullptr, " ",
-                    nullptr, "555-1234", nullptr})
+        << contact({"Ann", nullptr, "Smith", nullptr, " ", nullptr, nullptr, nullptr, " ", nullptr,
+                    "555-1234", nullptr})
         << 0;
-    QTest::newRow("2.1 Latin-1")
-        << corpus("latin1-21.vcf") << 0
-        << contact({"José", nullptr, "Peña", nullptr, " ", nullptr, nullptr, nullptr, " ", nullptr,
-                    nullptr, "Organization: Café Niño\nTitle: Owner"})
-        << 0;
+    QTest::newRow("2.1 Latin-1") << corpus("latin1-21.vcf") << 0
+                                 << contact({"José", nullptr, "Peña", nullptr, " ", nullptr,
+                                             nullptr, nullptr, " ", nullptr, nullptr,
+                                             "Organization: Café Niño\nTitle: Owner"})
+                                 << 0;
     QTest::newRow("3.0 grouped, labels, preferences")
         << corpus("grouped-30.vcf") << 0
         << contact({"John", "Q", "Appleseed", "1 Infinite Loop, Suite 5", "Cupertino", "CA",
@@ -176,24 +175,34 @@ void TestVCard::lineRules_data()
     QTest::addColumn<QString>("property");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("fold with space") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:ab\r\n cd\r\nEND:VCARD\r\n")
-                                     << "NOTE" << "abcd";
-    QTest::newRow("fold with tab, LF only") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nNOTE:ab\n\tcd\nEND:VCARD\n")
-                                            << "NOTE" << "abcd";
+    QTest::newRow("fold with space")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:ab\r\n cd\r\nEND:VCARD\r\n") << "NOTE"
+        << "abcd";
+    QTest::newRow("fold with tab, LF only")
+        << QByteArray("BEGIN:VCARD\nVERSION:3.0\nNOTE:ab\n\tcd\nEND:VCARD\n") << "NOTE"
+        << "abcd";
     QTest::newRow("2.1 fold keeps the blank")
         << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE:ab\r\n cd\r\nEND:VCARD\r\n") << "NOTE"
         << "ab cd";
-    QTest::newRow("escapes") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:a\\,b\\;c\\\\d\\ne\\Nf\\:g\\x\r\nEND:VCARD\r\n")
-                             << "NOTE" << "a,b;c\\d\ne\nf:g\\x";
+    QTest::newRow("escapes")
+        << QByteArray(
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:a\\,b\\;c\\\\d\\ne\\Nf\\:g\\x\r\nEND:VCARD\r\n")
+        << "NOTE"
+        << "a,b;c\\d\ne\nf:g\\x";
     QTest::newRow("quoted colon in a parameter")
-        << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nNOTE;ALTID=\"a:b\";X-P=^'q^':hello\r\nEND:VCARD\r\n")
-        << "NOTE" << "hello";
+        << QByteArray(
+               "BEGIN:VCARD\r\nVERSION:4.0\r\nNOTE;ALTID=\"a:b\";X-P=^'q^':hello\r\nEND:VCARD\r\n")
+        << "NOTE"
+        << "hello";
     QTest::newRow("quoted-printable soft break, no CHARSET")
-        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;QUOTED-PRINTABLE:caf=C3=A9 =\r\nau lait=0A!\r\nEND:VCARD\r\n")
-        << "NOTE" << "café au lait\n!";
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;QUOTED-PRINTABLE:caf=C3=A9 =\r\nau "
+                      "lait=0A!\r\nEND:VCARD\r\n")
+        << "NOTE"
+        << "café au lait\n!";
     QTest::newRow("group and lower case")
         << QByteArray("begin:vcard\r\nversion:3.0\r\nitem7.note;type=x:grouped\r\nend:vcard\r\n")
-        << "NOTE" << "grouped";
+        << "NOTE"
+        << "grouped";
     QTest::newRow("invalid UTF-8 read as Latin-1")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:caf\xe9\r\nEND:VCARD\r\n") << "NOTE"
         << "café";
@@ -277,15 +286,33 @@ void TestVCard::phoneNumbers_data()
     QTest::addColumn<QString>("areaCode");
     QTest::addColumn<QString>("number");
 
-    QTest::newRow("parentheses") << "(905) 555-1234" << "905" << "555-1234";
-    QTest::newRow("dashes") << "905-555-1234" << "905" << "555-1234";
-    QTest::newRow("plus one") << "+1 905 555 1234" << "905" << "555-1234";
-    QTest::newRow("leading one, dots") << "1.905.555.1234" << "905" << "555-1234";
-    QTest::newRow("seven digits") << "5551234" << "" << "555-1234";
-    QTest::newRow("international") << "+49 30 1234 5678" << "" << "+49 30 1234 5678";
-    QTest::newRow("not a North American area code") << "0301234567" << "" << "0301234567";
-    QTest::newRow("extension stays") << "905-555-1234 x12" << "" << "905-555-1234 x12";
-    QTest::newRow("letters") << "555-CALL" << "" << "555-CALL";
+    QTest::newRow("parentheses") << "(905) 555-1234"
+                                 << "905"
+                                 << "555-1234";
+    QTest::newRow("dashes") << "905-555-1234"
+                            << "905"
+                            << "555-1234";
+    QTest::newRow("plus one") << "+1 905 555 1234"
+                              << "905"
+                              << "555-1234";
+    QTest::newRow("leading one, dots") << "1.905.555.1234"
+                                       << "905"
+                                       << "555-1234";
+    QTest::newRow("seven digits") << "5551234"
+                                  << ""
+                                  << "555-1234";
+    QTest::newRow("international") << "+49 30 1234 5678"
+                                   << ""
+                                   << "+49 30 1234 5678";
+    QTest::newRow("not a North American area code") << "0301234567"
+                                                    << ""
+                                                    << "0301234567";
+    QTest::newRow("extension stays") << "905-555-1234 x12"
+                                     << ""
+                                     << "905-555-1234 x12";
+    QTest::newRow("letters") << "555-CALL"
+                             << ""
+                             << "555-CALL";
 }
 
 void TestVCard::phoneNumbers()
@@ -313,13 +340,12 @@ void TestVCard::roundTrip_data()
                                              "Quotes \" commas , semicolons ; colons : "
                                              "backslashes \\ tabs \t and\nline\nbreaks"})
                                  << true;
-    QTest::newRow("scripts and emoji") << contact({"太郎", "ж", "山田", "東京都千代田区", "東京",
-                                                   nullptr, nullptr, "taro@例え.jp", " ", nullptr,
-                                                   nullptr, "😀 emoji 👍🏽 Ελληνικά العربية"})
-                                       << true;
-    QTest::newRow("blank keys, spaces") << contact({" ", " ", " ", " ", " ", " ", " ", " ", " ",
-                                                    " ", " ", " "})
-                                        << false;
+    QTest::newRow("scripts and emoji")
+        << contact({"太郎", "ж", "山田", "東京都千代田区", "東京", nullptr, nullptr, "taro@例え.jp",
+                    " ", nullptr, nullptr, "😀 emoji 👍🏽 Ελληνικά العربية"})
+        << true;
+    QTest::newRow("blank keys, spaces")
+        << contact({" ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " "}) << false;
     QTest::newRow("empty texts") << contact({"", "", "Empty", "", "", "", "", "", "", "", "", ""})
                                  << false;
     QTest::newRow("area code without a number")
@@ -330,10 +356,10 @@ void TestVCard::roundTrip_data()
         << contact({"A", nullptr, "B", nullptr, "C", nullptr, nullptr, nullptr, "905", "5551234",
                     "555 1234", nullptr})
         << false;
-    QTest::newRow("international number") << contact({"A", nullptr, "B", nullptr, "C", nullptr,
-                                                      nullptr, nullptr, "905", "+4930123456",
-                                                      "555-1212", nullptr})
-                                          << true;
+    QTest::newRow("international number")
+        << contact({"A", nullptr, "B", nullptr, "C", nullptr, nullptr, nullptr, "905",
+                    "+4930123456", "555-1212", nullptr})
+        << true;
     QTest::newRow("carriage returns and controls")
         << contact({"A", "Mid", "B", "line\r\nbreak", "C", nullptr, nullptr, nullptr, "905",
                     nullptr, nullptr, "windows\r\nlines\x01 bell\x07"})
@@ -361,12 +387,15 @@ void TestVCard::roundTrip()
     for (int i = 0; i < FieldCount; ++i) {
         const FieldValue& v = fields.values[std::size_t(i)];
         bytes[std::size_t(i)] = v ? v->toUtf8() : QByteArray();
-        utf8[std::size_t(i)] = v ? QByteArrayView(bytes[std::size_t(i)].constData(), bytes[std::size_t(i)].size()) : QByteArrayView();
+        utf8[std::size_t(i)] =
+            v ? QByteArrayView(bytes[std::size_t(i)].constData(), bytes[std::size_t(i)].size())
+              : QByteArrayView();
     }
     QByteArray quick;
     if (appendPlainVCard(quick, utf8))
         QCOMPARE(quick, written);
-    if (QTest::currentDataTag() == QByteArray("ordinary") || QTest::currentDataTag() == QByteArray("punctuation"))
+    if (QTest::currentDataTag() == QByteArray("ordinary") ||
+        QTest::currentDataTag() == QByteArray("punctuation"))
         QVERIFY(!quick.isEmpty());
     QCOMPARE(written.contains("X-KINFILE-"), !plain);
     const ReadResult r = readAll(written);
@@ -381,11 +410,12 @@ void TestVCard::foldsWithoutSplittingCharacters()
 {
     ContactFields c = contact({"F", nullptr, "L", nullptr, "C", nullptr, nullptr, nullptr, " ",
                                nullptr, nullptr, nullptr});
-    c[Field::Comments] = QString(300, QChar(u'€')) + QStringLiteral("🙂🙂🙂") + QString(100, u'a');
+    c[Field::Comments] =
+        QString(300, QChar(u'€')) + QStringLiteral("🙂🙂🙂") + QString(100, u'a');
     const QByteArray written = writeVCard(cardFromContact(c));
     const QList<QByteArray> lines = written.split('\n');
     for (const QByteArray& line : lines) {
-        QVERIFY2(line.size() <= 76, line.constData()); // 75 octets and the CR
+        QVERIFY2(line.size() <= 76, line.constData());     // 75 octets and the CR
         QVERIFY(QString::fromUtf8(line).toUtf8() == line); // each line whole UTF-8
     }
     QVERIFY(lines.size() > 10);

@@ -1,14 +1,14 @@
 // The About box as a user meets it: what it shows, how it closes, and that there is one.
 
+#include "common/Environment.h"
+#include "common/Platform.h"
 #include "contacts/frmKinfile.h"
 #include "help/AboutTexts.h"
 #include "help/frmAbout.h"
-#include "common/Environment.h"
-#include "common/Platform.h"
 #include "shell/Shell.h"
+#include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
-#include "support/MenuItems.h"
 #include "support/TestEnvironment.h"
 #include "ui/Twips.h"
 

@@ -2,16 +2,16 @@
 // is reused, its index narrows as one types, every link of the help file leads somewhere, and a
 // missing or damaged help file is reported by name without a crash.
 
-#include "contacts/frmKinfile.h"
+#include "common/Environment.h"
 #include "contacts/CommonDialog.h"
+#include "contacts/frmKinfile.h"
 #include "help/HelpBrowser.h"
 #include "help/HelpViewer.h"
 #include "help/UsingHelpPage.h"
-#include "common/Environment.h"
 #include "shell/Shell.h"
+#include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
-#include "support/MenuItems.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -139,8 +139,9 @@ void TestHelpViewer::start(const QByteArray& helpBytes)
 
 HelpViewer* TestHelpViewer::viewerShown() const
 {
-    return m_shell ? qobject_cast<HelpViewer*>(m_shell->windows().find(QStringLiteral("HelpViewer")))
-                   : nullptr;
+    return m_shell
+               ? qobject_cast<HelpViewer*>(m_shell->windows().find(QStringLiteral("HelpViewer")))
+               : nullptr;
 }
 
 HelpViewer* TestHelpViewer::waitForPage(const QUrl& url)

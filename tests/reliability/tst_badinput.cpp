@@ -21,10 +21,10 @@
 #include "store/StoreError.h"
 #include "support/BookFiles.h"
 #include "support/FakeModem.h"
+#include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
-#include "support/MenuItems.h"
 #include "support/TestEnvironment.h"
 #include "support/Utf8.h"
 
@@ -44,7 +44,6 @@
 
 #include <functional>
 #include <memory>
-
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -103,7 +102,8 @@ private:
 
 bool isValidSpeed(const QString& speed)
 {
-    return DialerSettings::speedList().contains(speed) || DialerSettings::storedSpeed(speed) == speed;
+    return DialerSettings::speedList().contains(speed) ||
+           DialerSettings::storedSpeed(speed) == speed;
 }
 
 QByteArray randomBytes(int size, quint32 seed)
@@ -175,7 +175,8 @@ void TestBadInput::cleanup()
 
 void TestBadInput::storeSettings(const QString& port, const QString& speed)
 {
-    m_settings->setValue(s("Dialer/Port"), port == s(WatchedFile) ? m_dir->file(s("ttyWatched")) : port);
+    m_settings->setValue(s("Dialer/Port"),
+                         port == s(WatchedFile) ? m_dir->file(s("ttyWatched")) : port);
     m_settings->setValue(s("Dialer/BPS"), speed);
     m_settings->sync();
 }
@@ -185,10 +186,11 @@ void TestBadInput::badStoredSettings_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("speed");
 
-    const QStringList ports = {QString(), s("0"), s("5"), s("abc"), s("/dev/sda"), s(WatchedFile), s("-1"),
-                               s(" 2"), s("1.0"), s("\xd9\xa2") /* an Arabic-Indic two */};
-    const QStringList speeds = {QString(), s("-1"), s("abc"), s("99999999999"), s("0"), s("2147483648"),
-                                s("300,E,7,2")};
+    const QStringList ports = {QString(),     s("0"),         s("5"),  s("abc"),
+                               s("/dev/sda"), s(WatchedFile), s("-1"), s(" 2"),
+                               s("1.0"),      s("\xd9\xa2") /* an Arabic-Indic two */};
+    const QStringList speeds = {QString(), s("-1"),         s("abc"),      s("99999999999"),
+                                s("0"),    s("2147483648"), s("300,E,7,2")};
     for (const QString& port : ports)
         QTest::addRow("Port \"%s\"", qPrintable(port)) << port << s("300");
     for (const QString& speed : speeds)
@@ -202,7 +204,8 @@ void TestBadInput::dialerSetupWithBadSettings()
     QFETCH(QString, port);
     QFETCH(QString, speed);
     storeSettings(port, speed);
-    const bool portBad = !DialerSettings::portNumber(m_settings->value(s("Dialer/Port")).toString());
+    const bool portBad =
+        !DialerSettings::portNumber(m_settings->value(s("Dialer/Port")).toString());
     const bool speedBad = !isValidSpeed(speed);
 
     TestEnvironment env(m_dir->path(), m_messages);
@@ -218,16 +221,19 @@ void TestBadInput::dialerSetupWithBadSettings()
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     const QString shown = m_messages.texts().join(u'\n');
     if (portBad)
-        QVERIFY2(shownAtLoad.contains(s("port")) && shownAtLoad.contains(s("1 to 4")), qPrintable(shownAtLoad));
+        QVERIFY2(shownAtLoad.contains(s("port")) && shownAtLoad.contains(s("1 to 4")),
+                 qPrintable(shownAtLoad));
 
     QSettings after(m_dir->file(s("kinfile.ini")), QSettings::IniFormat);
     QVERIFY(DialerSettings::portNumber(after.value(s("Dialer/Port")).toString()));
     const QString storedSpeed = after.value(s("Dialer/BPS")).toString();
     if (speedBad) {
         // Told about it, or not stored again: never kept in silence.
-        QVERIFY2(shown.contains(QLatin1Char('"') + DialerSettings::quoted(speed) + QLatin1Char('"'))
-                     || isValidSpeed(storedSpeed),
-                 qPrintable(QStringLiteral("OK kept the stored speed \"%1\"; shown: \"%2\"").arg(storedSpeed, shown)));
+        QVERIFY2(
+            shown.contains(QLatin1Char('"') + DialerSettings::quoted(speed) + QLatin1Char('"')) ||
+                isValidSpeed(storedSpeed),
+            qPrintable(QStringLiteral("OK kept the stored speed \"%1\"; shown: \"%2\"")
+                           .arg(storedSpeed, shown)));
     } else {
         QCOMPARE(storedSpeed, speed);
     }
@@ -263,16 +269,19 @@ void TestBadInput::dialerWithBadSettings()
 
     // Once when the window opens (the hang-up it sends) and once for Dial.
     QTRY_VERIFY_WITH_TIMEOUT(!m_messages.shown().isEmpty(), 3000);
-    QTest::mouseClick(w->optDialNum[0], Qt::LeftButton, {}, QPoint(6, w->optDialNum[0]->height() / 2));
+    QTest::mouseClick(w->optDialNum[0], Qt::LeftButton, {},
+                      QPoint(6, w->optDialNum[0]->height() / 2));
     QTest::mouseClick(w->cmdDial, Qt::LeftButton);
     QCoreApplication::processEvents();
     modem.readPending();
 
     QCOMPARE(m_messages.shown().size(), 2);
-    const bool portBad = !DialerSettings::portNumber(m_settings->value(s("Dialer/Port")).toString());
-    const QString named = QLatin1Char('"')
-                          + DialerSettings::quoted(portBad ? m_settings->value(s("Dialer/Port")).toString() : speed)
-                          + QLatin1Char('"');
+    const bool portBad =
+        !DialerSettings::portNumber(m_settings->value(s("Dialer/Port")).toString());
+    const QString named =
+        QLatin1Char('"') +
+        DialerSettings::quoted(portBad ? m_settings->value(s("Dialer/Port")).toString() : speed) +
+        QLatin1Char('"');
     for (const ScriptedMessages::Shown& m : m_messages.shown()) {
         QVERIFY2(m.style == 16, qPrintable(m.text));
         QVERIFY2(m.text.contains(named) && m.text.contains(s("Dialer Setup")), qPrintable(m.text));
@@ -301,12 +310,15 @@ void TestBadInput::unusableBookAtStartUp_data()
 
     QTest::newRow("garbage") << s("garbage") << int(StoreErrorNumber::NotADatabase);
     QTest::newRow("0 bytes") << s("empty") << 0;
-    QTest::newRow("SQLite without Person") << s("no person") << int(StoreErrorNumber::TableNotFound);
-    QTest::newRow("Person without its fields") << s("thin person") << int(StoreErrorNumber::ItemNotFound);
+    QTest::newRow("SQLite without Person")
+        << s("no person") << int(StoreErrorNumber::TableNotFound);
+    QTest::newRow("Person without its fields")
+        << s("thin person") << int(StoreErrorNumber::ItemNotFound);
     QTest::newRow("truncated to its first page") << s("first page") << 0;
     QTest::newRow("truncated to half") << s("half") << 0;
     QTest::newRow("pages zeroed") << s("zeroed") << 0;
-    QTest::newRow("directory named kinfile.mdb") << s("directory") << int(StoreErrorNumber::NotADatabase);
+    QTest::newRow("directory named kinfile.mdb")
+        << s("directory") << int(StoreErrorNumber::NotADatabase);
 }
 
 // The window comes up on a book it cannot use, says so, and every command afterwards says
@@ -336,7 +348,8 @@ try {
         else if (kind == s("half"))
             bytes.truncate(bytes.size() / 2);
         else
-            bytes.replace(pageSize, bytes.size() - 2 * pageSize, QByteArray(bytes.size() - 2 * pageSize, '\0'));
+            bytes.replace(pageSize, bytes.size() - 2 * pageSize,
+                          QByteArray(bytes.size() - 2 * pageSize, '\0'));
     }
     if (kind == s("directory"))
         QVERIFY(QDir().mkdir(path));
@@ -370,7 +383,8 @@ try {
             QVERIFY2(!m_messages.shown().at(i).text.trimmed().isEmpty(), what);
     };
     auto arrow = [&](const char* name) {
-        QTest::mouseClick(window->Data1->findChild<QToolButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+        QTest::mouseClick(window->Data1->findChild<QToolButton*>(QString::fromLatin1(name)),
+                          Qt::LeftButton);
     };
     for (int i = 0; i < 3; ++i) {
         commandSays("last", [&] { arrow("last"); });
@@ -414,16 +428,26 @@ void TestBadInput::garbageTemplate_data()
     QTest::newRow("NUL bytes") << QByteArray(2048, '\0') << false;
     QTest::newRow("signature then random bytes") << head + randomBytes(2048, 12) << false;
     QTest::newRow("not UTF-8") << head + "column = Nom \xe9l\xe8ve | 1 | {LName}\n" << false;
-    QTest::newRow("NUL in a line") << head + QByteArray("column = A | 1 | {LN") + '\0' + "ame}\n" << false;
-    QTest::newRow("later version") << QByteArray("Kinfile report 99\ntitle = T\ncolumn = A | 1 | {LName}\n") << false;
+    QTest::newRow("NUL in a line") << head + QByteArray("column = A | 1 | {LN") + '\0' + "ame}\n"
+                                   << false;
+    QTest::newRow("later version")
+        << QByteArray("Kinfile report 99\ntitle = T\ncolumn = A | 1 | {LName}\n") << false;
     QTest::newRow("signature only") << QByteArray("Kinfile report 1\n") << false;
-    QTest::newRow("statement as a field") << head + "column = A | 1 | {LName; DROP TABLE Person}\n" << false;
-    QTest::newRow("statement as sort") << head + "sort = LName; DROP TABLE Person --\ncolumn = A | 1 | {LName}\n" << false;
+    QTest::newRow("statement as a field") << head + "column = A | 1 | {LName; DROP TABLE Person}\n"
+                                          << false;
+    QTest::newRow("statement as sort")
+        << head + "sort = LName; DROP TABLE Person --\ncolumn = A | 1 | {LName}\n"
+        << false;
     QTest::newRow("quoted field") << head + "column = A | 1 | {\"LName\"}\n" << false;
     QTest::newRow("unclosed brace") << head + "column = A | 1 | {LName\n" << false;
-    QTest::newRow("braces only") << head + "column = A | 1 | " + QByteArray(5000, '{') + "\n" << false;
-    QTest::newRow("width not finite") << head + "column = A | nan | {LName}\ncolumn = B | inf | {FName}\n" << false;
-    QTest::newRow("a megabyte line") << head + "column = A | 1 | {LName}" + QByteArray(1 << 20, 'x') + "\n" << false;
+    QTest::newRow("braces only") << head + "column = A | 1 | " + QByteArray(5000, '{') + "\n"
+                                 << false;
+    QTest::newRow("width not finite")
+        << head + "column = A | nan | {LName}\ncolumn = B | inf | {FName}\n"
+        << false;
+    QTest::newRow("a megabyte line")
+        << head + "column = A | 1 | {LName}" + QByteArray(1 << 20, 'x') + "\n"
+        << false;
     QTest::newRow("very large file") << head + QByteArray(3 << 20, '#') << false;
     QTest::newRow("directory") << QByteArray() << false;
 
@@ -431,8 +455,9 @@ void TestBadInput::garbageTemplate_data()
     for (int i = 0; i < 400; ++i)
         narrow += "column = " + QByteArray::number(i) + " | 0.001 | {LName} {FName}\n";
     QTest::newRow("four hundred hairline columns") << narrow << true;
-    QTest::newRow("one wide, one hairline") << head + "column = A | 1000 | {Comments}\ncolumn = B | 0.0001 | {Comments}\n"
-                                            << true;
+    QTest::newRow("one wide, one hairline")
+        << head + "column = A | 1000 | {Comments}\ncolumn = B | 0.0001 | {Comments}\n"
+        << true;
 }
 
 void TestBadInput::garbageTemplate()
@@ -464,7 +489,8 @@ try {
     } else {
         QCOMPARE(m_messages.shown().size(), 1);
         QCOMPARE(m_messages.shown().at(0).style, 16);
-        QVERIFY2(m_messages.shown().at(0).text.contains(templatePath), qPrintable(m_messages.shown().at(0).text));
+        QVERIFY2(m_messages.shown().at(0).text.contains(templatePath),
+                 qPrintable(m_messages.shown().at(0).text));
         QVERIFY(!QFile::exists(output));
     }
     QVERIFY(bookRows(m_dir->databasePath()) == before);
@@ -501,7 +527,8 @@ void TestBadInput::unusableHelpFile()
         const qsizetype from = 2 * pageSize;
         const qsizetype length = bytes.size() - 3 * pageSize;
         QVERIFY(length > 0);
-        bytes.replace(from, length, kind == s("zeroed") ? QByteArray(length, '\0') : randomBytes(int(length), 9));
+        bytes.replace(from, length,
+                      kind == s("zeroed") ? QByteArray(length, '\0') : randomBytes(int(length), 9));
     }
     if (kind == s("directory"))
         QVERIFY(QDir().mkdir(path));
@@ -523,7 +550,8 @@ void TestBadInput::unusableHelpFile()
         QTest::qWait(50);
         if (!viewer->isHelpLoaded()) {
             const QString text = viewer->page->toPlainText();
-            QVERIFY2(text.contains(path) && (text.contains(s("cannot be read")) || text.contains(s("cannot be found"))),
+            QVERIFY2(text.contains(path) && (text.contains(s("cannot be read")) ||
+                                             text.contains(s("cannot be found"))),
                      qPrintable(text));
         }
     }

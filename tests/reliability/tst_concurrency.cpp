@@ -33,7 +33,6 @@ const char* const ChildMode = "KINFILE_RELIABILITY_CHILD";
 const char* const ChildBook = "KINFILE_RELIABILITY_BOOK";
 const char* const ChildCount = "KINFILE_RELIABILITY_COUNT";
 
-
 void say(const char* line)
 {
     std::fputs(line, stdout);
@@ -41,7 +40,8 @@ void say(const char* line)
     std::fflush(stdout);
 }
 
-QList<QPair<int, QVariant>> contactValues(const RecordSet& rs, const QString& last, const QString& first)
+QList<QPair<int, QVariant>> contactValues(const RecordSet& rs, const QString& last,
+                                          const QString& first)
 {
     return {{rs.fieldIndex(s("LName")), last},
             {rs.fieldIndex(s("FName")), first},
@@ -75,7 +75,8 @@ int runChild()
                 try {
                     db->execute(s("BEGIN IMMEDIATE"));
                     rs.addNew();
-                    rs.save(contactValues(rs, QStringLiteral("Child%1").arg(i, 3, 10, QLatin1Char('0')), s("Loop")));
+                    rs.save(contactValues(
+                        rs, QStringLiteral("Child%1").arg(i, 3, 10, QLatin1Char('0')), s("Loop")));
                     QThread::msleep(15);
                     db->execute(s("COMMIT"));
                     break;
@@ -204,7 +205,8 @@ try {
         QCOMPARE(e.number(), int(StoreErrorNumber::Locked));
         QCOMPARE(e.standardText(), s("The database file is locked by another program."));
     }
-    QVERIFY2(waited.elapsed() >= 150 && waited.elapsed() < 1400, qPrintable(QString::number(waited.elapsed())));
+    QVERIFY2(waited.elapsed() >= 150 && waited.elapsed() < 1400,
+             qPrintable(QString::number(waited.elapsed())));
     QCOMPARE(rs.isAdding(), adding);
 
     QVERIFY(finishChild());
@@ -243,7 +245,8 @@ void TestConcurrency::windowKeepsTypedContactWhileLocked()
              qPrintable(message));
     QCOMPARE(m_fx.messages.shown().at(0).style, 16);
     QCOMPARE(m_fx.slotTexts(), typed);
-    QCOMPARE(storedField(m_fx.databasePath(), s("Young"), "FName"), QVariant(s("<no such record>")));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Young"), "FName"),
+             QVariant(s("<no such record>")));
 
     // Update again once the other copy is done.
     QVERIFY(finishChild());
@@ -251,7 +254,8 @@ void TestConcurrency::windowKeepsTypedContactWhileLocked()
     QTest::mouseClick(m_fx.window->cmdUpdate, Qt::LeftButton);
     QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
     QCOMPARE(m_fx.slotTexts(), typed);
-    QCOMPARE(storedField(m_fx.databasePath(), s("Young"), "Comments"), QVariant(s("typed while locked")));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Young"), "Comments"),
+             QVariant(s("typed while locked")));
     QCOMPARE(storedField(m_fx.databasePath(), s("Held"), "FName"), QVariant(s("Child")));
     QCOMPARE(storedCount(m_fx.databasePath()), qint64(3));
     QCOMPARE(integrityCheck(m_fx.databasePath()), s("ok"));
@@ -294,7 +298,8 @@ try {
     QStringList missing;
     for (int i = 0; i < Saves; ++i) {
         for (const char* who : {"Parent", "Child"}) {
-            const QString last = QStringLiteral("%1%2").arg(QLatin1String(who)).arg(i, 3, 10, QLatin1Char('0'));
+            const QString last =
+                QStringLiteral("%1%2").arg(QLatin1String(who)).arg(i, 3, 10, QLatin1Char('0'));
             if (storedField(m_fx.databasePath(), last, "FName") != QVariant(s("Loop")))
                 missing << last;
         }

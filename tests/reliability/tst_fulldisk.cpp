@@ -27,7 +27,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-
 #include <sys/mount.h>
 
 using namespace kinfile;
@@ -52,7 +51,8 @@ public:
         if (!m_dir.isValid())
             return;
         const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
-        if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0)
+        if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
+                    options.constData()) == 0)
             m_mounted = true;
         else
             m_error = QString::fromLocal8Bit(std::strerror(errno));
@@ -168,7 +168,8 @@ void TestFullDisk::pageLimitDuringSave()
     QVERIFY(bookRows(m_fx.databasePath()) == before);
 
     // With room again, the same click saves what is in the slots.
-    QVERIFY(sqlite3_exec(db, "PRAGMA max_page_count = 1073741823", nullptr, nullptr, nullptr) == SQLITE_OK);
+    QVERIFY(sqlite3_exec(db, "PRAGMA max_page_count = 1073741823", nullptr, nullptr, nullptr) ==
+            SQLITE_OK);
     m_fx.messages.clear();
     QTest::mouseClick(m_fx.window->cmdUpdate, Qt::LeftButton);
     QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
@@ -276,7 +277,8 @@ void TestFullDisk::fullFilesystemDuringCompact()
         Shell shell(env);
         QVERIFY(shell.Main());
         QVERIFY(shell.contactWindow()->Data1->isOpen());
-        QCOMPARE(shell.contactWindow()->Data1->recordset()->recordCount(), qint32(rowsBefore.size()));
+        QCOMPARE(shell.contactWindow()->Data1->recordset()->recordCount(),
+                 qint32(rowsBefore.size()));
         shell.contactWindow()->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -79,10 +79,12 @@ QList<QStringList> hostileRows(const QString& big)
     QList<QStringList> rows;
     int n = 0;
     for (const QString& text : hostileTexts()) {
-        for (const QString& value : {text, text + s("tail"), text.toUpper() + s(" x"), s("x") + text}) {
+        for (const QString& value :
+             {text, text + s("tail"), text.toUpper() + s(" x"), s("x") + text}) {
             // A last name holds at most 20 characters; the first name keeps the keys apart.
             rows.append(person(value.left(20), QStringLiteral("F%1").arg(n++)));
-            QStringList late = person(QStringLiteral("Zz%1").arg(n, 4, 10, QLatin1Char('0')), s("Late"));
+            QStringList late =
+                person(QStringLiteral("Zz%1").arg(n, 4, 10, QLatin1Char('0')), s("Late"));
             late[Comments] = value;
             late[Email] = value.left(40);
             rows.append(late);
@@ -102,7 +104,8 @@ QList<QStringList> hostileRows(const QString& big)
 QStringList schemaOf(sqlite3* db)
 {
     QStringList out;
-    Statement st(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"));
+    Statement st(
+        db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"));
     while (st.step())
         out << st.text(0) + u'|' + st.text(1) + u'|' + st.text(2) + u'|' + st.text(3);
     return out;
@@ -295,8 +298,8 @@ void TestInjection::throughTheFindWindow_data()
     QTest::newRow("statement") << s("';drop table person") << 2
                                << QStringList{s("';DROP TABLE Person"), s("';DROP TABLE Person;")};
     QTest::newRow("always true") << s("x' or '1'='1") << 2 << QStringList{s("x' OR '1'='1")};
-    QTest::newRow("star and quotes") << s("*' Or '1'='1") << 2
-                                     << QStringList{s("*' Or '1'='1"), s("x' OR '1'='1")};
+    QTest::newRow("star and quotes")
+        << s("*' Or '1'='1") << 2 << QStringList{s("*' Or '1'='1"), s("x' OR '1'='1")};
     QTest::newRow("SQL wildcard") << s("%") << 11 << QStringList{s("Zz%")};
     QTest::newRow("comment dashes") << s("--") << 11 << QStringList{s("Zz--")};
 }

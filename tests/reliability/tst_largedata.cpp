@@ -61,7 +61,8 @@ QString megabyteNote()
     QString text;
     text.reserve(1 << 20);
     for (int line = 1; text.size() < (1 << 20) - 64; ++line)
-        text += QStringLiteral("Line %1: Ünïcödé, \xce\xb5\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac, "
+        text += QStringLiteral("Line %1: Ünïcödé, "
+                               "\xce\xb5\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac, "
                                "<b>not bold</b> & more text to fill the note.\n")
                     .arg(line, 6, 10, QLatin1Char('0'));
     return text + s("The very end.");
@@ -162,7 +163,8 @@ void TestLargeData::megabyteComments()
     memo->insertPlainText(note);
     QTest::mouseClick(m_fx.window->cmdUpdate, Qt::LeftButton);
     QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
-    QCOMPARE(storedField(m_fx.databasePath(), s("Byte"), "Comments").toString().size(), note.size());
+    QCOMPARE(storedField(m_fx.databasePath(), s("Byte"), "Comments").toString().size(),
+             note.size());
     QVERIFY(storedField(m_fx.databasePath(), s("Byte"), "Comments").toString() == note);
 
     // Read back whole after moving away and back, and after the book is opened again.
@@ -211,10 +213,14 @@ void TestLargeData::namesInOtherScripts()
 {
     QVERIFY(m_fx.openWindow({person(s("Adams"))}));
     const QList<QStringList> contacts = {
-        {s("Σοφία"), QString(), s("ΣΟΦΟΚΛΗΣ"), QString(), s("Αθήνα"), QString(), QString(), QString(), s("210")},
-        {s("محمد"), QString(), s("عبد الله"), QString(), s("القاهرة"), QString(), QString(), QString(), s("202")},
-        {s("🎉"), QString(), s("😀 Smiley"), QString(), s("🏙️"), QString(), QString(), QString(), s("999")},
-        {s("Νίκος"), QString(), s("Παπαδόπουλος"), QString(), s("Πάτρα"), QString(), QString(), QString(), s("261")},
+        {s("Σοφία"), QString(), s("ΣΟΦΟΚΛΗΣ"), QString(), s("Αθήνα"), QString(), QString(),
+         QString(), s("210")},
+        {s("محمد"), QString(), s("عبد الله"), QString(), s("القاهرة"), QString(), QString(),
+         QString(), s("202")},
+        {s("🎉"), QString(), s("😀 Smiley"), QString(), s("🏙️"), QString(), QString(), QString(),
+         s("999")},
+        {s("Νίκος"), QString(), s("Παπαδόπουλος"), QString(), s("Πάτρα"), QString(), QString(),
+         QString(), s("261")},
     };
     for (const QStringList& contact : contacts) {
         addContact(contact);
@@ -226,7 +232,8 @@ void TestLargeData::namesInOtherScripts()
 
     // Opened again, the records come in key order: Latin, Greek (pi before sigma), Arabic, emoji.
     QTest::mouseClick(m_fx.window->cmdRefresh, Qt::LeftButton);
-    QCOMPARE(recordOrder(), (QStringList{s("Adams"), s("Παπαδόπουλος"), s("ΣΟΦΟΚΛΗΣ"), s("عبد الله"), s("😀 Smiley")}));
+    QCOMPARE(recordOrder(), (QStringList{s("Adams"), s("Παπαδόπουλος"), s("ΣΟΦΟΚΛΗΣ"),
+                                         s("عبد الله"), s("😀 Smiley")}));
 
     struct Search
     {
@@ -236,12 +243,9 @@ void TestLargeData::namesInOtherScripts()
     };
     const QList<Search> searches = {
         {s("σοφοκλης"), 2, s("ΣΟΦΟΚΛΗΣ")}, // final sigma and capitals
-        {s("παπαΔΌ"), 2, s("Παπαδόπουλος")},
-        {s("ΣΟΦΊ"), 0, s("ΣΟΦΟΚΛΗΣ")},
-        {s("عبد"), 2, s("عبد الله")},
-        {s("القا"), 4, s("عبد الله")},
-        {s("😀"), 2, s("😀 Smiley")},
-        {s("🏙"), 4, s("😀 Smiley")},
+        {s("παπαΔΌ"), 2, s("Παπαδόπουλος")}, {s("ΣΟΦΊ"), 0, s("ΣΟΦΟΚΛΗΣ")},
+        {s("عبد"), 2, s("عبد الله")},        {s("القا"), 4, s("عبد الله")},
+        {s("😀"), 2, s("😀 Smiley")},          {s("🏙"), 4, s("😀 Smiley")},
     };
     for (const Search& search : searches) {
         m_fx.messages.clear();
@@ -253,7 +257,8 @@ void TestLargeData::namesInOtherScripts()
             dialog.lstFind->setCurrentRow(search.entry);
             QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
         }));
-        QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(search.text + u' ' + m_fx.shownTexts()));
+        QVERIFY2(m_fx.messages.shown().isEmpty(),
+                 qPrintable(search.text + u' ' + m_fx.shownTexts()));
         QCOMPARE(m_fx.window->slotText(2), search.found);
         // Find Next finds no other: at rest again.
         QVERIFY(!clickFind([](frmFind&) {}));
@@ -264,9 +269,18 @@ void TestLargeData::namesInOtherScripts()
 void TestLargeData::markupShownAsTyped()
 {
     QVERIFY(m_fx.openWindow({person(s("Adams"))}));
-    const QStringList contact = {s("&amp; <i>x</i>"), QString(), s("<b>Bold</b>"), s("<a href=\"x\">link</a>"),
-                                 s("<br>"), QString(), QString(), s("<img src=x>"), s("<1>"), QString(),
-                                 QString(), s("<script>alert(1)</script>\n<h1>Title</h1> &nbsp;")};
+    const QStringList contact = {s("&amp; <i>x</i>"),
+                                 QString(),
+                                 s("<b>Bold</b>"),
+                                 s("<a href=\"x\">link</a>"),
+                                 s("<br>"),
+                                 QString(),
+                                 QString(),
+                                 s("<img src=x>"),
+                                 s("<1>"),
+                                 QString(),
+                                 QString(),
+                                 s("<script>alert(1)</script>\n<h1>Title</h1> &nbsp;")};
     addContact(contact);
     QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
     // "<" sorts before the letters: the first record.
@@ -276,7 +290,8 @@ void TestLargeData::markupShownAsTyped()
         if (!contact.at(i).isEmpty())
             QCOMPARE(shown.at(i), contact.at(i));
     }
-    QCOMPARE(storedField(m_fx.databasePath(), s("<b>Bold</b>"), "Comments"), QVariant(contact.at(11)));
+    QCOMPARE(storedField(m_fx.databasePath(), s("<b>Bold</b>"), "Comments"),
+             QVariant(contact.at(11)));
 }
 
 void TestLargeData::messageBoxShowsMarkupAsText()
@@ -344,8 +359,8 @@ void TestLargeData::typingStopsAtTheSlotLimit()
 
     QTest::mouseClick(m_fx.window->cmdUpdate, Qt::LeftButton);
     QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
-    static const char* const fields[] = {"FName", "MI", "LName", "Address", "City", "State",
-                                         "Zip", "Email", "AC", "VPhone", "DPhone"};
+    static const char* const fields[] = {"FName", "MI",    "LName", "Address", "City",  "State",
+                                         "Zip",   "Email", "AC",    "VPhone",  "DPhone"};
     const QString last = slot == 2 ? atLimit : s("Adams");
     QCOMPARE(storedField(m_fx.databasePath(), last, fields[slot]), QVariant(atLimit));
 }
@@ -388,8 +403,9 @@ void TestLargeData::fieldAtItsSizeLimit_data()
     {
         const char* field;
         int size;
-    } fields[] = {{"FName", 20}, {"MI", 20},  {"LName", 20}, {"Address", 40}, {"City", 20}, {"State", 3},
-                  {"Zip", 11},   {"Email", 40}, {"AC", 3},   {"DPhone", 11},  {"VPhone", 11}};
+    } fields[] = {{"FName", 20}, {"MI", 20},     {"LName", 20}, {"Address", 40},
+                  {"City", 20},  {"State", 3},   {"Zip", 11},   {"Email", 40},
+                  {"AC", 3},     {"DPhone", 11}, {"VPhone", 11}};
     for (const auto& f : fields) {
         for (const bool adding : {true, false}) {
             const char* how = adding ? "new" : "edited";

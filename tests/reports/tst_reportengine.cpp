@@ -3,14 +3,14 @@
 // looks like markup printed as it stands.
 
 #include "ReportTestSupport.h"
+#include "common/Environment.h"
 #include "reports/PrinterService.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPreview.h"
-#include "common/Environment.h"
+#include "support/PersonFields.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
-#include "support/PersonFields.h"
 #include "support/Utf8.h"
 #include "ui/MessageService.h"
 
@@ -18,13 +18,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QImage>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -207,8 +207,11 @@ void TestReportEngine::bothTemplatesToFile()
     QVERIFY(text.contains(s("Page 1 of 1")));
 
     // Sorted by last and then first name, letter case and accents aside.
-    const QStringList order = {s("adams, Zoe"), s("\xc3\x85ngstr\xc3\xb6m, \xc3\x89mile"),
-                               s("Markup, <b>x</b>"), s("Nulls, Nora"), s("O'Brien, Se\xc3\xa1n Q"),
+    const QStringList order = {s("adams, Zoe"),
+                               s("\xc3\x85ngstr\xc3\xb6m, \xc3\x89mile"),
+                               s("Markup, <b>x</b>"),
+                               s("Nulls, Nora"),
+                               s("O'Brien, Se\xc3\xa1n Q"),
                                s("Zimmer, Hans")};
     const QList<qsizetype> at = positions(text, order);
     for (qsizetype i = 0; i < at.size(); ++i) {
@@ -270,8 +273,8 @@ void TestReportEngine::manyRecordsFillNumberedPages()
 {
     QList<QStringList> rows;
     for (int i = 300; i >= 1; --i)
-        rows.append(contact(qPrintable(QStringLiteral("Person%1").arg(i, 4, 10, QLatin1Char('0'))), "Al",
-                            "Rome", "555"));
+        rows.append(contact(qPrintable(QStringLiteral("Person%1").arg(i, 4, 10, QLatin1Char('0'))),
+                            "Al", "Rome", "555"));
     insertContacts(m_dir->databasePath(), rows);
 
     const QString text = runToFile(s("mailaddr.rpt"), s("many.pdf"));
@@ -285,7 +288,8 @@ void TestReportEngine::manyRecordsFillNumberedPages()
 
     qsizetype previous = -1;
     for (int i = 1; i <= 300; ++i) {
-        const qsizetype at = text.indexOf(QStringLiteral("Person%1, Al").arg(i, 4, 10, QLatin1Char('0')));
+        const qsizetype at =
+            text.indexOf(QStringLiteral("Person%1, Al").arg(i, 4, 10, QLatin1Char('0')));
         QVERIFY2(at > previous, qPrintable(QString::number(i)));
         previous = at;
     }
@@ -409,7 +413,7 @@ void TestReportEngine::failuresAreToldAndNothingIsWritten_data()
 {
     QTest::addColumn<QString>("templateName");
     QTest::addColumn<QByteArray>("templateText"); // written to templateName when not empty
-    QTest::addColumn<QString>("dataFile");         // relative to the program directory
+    QTest::addColumn<QString>("dataFile");        // relative to the program directory
     QTest::addColumn<int>("destination");
     QTest::addColumn<QStringList>("messageHas");
 
@@ -417,24 +421,24 @@ void TestReportEngine::failuresAreToldAndNothingIsWritten_data()
                            "title = Faxes\n"
                            "sort = LName\n"
                            "column = Fax | 1 | {LName}: {Fax}\n";
-    QTest::newRow("missing template")
-        << s("gone.rpt") << QByteArray() << s("kinfile.mdb") << 2
-        << QStringList{s("gone.rpt"), s("cannot be found")};
-    QTest::newRow("unknown field")
-        << s("fax.rpt") << fax << s("kinfile.mdb") << 2
-        << QStringList{s("fax.rpt"), s("line 4"), s("\"Fax\"")};
+    QTest::newRow("missing template") << s("gone.rpt") << QByteArray() << s("kinfile.mdb") << 2
+                                      << QStringList{s("gone.rpt"), s("cannot be found")};
+    QTest::newRow("unknown field") << s("fax.rpt") << fax << s("kinfile.mdb") << 2
+                                   << QStringList{s("fax.rpt"), s("line 4"), s("\"Fax\"")};
     QTest::newRow("unknown sort field")
-        << s("sort.rpt") << QByteArray("Kinfile report 1\ntitle = T\nsort = Surname\ncolumn = A | 1 | {LName}\n")
+        << s("sort.rpt")
+        << QByteArray("Kinfile report 1\ntitle = T\nsort = Surname\ncolumn = A | 1 | {LName}\n")
         << s("kinfile.mdb") << 0 << QStringList{s("sort.rpt"), s("line 3"), s("\"Surname\"")};
     QTest::newRow("syntax fault")
         << s("bad.rpt") << QByteArray("Kinfile report 1\ntitle = T\ncolumn = A | wide | {LName}\n")
         << s("kinfile.mdb") << 1 << QStringList{s("bad.rpt"), s("line 3"), s("wide")};
     QTest::newRow("missing book") << s("mailaddr.rpt") << QByteArray() << s("nobook.mdb") << 2
-                                  << QStringList{s("nobook.mdb"), s("cannot read the contact book")};
+                                  << QStringList{s("nobook.mdb"),
+                                                 s("cannot read the contact book")};
     QTest::newRow("unwritable file") << s("mailaddr.rpt") << QByteArray() << s("kinfile.mdb") << 2
                                      << QStringList{s("no-such-folder"), s("cannot be written")};
-    QTest::newRow("unknown destination") << s("mailaddr.rpt") << QByteArray() << s("kinfile.mdb") << 7
-                                         << QStringList{s("destination 7")};
+    QTest::newRow("unknown destination") << s("mailaddr.rpt") << QByteArray() << s("kinfile.mdb")
+                                         << 7 << QStringList{s("destination 7")};
 }
 
 void TestReportEngine::failuresAreToldAndNothingIsWritten()
@@ -506,9 +510,11 @@ void TestReportEngine::emojiAndWideScriptsPrint()
         return inkOnFirstPage(m_dir->file(s("names.pdf")));
     };
     const qint64 blank = inkFor(s("."));
-    const qint64 emoji = inkFor(s(".\xf0\x9f\x8e\x89\xf0\x9f\x8f\xa0\xf0\x9f\x8d\x95\xf0\x9f\x91\x8d"));
+    const qint64 emoji =
+        inkFor(s(".\xf0\x9f\x8e\x89\xf0\x9f\x8f\xa0\xf0\x9f\x8d\x95\xf0\x9f\x91\x8d"));
     QVERIFY(blank > 0);
-    QVERIFY2(emoji > blank + 50, qPrintable(s("ink %1 with emoji, %2 without").arg(emoji).arg(blank)));
+    QVERIFY2(emoji > blank + 50,
+             qPrintable(s("ink %1 with emoji, %2 without").arg(emoji).arg(blank)));
 
     // The current-record printout's lines as well.
     auto printed = [&](const QString& line) -> qint64 {
@@ -521,15 +527,21 @@ void TestReportEngine::emojiAndWideScriptsPrint()
     };
     const qint64 plainLine = printed(QString());
     QVERIFY(plainLine > 0);
-    QVERIFY(printed(s("\xf0\x9f\x8e\x89\xf0\x9f\x8f\xa0\xf0\x9f\x8d\x95\xf0\x9f\x91\x8d")) > plainLine + 50);
+    QVERIFY(printed(s("\xf0\x9f\x8e\x89\xf0\x9f\x8f\xa0\xf0\x9f\x8d\x95\xf0\x9f\x91\x8d")) >
+            plainLine + 50);
 
     // Chinese, Japanese and Korean in the text of the page, in order with the digits.
-    QStringList tokyo = contact("\xe6\x9d\xb1\xe4\xba\xac", "\xe3\x81\x8b\xe3\x81\xaa", "\xec\x84\x9c\xec\x9a\xb8", "813");
-    tokyo[Address] = s("12 \xe6\x9d\xb1\xe4\xba\xac 34 \xec\x84\x9c\xec\x9a\xb8 56 \xe3\x81\x8b 78");
+    QStringList tokyo = contact("\xe6\x9d\xb1\xe4\xba\xac", "\xe3\x81\x8b\xe3\x81\xaa",
+                                "\xec\x84\x9c\xec\x9a\xb8", "813");
+    tokyo[Address] =
+        s("12 \xe6\x9d\xb1\xe4\xba\xac 34 \xec\x84\x9c\xec\x9a\xb8 56 \xe3\x81\x8b 78");
     insertContacts(m_dir->databasePath(), {tokyo});
     const QString text = runToFile(s("mailaddr.rpt"), s("out.pdf"));
-    QVERIFY2(text.contains(s("12 \xe6\x9d\xb1\xe4\xba\xac 34 \xec\x84\x9c\xec\x9a\xb8 56 \xe3\x81\x8b 78")), qPrintable(text));
-    QVERIFY2(text.contains(s("\xe6\x9d\xb1\xe4\xba\xac, \xe3\x81\x8b\xe3\x81\xaa")), qPrintable(text));
+    QVERIFY2(text.contains(
+                 s("12 \xe6\x9d\xb1\xe4\xba\xac 34 \xec\x84\x9c\xec\x9a\xb8 56 \xe3\x81\x8b 78")),
+             qPrintable(text));
+    QVERIFY2(text.contains(s("\xe6\x9d\xb1\xe4\xba\xac, \xe3\x81\x8b\xe3\x81\xaa")),
+             qPrintable(text));
 }
 
 // Fields of blanks only, as saving leaves in empty key fields, are no values.
@@ -563,10 +575,11 @@ int main(int argc, char** argv)
     QTemporaryDir fonts;
     QFile conf(fonts.filePath(QStringLiteral("fonts.conf")));
     if (fonts.isValid() && conf.open(QIODevice::WriteOnly)) {
-        conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                   "<fontconfig>\n<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-                   "<alias binding=\"strong\"><family>sans-serif</family>"
-                   "<prefer><family>Noto Color Emoji</family></prefer></alias>\n</fontconfig>\n");
+        conf.write(
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+            "<fontconfig>\n<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+            "<alias binding=\"strong\"><family>sans-serif</family>"
+            "<prefer><family>Noto Color Emoji</family></prefer></alias>\n</fontconfig>\n");
         conf.close();
         qputenv("FONTCONFIG_FILE", QFile::encodeName(conf.fileName()));
     }

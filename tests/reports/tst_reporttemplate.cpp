@@ -43,11 +43,11 @@ void TestReportTemplate::shippedTemplates_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("mailaddr") << s("mailaddr.rpt") << s("Names and Addresses")
-                              << QStringList{s("LName"), s("FName"), s("MI"), s("Address"), s("City"),
-                                             s("State"), s("Zip"), s("Email")};
+                              << QStringList{s("LName"), s("FName"), s("MI"),  s("Address"),
+                                             s("City"),  s("State"), s("Zip"), s("Email")};
     QTest::newRow("phnemail") << s("phnemail.rpt") << s("Phone Numbers and E-mail")
-                              << QStringList{s("LName"), s("FName"), s("MI"), s("AC"), s("VPhone"),
-                                             s("DPhone"), s("Email")};
+                              << QStringList{s("LName"),  s("FName"),  s("MI"),   s("AC"),
+                                             s("VPhone"), s("DPhone"), s("Email")};
 }
 
 void TestReportTemplate::shippedTemplates()
@@ -115,24 +115,37 @@ void TestReportTemplate::faults_data()
     QTest::addColumn<QString>("messageHas");
 
     const QString head = s("Kinfile report 1\ntitle = T\n");
-    QTest::newRow("no signature") << s("title = T\n") << s("line 1: this is not a Kinfile report template");
+    QTest::newRow("no signature") << s("title = T\n")
+                                  << s("line 1: this is not a Kinfile report template");
     QTest::newRow("empty") << s("# nothing\n\n") << s("is empty");
-    QTest::newRow("no title") << s("Kinfile report 1\ncolumn = A | 1 | {LName}\n") << s("has no title line");
+    QTest::newRow("no title") << s("Kinfile report 1\ncolumn = A | 1 | {LName}\n")
+                              << s("has no title line");
     QTest::newRow("no column") << head << s("has no column line");
     QTest::newRow("not key = value") << head + s("column A\n") << s("line 3: a line must read");
-    QTest::newRow("unknown key") << head + s("select = * from Person\n") << s("line 3: \"select\" is not a known key");
+    QTest::newRow("unknown key") << head + s("select = * from Person\n")
+                                 << s("line 3: \"select\" is not a known key");
     QTest::newRow("twice") << head + s("title = U\n") << s("line 3: \"title\" is given twice");
-    QTest::newRow("width") << head + s("column = A | -2 | {LName}\n") << s("line 3: the width \"-2\"");
+    QTest::newRow("width") << head + s("column = A | -2 | {LName}\n")
+                           << s("line 3: the width \"-2\"");
     QTest::newRow("parts") << head + s("column = A | {LName}\n") << s("line 3: a column reads");
-    QTest::newRow("no field") << head + s("column = A | 1 | text only\n") << s("line 3: a column shows at least one field");
-    QTest::newRow("open brace") << head + s("column = A | 1 | {LName\n") << s("line 3: a \"{\" has no \"}\"");
-    QTest::newRow("close brace") << head + s("column = A | 1 | LName}\n") << s("line 3: a \"}\" has no \"{\"");
-    QTest::newRow("empty braces") << head + s("column = A | 1 | {}\n") << s("line 3: \"{}\" names no field");
-    QTest::newRow("escape") << head + s("column = A | 1 | {LName}\\t\n") << s("line 3: \"\\t\" is not a known escape");
-    QTest::newRow("page value") << head + s("footer = {LName}\n") << s("line 3: \"{LName}\" is not one of");
-    QTest::newRow("field in title") << s("Kinfile report 1\ntitle = {LName}\n") << s("line 2: \"{LName}\" cannot be used here");
-    QTest::newRow("four parts") << head + s("header = a | b | c | d\n") << s("line 3: a header has at most three parts");
-    QTest::newRow("orientation") << head + s("orientation = sideways\n") << s("line 3: the orientation");
+    QTest::newRow("no field") << head + s("column = A | 1 | text only\n")
+                              << s("line 3: a column shows at least one field");
+    QTest::newRow("open brace") << head + s("column = A | 1 | {LName\n")
+                                << s("line 3: a \"{\" has no \"}\"");
+    QTest::newRow("close brace") << head + s("column = A | 1 | LName}\n")
+                                 << s("line 3: a \"}\" has no \"{\"");
+    QTest::newRow("empty braces") << head + s("column = A | 1 | {}\n")
+                                  << s("line 3: \"{}\" names no field");
+    QTest::newRow("escape") << head + s("column = A | 1 | {LName}\\t\n")
+                            << s("line 3: \"\\t\" is not a known escape");
+    QTest::newRow("page value") << head + s("footer = {LName}\n")
+                                << s("line 3: \"{LName}\" is not one of");
+    QTest::newRow("field in title")
+        << s("Kinfile report 1\ntitle = {LName}\n") << s("line 2: \"{LName}\" cannot be used here");
+    QTest::newRow("four parts") << head + s("header = a | b | c | d\n")
+                                << s("line 3: a header has at most three parts");
+    QTest::newRow("orientation") << head + s("orientation = sideways\n")
+                                 << s("line 3: the orientation");
     QTest::newRow("sort list") << head + s("sort = LName,,FName\n") << s("line 3: the sort order");
 }
 

@@ -1,31 +1,30 @@
 // Start-up on a temporary program directory: a new book when there is none, a file that is
 // there left as it is (even one that cannot be used), a failed creation, and the splash.
 
+#include "common/Environment.h"
 #include "contacts/DataControl.h"
 #include "contacts/frmKinfile.h"
-#include "common/Environment.h"
 #include "shell/Shell.h"
 #include "shell/Splash.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"
 #include "store/StoreError.h"
+#include "support/BookFiles.h"
 #include "support/ScriptedMessages.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
-#include "support/BookFiles.h"
 #include "support/Utf8.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
-
 #include <unistd.h>
 
 using namespace kinfile;
@@ -292,9 +291,10 @@ void TestStartup::failedCreation()
     const QList<ScriptedMessages::Shown> shown = m_messages.shown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.at(0).text, s(NotPresent));
-    QVERIFY2(shown.at(1).text.startsWith(s("A new contact book could not be created in the folder ") +
-                                         QDir::toNativeSeparators(folder) + s(".")),
-             qPrintable(shown.at(1).text));
+    QVERIFY2(
+        shown.at(1).text.startsWith(s("A new contact book could not be created in the folder ") +
+                                    QDir::toNativeSeparators(folder) + s(".")),
+        qPrintable(shown.at(1).text));
     if (!bookDir.isEmpty())
         QVERIFY2(shown.at(1).text.contains(s("The folder %1 could not be made").arg(bookDir)),
                  qPrintable(shown.at(1).text));

@@ -7,9 +7,9 @@
 #include "store/LikePattern.h"
 #include "store/RecordSet.h"
 #include "store/StoreError.h"
+#include "support/PersonFields.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
-#include "support/PersonFields.h"
 
 #include <QTest>
 

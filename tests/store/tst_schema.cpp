@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+
 #include <unistd.h>
 
 using namespace kinfile;
@@ -410,20 +411,23 @@ void TestSchema::staleTextOrderIsRebuilt()
 try {
     TempProgramDir dir;
     createContactBook(dir.file(QStringLiteral("kinfile")));
-    insertContacts(dir.databasePath(), {{u"Ann"_qs, {}, u"Zed"_qs, {}, u"Rome"_qs, {}, {}, {}, u"555"_qs},
-                                        {u"Tomás"_qs, {}, u"Álvarez"_qs, {}, u"Rome"_qs, {}, {}, {}, u"555"_qs},
-                                        {u"Bo"_qs, {}, u"Hughes"_qs, {}, u"Rome"_qs, {}, {}, {}, u"555"_qs}});
+    insertContacts(dir.databasePath(),
+                   {{u"Ann"_qs, {}, u"Zed"_qs, {}, u"Rome"_qs, {}, {}, {}, u"555"_qs},
+                    {u"Tomás"_qs, {}, u"Álvarez"_qs, {}, u"Rome"_qs, {}, {}, {}, u"555"_qs},
+                    {u"Bo"_qs, {}, u"Hughes"_qs, {}, u"Rome"_qs, {}, {}, {}, u"555"_qs}});
     {
         sqlite3* h = nullptr;
-        QCOMPARE(sqlite3_open_v2(dir.databasePath().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+        QCOMPARE(sqlite3_open_v2(dir.databasePath().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE,
+                                 nullptr),
                  SQLITE_OK);
         auto bytes = [](void*, int an, const void* a, int bn, const void* b) {
             const int c = memcmp(a, b, static_cast<size_t>(std::min(an, bn)));
             return c != 0 ? c : an - bn;
         };
         sqlite3_create_collation(h, "kf_nocase", SQLITE_UTF8, nullptr, bytes);
-        QCOMPARE(sqlite3_exec(h, "REINDEX kf_nocase; PRAGMA user_version=0", nullptr, nullptr, nullptr),
-                 SQLITE_OK);
+        QCOMPARE(
+            sqlite3_exec(h, "REINDEX kf_nocase; PRAGMA user_version=0", nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(h);
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "contacts/frmKinfile.h"
 #include "common/AppState.h"
+#include "contacts/frmKinfile.h"
 #include "support/PersonFields.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"

@@ -38,7 +38,8 @@ ToolRun runKinfileTool(const QStringList& arguments, const QByteArray& input)
 
 QString systemPython()
 {
-    const QString debian = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    const QString debian =
+        QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
     return debian.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : debian;
 }
 
@@ -48,8 +49,9 @@ QList<ContactFields> contactsInBook(const QString& path)
     QStringList names;
     for (const PersonFieldSpec& f : PersonFields)
         names.append(QString::fromLatin1(f.name));
-    Statement st(db->handle(), QStringLiteral("SELECT %1 FROM Person ORDER BY LName, FName, AC, City")
-                                   .arg(names.join(QStringLiteral(", "))));
+    Statement st(db->handle(),
+                 QStringLiteral("SELECT %1 FROM Person ORDER BY LName, FName, AC, City")
+                     .arg(names.join(QStringLiteral(", "))));
     QList<ContactFields> contacts;
     while (st.step()) {
         ContactFields c;
@@ -72,8 +74,9 @@ void addContacts(const QString& path, const QList<ContactFields>& contacts)
         names.append(QString::fromLatin1(f.name));
         marks.append(QStringLiteral("?"));
     }
-    Statement st(db->handle(), QStringLiteral("INSERT INTO Person (%1) VALUES (%2)")
-                                   .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    Statement st(db->handle(),
+                 QStringLiteral("INSERT INTO Person (%1) VALUES (%2)")
+                     .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     for (const ContactFields& c : contacts) {
         for (int i = 0; i < FieldCount; ++i) {
             const FieldValue& v = c.values[std::size_t(i)];

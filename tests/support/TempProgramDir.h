@@ -1,9 +1,9 @@
 #pragma once
 
+#include "store/ContactTable.h"
+
 #include <QString>
 #include <QTemporaryDir>
-
-#include "store/ContactTable.h"
 
 namespace kinfile::test {
 
