@@ -429,6 +429,17 @@ void TestTool::interruptedImportLeavesTheBook()
         QVERIFY(
             QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("interrupted")));
         QCOMPARE(fileBytes(book), beforeBytes);
+    } else {
+        // A killed import can leave a hot journal; the next writer rolls it back, as the
+        // program does when it opens the book. A read-only reader could not.
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(book).constData(), &db, SQLITE_OPEN_READWRITE,
+                                 nullptr),
+                 SQLITE_OK);
+        const int rc =
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        QCOMPARE(rc, SQLITE_OK);
     }
     QCOMPARE(bookRowTexts(book), before);
     QCOMPARE(integrityCheck(book), QStringLiteral("ok"));
