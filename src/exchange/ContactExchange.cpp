@@ -324,15 +324,15 @@ void checkContactBook(Database& db)
 {
     try {
         const TableInfo table = db.table(QString::fromLatin1(PersonTable));
-        for (const PersonFieldSpec& spec : PersonFields) {
+        for (const PersonFieldSpec& wanted : PersonFields) {
             const bool found =
                 std::any_of(table.fields.cbegin(), table.fields.cend(), [&](const FieldInfo& f) {
-                    return f.name.compare(QLatin1StringView(spec.name), Qt::CaseInsensitive) == 0;
+                    return f.name.compare(QLatin1StringView(wanted.name), Qt::CaseInsensitive) == 0;
                 });
             if (!found)
                 throw ExchangeError(
                     QStringLiteral("%1 is not a contact book: the table Person has no field %2.")
-                        .arg(db.path(), QLatin1StringView(spec.name)));
+                        .arg(db.path(), QLatin1StringView(wanted.name)));
         }
     } catch (const StoreError& e) {
         if (e.number() == StoreErrorNumber::TableNotFound)
