@@ -193,9 +193,11 @@ int measuredImport(const QString& book, const QString& file)
 {
     auto db = Database::open(book);
     const auto start = Clock::now();
-    const ImportSummary s = importContacts(*db, {file}, ImportOptions{});
+    const Result<ImportSummary> s = importContacts(*db, {file}, ImportOptions{});
     const double ms = msSince(start);
-    if (s.added == 0 || !s.problems.isEmpty())
+    if (!s)
+        fail("the import failed: " + s.errorText().toStdString());
+    if (s->added == 0 || !s->problems.isEmpty())
         fail("the import did not take every card");
     std::printf("%.1f %ld\n", ms, peakKb());
     return 0;
@@ -208,8 +210,10 @@ int measuredExport(const QString& book, const QString& out)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail("cannot write " + out.toStdString());
     const auto start = Clock::now();
-    exportContacts(*db, &file, ExportFormat::VCard);
+    const Result<qint64> written = exportContacts(*db, &file, ExportFormat::VCard);
     file.close();
+    if (!written)
+        fail("the export failed: " + written.errorText().toStdString());
     const double ms = msSince(start);
     std::printf("%.1f %ld\n", ms, peakKb());
     return 0;

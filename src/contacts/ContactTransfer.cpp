@@ -123,14 +123,18 @@ void ContactTransfer::importFiles(const QStringList& files)
         OpenOptions options;
         options.busyTimeoutMs = m_env.busyTimeoutMs;
         auto db = Database::open(m_state.DatabasePath, options);
-        const ImportSummary summary =
+        const Result<ImportSummary> imported =
             importContacts(*db, files, ImportOptions{}, [&](qint64 done, qint64 total) {
                 return progress(dialog, done, total);
             });
         dialog.close();
-        if (summary.cancelled) {
+        if (!imported) {
+            message = QStringLiteral("Nothing was imported.\r\n") + imported.errorText();
+            style = MessageStyle::Critical;
+        } else if (imported->cancelled) {
             message = QStringLiteral("The import was cancelled: the contact book is as it was.");
         } else {
+            const ImportSummary& summary = *imported;
             changed = summary.added + summary.updated > 0;
             message = QStringLiteral("Import Contacts: ") + summary.text() +
                       listed(QStringLiteral("Not imported:"), summary.problems) +
@@ -138,9 +142,6 @@ void ContactTransfer::importFiles(const QStringList& files)
             if (!summary.problems.isEmpty() || !summary.warnings.isEmpty())
                 style = MessageStyle::Exclamation;
         }
-    } catch (const ExchangeError& e) {
-        message = QStringLiteral("Nothing was imported.\r\n") + e.message();
-        style = MessageStyle::Critical;
     } catch (const StoreError& e) {
         message = QStringLiteral("Nothing was imported.\r\n") + e.message();
         style = MessageStyle::Critical;
@@ -184,26 +185,35 @@ void ContactTransfer::exportTo(const QString& path)
         options.busyTimeoutMs = m_env.busyTimeoutMs;
         auto db = Database::open(m_state.DatabasePath, options);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw ExchangeError(QStringLiteral("%1 cannot be written: %2")
-                                    .arg(QDir::toNativeSeparators(path), file.errorString()));
-        const qint64 written = exportContacts(*db, &file, format, [&](qint64 done, qint64 total) {
-            return progress(dialog, done, total);
-        });
-        if (dialog.wasCanceled()) {
+        const auto notWritten = [&] {
+            return QStringLiteral("The contacts were not exported.\r\n%1 cannot be written: %2")
+                .arg(QDir::toNativeSeparators(path), file.errorString());
+        };
+        const Result<qint64> exported =
+            file.open(QIODevice::WriteOnly)
+                ? exportContacts(
+                      *db, &file, format,
+                      [&](qint64 done, qint64 total) { return progress(dialog, done, total); })
+                : Result<qint64>(failure(QString()));
+        const qint64 written = exported ? *exported : 0;
+        if (!file.isOpen()) {
+            message = notWritten();
+            style = MessageStyle::Critical;
+        } else if (!exported) {
+            file.cancelWriting();
+            message = QStringLiteral("The contacts were not exported.\r\n") + exported.errorText();
+            style = MessageStyle::Critical;
+        } else if (dialog.wasCanceled()) {
             file.cancelWriting();
             message = QStringLiteral("The export was cancelled: no file was written.");
         } else if (!file.commit()) {
-            throw ExchangeError(QStringLiteral("%1 cannot be written: %2")
-                                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+            message = notWritten();
+            style = MessageStyle::Critical;
         } else {
             message = QStringLiteral("Exported %1 contacts to %2.")
                           .arg(written)
                           .arg(QDir::toNativeSeparators(path));
         }
-    } catch (const ExchangeError& e) {
-        message = QStringLiteral("The contacts were not exported.\r\n") + e.message();
-        style = MessageStyle::Critical;
     } catch (const StoreError& e) {
         message = QStringLiteral("The contacts were not exported.\r\n") + e.message();
         style = MessageStyle::Critical;

@@ -5,15 +5,17 @@
 #include "CsvColumns.h"
 #include "VCardReader.h"
 #include "VCardWriter.h"
+#include "store/BulkWriter.h"
 #include "store/ContactTable.h"
 #include "store/Database.h"
+#include "store/SortedRows.h"
 #include "store/StoreError.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
-#include <sqlite3.h>
-
+#include <exception>
 #include <memory>
 
 namespace kinfile {
@@ -22,111 +24,74 @@ namespace {
 
 constexpr qint64 ProgressStep = 256 * 1024; // bytes between two calls of the progress
 
-struct StatementDeleter
+// A file that cannot be used at all: unreadable, not a contact file, a write that failed.
+class ExchangeError final : public std::exception
 {
-    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-StatementPtr prepare(sqlite3* db, const QString& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-    if (rc != SQLITE_OK)
-        Database::fail(db, rc, QString());
-    return StatementPtr(st);
-}
-
-void bindField(sqlite3* db, sqlite3_stmt* st, int index, const FieldValue& v)
-{
-    int rc;
-    if (!v) {
-        rc = sqlite3_bind_null(st, index);
-    } else {
-        const QByteArray utf8 = v->toUtf8();
-        rc = sqlite3_bind_text64(st, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+public:
+    explicit ExchangeError(QString message)
+        : m_message(std::move(message)), m_what(m_message.toUtf8())
+    {
     }
-    if (rc != SQLITE_OK)
-        Database::fail(db, rc, QStringLiteral("binding a value"));
-}
+    const QString& message() const noexcept { return m_message; }
+    const char* what() const noexcept override { return m_what.constData(); }
 
-// Runs the statement once; the SQLite result code.
-int run(sqlite3_stmt* st)
-{
-    const int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    return rc;
-}
+private:
+    QString m_message;
+    QByteArray m_what;
+};
 
-QString columnList()
+QStringList personFieldNames()
 {
     QStringList names;
     for (const PersonFieldSpec& f : PersonFields)
-        names.append(quoteIdentifier(QString::fromLatin1(f.name)));
-    return names.join(QStringLiteral(", "));
+        names.append(QString::fromLatin1(f.name));
+    return names;
 }
 
-// The writes of one import, inside its transaction.
+QStringList keyFieldNames()
+{
+    QStringList names;
+    for (const Field k : KeyFields)
+        names.append(fieldName(k));
+    return names;
+}
+
+// The writes of one import, inside its transaction: each contact's fields as UTF-8, in
+// buffers that keep their room from one contact to the next.
 class BookWriter final
 {
 public:
-    BookWriter(Database& db, const ImportOptions& options) : m_db(db.handle()), m_options(options)
+    BookWriter(Database& db, const ImportOptions& options)
+        : m_writer(db, QString::fromLatin1(PersonTable), personFieldNames(),
+                   options.update ? BulkWriter::OnDuplicate::Replace
+                                  : BulkWriter::OnDuplicate::Skip)
     {
-        QStringList marks;
-        QStringList sets;
+    }
+
+    BulkWriter::Outcome write(const ContactFields& fields)
+    {
+        Utf8Fields views;
         for (int i = 0; i < FieldCount; ++i) {
-            marks.append(QStringLiteral("?%1").arg(i + 1));
-            sets.append(
-                QStringLiteral("%1 = ?%2")
-                    .arg(quoteIdentifier(QString::fromLatin1(PersonFields[std::size_t(i)].name)))
-                    .arg(i + 1));
+            const FieldValue& v = fields.values[std::size_t(i)];
+            QByteArray& bytes = m_bytes[std::size_t(i)];
+            if (!v) {
+                views[std::size_t(i)] = QByteArrayView();
+                continue;
+            }
+            bytes.resize(m_encoder.requiredSpace(v->size()));
+            const qsizetype n = m_encoder.appendToBuffer(bytes.data(), *v) - bytes.data();
+            views[std::size_t(i)] = QByteArrayView(bytes.constData(), n);
         }
-        const QString table = quoteIdentifier(QString::fromLatin1(PersonTable));
-        m_insert = prepare(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(table, columnList(), marks.join(QStringLiteral(", "))));
-        QStringList where;
-        for (const Field k : KeyFields)
-            where.append(
-                QStringLiteral("%1 = ?%2").arg(quoteIdentifier(fieldName(k))).arg(int(k) + 1));
-        m_update = prepare(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                     .arg(table, sets.join(QStringLiteral(", ")),
-                                          where.join(QStringLiteral(" AND "))));
+        return m_writer.write(views);
     }
+    BulkWriter::Outcome write(const Utf8Fields& fields) { return m_writer.write(fields); }
 
-    enum class Outcome
-    {
-        Added,
-        Updated,
-        Duplicate
-    };
-
-    Outcome write(const ContactFields& fields)
-    {
-        for (int i = 0; i < FieldCount; ++i)
-            bindField(m_db, m_insert.get(), i + 1, fields.values[std::size_t(i)]);
-        const int rc = run(m_insert.get());
-        if (rc == SQLITE_DONE)
-            return Outcome::Added;
-        if (rc != SQLITE_CONSTRAINT_PRIMARYKEY && rc != SQLITE_CONSTRAINT_UNIQUE)
-            Database::fail(m_db, rc, QString());
-        if (!m_options.update)
-            return Outcome::Duplicate;
-        for (int i = 0; i < FieldCount; ++i)
-            bindField(m_db, m_update.get(), i + 1, fields.values[std::size_t(i)]);
-        const int urc = run(m_update.get());
-        if (urc != SQLITE_DONE)
-            Database::fail(m_db, urc, QString());
-        return Outcome::Updated;
-    }
+    void commit() { m_writer.commit(); }
 
 private:
-    sqlite3* m_db;
-    ImportOptions m_options;
-    StatementPtr m_insert;
-    StatementPtr m_update;
+    BulkWriter m_writer;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    std::array<QByteArray, FieldCount> m_bytes;
 };
 
 class Importer final
@@ -179,13 +144,13 @@ private:
             return;
         }
         switch (m_writer.write(contact.fields)) {
-        case BookWriter::Outcome::Added:
+        case BulkWriter::Outcome::Added:
             ++m_summary.added;
             break;
-        case BookWriter::Outcome::Updated:
+        case BulkWriter::Outcome::Replaced:
             ++m_summary.updated;
             break;
-        case BookWriter::Outcome::Duplicate:
+        case BulkWriter::Outcome::Duplicate:
             ++m_summary.skipped;
             note(m_summary.problems,
                  ExchangeProblem{line, contact.fields.displayName(),
@@ -259,38 +224,13 @@ private:
     QString m_prefix;
 };
 
-class Transaction final
-{
-public:
-    explicit Transaction(Database& db) : m_db(db)
-    {
-        m_db.execute(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~Transaction()
-    {
-        if (m_open)
-            sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void commit()
-    {
-        m_db.execute(QStringLiteral("COMMIT"));
-        m_open = false;
-    }
-
-private:
-    Database& m_db;
-    bool m_open = true;
-};
-
 ImportSummary runImport(Database& db, const QList<std::pair<QIODevice*, QString>>& inputs,
                         const ImportOptions& options, const ExchangeProgress& progress,
                         qint64 total)
 {
-    checkContactBook(db);
+    if (Result<void> book = checkContactBook(db); !book)
+        throw ExchangeError(book.errorText());
     ImportSummary summary;
-    Transaction transaction(db);
     BookWriter writer(db, options);
     Importer importer(writer, summary, progress, total);
     for (const auto& [device, name] : inputs) {
@@ -300,8 +240,20 @@ ImportSummary runImport(Database& db, const QList<std::pair<QIODevice*, QString>
             return cancelled; // the transaction rolls back
         }
     }
-    transaction.commit();
+    writer.commit();
     return summary;
+}
+
+// Runs the work and turns what it throws into a failure.
+template <typename T, typename Work> Result<T> guarded(Work work)
+{
+    try {
+        return work();
+    } catch (const ExchangeError& e) {
+        return failure(e.message());
+    } catch (const StoreError& e) {
+        return Failure{e.number(), e.message()};
+    }
 }
 
 } // namespace
@@ -320,7 +272,7 @@ QString ImportSummary::text() const
     return t + QLatin1Char('.');
 }
 
-void checkContactBook(Database& db)
+Result<void> checkContactBook(Database& db)
 {
     try {
         const TableInfo table = db.table(QString::fromLatin1(PersonTable));
@@ -330,119 +282,103 @@ void checkContactBook(Database& db)
                     return f.name.compare(QLatin1StringView(wanted.name), Qt::CaseInsensitive) == 0;
                 });
             if (!found)
-                throw ExchangeError(
+                return failure(
                     QStringLiteral("%1 is not a contact book: the table Person has no field %2.")
                         .arg(db.path(), QLatin1StringView(wanted.name)));
         }
     } catch (const StoreError& e) {
         if (e.number() == StoreErrorNumber::TableNotFound)
-            throw ExchangeError(
+            return failure(
                 QStringLiteral("%1 is not a contact book: it has no table Person.").arg(db.path()));
-        throw;
+        return Failure{e.number(), e.message()};
     }
+    return {};
 }
 
-ImportSummary importContacts(Database& db, const QStringList& files, const ImportOptions& options,
-                             const ExchangeProgress& progress)
+Result<ImportSummary> importContacts(Database& db, const QStringList& files,
+                                     const ImportOptions& options, const ExchangeProgress& progress)
 {
-    // Every file is opened before anything is written.
-    std::vector<std::unique_ptr<QFile>> opened;
-    QList<std::pair<QIODevice*, QString>> inputs;
-    qint64 total = 0;
-    for (const QString& path : files) {
-        auto file = std::make_unique<QFile>(path);
-        if (QFileInfo(path).isDir() || !file->open(QIODevice::ReadOnly))
-            throw ExchangeError(QStringLiteral("%1: cannot be read%2")
-                                    .arg(path, file->errorString().isEmpty()
-                                                   ? QString()
-                                                   : QStringLiteral(" (") + file->errorString() +
-                                                         QLatin1Char(')')));
-        total += file->size();
-        inputs.append({file.get(), QFileInfo(path).fileName()});
-        opened.push_back(std::move(file));
-    }
-    return runImport(db, inputs, options, progress, total);
+    return guarded<ImportSummary>([&] {
+        // Every file is opened before anything is written.
+        std::vector<std::unique_ptr<QFile>> opened;
+        QList<std::pair<QIODevice*, QString>> inputs;
+        qint64 total = 0;
+        for (const QString& path : files) {
+            auto file = std::make_unique<QFile>(path);
+            if (QFileInfo(path).isDir() || !file->open(QIODevice::ReadOnly))
+                throw ExchangeError(
+                    QStringLiteral("%1: cannot be read%2")
+                        .arg(path,
+                             file->errorString().isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" (") + file->errorString() + QLatin1Char(')')));
+            total += file->size();
+            inputs.append({file.get(), QFileInfo(path).fileName()});
+            opened.push_back(std::move(file));
+        }
+        return runImport(db, inputs, options, progress, total);
+    });
 }
 
-ImportSummary importContacts(Database& db, QIODevice* device, const QString& fileName,
-                             const ImportOptions& options, const ExchangeProgress& progress)
+Result<ImportSummary> importContacts(Database& db, QIODevice* device, const QString& fileName,
+                                     const ImportOptions& options, const ExchangeProgress& progress)
 {
-    return runImport(db, {{device, fileName}}, options, progress,
-                     device->isSequential() ? 0 : device->size());
+    return guarded<ImportSummary>([&] {
+        return runImport(db, {{device, fileName}}, options, progress,
+                         device->isSequential() ? 0 : device->size());
+    });
 }
 
-qint64 exportContacts(Database& db, QIODevice* out, ExportFormat format,
-                      const ExchangeProgress& progress)
+Result<qint64> exportContacts(Database& db, QIODevice* out, ExportFormat format,
+                              const ExchangeProgress& progress)
 {
-    checkContactBook(db);
-    sqlite3* h = db.handle();
-    const QString table = quoteIdentifier(QString::fromLatin1(PersonTable));
-    qint64 total = 0;
-    if (progress) {
-        StatementPtr count = prepare(h, QStringLiteral("SELECT count(*) FROM %1").arg(table));
-        if (sqlite3_step(count.get()) == SQLITE_ROW)
-            total = sqlite3_column_int64(count.get(), 0);
-    }
-    QStringList order;
-    for (const Field k : KeyFields)
-        order.append(quoteIdentifier(fieldName(k)));
-    StatementPtr select =
-        prepare(h, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                       .arg(columnList(), table, order.join(QStringLiteral(", "))));
+    if (Result<void> book = checkContactBook(db); !book)
+        return book.failure();
+    return guarded<qint64>([&]() -> qint64 {
+        const qint64 total =
+            progress ? db.rowCount(quoteIdentifier(QString::fromLatin1(PersonTable))) : 0;
+        SortedRows rows(db, QString::fromLatin1(PersonTable), personFieldNames(), keyFieldNames());
 
-    QByteArray buffer;
-    buffer.reserve(1 << 20);
-    auto flush = [&] {
-        if (out->write(buffer) != buffer.size())
-            throw ExchangeError(QStringLiteral("Writing failed: %1").arg(out->errorString()));
-        buffer.clear();
-    };
-    if (format == ExportFormat::Csv)
-        buffer += csvHeader();
-    qint64 written = 0;
-    ContactFields fields;
-    for (;;) {
-        const int rc = sqlite3_step(select.get());
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            Database::fail(h, rc, QString());
+        QByteArray buffer;
+        buffer.reserve(1 << 20);
+        auto flush = [&] {
+            if (out->write(buffer) != buffer.size())
+                throw ExchangeError(QStringLiteral("Writing failed: %1").arg(out->errorString()));
+            buffer.clear();
+        };
+        if (format == ExportFormat::Csv)
+            buffer += csvHeader();
+        qint64 written = 0;
+        ContactFields fields;
         Utf8Fields utf8;
-        for (int i = 0; i < FieldCount; ++i) {
-            if (sqlite3_column_type(select.get(), i) == SQLITE_NULL) {
-                utf8[std::size_t(i)] = QByteArrayView();
-            } else {
-                const char* text =
-                    reinterpret_cast<const char*>(sqlite3_column_text(select.get(), i));
-                // A view of an empty text that is not null.
-                utf8[std::size_t(i)] =
-                    QByteArrayView(text ? text : "", sqlite3_column_bytes(select.get(), i));
-            }
-        }
-        if (format != ExportFormat::VCard || !appendPlainVCard(buffer, utf8)) {
-            for (int i = 0; i < FieldCount; ++i) {
-                const QByteArrayView v = utf8[std::size_t(i)];
-                if (v.isNull())
-                    fields.values[std::size_t(i)].reset();
+        while (rows.next()) {
+            for (int i = 0; i < FieldCount; ++i)
+                utf8[std::size_t(i)] = rows.utf8(i);
+            if (format != ExportFormat::VCard || !appendPlainVCard(buffer, utf8)) {
+                for (int i = 0; i < FieldCount; ++i) {
+                    const QByteArrayView v = utf8[std::size_t(i)];
+                    if (v.isNull())
+                        fields.values[std::size_t(i)].reset();
+                    else
+                        fields.values[std::size_t(i)] = QString::fromUtf8(v);
+                }
+                if (format == ExportFormat::VCard)
+                    appendVCard(buffer, cardFromContact(fields));
                 else
-                    fields.values[std::size_t(i)] = QString::fromUtf8(v);
+                    appendCsvRecord(buffer, fields);
             }
-            if (format == ExportFormat::VCard)
-                appendVCard(buffer, cardFromContact(fields));
-            else
-                appendCsvRecord(buffer, fields);
+            ++written;
+            if (buffer.size() >= (1 << 20)) {
+                flush();
+                if (progress && !progress(written, total))
+                    return written;
+            }
         }
-        ++written;
-        if (buffer.size() >= (1 << 20)) {
-            flush();
-            if (progress && !progress(written, total))
-                return written;
-        }
-    }
-    flush();
-    if (progress)
-        progress(written, total);
-    return written;
+        flush();
+        if (progress)
+            progress(written, total);
+        return written;
+    });
 }
 
 } // namespace kinfile

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ExchangeProblem.h"
+#include "store/Result.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <functional>
 
 class QIODevice;
@@ -17,22 +17,6 @@ class Database;
 
 // Importing files into a contact book and exporting the book, for kinfile-tool and the
 // contact window alike.
-
-// A file that cannot be used at all: unreadable, not a contact file, a write that failed.
-class ExchangeError final : public std::exception
-{
-public:
-    explicit ExchangeError(QString message)
-        : m_message(std::move(message)), m_what(m_message.toUtf8())
-    {
-    }
-    const QString& message() const noexcept { return m_message; }
-    const char* what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_what;
-};
 
 struct ImportOptions
 {
@@ -61,13 +45,15 @@ using ExchangeProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Imports .vcf, .vcard and .csv files, each read as vCard or CSV by its content, in one
 // transaction: when a file cannot be used, the book fails, or progress cancels, the book is
-// left exactly as it was. Throws ExchangeError or StoreError; the file name is in problems'
-// texts when several files are read.
-ImportSummary importContacts(Database& db, const QStringList& files, const ImportOptions& options,
-                             const ExchangeProgress& progress = {});
+// left exactly as it was. A failure names the file, or carries the store's error number when
+// the book failed; the file name is in problems' texts when several files are read.
+Result<ImportSummary> importContacts(Database& db, const QStringList& files,
+                                     const ImportOptions& options,
+                                     const ExchangeProgress& progress = {});
 // The same for one open device.
-ImportSummary importContacts(Database& db, QIODevice* device, const QString& fileName,
-                             const ImportOptions& options, const ExchangeProgress& progress = {});
+Result<ImportSummary> importContacts(Database& db, QIODevice* device, const QString& fileName,
+                                     const ImportOptions& options,
+                                     const ExchangeProgress& progress = {});
 
 enum class ExportFormat
 {
@@ -75,12 +61,13 @@ enum class ExportFormat
     Csv
 };
 
-// Writes every contact of the book in key order, streaming. Returns how many were written.
-// Throws ExchangeError when writing fails, StoreError when reading the book does.
-qint64 exportContacts(Database& db, QIODevice* out, ExportFormat format,
-                      const ExchangeProgress& progress = {});
+// Writes every contact of the book in key order, streaming, all of it read under one
+// snapshot. Gives how many were written; a failure to write has number 0, one of reading the
+// book the store's error number.
+Result<qint64> exportContacts(Database& db, QIODevice* out, ExportFormat format,
+                              const ExchangeProgress& progress = {});
 
-// Throws ExchangeError unless the book has the table Person with the twelve fields.
-void checkContactBook(Database& db);
+// Fails unless the book has the table Person with the twelve fields.
+Result<void> checkContactBook(Database& db);
 
 } // namespace kinfile

@@ -78,6 +78,16 @@ QString SortedRows::text(int i) const
     return m_rows->isNull(i) ? QString() : m_rows->text(i);
 }
 
+QByteArrayView SortedRows::utf8(int i) const
+{
+    if (m_rows->isNull(i))
+        return QByteArrayView();
+    std::size_t length = 0;
+    const unsigned char* text = m_rows->utf8(i, length);
+    // An empty text is a value, not Null.
+    return QByteArrayView(text ? reinterpret_cast<const char*>(text) : "", qsizetype(length));
+}
+
 void SortedRows::rewind()
 {
     m_rows->reset();

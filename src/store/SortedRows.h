@@ -2,6 +2,7 @@
 
 #include "Database.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,8 @@ public:
     // The value of the i-th of the fields asked for in the current row: Null as an empty text.
     bool isNull(int i) const;
     QString text(int i) const;
+    // The same as the file's UTF-8, valid until the next row; a null view for Null.
+    QByteArrayView utf8(int i) const;
     // Back to before the first row, in the same snapshot.
     void rewind();
 

@@ -24,6 +24,12 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
+// What stops the tool before its work: carried to the one place that reports it.
+struct ToolFailure
+{
+    QString message;
+};
+
 const char* const Usage =
     "Usage:\n"
     "  kinfile-tool [--book FILE] import [--update] FILE...\n"
@@ -181,7 +187,7 @@ std::unique_ptr<Database> openBook(const QString& requested, bool isDefault, Mes
         if (isDefault) {
             const QString why = makeBookFolder(QFileInfo(path).path());
             if (!why.isEmpty())
-                throw ExchangeError(why);
+                throw ToolFailure{why};
         }
         createContactBook(path);
         if (QFileInfo(path).suffix().isEmpty())
@@ -217,6 +223,14 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
     }
     const QString bookPath = a.book.isEmpty() ? defaultBookPath(toolDirectory) : a.book;
     auto progress = [&](qint64 done, qint64 total) { return messages.progress(done, total); };
+    // A failure of the book itself is named after the book.
+    auto failed = [&](const Failure& f) {
+        messages.clearBar();
+        messages.error(f.number != 0
+                           ? QDir::toNativeSeparators(bookPath) + QStringLiteral(": ") + f.text
+                           : f.text);
+        return 2;
+    };
 
     try {
         std::unique_ptr<Database> db = openBook(bookPath, a.book.isEmpty(), messages);
@@ -225,8 +239,11 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
         if (a.command == u"import") {
             ImportOptions options;
             options.update = a.update;
-            const ImportSummary summary = importContacts(*db, a.files, options, progress);
+            const Result<ImportSummary> imported = importContacts(*db, a.files, options, progress);
             messages.clearBar();
+            if (!imported)
+                return failed(imported.failure());
+            const ImportSummary& summary = *imported;
             if (summary.cancelled) {
                 messages.error(
                     QStringLiteral("interrupted: nothing was imported, the book is as it was"));
@@ -245,20 +262,26 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
         if (a.output.isEmpty()) {
             QFile stdoutFile;
             if (!stdoutFile.open(out, QIODevice::WriteOnly))
-                throw ExchangeError(QStringLiteral("standard output cannot be written"));
-            written = exportContacts(*db, &stdoutFile, format, progress);
+                throw ToolFailure{QStringLiteral("standard output cannot be written")};
+            const Result<qint64> exported = exportContacts(*db, &stdoutFile, format, progress);
             stdoutFile.flush();
+            if (!exported)
+                return failed(exported.failure());
+            written = *exported;
         } else {
             QSaveFile file(a.output);
             if (!file.open(QIODevice::WriteOnly))
-                throw ExchangeError(
-                    QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString()));
-            written = exportContacts(*db, &file, format, progress);
+                throw ToolFailure{
+                    QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString())};
+            const Result<qint64> exported = exportContacts(*db, &file, format, progress);
+            if (!exported)
+                return failed(exported.failure());
+            written = *exported;
             if (stopRequested) {
                 file.cancelWriting();
             } else if (!file.commit()) {
-                throw ExchangeError(
-                    QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString()));
+                throw ToolFailure{
+                    QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString())};
             }
         }
         messages.clearBar();
@@ -268,8 +291,8 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
         }
         messages.line(QStringLiteral("Exported: %1 contacts.").arg(written));
         return 0;
-    } catch (const ExchangeError& e) {
-        messages.error(e.message());
+    } catch (const ToolFailure& e) {
+        messages.error(e.message);
     } catch (const StoreError& e) {
         messages.error(QDir::toNativeSeparators(bookPath) + QStringLiteral(": ") + e.message());
     }

@@ -1,0 +1,138 @@
+#include "BulkWriter.h"
+
+#include "StoreError.h"
+
+#include <sqlite3.h>
+
+namespace kinfile {
+
+namespace {
+
+sqlite3_stmt* prepare(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (rc != SQLITE_OK)
+        Database::fail(db, rc, QStringLiteral("preparing a query"));
+    return statement;
+}
+
+// The table's own spelling of the field, and its position there.
+int fieldPosition(const TableInfo& table, const QString& name)
+{
+    for (int i = 0; i < table.fields.size(); ++i) {
+        if (table.fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    throw StoreError(StoreErrorNumber::ItemNotFound,
+                     QStringLiteral("The table %1 has no field %2.").arg(table.name, name));
+}
+
+} // namespace
+
+BulkWriter::BulkWriter(Database& db, const QString& tableName, const QStringList& fields,
+                       OnDuplicate onDuplicate)
+    : m_db(db), m_onDuplicate(onDuplicate), m_fieldCount(fields.size())
+{
+    const TableInfo table = db.table(tableName);
+    QList<int> positions;
+    QStringList columns;
+    QStringList marks;
+    QStringList sets;
+    for (const QString& name : fields) {
+        const int position = fieldPosition(table, name);
+        positions.append(position);
+        const QString column = quoteIdentifier(table.fields[position].name);
+        const QString mark = QStringLiteral("?%1").arg(positions.size());
+        columns.append(column);
+        marks.append(mark);
+        sets.append(column + QStringLiteral(" = ") + mark);
+    }
+    QStringList where;
+    if (onDuplicate == OnDuplicate::Replace) {
+        for (const int key : table.primaryKey) {
+            const qsizetype at = positions.indexOf(key);
+            if (at < 0)
+                throw StoreError(StoreErrorNumber::KeyFieldNull,
+                                 QStringLiteral("The key field %1 is not among the fields written.")
+                                     .arg(table.fields[key].name));
+            where.append(quoteIdentifier(table.fields[key].name) +
+                         QStringLiteral(" = ?%1").arg(at + 1));
+        }
+    }
+
+    sqlite3* h = db.handle();
+    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    m_open = true;
+    try {
+        const QString quotedTable = quoteIdentifier(table.name);
+        m_insert = prepare(h, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(quotedTable, columns.join(QStringLiteral(", ")),
+                                       marks.join(QStringLiteral(", "))));
+        if (!where.isEmpty())
+            m_update = prepare(h, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                      .arg(quotedTable, sets.join(QStringLiteral(", ")),
+                                           where.join(QStringLiteral(" AND "))));
+    } catch (...) {
+        sqlite3_finalize(m_insert);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+BulkWriter::~BulkWriter()
+{
+    sqlite3_finalize(m_insert);
+    sqlite3_finalize(m_update);
+    if (m_open && m_db.isOpen())
+        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void BulkWriter::bindAll(sqlite3_stmt* statement, std::span<const QByteArrayView> values)
+{
+    if (qsizetype(values.size()) != m_fieldCount)
+        throw StoreError(
+            StoreErrorNumber::InvalidDefinition,
+            QStringLiteral("%1 values for %2 fields").arg(values.size()).arg(m_fieldCount));
+    sqlite3* h = m_db.handle();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const QByteArrayView v = values[i];
+        // The bytes stay the caller's until the statement has run.
+        const int rc =
+            v.isNull() ? sqlite3_bind_null(statement, int(i) + 1)
+                       : sqlite3_bind_text64(statement, int(i) + 1, v.isEmpty() ? "" : v.data(),
+                                             sqlite3_uint64(v.size()), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc != SQLITE_OK)
+            Database::fail(h, rc, QStringLiteral("binding a value"));
+    }
+}
+
+BulkWriter::Outcome BulkWriter::write(std::span<const QByteArrayView> values)
+{
+    sqlite3* h = m_db.handle();
+    bindAll(m_insert, values);
+    const int rc = sqlite3_step(m_insert);
+    sqlite3_reset(m_insert);
+    if (rc == SQLITE_DONE)
+        return Outcome::Added;
+    if (rc != SQLITE_CONSTRAINT_PRIMARYKEY && rc != SQLITE_CONSTRAINT_UNIQUE)
+        Database::fail(h, rc, QString());
+    if (m_onDuplicate == OnDuplicate::Skip)
+        return Outcome::Duplicate;
+    bindAll(m_update, values);
+    const int urc = sqlite3_step(m_update);
+    sqlite3_reset(m_update);
+    if (urc != SQLITE_DONE)
+        Database::fail(h, urc, QString());
+    return Outcome::Replaced;
+}
+
+void BulkWriter::commit()
+{
+    m_db.execute(QStringLiteral("COMMIT"));
+    m_open = false;
+}
+
+} // namespace kinfile

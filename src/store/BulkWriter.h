@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QByteArrayView>
+#include <QStringList>
+
+#include <span>
+
+namespace kinfile {
+
+// Writes many rows into a table inside one transaction, taken with BEGIN IMMEDIATE so that
+// no other writer comes in between. Nothing is kept unless commit() is called: a failure, an
+// exception or a cancelled run leaves the file exactly as it was. The statements are prepared
+// once and the values are bound as the caller's bytes, without copies of them.
+class BulkWriter final
+{
+public:
+    enum class OnDuplicate
+    {
+        Skip,    // a row whose key is in the table already is not written
+        Replace, // it replaces the fields of the row with that key
+    };
+
+    // Field names match the table's without regard to letter case; a name the table does not
+    // have throws ItemNotFound. For Replace, the fields must include the whole primary key.
+    BulkWriter(Database& db, const QString& table, const QStringList& fields,
+               OnDuplicate onDuplicate);
+    ~BulkWriter();
+    BulkWriter(const BulkWriter&) = delete;
+    BulkWriter& operator=(const BulkWriter&) = delete;
+
+    enum class Outcome
+    {
+        Added,
+        Replaced,
+        Duplicate, // skipped
+    };
+    // One row: the UTF-8 text of each field, in the order of `fields`; a null view is Null.
+    // Throws StoreError (a text too long for its field, a Null key, the disk full).
+    Outcome write(std::span<const QByteArrayView> values);
+
+    void commit();
+
+private:
+    void bindAll(sqlite3_stmt* statement, std::span<const QByteArrayView> values);
+
+    Database& m_db;
+    OnDuplicate m_onDuplicate;
+    qsizetype m_fieldCount = 0;
+    sqlite3_stmt* m_insert = nullptr;
+    sqlite3_stmt* m_update = nullptr;
+    bool m_open = false;
+};
+
+} // namespace kinfile
