@@ -1,5 +1,6 @@
 #include "ReportRenderer.h"
 
+#include "FaceRuns.h"
 #include "ReportText.h"
 #include "TextWrap.h"
 #include "store/ContactTable.h"
@@ -152,7 +153,8 @@ public:
         if (records == 0 && m_painter) {
             m_painter->setFont(m_styles.note);
             m_painter->setPen(SoftInk);
-            m_painter->drawText(
+            drawTextInFaces(
+                *m_painter,
                 QPointF(m_columns.front().x, m_bodyTop + m_pad + m_styles.bodyFm.ascent()),
                 QStringLiteral("There are no contacts in the book."));
         }
@@ -194,8 +196,8 @@ private:
         for (std::size_t c = 0; c < cells.size(); ++c) {
             const QStringList& cell = cells[c];
             for (int k = from; k < to && k < cell.size(); ++k)
-                p.drawText(
-                    QPointF(m_columns[c].x, m_y + m_pad + (k - from) * m_lineHeight + ascent),
+                drawTextInFaces(
+                    p, QPointF(m_columns[c].x, m_y + m_pad + (k - from) * m_lineHeight + ascent),
                     cell.at(k));
         }
         const qreal bottom = m_y + (to - from) * m_lineHeight + 2 * m_pad;
@@ -240,13 +242,13 @@ private:
                 text(m_report.header[0]), Qt::ElideRight, m_width - rightWidth - 12 * pt);
             p.setPen(Ink);
             p.setFont(m_styles.title);
-            p.drawText(QPointF(0, baseline), left);
+            drawTextInFaces(p, QPointF(0, baseline), left);
             p.setFont(m_styles.small);
             p.setPen(SoftInk);
-            p.drawText(
-                QPointF((m_width - m_styles.smallFm.horizontalAdvance(centre)) / 2, baseline),
+            drawTextInFaces(
+                p, QPointF((m_width - m_styles.smallFm.horizontalAdvance(centre)) / 2, baseline),
                 centre);
-            p.drawText(QPointF(m_width - rightWidth, baseline), right);
+            drawTextInFaces(p, QPointF(m_width - rightWidth, baseline), right);
             p.setPen(QPen(HeaderRule, 0.8 * pt));
             p.drawLine(QPointF(0, m_headerRule), QPointF(m_width, m_headerRule));
         }
@@ -257,9 +259,11 @@ private:
         const qreal headingAscent = m_styles.headingFm.ascent();
         for (const CompiledColumn& c : m_columns) {
             for (qsizetype k = 0; k < c.headingLines.size(); ++k)
-                p.drawText(QPointF(c.x, m_bandTop + 3 * pt + k * m_styles.headingFm.lineSpacing() +
-                                            headingAscent),
-                           c.headingLines.at(k));
+                drawTextInFaces(p,
+                                QPointF(c.x, m_bandTop + 3 * pt +
+                                                 k * m_styles.headingFm.lineSpacing() +
+                                                 headingAscent),
+                                c.headingLines.at(k));
         }
 
         if (m_hasFooter) {
@@ -274,12 +278,12 @@ private:
             p.drawLine(QPointF(0, m_footerRule), QPointF(m_width, m_footerRule));
             p.setFont(m_styles.small);
             p.setPen(SoftInk);
-            p.drawText(QPointF(0, baseline), left);
-            p.drawText(
-                QPointF((m_width - m_styles.smallFm.horizontalAdvance(centre)) / 2, baseline),
+            drawTextInFaces(p, QPointF(0, baseline), left);
+            drawTextInFaces(
+                p, QPointF((m_width - m_styles.smallFm.horizontalAdvance(centre)) / 2, baseline),
                 centre);
-            p.drawText(QPointF(m_width - m_styles.smallFm.horizontalAdvance(right), baseline),
-                       right);
+            drawTextInFaces(
+                p, QPointF(m_width - m_styles.smallFm.horizontalAdvance(right), baseline), right);
         }
     }
 

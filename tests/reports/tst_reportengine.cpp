@@ -12,12 +12,14 @@
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 #include "support/Utf8.h"
+#include "ui/Fonts.h"
 #include "ui/MessageService.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPointer>
 #include <QPrintPreviewWidget>
@@ -26,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -121,6 +124,7 @@ private slots:
     void failuresAreToldAndNothingIsWritten();
     void emojiAndWideScriptsPrint();
     void blankFieldsPrintAsEmpty();
+    void previewKeepsThePrintedBaselines();
 
 private:
     const Environment& env() const { return *m_env; }
@@ -568,8 +572,160 @@ void TestReportEngine::blankFieldsPrintAsEmpty()
              qPrintable(text));
 }
 
+namespace {
+
+// A word of a line of rendered text: where its ink ends on the left, the right and below.
+struct InkWord
+{
+    int left = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The words of each line of text on the white page of `image` (a preview grab or a rendered
+// PDF page), lines top to bottom. Ink is any dot darker than mid grey; a word ends at a gap
+// wider than a third of its line's height, and a line at a gap of more than three rows (the
+// parts of a Hangul syllable stay one line).
+QList<QList<InkWord>> inkLines(const QImage& picture)
+{
+    QImage image = picture.convertToFormat(QImage::Format_Grayscale8);
+    QRect page;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] == 255)
+                page |= QRect(x, y, 1, 1);
+        }
+    }
+    image = image.copy(page.adjusted(2, 2, -2, -2));
+    auto ink = [&](int x, int y) { return image.constScanLine(y)[x] < 128; };
+    std::vector<bool> inkedRow(static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width() && !inkedRow[std::size_t(y)]; ++x)
+            inkedRow[std::size_t(y)] = ink(x, y);
+    }
+    QList<QList<InkWord>> lines;
+    int y = 0;
+    while (y < image.height()) {
+        while (y < image.height() && !inkedRow[std::size_t(y)])
+            ++y;
+        if (y >= image.height())
+            break;
+        const int top = y;
+        int last = y;
+        while (y < image.height() && y - last <= 3) {
+            if (inkedRow[std::size_t(y)])
+                last = y;
+            ++y;
+        }
+        const int bottom = last;
+        const int gap = (bottom - top + 1) / 3;
+        QList<InkWord> words;
+        int lastInk = -gap - 1;
+        for (int x = 0; x < image.width(); ++x) {
+            int low = -1;
+            for (int yy = top; yy <= bottom; ++yy) {
+                if (ink(x, yy))
+                    low = yy;
+            }
+            if (low < 0)
+                continue;
+            if (words.isEmpty() || x - lastInk > gap)
+                words.append(InkWord{x, x, low});
+            words.last().right = x;
+            words.last().bottom = std::max(words.last().bottom, low);
+            lastInk = x;
+        }
+        lines.append(words);
+    }
+    return lines;
+}
+
+// The line with the most words: the one contact's line of the test's report.
+QList<InkWord> busiestLine(const QImage& image)
+{
+    QList<InkWord> busiest;
+    for (const QList<InkWord>& line : inkLines(image)) {
+        if (line.size() > busiest.size())
+            busiest = line;
+    }
+    return busiest;
+}
+
+QString describe(const QList<InkWord>& words)
+{
+    QStringList parts;
+    for (const InkWord& w : words)
+        parts.append(s("%1..%2 bottom %3").arg(w.left).arg(w.right).arg(w.bottom));
+    return parts.join(s(", "));
+}
+
+} // namespace
+
+// The preview draws Chinese, Japanese and Korean on the baseline of the digits beside them,
+// as the printed page does, where the face that holds those characters has a taller ascent
+// than the report's own (Noto CJK beside Liberation Sans).
+void TestReportEngine::previewKeepsThePrintedBaselines()
+{
+    const QString line =
+        s("1111  \xe7\x8e\x8b\xe5\xb0\x8f\xe6\x98\x8e  1111  "
+          "\xe5\xb1\xb1\xe7\x94\xb0  11  \xea\xb9\x80\xec\xb2\xa0\xec\x88\x98  11");
+    {
+        QFont body = forPrint(arial(10));
+        QTextLayout layout(line, body);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        qreal tallest = 0;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            tallest = std::max(tallest, run.rawFont().ascent() / run.rawFont().pixelSize());
+        QVERIFY2(tallest > 1.05, "no CJK face with a tall ascent (fonts-noto-cjk) is installed");
+    }
+    writeTemplate(s("line.rpt"),
+                  "Kinfile report 1\ntitle = Line\ncolumn = Address | 1 | {Address}\n");
+    QStringList row = contact("Lee", "Ann", "Seoul", "822");
+    row[Address] = line;
+    insertContacts(m_dir->databasePath(), {row});
+
+    ReportEngine engine(env());
+    engine.setDataFiles(0, m_dir->databasePath());
+    engine.setReportFileName(m_dir->file(s("line.rpt")));
+    engine.setAction(1);
+    QPointer<ReportPreview> preview = engine.lastPreview();
+    QVERIFY(preview);
+    QTRY_COMPARE(preview->pageCount(), 1);
+    const qreal zoom = 2;
+    preview->view()->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    preview->view()->setZoomFactor(zoom);
+    preview->resize(1800, 2400);
+    QTest::qWait(50);
+    const QList<InkWord> shown = busiestLine(preview->view()->grab().toImage());
+
+    m_printer->saveAnswers = {m_dir->file(s("line.pdf"))};
+    preview->actSavePdf->trigger();
+    QProcess render;
+    render.start(s("pdftoppm"),
+                 {s("-gray"), s("-r"), QString::number(qRound(zoom * preview->logicalDpiX())),
+                  s("-f"), s("1"), s("-l"), s("1"), m_dir->file(s("line.pdf"))});
+    QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
+    QImage page;
+    QVERIFY(page.loadFromData(render.readAllStandardOutput(), "PGM"));
+    const QList<InkWord> printed = busiestLine(page);
+
+    const QString both = s("preview: %1\nprinted: %2").arg(describe(shown), describe(printed));
+    QCOMPARE(printed.size(), 7);
+    QVERIFY2(shown.size() == printed.size(), qPrintable(both));
+    // Each word's foot against the first run of digits, on screen and on paper.
+    for (qsizetype k = 1; k < printed.size(); ++k) {
+        const int onScreen = shown.at(k).bottom - shown.at(0).bottom;
+        const int onPaper = printed.at(k).bottom - printed.at(0).bottom;
+        QVERIFY2(std::abs(onScreen - onPaper) <= 1, qPrintable(both));
+    }
+}
+
 // A desktop whose emoji come from a colour font first: the case in which print needs a face
-// of its own for them.
+// of its own for them. Its Chinese, Japanese and Korean come from Noto CJK, whose ascent is
+// well above the report face's (WenQuanYi's is nearly the same).
 int main(int argc, char** argv)
 {
     QTemporaryDir fonts;
@@ -579,7 +735,9 @@ int main(int argc, char** argv)
             "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
             "<fontconfig>\n<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
             "<alias binding=\"strong\"><family>sans-serif</family>"
-            "<prefer><family>Noto Color Emoji</family></prefer></alias>\n</fontconfig>\n");
+            "<prefer><family>Noto Color Emoji</family></prefer></alias>\n"
+            "<selectfont><rejectfont><glob>*/wqy/*</glob></rejectfont></selectfont>\n"
+            "</fontconfig>\n");
         conf.close();
         qputenv("FONTCONFIG_FILE", QFile::encodeName(conf.fileName()));
     }
