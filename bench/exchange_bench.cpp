@@ -36,13 +36,9 @@ const char* const Syllables[] = {"an",  "ber", "cor",  "dal", "el",  "fin", "gar
                                  "hol", "is",  "jon",  "kel", "lin", "mor", "nor",
                                  "ol",  "per", "quin", "ros", "sen", "tal"};
 
-QString word(Random& r, int parts)
+QString word(Random& r, std::size_t parts)
 {
-    QString w;
-    for (int i = 0; i < parts; ++i)
-        w += QLatin1StringView(Syllables[r.below(std::size(Syllables))]);
-    w[0] = w[0].toUpper();
-    return w;
+    return QString::fromStdString(kinfile::bench::word(r, Syllables, parts));
 }
 
 ContactFields generated(Random& r, int i)
@@ -50,7 +46,7 @@ ContactFields generated(Random& r, int i)
     ContactFields c;
     c[Field::FName] = word(r, 2);
     c[Field::MI] = QString(QChar(u'A' + char16_t(r.below(26))));
-    c[Field::LName] = word(r, 2 + int(r.below(2))) + QString::number(i);
+    c[Field::LName] = word(r, 2 + r.below(2)) + QString::number(i);
     c[Field::Address] = QStringLiteral("%1 %2 Street").arg(r.below(9999) + 1).arg(word(r, 2));
     c[Field::City] = word(r, 3);
     c[Field::State] = QStringLiteral("ON");
@@ -154,19 +150,6 @@ double bareReadAndWrite(const QString& path, const QString& out, qint64 bytes)
     return ms;
 }
 
-// The peak resident memory of this process, in kB (VmHWM).
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 struct ChildRun
 {
     double ms = 0;
@@ -176,13 +159,8 @@ struct ChildRun
 // Runs this program with the arguments; it prints the milliseconds of its work.
 ChildRun child(const QStringList& args)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), args);
-    if (!p.waitForFinished(-1) || p.exitCode() != 0)
-        fail("the measured run failed: " + args.join(QLatin1Char(' ')).toStdString());
     const QStringList figures =
-        QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        QString::fromLatin1(runSelf(args)).simplified().split(QLatin1Char(' '));
     ChildRun r;
     r.ms = figures.value(0).toDouble();
     r.peakMb = figures.value(1).toDouble() / 1024.0;
@@ -199,7 +177,7 @@ int measuredImport(const QString& book, const QString& file)
         fail("the import failed: " + s.errorText().toStdString());
     if (s->added == 0 || !s->problems.isEmpty())
         fail("the import did not take every card");
-    std::printf("%.1f %ld\n", ms, peakKb());
+    std::printf("%.1f %ld\n", ms, peakMemoryKb());
     return 0;
 }
 
@@ -215,7 +193,7 @@ int measuredExport(const QString& book, const QString& out)
     if (!written)
         fail("the export failed: " + written.errorText().toStdString());
     const double ms = msSince(start);
-    std::printf("%.1f %ld\n", ms, peakKb());
+    std::printf("%.1f %ld\n", ms, peakMemoryKb());
     return 0;
 }
 

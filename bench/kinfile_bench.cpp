@@ -77,24 +77,6 @@ const char* const PrefixLike = "'Mare%'";
 const char* const PrefixStart = "'Mare'";
 const char* const PrefixEnd = "'Marf'";
 
-std::vector<std::string> syllableNames(Random& random, const std::vector<const char*>& syllables,
-                                       std::size_t count, std::size_t maxSyllables)
-{
-    std::vector<std::string> names;
-    std::unordered_set<std::string> seen;
-    while (names.size() < count) {
-        std::string name;
-        const std::size_t parts = 2 + random.below(maxSyllables - 1);
-        for (std::size_t i = 0; i < parts; ++i)
-            name += syllables[random.below(syllables.size())];
-        name[0] = static_cast<char>(name[0] - 'a' + 'A');
-        // Different syllables can join into the same name; each name once keeps keys unique.
-        if (seen.insert(name).second)
-            names.push_back(name);
-    }
-    return names;
-}
-
 struct City
 {
     const char* name;
@@ -121,58 +103,24 @@ const std::vector<const char*> StreetKinds = {"St", "Ave", "Rd", "Ln", "Dr", "Ct
 const std::vector<const char*> Notes = {"Met at the conference", "Old school friend",
                                         "Call after six", "Prefers email", "Neighbour"};
 
-QString createBook(const QString& pathWithoutExtension)
-{
-    kinfile::createContactBook(pathWithoutExtension);
-    return pathWithoutExtension + QStringLiteral(".mdb");
-}
+const char* const LastNameSyllables[] = {"an",    "ber", "cal", "dor", "el",    "fin", "gar", "hol",
+                                         "is",    "jen", "kel", "lor", "mar",   "nor", "ol",  "per",
+                                         "quin",  "ros", "sul", "tor", "ul",    "ven", "wes", "yar",
+                                         "brook", "son", "ley", "ton", "field", "ham"};
+const char* const FirstNameSyllables[] = {"a",  "be",  "ca", "da",  "el",   "fi",   "jo", "ka",
+                                          "li", "ma",  "na", "ol",  "pe",   "ra",   "sa", "ta",
+                                          "vi", "wil", "ly", "ann", "ette", "rick", "on"};
 
 // Fills the book in one transaction, in random key order, as a book that grew by hand would be.
 void fillBook(const QString& path, std::size_t count)
 {
     Random random(0x4B696E66696C65ULL + count);
-    const std::vector<std::string> lastNames = syllableNames(
-        random, {"an",  "ber", "cal", "dor", "el",    "fin", "gar",  "hol", "is",    "jen",
-                 "kel", "lor", "mar", "nor", "ol",    "per", "quin", "ros", "sul",   "tor",
-                 "ul",  "ven", "wes", "yar", "brook", "son", "ley",  "ton", "field", "ham"},
-        6000, 3);
-    const std::vector<std::string> firstNames = syllableNames(
-        random, {"a",  "be", "ca", "da", "el", "fi",  "jo", "ka",  "li",   "ma",   "na", "ol",
-                 "pe", "ra", "sa", "ta", "vi", "wil", "ly", "ann", "ette", "rick", "on"},
-        400, 2);
+    const std::vector<std::string> lastNames = uniqueWords(random, LastNameSyllables, 6000, 3);
+    const std::vector<std::string> firstNames = uniqueWords(random, FirstNameSyllables, 400, 2);
 
-    auto db = kinfile::Database::open(path);
-    sqlite3* h = db->handle();
-    // The generator is not the program: it may skip the syncs and keep the index in memory.
-    db->execute(QStringLiteral("PRAGMA synchronous=OFF"));
-    db->execute(QStringLiteral("PRAGMA cache_size=-262144"));
-    db->execute(QStringLiteral("BEGIN"));
+    BookWriter book(path);
 
-    sqlite3_stmt* insert = nullptr;
-    int rc = sqlite3_prepare_v2(h,
-                                "INSERT INTO Person (FName, MI, LName, Address, City, State, Zip, "
-                                "Email, AC, DPhone, VPhone, Comments) "
-                                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
-                                -1, &insert, nullptr);
-    if (rc != SQLITE_OK)
-        kinfile::Database::fail(h, rc, QStringLiteral("preparing the insert"));
-
-    std::string field[12];
-    bool isNull[12] = {};
-    auto set = [&](int i, std::string value) {
-        field[i] = std::move(value);
-        isNull[i] = false;
-    };
-    auto setNull = [&](int i) { isNull[i] = true; };
-    auto digits = [&](int n) {
-        std::string s;
-        for (int i = 0; i < n; ++i)
-            s += static_cast<char>('0' + random.below(10));
-        return s;
-    };
-
-    std::unordered_set<std::uint64_t> keys;
-    keys.reserve(count);
+    KeyDraws keys(lastNames.size(), firstNames.size(), Cities.size(), count);
     std::vector<std::string> sortedLastNames = lastNames;
     std::sort(sortedLastNames.begin(), sortedLastNames.end());
     const std::string& middleLName = sortedLastNames[sortedLastNames.size() / 2];
@@ -181,94 +129,45 @@ void fillBook(const QString& path, std::size_t count)
     const std::size_t middleAt = count / 3;
     for (std::size_t n = 0; n < count; ++n) {
         if (n == middleAt) {
-            set(0, MiddleFName);
-            set(2, middleLName);
-            set(4, Cities[0].name);
-            set(5, Cities[0].state);
-            set(8, "500");
+            book.set(col("FName"), MiddleFName);
+            book.set(col("LName"), middleLName);
+            book.set(col("City"), Cities[0].name);
+            book.set(col("State"), Cities[0].state);
+            book.set(col("AC"), "500");
         } else if (n == markerAt) {
-            set(0, MarkerFName);
-            set(2, MarkerLName);
-            set(4, "Zzyzx");
-            set(5, "CA");
-            set(8, "760");
+            book.set(col("FName"), MarkerFName);
+            book.set(col("LName"), MarkerLName);
+            book.set(col("City"), "Zzyzx");
+            book.set(col("State"), "CA");
+            book.set(col("AC"), "760");
         } else {
-            std::size_t l, f, c, ac;
-            do {
-                l = random.below(lastNames.size());
-                f = random.below(firstNames.size());
-                c = random.below(Cities.size());
-                ac = 200 + random.below(800);
-            } while (!keys.insert((l << 32) | (f << 20) | (c << 12) | ac).second);
-            set(0, firstNames[f]);
-            set(2, lastNames[l]);
-            set(4, Cities[c].name);
-            set(5, Cities[c].state);
-            set(8, std::to_string(ac));
+            const KeyDraws::Key key = keys.next(random);
+            book.set(col("FName"), firstNames[key.first]);
+            book.set(col("LName"), lastNames[key.last]);
+            book.set(col("City"), Cities[key.city].name);
+            book.set(col("State"), Cities[key.city].state);
+            book.set(col("AC"), std::to_string(key.ac));
         }
         if (random.chance(70))
-            set(1, std::string(1, static_cast<char>('A' + random.below(25))));
-        else
-            setNull(1);
-        set(3, std::to_string(1 + random.below(9999)) + ' ' +
-                   Streets[random.below(Streets.size())] + ' ' +
-                   StreetKinds[random.below(StreetKinds.size())]);
-        set(6, digits(5)); // a leading zero must survive: the column has TEXT affinity
-        if (random.chance(60)) {
-            std::string email = field[0] + '.' + field[2] + "@example.com";
-            std::transform(email.begin(), email.end(), email.begin(),
-                           [](char ch) { return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch; });
-            set(7, email);
-        } else {
-            setNull(7);
-        }
-        set(9, digits(3) + '-' + digits(4));
+            book.set(col("MI"), std::string(1, static_cast<char>('A' + random.below(25))));
+        book.set(col("Address"), std::to_string(1 + random.below(9999)) + ' ' +
+                                     Streets[random.below(Streets.size())] + ' ' +
+                                     StreetKinds[random.below(StreetKinds.size())]);
+        book.set(col("Zip"),
+                 digits(random, 5)); // a leading zero must survive: the column has TEXT affinity
+        if (random.chance(60))
+            book.set(col("Email"), emailOf(book.text(col("FName")), book.text(col("LName"))));
+        book.set(col("DPhone"), digits(random, 3) + '-' + digits(random, 4));
         if (random.chance(50))
-            set(10, digits(3) + '-' + digits(4));
-        else
-            setNull(10);
+            book.set(col("VPhone"), digits(random, 3) + '-' + digits(random, 4));
         if (random.chance(15))
-            set(11, Notes[random.below(Notes.size())]);
-        else
-            setNull(11);
-
-        for (int i = 0; i < 12; ++i) {
-            rc = isNull[i] ? sqlite3_bind_null(insert, i + 1)
-                           : sqlite3_bind_text(insert, i + 1, field[i].data(),
-                                               static_cast<int>(field[i].size()), SQLITE_STATIC);
-            if (rc != SQLITE_OK)
-                kinfile::Database::fail(h, rc, QStringLiteral("binding a value"));
-        }
-        rc = sqlite3_step(insert);
-        if (rc != SQLITE_DONE) {
-            sqlite3_finalize(insert);
-            kinfile::Database::fail(h, rc, QStringLiteral("adding a contact"));
-        }
-        sqlite3_reset(insert);
+            book.set(col("Comments"), Notes[random.below(Notes.size())]);
+        book.add();
     }
-    sqlite3_finalize(insert);
-    db->execute(QStringLiteral("COMMIT"));
-}
-
-// The generator skipped the syncs, which leaves the whole book waiting in the page cache; the
-// first durable save measured would pay for writing it all out. It goes to the disk here.
-void syncToDisk(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
-        fail("cannot write " + QFile::encodeName(path).toStdString() + " to the disk");
+    book.commit();
 }
 
 // ---- Measuring a book (child process) --------------------------------------------------------
-
-// SQLite will not open an index whose collation it lacks, not even to count its entries, so
-// the bare connection gets a stand-in for kf_nocase that folds ASCII only.
-int asciiNocase(void*, int aLength, const void* a, int bLength, const void* b)
-{
-    const int c = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b),
-                                   std::min(aLength, bLength));
-    return c != 0 ? c : aLength - bLength;
-}
 
 // A bare connection, without the store's code. Its floors read in rowid order and use
 // SQLite's own LIKE.
@@ -280,7 +179,7 @@ public:
         const QByteArray name = QFile::encodeName(path);
         if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             fail(std::string("cannot open ") + name.constData());
-        sqlite3_create_collation(m_db, "kf_nocase", SQLITE_UTF8, nullptr, asciiNocase);
+        registerAsciiNocase(m_db);
     }
     ~RawConnection() { sqlite3_close_v2(m_db); }
     RawConnection(const RawConnection&) = delete;
@@ -366,7 +265,7 @@ void makeNocaseCopy(sqlite3* book, const QString& copyPath)
     if (sqlite3_open_v2(name.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK)
         fail("cannot make the copy of the book");
-    sqlite3_create_collation(copy, "kf_nocase", SQLITE_UTF8, nullptr, asciiNocase);
+    registerAsciiNocase(copy);
     const std::string attach =
         "ATTACH '" + std::string(sqlite3_db_filename(book, "main")) + "' AS book";
     const std::string fill =
@@ -397,18 +296,6 @@ std::size_t touch(const QVariantList& values)
     for (const QVariant& v : values)
         n += static_cast<std::size_t>(v.toString().size());
     return n;
-}
-
-long peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
 }
 
 int measureBook(const QString& path, qint32 count, int reps, int findReps)
@@ -750,20 +637,13 @@ struct BookResult
 
 BookResult runChild(const QString& path, qint32 size, int reps, int findReps)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--measure"), path, QStringLiteral("--count"),
+    const QByteArray output =
+        runSelf({QStringLiteral("--measure"), path, QStringLiteral("--count"),
                  QString::number(size), QStringLiteral("--reps"), QString::number(reps),
                  QStringLiteral("--find-reps"), QString::number(findReps)});
-    if (!child.waitForStarted(-1) || !child.waitForFinished(-1))
-        fail("the measuring process did not run");
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        fail("the measuring process failed on " + QFile::encodeName(path).toStdString());
-
     BookResult result;
     result.size = size;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : output.split('\n')) {
         const QList<QByteArray> parts = line.split('\t');
         if (parts.size() == 2 && parts[0] == "peak")
             result.peakKb = parts[1].toLong();
@@ -806,7 +686,7 @@ Target targetFor(const std::string& op)
 constexpr qint32 TargetSize = 1000000;
 constexpr long PeakTargetKb = 100 * 1024;
 
-void printReport(const std::vector<BookResult>& books, int reps, int findReps)
+int printReport(const std::vector<BookResult>& books, int reps, int findReps)
 {
     std::printf("\nKinfile store against bare SQLite (floor), same file, same run.\n"
                 "Each figure is the median of %d runs (FindFirst at 1,000,000: %d).\n"
@@ -828,39 +708,35 @@ void printReport(const std::vector<BookResult>& books, int reps, int findReps)
                 "floor: a bare UPDATE in its own transaction, synchronous=FULL, "
                 "journal_mode=DELETE.\n\n",
                 reps, findReps, TargetSize, PrefixCriterion, PrefixStart, PrefixEnd, PrefixLike);
-    std::printf("%9s  %-15s %11s %11s %9s  %-15s %s\n", "contacts", "operation", "ms", "floor ms",
-                "ratio", "target", "result");
+    Targets targets;
+    const Table table({{"contacts", 9},
+                       {"operation", 15, true},
+                       {"ms", 11},
+                       {"floor ms", 11},
+                       {"ratio", 9},
+                       {"target", 15, true},
+                       {"result", 0, true}});
+    table.printHeader();
     for (const BookResult& book : books) {
-        for (const auto& [op, times] : book.figures) {
-            const auto [ms, floorMs] = times;
+        for (const auto& [op, figure] : book.figures) {
+            const auto [ms, floorMs] = figure;
             const Target target = targetFor(op);
-            const char* result = book.size != TargetSize || !target.met ? "-"
-                                 : target.met(ms, floorMs)              ? "met"
-                                                                        : "NOT MET";
-            std::printf("%9d  %-15s %11.3f %11.3f %8.1fx  %-15s %s\n", book.size, op.c_str(), ms,
-                        floorMs, floorMs > 0 ? ms / floorMs : 0.0, target.text, result);
+            const char* result = book.size != TargetSize || !target.met
+                                     ? Targets::None
+                                     : targets.verdict(target.met(ms, floorMs));
+            table.printRow({std::to_string(book.size), op, fixed(ms, 3), fixed(floorMs, 3),
+                            times(ms, floorMs, 1), target.text, result});
         }
-        std::printf("%9d  %-15s %8.1f MB %11s %9s  %-15s %s\n", book.size, "peak memory",
-                    static_cast<double>(book.peakKb) / 1024.0, "", "", "< 100 MB",
-                    book.peakKb >= 0 && book.peakKb < PeakTargetKb ? "met" : "NOT MET");
+        table.printRow({std::to_string(book.size), "peak memory",
+                        fixed(static_cast<double>(book.peakKb) / 1024.0, 1) + " MB", "", "",
+                        "< 100 MB",
+                        targets.verdict(book.peakKb >= 0 && book.peakKb < PeakTargetKb)});
         std::printf("%9s  (book generated in %.1f s, file %.1f MB; %ld records match the "
                     "prefix)\n",
                     "", book.generateSeconds,
                     static_cast<double>(book.fileBytes) / (1024.0 * 1024.0), book.matches);
     }
-}
-
-QList<qint32> parseSizes(const QString& text)
-{
-    QList<qint32> sizes;
-    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint32 n = part.trimmed().toInt(&ok);
-        if (!ok || n < 3)
-            fail("--sizes takes numbers of at least 3, separated by commas");
-        sizes.append(n);
-    }
-    return sizes;
+    return targets.exitCode();
 }
 
 int run(const QCoreApplication& app)
@@ -869,14 +745,10 @@ int run(const QCoreApplication& app)
     parser.setApplicationDescription(
         QStringLiteral("Measures the record store on generated contact books."));
     parser.addHelpOption();
-    const QCommandLineOption sizesOption(
-        QStringLiteral("sizes"), QStringLiteral("Book sizes, comma separated."),
-        QStringLiteral("list"), QStringLiteral("10000,100000,1000000"));
+    const QCommandLineOption sizesOption = sizesOptionOf("10000,100000,1000000");
     const QCommandLineOption quickOption(QStringLiteral("quick"),
                                          QStringLiteral("Only a book of 10,000 contacts."));
-    const QCommandLineOption repsOption(QStringLiteral("reps"),
-                                        QStringLiteral("Repetitions per figure."),
-                                        QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption repsOption = repsOptionOf("5");
     const QCommandLineOption findRepsOption(QStringLiteral("find-reps"),
                                             QStringLiteral("Repetitions of FindFirst at 1M."),
                                             QStringLiteral("n"), QStringLiteral("3"));
@@ -899,8 +771,9 @@ int run(const QCoreApplication& app)
                            bigFindReps);
     }
 
-    const QList<qint32> sizes =
-        parser.isSet(quickOption) ? QList<qint32>{10000} : parseSizes(parser.value(sizesOption));
+    const std::vector<int> sizes = parser.isSet(quickOption)
+                                       ? std::vector<int>{10000}
+                                       : parseSizes(parser.value(sizesOption), 3);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kinfile-bench-XXXXXX"));
     if (!dir.isValid())
         fail("cannot make a temporary directory");
@@ -923,8 +796,7 @@ int run(const QCoreApplication& app)
         books.push_back(std::move(book));
         QFile::remove(path);
     }
-    printReport(books, reps, bigFindReps);
-    return 0;
+    return printReport(books, reps, bigFindReps);
 }
 
 } // namespace
@@ -932,12 +804,5 @@ int run(const QCoreApplication& app)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    try {
-        return run(app);
-    } catch (const kinfile::StoreError& e) {
-        std::fprintf(stderr, "kinfile_bench: %s\n", e.message().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "kinfile_bench: %s\n", e.what());
-    }
-    return 1;
+    return runGuarded("kinfile_bench", [&] { return run(app); });
 }

@@ -57,26 +57,19 @@ std::string comment(Random& random)
 
 QString makeBook(const QString& dir, std::size_t count)
 {
-    const QString stem = dir + QStringLiteral("/pattern-%1").arg(count);
-    kinfile::createContactBook(stem);
-    const QString path = stem + QStringLiteral(".mdb");
-    auto db = kinfile::Database::open(path);
-    db->execute(QStringLiteral("PRAGMA synchronous=OFF"));
-    db->execute(QStringLiteral("BEGIN"));
-    kinfile::Statement insert(
-        db->handle(), QStringLiteral("INSERT INTO Person (FName, LName, AC, City, Comments) "
-                                     "VALUES (?1, ?2, ?3, ?4, ?5)"));
+    const QString path = createBook(dir + QStringLiteral("/pattern-%1").arg(count));
+    BookWriter book(path);
     Random random(0x5061747465726EULL + count);
     for (std::size_t n = 0; n < count; ++n) {
-        insert.reset();
-        insert.bind(1, QVariant(QStringLiteral("Fn%1").arg(random.below(1000))));
-        insert.bind(2, QVariant(QStringLiteral("Ln%1").arg(n, 7, 10, QLatin1Char('0'))));
-        insert.bind(3, QVariant(QString::number(200 + random.below(800))));
-        insert.bind(4, QVariant(QStringLiteral("City")));
-        insert.bind(5, QVariant(QString::fromStdString(comment(random))));
-        insert.execute();
+        book.set(col("FName"), "Fn" + std::to_string(random.below(1000)));
+        book.set(col("LName"),
+                 QStringLiteral("Ln%1").arg(n, 7, 10, QLatin1Char('0')).toStdString());
+        book.set(col("AC"), std::to_string(200 + random.below(800)));
+        book.set(col("City"), "City");
+        book.set(col("Comments"), comment(random));
+        book.add();
     }
-    db->execute(QStringLiteral("COMMIT"));
+    book.commit();
     return path;
 }
 
@@ -124,9 +117,14 @@ int run(QCoreApplication& app)
     QTemporaryDir dir;
     if (!dir.isValid())
         fail("no temporary folder");
-    bool ok = true;
-    for (const QString& size : parser.value(QStringLiteral("sizes")).split(QLatin1Char(','))) {
-        const std::size_t count = size.toULong();
+    Targets targets;
+    const Table table({{"pattern", 18, true},
+                       {"ms", 9},
+                       {"x floor", 7},
+                       {"target", 22, true},
+                       {"result", 0, true}});
+    for (const int size : parseSizes(parser.value(QStringLiteral("sizes")), 1)) {
+        const auto count = static_cast<std::size_t>(size);
         const auto made = Clock::now();
         const QString path = makeBook(dir.path(), count);
         std::printf("%zu contacts, comments of %zu characters (made in %.0f ms)\n", count,
@@ -134,24 +132,23 @@ int run(QCoreApplication& app)
         auto db = kinfile::Database::open(path);
         kinfile::RecordSet set(*db, QStringLiteral("Person"));
         timeFind(set, cases[0].findText, 1); // the book into the page cache
+        table.printHeader();
         double floor = 0;
         for (const Case& c : cases) {
             const double ms = timeFind(set, c.findText, runs);
             if (floor == 0)
                 floor = ms;
-            const double ratio = ms / floor;
-            const bool within = ratio <= Ratio;
-            ok = ok && within;
-            std::printf("  %-18s %9.1f ms  %5.2fx the floor%s", c.name.c_str(), ms, ratio,
-                        within ? "" : "  OVER 2x");
-            if (count == 100000)
-                std::printf("%s", ms <= TargetMsAt100k ? "" : "  over 300 ms");
-            std::printf("\n");
+            // The time at 100,000 contacts is a target of its own.
+            const bool timed = count == 100000;
+            const bool met = ms <= Ratio * floor && (!timed || ms <= TargetMsAt100k);
+            table.printRow({c.name, fixed(ms, 1), times(ms, floor, 2),
+                            timed ? "<= 2x floor, <= 300 ms" : "<= 2x floor",
+                            targets.verdict(met)});
         }
         db.reset();
         QFile::remove(path);
     }
-    return ok ? 0 : 1;
+    return targets.exitCode();
 }
 
 } // namespace
@@ -159,12 +156,5 @@ int run(QCoreApplication& app)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    try {
-        return run(app);
-    } catch (const kinfile::StoreError& e) {
-        std::fprintf(stderr, "pattern_bench: %s\n", e.message().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "pattern_bench: %s\n", e.what());
-    }
-    return 1;
+    return runGuarded("pattern_bench", [&] { return run(app); });
 }

@@ -31,65 +31,42 @@ namespace {
 
 using namespace kinfile::bench;
 
-QString createBook(const QString& pathWithoutExtension)
-{
-    kinfile::createContactBook(pathWithoutExtension);
-    return pathWithoutExtension + QStringLiteral(".mdb");
-}
+const char* const Syllables[] = {"an", "ber", "cal", "dor", "el",  "fin", "gar", "hol",
+                                 "is", "jen", "kel", "lor", "mar", "nor", "ol",  "per"};
+const char* const Streets[] = {"Oak", "Maple", "Cedar", "Chestnut", "Willow", "Main"};
+const char* const Cities[] = {"Springfield", "Riverside", "Mount Vernon", "Burlington"};
 
 // Contacts in random order, with an empty field here and there and an address long
 // enough to wrap now and then.
 void fillBook(const QString& path, int count)
 {
-    static const char* const syllables[] = {"an", "ber", "cal", "dor", "el",  "fin", "gar", "hol",
-                                            "is", "jen", "kel", "lor", "mar", "nor", "ol",  "per"};
-    static const char* const streets[] = {"Oak", "Maple", "Cedar", "Chestnut", "Willow", "Main"};
-    static const char* const cities[] = {"Springfield", "Riverside", "Mount Vernon", "Burlington"};
     Random random(0x5265706F7274ULL + static_cast<std::uint64_t>(count));
-    auto word = [&](std::size_t parts) {
-        std::string w;
-        for (std::size_t i = 0; i < parts; ++i)
-            w += syllables[random.below(std::size(syllables))];
-        w[0] = static_cast<char>(w[0] - 'a' + 'A');
-        return w;
-    };
-
-    auto db = kinfile::Database::open(path);
-    db->execute(QStringLiteral("PRAGMA synchronous=OFF"));
-    db->execute(QStringLiteral("BEGIN"));
-    kinfile::Statement insert(db->handle(),
-                              QStringLiteral("INSERT INTO Person (FName, MI, LName, Address, City, "
-                                             "State, Zip, Email, AC, DPhone, VPhone, Comments) "
-                                             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+    BookWriter book(path);
     for (int i = 0; i < count; ++i) {
-        const std::string first = word(2);
+        const std::string first = word(random, Syllables, 2);
         // The number keeps the key unique however the syllables fall.
-        const std::string last = word(2 + random.below(2)) + std::to_string(i);
+        const std::string last = word(random, Syllables, 2 + random.below(2)) + std::to_string(i);
         const bool longAddress = random.below(10) == 0;
         const std::string address = std::to_string(1 + random.below(9999)) + " " +
-                                    streets[random.below(std::size(streets))] +
+                                    Streets[random.below(std::size(Streets))] +
                                     (longAddress ? " Blvd North, Building 12" : " St");
-        auto q = [](const std::string& s) { return QVariant(QString::fromStdString(s)); };
-        insert.bind(1, q(first));
-        insert.bind(2, random.below(3) == 0
-                           ? QVariant()
-                           : q(std::string(1, static_cast<char>('A' + random.below(26)))));
-        insert.bind(3, q(last));
-        insert.bind(4, q(address));
-        insert.bind(5, q(cities[random.below(std::size(cities))]));
-        insert.bind(6, q("NY"));
-        insert.bind(7, q(std::to_string(10000 + random.below(89999))));
-        insert.bind(8, random.below(4) == 0 ? QVariant() : q(first + "." + last + "@example.com"));
-        insert.bind(9, q(std::to_string(200 + random.below(799))));
-        insert.bind(10, random.below(2) == 0
-                            ? QVariant()
-                            : q("555-" + std::to_string(1000 + random.below(8999))));
-        insert.bind(11, q("555-" + std::to_string(1000 + random.below(8999))));
-        insert.bind(12, QVariant());
-        insert.execute();
-        insert.reset();
+        book.set(col("FName"), first);
+        if (random.below(3) != 0)
+            book.set(col("MI"), std::string(1, static_cast<char>('A' + random.below(26))));
+        book.set(col("LName"), last);
+        book.set(col("Address"), address);
+        book.set(col("City"), Cities[random.below(std::size(Cities))]);
+        book.set(col("State"), "NY");
+        book.set(col("Zip"), std::to_string(10000 + random.below(89999)));
+        if (random.below(4) != 0)
+            book.set(col("Email"), first + "." + last + "@example.com");
+        book.set(col("AC"), std::to_string(200 + random.below(799)));
+        if (random.below(2) != 0)
+            book.set(col("DPhone"), "555-" + std::to_string(1000 + random.below(8999)));
+        book.set(col("VPhone"), "555-" + std::to_string(1000 + random.below(8999)));
+        book.add();
     }
-    db->execute(QStringLiteral("COMMIT"));
+    book.commit();
 }
 
 // The floor: the rows the report reads, in its order, through bare SQLite.
@@ -129,7 +106,7 @@ struct Figure
     qint64 pdfBytes;
 };
 
-int run(const QStringList& templateDirs, const QList<int>& sizes, int reps)
+int run(const QStringList& templateDirs, const std::vector<int>& sizes, int reps)
 {
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kinfile-report-bench-XXXXXX"));
     if (!dir.isValid())
@@ -172,46 +149,42 @@ int run(const QStringList& templateDirs, const QList<int>& sizes, int reps)
                     fail(error.toStdString());
                 times.push_back(msSince(start));
             }
-            std::sort(times.begin(), times.end());
-            std::sort(floors.begin(), floors.end());
-            figures.push_back({size, QFileInfo(t.path).fileName(), times[times.size() / 2],
-                               floors[floors.size() / 2], renderer.pageCount(),
-                               QFileInfo(out).size()});
+            figures.push_back({size, QFileInfo(t.path).fileName(), median(times), median(floors),
+                               renderer.pageCount(), QFileInfo(out).size()});
             QFile::remove(out);
         }
         QFile::remove(book);
     }
 
-    std::printf("%9s  %-13s %10s %10s %8s %7s %9s  %s\n", "records", "report", "ms", "floor ms",
-                "x floor", "pages", "PDF MB", "target");
     std::map<QString, double> at10k;
-    bool allMet = true;
     for (const Figure& f : figures) {
         if (f.size == 10000)
             at10k[f.templateName] = f.ms;
     }
+    Targets targets;
+    const Table table({{"records", 9},
+                       {"report", 13, true},
+                       {"ms", 10},
+                       {"floor ms", 10},
+                       {"x floor", 8},
+                       {"pages", 7},
+                       {"PDF MB", 9},
+                       {"target", 0, true}});
+    table.printHeader();
     for (const Figure& f : figures) {
-        QString target = QStringLiteral("-");
+        std::string target = Targets::None;
         if (f.size == 10000) {
-            const bool met = f.ms < 5000;
-            allMet = allMet && met;
-            target = QStringLiteral("< 5000 ms: %1")
-                         .arg(met ? QStringLiteral("met") : QStringLiteral("NOT MET"));
+            target = std::string("< 5000 ms: ") + targets.verdict(f.ms < 5000);
         } else if (f.size == 100000 && at10k.count(f.templateName)) {
             const double ratio = f.ms / at10k[f.templateName];
-            const bool met = ratio <= 12;
-            allMet = allMet && met;
-            target = QStringLiteral("<= 12 x 10,000 (%1 x): %2")
-                         .arg(ratio, 0, 'f', 1)
-                         .arg(met ? QStringLiteral("met") : QStringLiteral("NOT MET"));
+            target = "<= 12 x 10,000 (" + fixed(ratio, 1) + " x): " + targets.verdict(ratio <= 12);
         }
-        std::printf("%9d  %-13s %10.0f %10.0f %7.1fx %7d %9.1f  %s\n", f.size,
-                    qPrintable(f.templateName), f.ms, f.floorMs,
-                    f.floorMs > 0 ? f.ms / f.floorMs : 0.0, f.pages,
-                    static_cast<double>(f.pdfBytes) / (1024.0 * 1024.0), qPrintable(target));
+        table.printRow({std::to_string(f.size), f.templateName.toStdString(), fixed(f.ms, 0),
+                        fixed(f.floorMs, 0), times(f.ms, f.floorMs, 1), std::to_string(f.pages),
+                        fixed(static_cast<double>(f.pdfBytes) / (1024.0 * 1024.0), 1), target});
     }
-    std::printf("targets: %s\n", allMet ? "all met" : "NOT ALL MET");
-    return 0;
+    std::printf("targets: %s\n", targets.allMet() ? "all met" : "NOT ALL MET");
+    return targets.exitCode();
 }
 
 } // namespace
@@ -227,34 +200,15 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(
         QStringLiteral("Writes both report templates to PDF on generated books."));
     parser.addHelpOption();
-    const QCommandLineOption sizesOption(
-        QStringLiteral("sizes"), QStringLiteral("Book sizes, comma separated."),
-        QStringLiteral("list"), QStringLiteral("1000,10000,100000"));
-    const QCommandLineOption repsOption(QStringLiteral("reps"),
-                                        QStringLiteral("Repetitions per figure."),
-                                        QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption sizesOption = sizesOptionOf("1000,10000,100000");
+    const QCommandLineOption repsOption = repsOptionOf("3");
     parser.addOptions({sizesOption, repsOption});
     parser.process(app);
 
-    QList<int> sizes;
-    for (const QString& part :
-         parser.value(sizesOption).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int n = part.trimmed().toInt(&ok);
-        if (!ok || n < 1) {
-            std::fprintf(stderr, "report_bench: --sizes takes positive numbers\n");
-            return 1;
-        }
-        sizes.append(n);
-    }
-    try {
+    return runGuarded("report_bench", [&] {
         // The templates lie beside the program after a build.
-        return run({QCoreApplication::applicationDirPath()}, sizes,
+        return run({QCoreApplication::applicationDirPath()},
+                   parseSizes(parser.value(sizesOption), 1),
                    std::max(1, parser.value(repsOption).toInt()));
-    } catch (const kinfile::StoreError& e) {
-        std::fprintf(stderr, "report_bench: %s\n", e.message().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "report_bench: %s\n", e.what());
-    }
-    return 1;
+    });
 }

@@ -1,4 +1,4 @@
 # kinfile_sync_bench: sync of 10,000 contacts with Radicale, and a no-change sync against a
 # single listing of the address book's ETags.
 add_executable(kinfile_sync_bench sync_bench.cpp)
-target_link_libraries(kinfile_sync_bench PRIVATE kinfile_sync kinfile_options)
+target_link_libraries(kinfile_sync_bench PRIVATE kinfile_sync kinfile_bench_support kinfile_options)

@@ -180,8 +180,7 @@ int run(int uploads, int count)
     radicale.start();
     QTemporaryDir dir;
     const auto bookAt = [&](const char* name) {
-        createContactBook(dir.filePath(QString::fromLatin1(name)));
-        return dir.filePath(QString::fromLatin1(name) + QStringLiteral(".mdb"));
+        return createBook(dir.filePath(QString::fromLatin1(name)));
     };
     const QString a = bookAt("a"), source = bookAt("source"), b = bookAt("b");
 
