@@ -1,8 +1,8 @@
 // Measures sync with a real Radicale on 127.0.0.1: a first sync of generated contacts into
-// an empty address book, a first sync of an address book of 10,000 cards into an empty book,
-// and a sync with nothing changed, which must send and fetch no card and stay within twice
-// the time of a single PROPFIND of the address book's ETags (its floor, measured in the same
-// run).
+// an empty address book and from it back into an empty book, a first sync of an address book
+// of 10,000 cards into an empty book, and a sync with nothing changed, which must send and fetch no
+// card and stay within twice the time of a single PROPFIND of the address book's ETags (its floor,
+// measured in the same run).
 
 #include "BenchSupport.h"
 #include "store/ContactTable.h"
@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace kinfile;
@@ -116,13 +117,21 @@ struct Timed
     SyncReport report;
 };
 
+// Radicale reads a large address book it has not seen before for minutes before it answers,
+// and on a busy machine a listing of 10,000 ETags outlasts the default stall timeout: the
+// syncs and the floor's single request wait alike.
+HttpOptions patient()
+{
+    HttpOptions options;
+    options.stallTimeoutMs = 30 * 60 * 1000;
+    options.requestTimeoutMs = 60 * 60 * 1000;
+    return options;
+}
+
 Timed timedSync(const QString& book, const QUrl& url)
 {
     SyncStore store(book);
-    // Radicale reads a large address book it has not seen before for minutes before it answers.
-    HttpOptions options;
-    options.stallTimeoutMs = 30 * 60 * 1000;
-    HttpClient http(options, QStringLiteral("alice"), QStringLiteral("secret"));
+    HttpClient http(patient(), QStringLiteral("alice"), QStringLiteral("secret"));
     SyncEngine engine(store, http);
     const auto start = Clock::now();
     SyncReport report = engine.run(url);
@@ -174,6 +183,17 @@ void preload(const Radicale& radicale, const QString& name, const QString& fromB
     }
 }
 
+// The contacts of a book as a sorted list, to compare two books whatever their row order.
+QList<RowFields> contents(const QString& book)
+{
+    SyncStore store(book);
+    QList<RowFields> rows;
+    for (const PersonRow& row : store.persons())
+        rows.append(row.fields);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 int run(int uploads, int count)
 {
     Radicale radicale;
@@ -182,10 +202,11 @@ int run(int uploads, int count)
     const auto bookAt = [&](const char* name) {
         return createBook(dir.filePath(QString::fromLatin1(name)));
     };
-    const QString a = bookAt("a"), source = bookAt("source"), b = bookAt("b");
+    const QString a = bookAt("a"), back = bookAt("back");
 
-    // Radicale takes longer for each card it stores as the address book grows, so the
-    // upload is measured on fewer contacts than the rest.
+    // Radicale reads every card of the address book for each card it creates (no other card
+    // may have the new one's UID), so a first upload grows with the square of its size and
+    // is measured on fewer contacts than the rest unless asked for more.
     const QUrl up = radicale.url(QStringLiteral("/alice/up/"));
     makeAddressBook(up);
     fillBook(a, uploads);
@@ -196,14 +217,27 @@ int run(int uploads, int count)
     if (sent.report.addedThere != uploads)
         fail("not every contact reached the server");
 
-    fillBook(source, count);
-    preload(radicale, QStringLiteral("down"), source);
-    const QUrl down = radicale.url(QStringLiteral("/alice/down/"));
-    const Timed fetched = timedSync(b, down);
-    std::printf("first sync, %5d cards into an empty book         ", count);
-    print("", fetched);
-    if (fetched.report.addedHere != count)
-        fail("not every card reached the book");
+    const Timed returned = timedSync(back, up);
+    std::printf("and back from it into an empty book             ");
+    print("", returned);
+    if (returned.report.addedHere != uploads || contents(back) != contents(a))
+        fail("the book that came back differs from the one sent");
+
+    // A large address book that another client filled, when the upload was smaller.
+    QUrl down = up;
+    QString b = back;
+    if (count != uploads) {
+        const QString source = bookAt("source");
+        b = bookAt("b");
+        fillBook(source, count);
+        preload(radicale, QStringLiteral("down"), source);
+        down = radicale.url(QStringLiteral("/alice/down/"));
+        const Timed fetched = timedSync(b, down);
+        std::printf("first sync, %5d cards into an empty book         ", count);
+        print("", fetched);
+        if (fetched.report.addedHere != count)
+            fail("not every card reached the book");
+    }
 
     std::vector<double> nochange, floor;
     Timed last{};
@@ -212,14 +246,14 @@ int run(int uploads, int count)
         if (last.report.cardsSent != 0 || last.report.cardsFetched != 0)
             fail("a sync with nothing changed moved cards");
         nochange.push_back(last.ms);
-        HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
+        HttpClient http(patient(), QStringLiteral("alice"), QStringLiteral("secret"));
         const auto start = Clock::now();
         const HttpResponse listing = http.send(
             "PROPFIND", down, {{"Depth", "1"}, {"Content-Type", "application/xml"}},
             "<?xml version=\"1.0\"?><propfind xmlns=\"DAV:\"><prop><getetag/></prop></propfind>");
         floor.push_back(msSince(start));
         if (listing.status != 207)
-            fail("the PROPFIND failed");
+            fail("the PROPFIND failed: " + listing.error.toStdString());
     }
     std::printf("no-change sync of %5d contacts (last of 5)     ", count);
     print("", last);
@@ -246,7 +280,8 @@ int main(int argc, char* argv[])
                                 QStringLiteral("n"), QStringLiteral("10000"));
     QCommandLineOption uploads(
         QStringLiteral("uploads"),
-        QStringLiteral("How many contacts go to an empty address book (1000)."),
+        QStringLiteral("How many contacts go to an empty address book and come back (1000); "
+                       "as many as --contacts makes that address book the one measured."),
         QStringLiteral("n"), QStringLiteral("1000"));
     parser.addOption(contacts);
     parser.addOption(uploads);
