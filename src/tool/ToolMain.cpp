@@ -49,6 +49,12 @@ const char* const Usage =
     "                   area code and city, instead of skipping the card\n"
     "  --format F       vcard or csv\n"
     "  --output FILE    write the export there instead of to standard output\n"
+    "  --url URL        the CardDAV address book's address, or its server's\n"
+    "  --user NAME      the user name on the server\n"
+    "  --password-stdin read the password from the first line of standard input\n"
+    "  --trust-certificate FILE   trust the server's certificate (PEM) in FILE\n"
+    "  --trust-fingerprint SHA256 trust the server certificate with this fingerprint\n"
+    "  --timeout SECONDS          give up on a server silent for this long (30)\n"
     "  -h, --help       show this text\n"
     "\n"
     "An import is one transaction: when it fails or is interrupted, the book is as before.\n"
@@ -58,8 +64,11 @@ const char* const Usage =
     "command line. A server whose certificate this computer does not trust is refused unless\n"
     "--trust-certificate names its certificate (PEM) or --trust-fingerprint its SHA-256.\n"
     "A sync that is cut off leaves the book sound, and the next sync completes it.\n"
-    "Exit status: 0 all done; 1 done, but some cards or rows were not imported (each is named\n"
-    "on standard error); 2 nothing done.\n";
+    "A field changed on both sides takes the server's text; the local contact is kept as a\n"
+    "second contact, its city suffixed, and named.\n"
+    "Exit status: 0 all done; 1 done, but some cards or rows were not imported, or some\n"
+    "contacts need a look after a sync (each is named on standard error); 2 nothing done, or\n"
+    "a sync not finished.\n";
 
 class Messages
 {
