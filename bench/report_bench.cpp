@@ -135,9 +135,8 @@ int run(const QStringList& templateDirs, const std::vector<int>& sizes, int reps
         fillBook(book, size);
         for (const kinfile::ReportTemplate& t : templates) {
             kinfile::ReportRenderer renderer(t, book);
-            QString error;
-            if (!renderer.check(error))
-                fail(error.toStdString());
+            if (const kinfile::Result<void> checked = renderer.check(); !checked)
+                fail(checked.errorText().toStdString());
             const QString out = dir.filePath(
                 QStringLiteral("%1-%2.pdf").arg(QFileInfo(t.path).completeBaseName()).arg(size));
             std::vector<double> times;
@@ -145,8 +144,9 @@ int run(const QStringList& templateDirs, const std::vector<int>& sizes, int reps
             for (int r = 0; r < reps; ++r) {
                 floors.push_back(readFloorMs(book, renderer.report()));
                 const auto start = Clock::now();
-                if (!kinfile::writeReportPdf(renderer, out, error))
-                    fail(error.toStdString());
+                if (const kinfile::Result<void> written = kinfile::writeReportPdf(renderer, out);
+                    !written)
+                    fail(written.errorText().toStdString());
                 times.push_back(msSince(start));
             }
             figures.push_back({size, QFileInfo(t.path).fileName(), median(times), median(floors),

@@ -61,12 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ReportTemplate::FieldUse& use : std::as_const(t->fieldUses))
         FUZZ_CHECK(!use.name.isEmpty() && use.lineNumber >= 1 && use.lineNumber <= lineCount);
 
-    QString error;
-    if (t->resolveFields(QStringLiteral("Person"), PersonFields, error)) {
+    if (const Result<void> resolved = t->resolveFields(QStringLiteral("Person"), PersonFields)) {
         for (const QString& name : t->usedFields())
             FUZZ_CHECK(PersonFields.contains(name));
     } else {
-        FUZZ_CHECK(error.contains(path));
+        FUZZ_CHECK(resolved.errorText().contains(path));
     }
     return 0;
 }

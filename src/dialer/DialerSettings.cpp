@@ -32,12 +32,14 @@ QString readSpeed(QSettings& settings)
     return settings.value(SpeedKey, QStringLiteral("300")).toString();
 }
 
-bool write(QSettings& settings, const QString& port, const QString& speed)
+Result<void> write(QSettings& settings, const QString& port, const QString& speed)
 {
     settings.setValue(PortKey, port);
     settings.setValue(SpeedKey, speed);
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    if (settings.status() != QSettings::NoError)
+        return failure(QStringLiteral("The dialer settings could not be saved."));
+    return {};
 }
 
 std::optional<int> portNumber(const QString& port)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +28,8 @@ QStringList speedList();
 QString readPort(QSettings& settings);
 QString readSpeed(QSettings& settings);
 
-// Writes both entries and makes sure they reached the store; false when they did not.
-bool write(QSettings& settings, const QString& port, const QString& speed);
+// Writes both entries and makes sure they reached the store; a failure when they did not.
+Result<void> write(QSettings& settings, const QString& port, const QString& speed);
 
 // The port number 1 to 4 that a stored "Port" text stands for, or nothing.
 std::optional<int> portNumber(const QString& port);

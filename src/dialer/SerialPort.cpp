@@ -50,13 +50,11 @@ void SerialPort::setSettings(const QString& settings)
     m_settings = settings;
 }
 
-bool SerialPort::setPortOpen(bool open)
+Result<void> SerialPort::setPortOpen(bool open)
 {
-    m_failure.clear();
     if (!open) {
-        if (m_port->isOpen())
-            m_port->close();
-        return true;
+        close();
+        return {};
     }
     if (m_port->isOpen())
         return fail(QStringLiteral("the port is already open"));
@@ -81,7 +79,7 @@ bool SerialPort::setPortOpen(bool open)
             QStringLiteral("the port refused the line settings %1 (%2)").arg(m_settings, detail));
     }
     m_port->clear(QSerialPort::AllDirections);
-    return true;
+    return {};
 }
 
 bool SerialPort::portOpen() const
@@ -89,9 +87,14 @@ bool SerialPort::portOpen() const
     return m_port->isOpen();
 }
 
-bool SerialPort::setOutput(const QByteArray& bytes)
+void SerialPort::close()
 {
-    m_failure.clear();
+    if (m_port->isOpen())
+        m_port->close();
+}
+
+Result<void> SerialPort::setOutput(const QByteArray& bytes)
+{
     if (!m_port->isOpen())
         return fail(QStringLiteral("the port is not open"));
     if (m_port->write(bytes) != bytes.size())
@@ -102,7 +105,7 @@ bool SerialPort::setOutput(const QByteArray& bytes)
     if (m_port->bytesToWrite() > 0 && !m_port->waitForBytesWritten(500))
         return fail(
             QStringLiteral("the command could not be sent (%1)").arg(m_port->errorString()));
-    return true;
+    return {};
 }
 
 QByteArray SerialPort::input()
@@ -112,12 +115,10 @@ QByteArray SerialPort::input()
     return m_port->readAll();
 }
 
-bool SerialPort::fail(const QString& reason)
+Failure SerialPort::fail(const QString& reason)
 {
-    m_failure = reason;
-    if (m_port->isOpen())
-        m_port->close();
-    return false;
+    close();
+    return failure(reason);
 }
 
 } // namespace kinfile

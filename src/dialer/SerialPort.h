@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -11,7 +13,7 @@ class QSerialPort;
 namespace kinfile {
 
 // The modem's serial port, with the members the dialer uses: CommPort, Settings, PortOpen,
-// Output and Input. Every failure leaves the port closed and says why in failureText().
+// Output and Input. Every failure leaves the port closed and says why.
 class SerialPort final : public QObject
 {
     Q_OBJECT
@@ -29,31 +31,30 @@ public:
     void setSettings(const QString& settings);
     QString settings() const { return m_settings; }
 
-    // Opens the port with the number and settings given, or closes it.
-    bool setPortOpen(bool open);
+    // Opens the port with the number and settings given, or closes it. A failure says why
+    // in words that complete "Com1 (/dev/ttyS0) could not be used: ...".
+    Result<void> setPortOpen(bool open);
     bool portOpen() const;
+    // PortOpen = False, which cannot fail.
+    void close();
 
     // Sends the bytes over the open port.
-    bool setOutput(const QByteArray& bytes);
+    Result<void> setOutput(const QByteArray& bytes);
 
     // Takes what has arrived since the last call; empty when nothing has.
     QByteArray input();
-
-    // Why the last open or output failed, in words for a message.
-    QString failureText() const { return m_failure; }
 
 signals:
     // Something has arrived that input() will give.
     void received();
 
 private:
-    bool fail(const QString& reason);
+    Failure fail(const QString& reason);
 
     std::function<QString(int)> m_deviceOf;
     QSerialPort* m_port;
     int m_commPort = 1;
     QString m_settings;
-    QString m_failure;
 };
 
 } // namespace kinfile

@@ -157,9 +157,10 @@ void frmDialSet::cmdOK_Click()
         m_state.DialerSpeed = *typed;
     }
 
-    if (!DialerSettings::write(*m_env.settings, m_state.DialerPort, m_state.DialerSpeed)) {
-        m_env.messages->showOver(this, QStringLiteral("The dialer settings could not be saved."),
-                                 MessageStyle::Critical);
+    if (const Result<void> written =
+            DialerSettings::write(*m_env.settings, m_state.DialerPort, m_state.DialerSpeed);
+        !written) {
+        m_env.messages->showOver(this, written.errorText(), MessageStyle::Critical);
         return;
     }
     close();

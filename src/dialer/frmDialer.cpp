@@ -198,12 +198,13 @@ void frmDialer::cmdDial_Click()
         endModemCheck();
     if (!openPort())
         return;
-    if (!m_port->setOutput(QByteArray("ATDT") + number.toLatin1() + '\r')) {
-        reportPortFailure(m_port->failureText());
+    if (const Result<void> sent = m_port->setOutput(QByteArray("ATDT") + number.toLatin1() + '\r');
+        !sent) {
+        reportPortFailure(sent.errorText());
         return;
     }
     m_env.messages->showOver(this, QStringLiteral("Pick up the Phone!"), MessageStyle::OkOnly);
-    m_port->setPortOpen(false);
+    m_port->close();
 }
 
 void frmDialer::cmdCancel_Click()
@@ -216,8 +217,8 @@ void frmDialer::startModemCheck()
     if (!openPort())
         return;
     m_answer.clear();
-    if (!m_port->setOutput(QByteArrayLiteral("ATH\r"))) {
-        reportPortFailure(m_port->failureText());
+    if (const Result<void> sent = m_port->setOutput(QByteArrayLiteral("ATH\r")); !sent) {
+        reportPortFailure(sent.errorText());
         return;
     }
     m_answerTimer.start();
@@ -236,7 +237,7 @@ void frmDialer::endModemCheck()
 {
     m_answerTimer.stop();
     m_answer += m_port->input();
-    m_port->setPortOpen(false);
+    m_port->close();
     const QString text = modemAnswerText(m_answer);
     lblMsg->setText(text.isEmpty() ? QStringLiteral("No answer from the modem.") : text);
 }
@@ -262,8 +263,8 @@ bool frmDialer::openPort()
             MessageStyle::Critical);
         return false;
     }
-    if (!m_port->setPortOpen(true)) {
-        reportPortFailure(m_port->failureText());
+    if (const Result<void> opened = m_port->setPortOpen(true); !opened) {
+        reportPortFailure(opened.errorText());
         return false;
     }
     return true;
@@ -271,7 +272,7 @@ bool frmDialer::openPort()
 
 void frmDialer::reportPortFailure(const QString& reason)
 {
-    m_port->setPortOpen(false);
+    m_port->close();
     m_env.messages->showOver(this,
                              QStringLiteral("Com%1 (%2) could not be used: %3.")
                                  .arg(m_port->commPort())

@@ -42,8 +42,8 @@ Result<void> ReportEngine::run()
     if (!report)
         return report.failure();
     ReportRenderer renderer(std::move(*report), dataFiles(0), m_env.busyTimeoutMs);
-    if (QString error; !renderer.check(error))
-        return failure(error);
+    if (Result<void> checked = renderer.check(); !checked)
+        return checked;
 
     switch (m_destination) {
     case ToWindow: {

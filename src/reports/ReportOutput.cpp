@@ -25,10 +25,7 @@ Result<void> saveReportAsPdf(const Environment& env, const ReportRenderer& rende
     if (path.isEmpty())
         return {};
     const BusyPointer busy;
-    QString error;
-    if (!writeReportPdf(renderer, path, error))
-        return failure(error);
-    return {};
+    return writeReportPdf(renderer, path);
 }
 
 Result<void> printReportOnDefaultPrinter(const Environment& env, const ReportRenderer& renderer)
@@ -41,9 +38,8 @@ Result<void> printReportOnDefaultPrinter(const Environment& env, const ReportRen
     const QPageLayout layout = renderer.pageLayout();
     opened.printer->setPageOrientation(layout.orientation());
     const BusyPointer busy;
-    QString error;
-    if (!renderer.render(*opened.printer, error))
-        return failure(error);
+    if (Result<void> rendered = renderer.render(*opened.printer); !rendered)
+        return rendered;
     return env.printers->submit(opened);
 }
 

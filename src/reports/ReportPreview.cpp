@@ -96,17 +96,15 @@ int ReportPreview::pageCount() const
 
 void ReportPreview::paintPages(QPrinter* printer)
 {
-    QString error;
-    bool ok;
-    {
+    const Result<void> rendered = [&] {
         const BusyPointer busy;
-        ok = m_renderer.render(*printer, error);
-    }
-    if (ok || m_failed)
+        return m_renderer.render(*printer);
+    }();
+    if (rendered || m_failed)
         return;
     // A book that cannot be read any more leaves nothing to show.
     m_failed = true;
-    m_env.messages->show(error, MessageStyle::Critical);
+    m_env.messages->show(rendered.errorText(), MessageStyle::Critical);
     QTimer::singleShot(0, this, &QWidget::close);
 }
 

@@ -306,10 +306,10 @@ private:
     bool m_ok = true;
 };
 
-QString bookFaultText(const QString& dataFile, const StoreError& e)
+Failure bookFault(const QString& dataFile, const StoreError& e)
 {
-    return QStringLiteral("The report cannot read the contact book \"%1\".\n%2")
-        .arg(dataFile, e.message());
+    return Failure{e.number(), QStringLiteral("The report cannot read the contact book \"%1\".\n%2")
+                                   .arg(dataFile, e.message())};
 }
 
 // The book, its table, and the template with its field names spelt as the table spells them.
@@ -319,13 +319,10 @@ struct OpenBook
     ReportTemplate report;
 };
 
-std::optional<OpenBook> openBook(const ReportTemplate& report, const QString& dataFile,
-                                 int busyTimeoutMs, QString& error)
+Result<OpenBook> openBook(const ReportTemplate& report, const QString& dataFile, int busyTimeoutMs)
 {
-    if (dataFile.isEmpty()) {
-        error = QStringLiteral("The report has no contact book to read.");
-        return std::nullopt;
-    }
+    if (dataFile.isEmpty())
+        return failure(QStringLiteral("The report has no contact book to read."));
     OpenBook book;
     book.report = report;
     try {
@@ -334,11 +331,10 @@ std::optional<OpenBook> openBook(const ReportTemplate& report, const QString& da
         QStringList names;
         for (const FieldInfo& field : table.fields)
             names.append(field.name);
-        if (!book.report.resolveFields(table.name, names, error))
-            return std::nullopt;
+        if (Result<void> resolved = book.report.resolveFields(table.name, names); !resolved)
+            return resolved.failure();
     } catch (const StoreError& e) {
-        error = bookFaultText(dataFile, e);
-        return std::nullopt;
+        return bookFault(dataFile, e);
     }
     return book;
 }
@@ -350,13 +346,13 @@ ReportRenderer::ReportRenderer(ReportTemplate report, QString dataFile, int busy
 {
 }
 
-bool ReportRenderer::check(QString& error)
+Result<void> ReportRenderer::check()
 {
-    std::optional<OpenBook> book = openBook(m_report, m_dataFile, m_busyTimeoutMs, error);
+    Result<OpenBook> book = openBook(m_report, m_dataFile, m_busyTimeoutMs);
     if (!book)
-        return false;
+        return book.failure();
     m_report = book->report;
-    return true;
+    return {};
 }
 
 QPageLayout ReportRenderer::pageLayout() const
@@ -368,11 +364,11 @@ QPageLayout ReportRenderer::pageLayout() const
                        QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
 }
 
-bool ReportRenderer::render(QPagedPaintDevice& device, QString& error) const
+Result<void> ReportRenderer::render(QPagedPaintDevice& device) const
 {
-    std::optional<OpenBook> book = openBook(m_report, m_dataFile, m_busyTimeoutMs, error);
+    Result<OpenBook> book = openBook(m_report, m_dataFile, m_busyTimeoutMs);
     if (!book)
-        return false;
+        return book.failure();
     const ReportTemplate& report = book->report;
     const QStringList fields = report.usedFields();
 
@@ -394,49 +390,41 @@ bool ReportRenderer::render(QPagedPaintDevice& device, QString& error) const
         const int pages = flow.run(rows, static_cast<int>(fields.size()), nullptr, 0);
 
         QPainter painter;
-        if (!painter.begin(&device)) {
-            error =
-                QStringLiteral("The report's pages could not be started on the printer or file.");
-            return false;
-        }
+        if (!painter.begin(&device))
+            return failure(
+                QStringLiteral("The report's pages could not be started on the printer or file."));
         const int painted = flow.run(rows, static_cast<int>(fields.size()), &painter, pages);
         const bool ended = painter.end();
-        if (painted < 0 || !ended) {
-            error = QStringLiteral("The report's pages could not all be printed or written.");
-            return false;
-        }
+        if (painted < 0 || !ended)
+            return failure(
+                QStringLiteral("The report's pages could not all be printed or written."));
         m_pageCount = painted;
     } catch (const StoreError& e) {
-        error = bookFaultText(m_dataFile, e);
-        return false;
+        return bookFault(m_dataFile, e);
     }
-    return true;
+    return {};
 }
 
-bool writeReportPdf(const ReportRenderer& renderer, const QString& path, QString& error)
+Result<void> writeReportPdf(const ReportRenderer& renderer, const QString& path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error =
-            QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(
+            QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(renderer.pageLayout());
         writer.setTitle(renderer.report().title);
         writer.setCreator(QStringLiteral("Kinfile"));
-        if (!renderer.render(writer, error)) {
+        if (Result<void> rendered = renderer.render(writer); !rendered) {
             file.cancelWriting();
-            return false;
+            return rendered;
         }
     }
-    if (!file.commit()) {
-        error = QStringLiteral("The file \"%1\" could not be written: %2.")
-                    .arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return failure(QStringLiteral("The file \"%1\" could not be written: %2.")
+                           .arg(path, file.errorString()));
+    return {};
 }
 
 } // namespace kinfile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportTemplate.h"
+#include "store/Result.h"
 
 #include <QDate>
 #include <QPageLayout>
@@ -21,12 +22,12 @@ public:
     const ReportTemplate& report() const { return m_report; }
     const QString& dataFile() const { return m_dataFile; }
 
-    // Opens the book and checks the template's fields against its table. False, with a
+    // Opens the book and checks the template's fields against its table. A failure, with a
     // text for the user, when the book cannot be read or a field is not there.
-    bool check(QString& error);
+    Result<void> check();
 
     // Paints every page on the device. The first page is the one the device is on.
-    bool render(QPagedPaintDevice& device, QString& error) const;
+    Result<void> render(QPagedPaintDevice& device) const;
     // The number of pages the last render painted.
     int pageCount() const { return m_pageCount; }
 
@@ -46,6 +47,6 @@ private:
 };
 
 // Writes the report as a PDF file, replacing the file only once the whole of it is written.
-bool writeReportPdf(const ReportRenderer& renderer, const QString& path, QString& error);
+Result<void> writeReportPdf(const ReportRenderer& renderer, const QString& path);
 
 } // namespace kinfile

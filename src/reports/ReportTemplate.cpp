@@ -361,8 +361,7 @@ Result<ReportTemplate> ReportTemplate::parse(const QString& text, const QString&
     return out;
 }
 
-bool ReportTemplate::resolveFields(const QString& tableName, const QStringList& tableFields,
-                                   QString& error)
+Result<void> ReportTemplate::resolveFields(const QString& tableName, const QStringList& tableFields)
 {
     QHash<QString, QString> spelling;
     for (const QString& field : tableFields)
@@ -370,10 +369,9 @@ bool ReportTemplate::resolveFields(const QString& tableName, const QStringList& 
     for (FieldUse& use : fieldUses) {
         const auto it = spelling.constFind(use.name.toLower());
         if (it == spelling.constEnd()) {
-            error = templateFaultText(
+            return failure(templateFaultText(
                 path, use.lineNumber,
-                QStringLiteral("the table %1 has no field named \"%2\"").arg(tableName, use.name));
-            return false;
+                QStringLiteral("the table %1 has no field named \"%2\"").arg(tableName, use.name)));
         }
         use.name = *it;
     }
@@ -387,7 +385,7 @@ bool ReportTemplate::resolveFields(const QString& tableName, const QStringList& 
             }
         }
     }
-    return true;
+    return {};
 }
 
 QStringList ReportTemplate::usedFields() const

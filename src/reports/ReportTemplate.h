@@ -63,9 +63,9 @@ struct ReportTemplate
     static Result<ReportTemplate> parse(const QString& text, const QString& path);
 
     // Checks every field name against the table's fields (without regard to letter case)
-    // and spells each as the table does. False, with a text naming the line, when the table
-    // has no such field.
-    bool resolveFields(const QString& tableName, const QStringList& tableFields, QString& error);
+    // and spells each as the table does. A failure, with a text naming the line, when the
+    // table has no such field.
+    Result<void> resolveFields(const QString& tableName, const QStringList& tableFields);
 
     // The distinct fields the report reads, sort fields included, as the table spells them.
     QStringList usedFields() const;

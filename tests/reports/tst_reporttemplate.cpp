@@ -57,8 +57,8 @@ void TestReportTemplate::shippedTemplates()
     QFETCH(QStringList, fields);
     Result<ReportTemplate> t = ReportTemplate::load(shippedTemplate(name));
     QVERIFY2(t, qPrintable(t.errorText()));
-    QString error;
-    QVERIFY2(t->resolveFields(s("Person"), personFields(), error), qPrintable(error));
+    const Result<void> resolved = t->resolveFields(s("Person"), personFields());
+    QVERIFY2(resolved, qPrintable(resolved.errorText()));
     QCOMPARE(t->title, title);
     QCOMPARE(t->sortFields, (QStringList{s("LName"), s("FName")}));
     QStringList used = t->usedFields();
@@ -102,8 +102,8 @@ void TestReportTemplate::format()
     QCOMPARE(t->columns[0].lineNumber, 8);
 
     // Names take the table's spelling.
-    QString error;
-    QVERIFY2(t->resolveFields(s("Person"), personFields(), error), qPrintable(error));
+    const Result<void> resolved = t->resolveFields(s("Person"), personFields());
+    QVERIFY2(resolved, qPrintable(resolved.errorText()));
     QCOMPARE(t->sortFields, (QStringList{s("LName"), s("FName")}));
     QCOMPARE(t->columns[0].lines[0].at(0).text, s("LName"));
     QCOMPARE(t->usedFields(), (QStringList{s("LName"), s("FName"), s("City")}));
