@@ -108,54 +108,41 @@ void ContactTransfer::importFiles(const QStringList& files)
                              MessageStyle::Exclamation);
         return;
     }
-    QProgressDialog dialog(QStringLiteral("Importing contacts..."), QStringLiteral("Cancel"), 0,
-                           1000, m_window);
-    dialog.setWindowTitle(QStringLiteral("Kinfile"));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(progressDelayMs);
-    dialog.setAutoReset(false);
-    dialog.setValue(0);
-
-    QString message;
-    int style = MessageStyle::Information;
+    const QString failed = QStringLiteral("Nothing was imported.");
     bool changed = false;
-    try {
-        OpenOptions options;
-        options.busyTimeoutMs = m_env.busyTimeoutMs;
-        auto db = Database::open(m_state.DatabasePath, options);
-        const Result<ImportSummary> imported =
-            importContacts(*db, files, ImportOptions{}, [&](qint64 done, qint64 total) {
-                return progress(dialog, done, total);
+    Outcome outcome =
+        run(QStringLiteral("Importing contacts..."), failed,
+            [&](Database& db, QProgressDialog& dialog, Outcome& out) {
+                const Result<ImportSummary> imported =
+                    importContacts(db, files, ImportOptions{}, [&](qint64 done, qint64 total) {
+                        return progress(dialog, done, total);
+                    });
+                if (!imported) {
+                    tell(out, failed, imported.failure());
+                } else if (imported->cancelled) {
+                    out.message =
+                        QStringLiteral("The import was cancelled: the contact book is as it was.");
+                } else {
+                    const ImportSummary& summary = *imported;
+                    changed = summary.added + summary.updated > 0;
+                    out.message = QStringLiteral("Import Contacts: ") + summary.text() +
+                                  listed(QStringLiteral("Not imported:"), summary.problems) +
+                                  listed(QStringLiteral("Read only in part:"), summary.warnings);
+                    if (!summary.problems.isEmpty() || !summary.warnings.isEmpty())
+                        out.style = MessageStyle::Exclamation;
+                }
             });
-        dialog.close();
-        if (!imported) {
-            message = QStringLiteral("Nothing was imported.\r\n") + imported.errorText();
-            style = MessageStyle::Critical;
-        } else if (imported->cancelled) {
-            message = QStringLiteral("The import was cancelled: the contact book is as it was.");
-        } else {
-            const ImportSummary& summary = *imported;
-            changed = summary.added + summary.updated > 0;
-            message = QStringLiteral("Import Contacts: ") + summary.text() +
-                      listed(QStringLiteral("Not imported:"), summary.problems) +
-                      listed(QStringLiteral("Read only in part:"), summary.warnings);
-            if (!summary.problems.isEmpty() || !summary.warnings.isEmpty())
-                style = MessageStyle::Exclamation;
-        }
-    } catch (const StoreError& e) {
-        message = QStringLiteral("Nothing was imported.\r\n") + e.message();
-        style = MessageStyle::Critical;
-    }
-    dialog.close();
     if (changed) {
         try {
             m_window->Data1->refresh();
         } catch (const StoreError& e) {
-            message +=
-                QStringLiteral("\r\n\r\nThe contact book could not be read again: ") + e.message();
+            outcome.message +=
+                QStringLiteral("\r\n\r\nThe contact book could not be read again. ") +
+                plainErrorText(e.number(), m_state.DatabasePath);
+            outcome.details = e.detail();
         }
     }
-    m_env.messages->show(message, style);
+    show(outcome);
 }
 
 void ContactTransfer::chooseAndExport()
@@ -170,56 +157,81 @@ void ContactTransfer::exportTo(const QString& path)
     const ExportFormat format = QFileInfo(path).suffix().compare(u"csv", Qt::CaseInsensitive) == 0
                                     ? ExportFormat::Csv
                                     : ExportFormat::VCard;
-    QProgressDialog dialog(QStringLiteral("Exporting contacts..."), QStringLiteral("Cancel"), 0,
-                           1000, m_window);
+    const QString failed = QStringLiteral("The contacts were not exported.");
+    show(run(QStringLiteral("Exporting contacts..."), failed,
+             [&](Database& db, QProgressDialog& dialog, Outcome& out) {
+                 QSaveFile file(path);
+                 const auto notWritten = [&] {
+                     tell(out, failed,
+                          failure(QStringLiteral("%1 cannot be written: %2")
+                                      .arg(QDir::toNativeSeparators(path), file.errorString())));
+                 };
+                 if (!file.open(QIODevice::WriteOnly)) {
+                     notWritten();
+                     return;
+                 }
+                 const Result<qint64> exported =
+                     exportContacts(db, &file, format, [&](qint64 done, qint64 total) {
+                         return progress(dialog, done, total);
+                     });
+                 if (!exported) {
+                     file.cancelWriting();
+                     tell(out, failed, exported.failure());
+                 } else if (dialog.wasCanceled()) {
+                     file.cancelWriting();
+                     out.message = QStringLiteral("The export was cancelled: no file was written.");
+                 } else if (!file.commit()) {
+                     notWritten();
+                 } else {
+                     out.message = QStringLiteral("Exported %1 contacts to %2.")
+                                       .arg(*exported)
+                                       .arg(QDir::toNativeSeparators(path));
+                 }
+             }));
+}
+
+ContactTransfer::Outcome ContactTransfer::run(const QString& label, const QString& failed,
+                                              const Body& body)
+{
+    QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, 1000, m_window);
     dialog.setWindowTitle(QStringLiteral("Kinfile"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(progressDelayMs);
     dialog.setAutoReset(false);
     dialog.setValue(0);
 
-    QString message;
-    int style = MessageStyle::Information;
+    Outcome outcome;
     try {
         OpenOptions options;
         options.busyTimeoutMs = m_env.busyTimeoutMs;
         auto db = Database::open(m_state.DatabasePath, options);
-        QSaveFile file(path);
-        const auto notWritten = [&] {
-            return QStringLiteral("The contacts were not exported.\r\n%1 cannot be written: %2")
-                .arg(QDir::toNativeSeparators(path), file.errorString());
-        };
-        const Result<qint64> exported =
-            file.open(QIODevice::WriteOnly)
-                ? exportContacts(
-                      *db, &file, format,
-                      [&](qint64 done, qint64 total) { return progress(dialog, done, total); })
-                : Result<qint64>(failure(QString()));
-        const qint64 written = exported ? *exported : 0;
-        if (!file.isOpen()) {
-            message = notWritten();
-            style = MessageStyle::Critical;
-        } else if (!exported) {
-            file.cancelWriting();
-            message = QStringLiteral("The contacts were not exported.\r\n") + exported.errorText();
-            style = MessageStyle::Critical;
-        } else if (dialog.wasCanceled()) {
-            file.cancelWriting();
-            message = QStringLiteral("The export was cancelled: no file was written.");
-        } else if (!file.commit()) {
-            message = notWritten();
-            style = MessageStyle::Critical;
-        } else {
-            message = QStringLiteral("Exported %1 contacts to %2.")
-                          .arg(written)
-                          .arg(QDir::toNativeSeparators(path));
-        }
+        body(*db, dialog, outcome);
     } catch (const StoreError& e) {
-        message = QStringLiteral("The contacts were not exported.\r\n") + e.message();
-        style = MessageStyle::Critical;
+        tell(outcome, failed, Failure{e.number(), e.detail()});
     }
     dialog.close();
-    m_env.messages->show(message, style);
+    return outcome;
+}
+
+void ContactTransfer::tell(Outcome& outcome, const QString& failed, const Failure& why) const
+{
+    outcome.style = MessageStyle::Critical;
+    // A failure of the store is told in plain words, what the engine said in the details.
+    if (why.number != 0) {
+        outcome.message =
+            failed + QStringLiteral("\r\n") + plainErrorText(why.number, m_state.DatabasePath);
+        outcome.details = why.text;
+    } else {
+        outcome.message = failed + QStringLiteral("\r\n") + why.text;
+    }
+}
+
+void ContactTransfer::show(const Outcome& outcome)
+{
+    if (outcome.details.isEmpty())
+        m_env.messages->show(outcome.message, outcome.style);
+    else
+        m_env.messages->showDetailed(outcome.message, outcome.details, outcome.style);
 }
 
 } // namespace kinfile

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/Result.h"
+#include "ui/MessageService.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -11,6 +14,7 @@ namespace kinfile {
 
 struct AppState;
 struct Environment;
+class Database;
 class frmKinfile;
 
 // Tools, Import Contacts... and Export Contacts..., and vCard or CSV files dropped on the
@@ -38,7 +42,20 @@ public:
     int progressDelayMs = 500; // a run shorter than this shows no progress dialog
 
 private:
+    struct Outcome
+    {
+        QString message;
+        QString details; // what the engine said, for the details part of the box
+        int style = MessageStyle::Information;
+    };
+    // The work on the book under a progress dialog, which sets the message of its end.
+    using Body = std::function<void(Database& book, QProgressDialog& dialog, Outcome& outcome)>;
+
     bool progress(QProgressDialog& dialog, qint64 done, qint64 total);
+    // Opens the book and runs `body`; a failure to open it is told as `failed` and why.
+    Outcome run(const QString& label, const QString& failed, const Body& body);
+    void tell(Outcome& outcome, const QString& failed, const Failure& why) const;
+    void show(const Outcome& outcome);
 
     const Environment& m_env;
     AppState& m_state;

@@ -1,5 +1,6 @@
 #include "DataControl.h"
 
+#include "StoreFailure.h"
 #include "ui/MessageService.h"
 
 #include <QHBoxLayout>
@@ -182,13 +183,36 @@ void DataControl::raiseError(const StoreError& error)
     const int response = m_errorHandler ? m_errorHandler(error.number()) : 1;
     if (response != 1)
         return;
+    // The store's own message: a refused record is named by its key as typed, any other
+    // failure by the file. The engine's words are only in the details.
+    const QString refusal = recordRefusal(error.number());
+    const QStringList key = keyTexts();
+    QString text;
+    if (!refusal.isEmpty() && key.size() == 4)
+        text = QStringLiteral("The contact %1 was not saved: %2")
+                   .arg(describeContact(key.at(0), key.at(1), key.at(2), key.at(3)), refusal);
+    else
+        text = plainErrorText(error.number(), m_databaseName);
     // Damage found while reading: the user learns what mends it.
     if (error.number() == StoreErrorNumber::Damaged)
-        m_messages.show(error.message() +
-                            QStringLiteral("\n\nTools, Repair Database mends a damaged book."),
-                        MessageStyle::Critical);
-    else
-        m_messages.show(error.message(), MessageStyle::Critical);
+        text += QStringLiteral("\n\nTools, Repair Database mends a damaged book.");
+    m_messages.showDetailed(text, error.detail(), MessageStyle::Critical);
+}
+
+QStringList DataControl::keyTexts() const
+{
+    QStringList texts;
+    if (!m_recordset)
+        return texts;
+    for (int k : m_recordset->table().primaryKey) {
+        for (const Binding& b : m_bindings) {
+            if (b.index == k && b.editor) {
+                texts.append(b.property.read(b.editor).toString());
+                break;
+            }
+        }
+    }
+    return texts;
 }
 
 void DataControl::loadBound()

@@ -88,6 +88,9 @@ public:
 
     // Shows a failure as the error event and, when asked, the store's own message.
     void raiseError(const StoreError& error);
+    // The texts of the editors bound to the primary key's fields, in the key's order.
+    QStringList keyTexts() const;
+    bool isReadOnly() const { return m_database && m_database->isReadOnly(); }
 
 signals:
     void validate(int action, bool save);

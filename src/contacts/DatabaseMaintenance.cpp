@@ -1,6 +1,7 @@
 #include "DatabaseMaintenance.h"
 
 #include "DataControl.h"
+#include "StoreFailure.h"
 #include "common/AppState.h"
 #include "common/Environment.h"
 #include "store/Maintenance.h"
@@ -32,7 +33,17 @@ void DatabaseMaintenance::step(const char* command, int number)
 
 void DatabaseMaintenance::fail(const QString& what, const StoreError& error)
 {
-    m_env.messages->show(what + QStringLiteral("\n\n") + error.message(), MessageStyle::Critical);
+    showStoreFailure(*m_env.messages, what, error, m_state.DatabasePath);
+}
+
+bool DatabaseMaintenance::refuseReadOnly(const QString& what)
+{
+    // A book that may only be read stays as it is, even where its folder would let a
+    // compacted copy take its place.
+    if (!m_data.isReadOnly())
+        return false;
+    fail(what, StoreError(StoreErrorNumber::ReadOnly));
+    return true;
 }
 
 void DatabaseMaintenance::reopen(const QString& path)
@@ -50,6 +61,8 @@ void DatabaseMaintenance::reopen(const QString& path)
 bool DatabaseMaintenance::compact()
 {
     // A book that is a link is compacted where the link points, and the link stays.
+    if (refuseReadOnly(QStringLiteral("The contact book was not compacted.")))
+        return false;
     const QString book = m_state.DatabasePath;
     const QString database = resolveBookPath(book);
     // 1. The backup lies beside the book.
@@ -129,6 +142,8 @@ bool DatabaseMaintenance::compact()
 
 bool DatabaseMaintenance::repair()
 {
+    if (refuseReadOnly(QStringLiteral("The contact book was not repaired.")))
+        return false;
     const QString database = m_state.DatabasePath;
     // 1. The record store lets go of the file.
     step("repair", 1);

@@ -32,6 +32,8 @@ public:
 private:
     void step(const char* command, int number);
     void fail(const QString& what, const StoreError& error);
+    // Tells that a book opened for reading only is not changed; true when it is such a book.
+    bool refuseReadOnly(const QString& what);
     void reopen(const QString& path);
 
     DataControl& m_data;

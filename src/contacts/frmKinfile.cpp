@@ -6,6 +6,7 @@
 #include "DatabaseMaintenance.h"
 #include "FindCriterion.h"
 #include "SlotRules.h"
+#include "StoreFailure.h"
 #include "common/AppState.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
@@ -351,7 +352,25 @@ void frmKinfile::connectHelpMenu()
 
 void frmKinfile::reportFailure(const QString& what, const StoreError& error)
 {
-    m_env.messages->show(what + QStringLiteral("\n\n") + error.message(), MessageStyle::Critical);
+    showStoreFailure(*m_env.messages, what, error, Data1->databaseName());
+}
+
+QString frmKinfile::shownContact() const
+{
+    return describeContact(slotText(2), slotText(0), slotText(8), slotText(4));
+}
+
+void frmKinfile::reportNotSaved(const StoreError& error, const QString& advice)
+{
+    const QString refusal = recordRefusal(error.number());
+    if (refusal.isEmpty()) {
+        reportFailure(QStringLiteral("The contact %1 was not saved.").arg(shownContact()), error);
+        return;
+    }
+    QString text = QStringLiteral("The contact %1 was not saved: %2").arg(shownContact(), refusal);
+    if (!advice.isEmpty())
+        text += QLatin1Char(' ') + advice;
+    m_env.messages->showDetailed(text, error.detail(), MessageStyle::Critical);
 }
 
 void frmKinfile::cmdAdd_Click()
@@ -369,8 +388,7 @@ void frmKinfile::cmdUpdate_Click()
 {
     RecordSet* rs = Data1->recordset();
     if (!rs) {
-        reportFailure(QStringLiteral("The contact was not saved."),
-                      StoreError(StoreErrorNumber::NotOpen, Data1->databaseName()));
+        reportNotSaved(StoreError(StoreErrorNumber::NotOpen, Data1->databaseName()), QString());
         return;
     }
     if (!rs->hasCurrent() && !rs->isAdding()) {
@@ -391,7 +409,7 @@ void frmKinfile::cmdUpdate_Click()
             try {
                 Data1->addNew();
             } catch (const StoreError& e) {
-                reportFailure(QStringLiteral("The contact was not saved."), e);
+                reportNotSaved(e, QString());
                 return;
             }
             for (int i = 0; i < SlotCount; ++i)
@@ -405,13 +423,10 @@ void frmKinfile::saveAndShowSaved()
 {
     bool saved = false;
     auto showSaved = [&] { Data1->moveToBookmark(Data1->recordset()->lastModified()); };
-    auto reportNotSaved = [&](const StoreError& e) {
-        reportFailure(e.number() == StoreErrorNumber::DuplicateKey
-                          ? QStringLiteral("The contact was not saved: another contact already has "
-                                           "this last name, first name, area code and city. "
-                                           "Change one of them and click Update again.")
-                          : QStringLiteral("The contact was not saved."),
-                      e);
+    auto report = [&](const StoreError& e) {
+        reportNotSaved(e, e.number() == StoreErrorNumber::DuplicateKey
+                              ? QStringLiteral("Change one of them and click Update again.")
+                              : QString());
     };
     try {
         Data1->updateRecord();
@@ -420,7 +435,7 @@ void frmKinfile::saveAndShowSaved()
         return;
     } catch (const StoreError& e) {
         if (e.number() != StoreErrorNumber::KeyFieldNull) {
-            reportNotSaved(e);
+            report(e);
             return;
         }
     }
@@ -436,7 +451,7 @@ void frmKinfile::saveAndShowSaved()
             Data1->updateRecord();
         showSaved();
     } catch (const StoreError& e) {
-        reportNotSaved(e);
+        report(e);
     }
 }
 
@@ -453,6 +468,12 @@ void frmKinfile::cmdDelete_Click()
                              MessageStyle::OkOnly);
         return;
     }
+    // Asking first would be for nothing: the answer could not be carried out.
+    if (Data1->isReadOnly()) {
+        reportFailure(QStringLiteral("The contact %1 was not deleted.").arg(shownContact()),
+                      StoreError(StoreErrorNumber::ReadOnly));
+        return;
+    }
     const int answer = m_env.messages->show(
         QStringLiteral("Are you SURE you want to delete this record?"),
         MessageStyle::YesNo | MessageStyle::Critical | MessageStyle::DefaultButton2);
@@ -462,7 +483,7 @@ void frmKinfile::cmdDelete_Click()
         Data1->deleteCurrent();
         Data1->moveNext();
     } catch (const StoreError& e) {
-        reportFailure(QStringLiteral("The contact could not be deleted."), e);
+        reportFailure(QStringLiteral("The contact %1 was not deleted.").arg(shownContact()), e);
     }
 }
 
@@ -487,9 +508,20 @@ void frmKinfile::closeEvent(QCloseEvent* event)
     try {
         Data1->storeEdits();
     } catch (const StoreError& e) {
-        reportFailure(QStringLiteral("The changes to this contact were not saved, so the window "
-                                     "stays open. Correct them, or click Refresh to drop them."),
-                      e);
+        QString text = QStringLiteral("The changes to the contact %1 were not saved, so the "
+                                      "window stays open with them. ")
+                           .arg(shownContact());
+        const QString refusal = recordRefusal(e.number());
+        if (refusal.isEmpty()) {
+            text += e.number() == StoreErrorNumber::ReadOnly
+                        ? QStringLiteral("Click Refresh to drop them, then close the window.")
+                        : QStringLiteral("Click Refresh to drop them, or try again later.");
+            reportFailure(text, e);
+        } else {
+            text += QStringLiteral("Correct them, or click Refresh to drop them.\n\n") +
+                    refusal.left(1).toUpper() + refusal.mid(1);
+            m_env.messages->showDetailed(text, e.detail(), MessageStyle::Critical);
+        }
         event->ignore();
         return;
     }
@@ -565,8 +597,10 @@ void frmKinfile::cmdFind_Click()
                                                 "then click Find again."),
                                  MessageStyle::Critical);
         else
-            m_env.messages->show(QStringLiteral("Untrapped error: ") + QString::number(e.number()),
-                                 MessageStyle::Critical);
+            m_env.messages->showDetailed(
+                QStringLiteral("Untrapped error: ") + QString::number(e.number()),
+                plainErrorText(e.number(), Data1->databaseName()) + QLatin1Char('\n') + e.detail(),
+                MessageStyle::Critical);
     }
 }
 

@@ -108,6 +108,10 @@ private:
     // Update's save and the move to the saved record, with one repair of empty key fields.
     void saveAndShowSaved();
     void reportFailure(const QString& what, const StoreError& error);
+    // A save refused: the contact named by the key typed in the slots, `advice` after a
+    // refusal of its own values.
+    void reportNotSaved(const StoreError& error, const QString& advice);
+    QString shownContact() const;
 
     int slotOf(QObject* object) const;
     // Accepts a drag of contact files, and announces them when they are dropped.

@@ -247,20 +247,27 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
         throw StoreError(FileNotFound, path);
     if (!info.isFile())
         throw StoreError(NotADatabase, QStringLiteral("%1 is not a file.").arg(path));
-    if (!info.isWritable())
-        throw StoreError(ReadOnly, QStringLiteral("%1 is read-only.").arg(path));
-    if (!QFileInfo(info.absolutePath()).isWritable())
-        throw StoreError(
-            ReadOnly, QStringLiteral("The folder %1 cannot be written.").arg(info.absolutePath()));
 
     configureEngine();
+    // A save writes a journal beside the book, so a folder that cannot be written makes a
+    // book that cannot be changed. The engine is asked rather than the file system, so that
+    // the answer is the one its writes would meet.
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    int folderWritable = 1;
+    const QByteArray folder = info.absolutePath().toUtf8();
+    if (vfs && vfs->xAccess(vfs, folder.constData(), SQLITE_ACCESS_READWRITE, &folderWritable) !=
+                   SQLITE_OK)
+        folderWritable = 0;
     sqlite3* raw = nullptr;
     const QByteArray name = path.toUtf8();
-    const int rc = sqlite3_open_v2(name.constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags =
+        (folderWritable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
     std::unique_ptr<Database> db(new Database(raw, path));
     if (rc != SQLITE_OK)
-        fail(raw, rc, path);
+        fail(raw, rc == SQLITE_CANTOPEN ? SQLITE_IOERR : rc, path);
+    // A file that may only be read is opened for reading by the engine itself.
+    db->m_readOnly = sqlite3_db_readonly(raw, "main") == 1;
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, options.busyTimeoutMs);
     registerFunctions(raw);
@@ -273,6 +280,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
             Statement probe(raw, QStringLiteral("SELECT count(*) FROM sqlite_master"));
             probe.step();
         }
+        if (db->m_readOnly)
+            return db;
         // A book left in WAL mode by another tool: the rows still in its log are moved into
         // the file first, then the log goes.
         {
@@ -290,6 +299,15 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
         throw StoreError(e.number(), path + QStringLiteral(": ") + e.detail());
     }
     return db;
+}
+
+void Database::requireWritable() const
+{
+    if (m_readOnly)
+        throw StoreError(StoreErrorNumber::ReadOnly,
+                         QStringLiteral("%1 is open for reading only: the file or its folder "
+                                        "cannot be written.")
+                             .arg(m_path));
 }
 
 void Database::rebuildIndexesIfStale()

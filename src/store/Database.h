@@ -84,8 +84,9 @@ struct OpenOptions
     int busyTimeoutMs = 2000; // how long to wait for a lock held by another program
 };
 
-// An open database file. Opening checks that the file exists, can be written, is an
-// SQLite database and can be read; a missing table shows when a record set opens.
+// An open database file. Opening checks that the file exists, is an SQLite database and can
+// be read; a missing table shows when a record set opens. A file that cannot be written, or
+// whose folder cannot, is opened for reading only.
 class Database final
 {
 public:
@@ -96,6 +97,9 @@ public:
 
     const QString& path() const { return m_path; }
     bool isOpen() const { return m_db != nullptr; }
+    bool isReadOnly() const { return m_readOnly; }
+    // Throws ReadOnly, naming the file, when the file may only be read.
+    void requireWritable() const;
     void close();
 
     // Throws TableNotFound when there is no such table. Names match without regard to case.
@@ -121,6 +125,7 @@ private:
 
     sqlite3* m_db;
     QString m_path;
+    bool m_readOnly = false;
 
     struct CountedRows
     {

@@ -1,6 +1,7 @@
 #include "RecordSet.h"
 
 #include "StoreError.h"
+#include "TextFold.h"
 
 #include <QtEndian>
 
@@ -9,16 +10,6 @@
 namespace kinfile {
 
 namespace {
-
-qsizetype codePointCount(const QString& s)
-{
-    qsizetype n = s.size();
-    for (const QChar c : s) {
-        if (c.isLowSurrogate())
-            --n;
-    }
-    return n;
-}
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
@@ -349,6 +340,7 @@ void RecordSet::addNew()
 {
     m_finder.forgetAhead();
     ensureOpen();
+    m_db.requireWritable();
     if (!m_adding) {
         m_savedState = m_state;
         m_savedRowid = m_rowid;
@@ -369,6 +361,7 @@ void RecordSet::save(const QList<QPair<int, QVariant>>& values)
     m_finder.forgetAhead();
     using namespace StoreErrorNumber;
     ensureOpen();
+    m_db.requireWritable();
     if (!m_adding && m_state != State::Row)
         throw StoreError(m_state == State::Deleted ? RecordDeleted : NoCurrentRecord);
 
@@ -437,6 +430,7 @@ void RecordSet::deleteCurrent()
     m_finder.forgetAhead();
     using namespace StoreErrorNumber;
     ensureOpen();
+    m_db.requireWritable();
     if (m_adding || m_state != State::Row)
         throw StoreError(m_state == State::Deleted ? RecordDeleted : NoCurrentRecord);
     m_queries.remove(m_rowid);

@@ -1,5 +1,7 @@
 #include "StoreError.h"
 
+#include <QDir>
+
 namespace kinfile {
 
 QString standardErrorText(int number)
@@ -50,6 +52,44 @@ QString standardErrorText(int number)
         return QStringLiteral("The database engine reported a failure.");
     default:
         return QStringLiteral("Database error %1.").arg(number);
+    }
+}
+
+QString plainErrorText(int number, const QString& file)
+{
+    using namespace StoreErrorNumber;
+    if (file.isEmpty())
+        return standardErrorText(number);
+    const QString shown = QDir::toNativeSeparators(file);
+    switch (number) {
+    case FileNotFound:
+        return QStringLiteral("The contact book %1 cannot be found.").arg(shown);
+    case DiskFull:
+        return QStringLiteral("There is not enough space on the disk of the contact book %1.")
+            .arg(shown);
+    case IoError:
+        return QStringLiteral("The contact book %1 could not be read or written.").arg(shown);
+    case Damaged:
+        return QStringLiteral("The contact book %1 is damaged.").arg(shown);
+    case ReadOnly:
+        return QStringLiteral("The contact book %1 is read-only: its contacts can be viewed, "
+                              "found and printed, but no change to it can be saved.")
+            .arg(shown);
+    case Locked:
+        return QStringLiteral("The contact book %1 is in use by another program (or another "
+                              "copy of Kinfile). Try again when it has finished.")
+            .arg(shown);
+    case NotADatabase:
+        return QStringLiteral("The file %1 is not a contact book that Kinfile can read.")
+            .arg(shown);
+    case TableNotFound:
+        return QStringLiteral("The file %1 holds no table of contacts.").arg(shown);
+    case NotOpen:
+        return QStringLiteral("The contact book %1 is not open, so no contact can be shown or "
+                              "changed. Click Refresh to open it again.")
+            .arg(shown);
+    default:
+        return standardErrorText(number);
     }
 }
 

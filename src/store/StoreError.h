@@ -37,6 +37,11 @@ inline constexpr int InvalidDefinition = 3421;
 // occurrence of that number. Unknown numbers get a generic text that names them.
 QString standardErrorText(int number);
 
+// The failure told to the user in plain words. A failure of the file (missing, locked,
+// read-only, damaged, not a database) names `file`; the others are the standard text. The
+// engine's own words are never part of it: they are the error's detail.
+QString plainErrorText(int number, const QString& file);
+
 // A failure of the record store: its number, and the details of this occurrence
 // (which file, which field, what the engine said).
 class StoreError final : public std::exception

@@ -8,20 +8,28 @@ namespace kinfile {
 
 int DialogMessageService::show(const QString& text, int style)
 {
-    return exec(QApplication::activeWindow(), text, style);
+    return exec(QApplication::activeWindow(), text, QString(), style);
 }
 
 int DialogMessageService::showOver(QWidget* owner, const QString& text, int style)
 {
-    return exec(owner ? owner->window() : QApplication::activeWindow(), text, style);
+    return exec(owner ? owner->window() : QApplication::activeWindow(), text, QString(), style);
 }
 
-int DialogMessageService::exec(QWidget* parent, const QString& text, int style)
+int DialogMessageService::showDetailed(const QString& text, const QString& details, int style)
+{
+    return exec(QApplication::activeWindow(), text, details, style);
+}
+
+int DialogMessageService::exec(QWidget* parent, const QString& text, const QString& details,
+                               int style)
 {
     QMessageBox box(parent);
     box.setWindowTitle(QStringLiteral("Kinfile"));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
 
     switch (style & 0x70) {
     case MessageStyle::Critical:

@@ -38,6 +38,13 @@ public:
         (void)owner;
         return show(text, style);
     }
+    // The same with `details` (what the database engine or the system said) in the details
+    // part of the box, shown on request; the text itself says what happened in plain words.
+    virtual int showDetailed(const QString& text, const QString& details, int style)
+    {
+        (void)details;
+        return show(text, style);
+    }
 };
 
 // The real one: a modal QMessageBox titled "Kinfile".
@@ -46,9 +53,10 @@ class DialogMessageService final : public MessageService
 public:
     int show(const QString& text, int style) override;
     int showOver(QWidget* owner, const QString& text, int style) override;
+    int showDetailed(const QString& text, const QString& details, int style) override;
 
 private:
-    static int exec(QWidget* parent, const QString& text, int style);
+    static int exec(QWidget* parent, const QString& text, const QString& details, int style);
 };
 
 } // namespace kinfile

@@ -8,6 +8,8 @@
 #include "store/StoreError.h"
 #include "support/BookFiles.h"
 #include "support/ContactWindowFixture.h"
+#include "support/MenuItems.h"
+#include "support/UnwritableFiles.h"
 #include "support/Utf8.h"
 
 #include <QApplication>
@@ -44,6 +46,8 @@ private slots:
     void deleteLastRecordLeavesNoRecord();
 
     void refreshShowsRecordAddedElsewhere();
+    void readOnlyBook_data();
+    void readOnlyBook();
     void failuresAreReported_data();
     void failuresAreReported();
 
@@ -219,9 +223,10 @@ void TestCommands::repairThenDuplicateIsReported()
     click(w->cmdUpdate);
     QCOMPARE(m_fx.messages.shown().size(), 1); // no second repair
     QCOMPARE(m_fx.messages.shown().at(0).style, 16);
-    QVERIFY2(m_fx.messages.shown().at(0).text.contains(s("another contact already has"),
-                                                       Qt::CaseInsensitive),
-             qPrintable(m_fx.shownTexts()));
+    QCOMPARE(m_fx.messages.shown().at(0).text,
+             s("The contact \"Cy\" (area code 555, Oslo) was not saved: another contact already "
+               "has this last name, first name, area code and city. Change one of them and click "
+               "Update again."));
     QCOMPARE(w->slotText(0), s("Cy"));
     QCOMPARE(w->slotText(2), s(" "));
     QCOMPARE(storedCount(m_fx.databasePath()), 1);
@@ -252,12 +257,13 @@ void TestCommands::duplicateKeyRefusedNothingLost()
 
     click(w->cmdUpdate);
     QCOMPARE(m_fx.messages.shown().size(), 1);
-    QCOMPARE(m_fx.messages.shown().at(0).style, 16);
-    const QString text = m_fx.messages.shown().at(0).text;
-    QVERIFY2(text.contains(s("another contact already has this last name, first name, area code "
-                             "and city"),
-                           Qt::CaseInsensitive),
-             qPrintable(text));
+    const ScriptedMessages::Shown shown = m_fx.messages.shown().at(0);
+    QCOMPARE(shown.style, 16);
+    // The contact as typed, in plain words; what the engine said only in the details.
+    QCOMPARE(shown.text, s("The contact \"ASH, ann\" (area code 555, rome) was not saved: another "
+                           "contact already has this last name, first name, area code and city. "
+                           "Change one of them and click Update again."));
+    QVERIFY2(shown.details.contains(s("UNIQUE constraint failed")), qPrintable(shown.details));
     QCOMPARE(w->slotText(0), s("ann"));
     QCOMPARE(w->slotText(2), s("ASH"));
     QCOMPARE(w->slotText(4), s("rome"));
@@ -293,7 +299,14 @@ void TestCommands::lockedFileRefusedThenSaved()
         other->execute(s("ROLLBACK"));
     }
     QCOMPARE(m_fx.messages.shown().size(), 1);
-    QCOMPARE(m_fx.messages.shown().at(0).style, 16);
+    const ScriptedMessages::Shown shown = m_fx.messages.shown().at(0);
+    QCOMPARE(shown.style, 16);
+    QCOMPARE(shown.text,
+             s("The contact \"Ash, Ann\" (area code 555, Rome) was not saved.\n\nThe contact "
+               "book %1 is in use by another program (or another copy of Kinfile). Try again "
+               "when it has finished.")
+                 .arg(path));
+    QCOMPARE(shown.details, s("database is locked"));
     QCOMPARE(w->slotText(3), s("1 Elm St"));
     QVERIFY(storedField(path, s("Ash"), "Address").isNull());
 
@@ -379,22 +392,103 @@ void TestCommands::refreshShowsRecordAddedElsewhere()
     QCOMPARE(m_fx.caption(), s("Record: 2"));
 }
 
+void TestCommands::readOnlyBook_data()
+{
+    QTest::addColumn<bool>("folder"); // else the file itself
+    QTest::newRow("file read-only") << false;
+    QTest::newRow("folder read-only") << true;
+}
+
+// A book that cannot be written opens and moves as any other; each change is refused with
+// one message that says so, and nothing typed is lost.
+void TestCommands::readOnlyBook()
+{
+    QFETCH(bool, folder);
+    const QString path = m_fx.databasePath();
+    createContactBook(m_fx.dir->file(s("kinfile")));
+    insertContacts(path, {person(s("Ash")), person(s("Birch"))});
+    const QByteArray before = fileBytes(path);
+    UnwritableFiles unwritable;
+    if (folder)
+        unwritable.addFolder(m_fx.dir->path());
+    else
+        unwritable.addFile(path);
+
+    frmKinfile* w = m_fx.openWindowOnFile();
+    QVERIFY(w);
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(w->slotText(2), s("Ash"));
+    m_fx.clickArrow("next");
+    QCOMPARE(w->slotText(2), s("Birch"));
+    QCOMPARE(m_fx.caption(), s("Record: 2"));
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+
+    const QString readOnly = s("\n\nThe contact book %1 is read-only: its contacts can be viewed, "
+                               "found and printed, but no change to it can be saved.")
+                                 .arg(path);
+    const QString birch = s("\"Birch, Ann\" (area code 555, Rome)");
+    auto refused = [&](const QString& text) {
+        QCOMPARE(m_fx.messages.shown().size(), 1);
+        QCOMPARE(m_fx.messages.shown().at(0).text, text + readOnly);
+        QCOMPARE(m_fx.messages.shown().at(0).style, 16);
+        m_fx.messages.clear();
+    };
+    click(w->cmdAdd);
+    refused(s("A new contact could not be begun."));
+    QCOMPARE(w->slotText(2), s("Birch"));
+
+    m_fx.typeIntoSlot(3, s("1 Elm St"));
+    click(w->cmdUpdate);
+    refused(s("The contact %1 was not saved.").arg(birch));
+    click(w->cmdDelete); // refused at once, not asked first
+    refused(s("The contact %1 was not deleted.").arg(birch));
+    menuItem(w, "mnuToolsCompact")->trigger();
+    refused(s("The contact book was not compacted."));
+    QVERIFY(!w->close());
+    refused(s("The changes to the contact %1 were not saved, so the window stays open with "
+              "them. Click Refresh to drop them, then close the window.")
+                .arg(birch));
+    QCOMPARE(w->slotText(3), s("1 Elm St"));
+
+    click(w->cmdRefresh);
+    QVERIFY(w->close());
+    QTRY_VERIFY(m_fx.window.isNull());
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(!QFile::exists(path + s("-journal")));
+}
+
 void TestCommands::failuresAreReported_data()
 {
     QTest::addColumn<bool>("garbage"); // else the file vanishes under an open window
     QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("expected"); // %1: the book's path
 
-    for (const char* command : {"Add", "Update", "Delete", "Refresh", "Close"})
-        QTest::newRow(qPrintable(s("not a database, %1").arg(QLatin1String(command))))
-            << true << QString::fromLatin1(command);
-    QTest::newRow("file vanished, Refresh") << false << s("Refresh");
-    QTest::newRow("file vanished, Close") << false << s("Close");
+    const QString notOpen = s("\n\nThe contact book %1 is not open, so no contact can be shown or "
+                              "changed. Click Refresh to open it again.");
+    QTest::newRow("not a database, Add")
+        << true << s("Add") << s("A new contact could not be begun.") + notOpen;
+    QTest::newRow("not a database, Update")
+        << true << s("Update") << s("The contact \"Ash\" was not saved.") + notOpen;
+    QTest::newRow("not a database, Delete")
+        << true << s("Delete") << s("No contact was deleted.") + notOpen;
+    QTest::newRow("not a database, Refresh")
+        << true << s("Refresh")
+        << s("The contact book could not be opened again.\n\nThe file %1 is not a contact book "
+             "that Kinfile can read.");
+    QTest::newRow("not a database, Close") << true << s("Close") << QString();
+    QTest::newRow("file vanished, Refresh")
+        << false << s("Refresh")
+        << s("The contact book could not be opened again.\n\nThe contact book %1 cannot be "
+             "found.");
+    QTest::newRow("file vanished, Close") << false << s("Close") << QString();
 }
 
 void TestCommands::failuresAreReported()
 {
     QFETCH(bool, garbage);
     QFETCH(QString, command);
+    QFETCH(QString, expected);
 
     const QString path = m_fx.databasePath();
     QByteArray before;
@@ -428,7 +522,7 @@ void TestCommands::failuresAreReported()
     } else {
         QCOMPARE(m_fx.messages.shown().size(), 1);
         QCOMPARE(m_fx.messages.shown().at(0).style, 16);
-        QVERIFY(!m_fx.messages.shown().at(0).text.trimmed().isEmpty());
+        QCOMPARE(m_fx.messages.shown().at(0).text, expected.arg(path));
         QVERIFY(m_fx.window);
         if (command != s("Refresh"))
             QCOMPARE(w->slotText(2), s("Ash")); // what was typed is kept

@@ -8,6 +8,7 @@
 #include "store/Database.h"
 #include "store/StoreError.h"
 #include "support/BookFiles.h"
+#include "support/ContactWindowFixture.h"
 #include "support/MenuItems.h"
 #include "support/PersonFields.h"
 #include "support/ScriptedMessages.h"
@@ -39,37 +40,6 @@ using namespace kinfile::test;
 
 namespace {
 
-QStringList person(const QString& last, const QString& first = s("Ann"))
-{
-    QStringList row(12);
-    row[LName] = last;
-    row[FName] = first;
-    row[AC] = s("555");
-    row[City] = s("Rome");
-    return row;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-// A field of the record with this last name, read back from the file through a connection
-// of its own.
-QVariant stored(const QString& path, const QString& lastName, const char* field)
-{
-    auto db = Database::open(path);
-    Statement st(
-        db->handle(),
-        QStringLiteral("SELECT %1 FROM Person WHERE LName = ?1").arg(QLatin1String(field)));
-    st.bind(1, QVariant(lastName));
-    if (!st.step())
-        return QVariant(QStringLiteral("<no such record>"));
-    return st.value(0);
-}
-
 QColor boxColor(QWidget* box)
 {
     return box->palette().color(QPalette::Base);
@@ -87,8 +57,8 @@ class TestFrmKinfile final : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { m_fx.init(); }
+    void cleanup() { m_fx.cleanup(); }
 
     void layout();
     void centredOnScreen();
@@ -126,100 +96,22 @@ private slots:
     void enterInCommentsLeavesNoCaret();
 
 private:
-    // A contact book with these rows, the window on it, opened, shown and active.
-    frmKinfile* openWindow(const QList<QStringList>& rows, bool show = true);
+    // The window on the book as it is, loaded but not yet opened.
     frmKinfile* makeWindow();
-    void activate();
-    void clickArrow(const char* name);
-    void focusSlot(int slot);
-    void typeIntoSlot(int slot, const QString& text, bool replace = true);
     QWidget* focused() const { return QApplication::focusWidget(); }
 
-    std::unique_ptr<TempProgramDir> m_dir;
-    ScriptedMessages m_messages;
-    AppState m_state;
-    std::unique_ptr<TestEnvironment> m_env;
-    QPointer<frmKinfile> m_window;
+    ContactWindowFixture m_fx;
 };
-
-void TestFrmKinfile::init()
-{
-    m_dir = std::make_unique<TempProgramDir>();
-    QVERIFY(m_dir->isValid());
-    m_messages.clear();
-    m_state = AppState{};
-    m_state.DatabasePath = m_dir->databasePath();
-    m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
-}
-
-void TestFrmKinfile::cleanup()
-{
-    delete m_window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(!QApplication::overrideCursor(), "a test left an override cursor behind");
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + QStringLiteral(" left open")));
-    m_dir.reset();
-}
 
 frmKinfile* TestFrmKinfile::makeWindow()
 {
-    m_window = new frmKinfile(*m_env, m_state);
-    return m_window;
-}
-
-void TestFrmKinfile::activate()
-{
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
-}
-
-frmKinfile* TestFrmKinfile::openWindow(const QList<QStringList>& rows, bool show)
-{
-    try {
-        createContactBook(m_dir->file(QStringLiteral("kinfile")));
-        insertContacts(m_dir->databasePath(), rows);
-    } catch (const StoreError& e) {
-        qWarning("seeding the book failed: %s", e.what());
-        return nullptr;
-    }
-    makeWindow();
-    m_window->openDatabase();
-    if (show)
-        activate();
-    return m_window;
-}
-
-void TestFrmKinfile::clickArrow(const char* name)
-{
-    auto* button = m_window->Data1->findChild<QToolButton*>(QString::fromLatin1(name));
-    QVERIFY2(button, name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void TestFrmKinfile::focusSlot(int slot)
-{
-    m_window->txtFields[static_cast<std::size_t>(slot)]->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(focused(), m_window->txtFields[static_cast<std::size_t>(slot)]);
-}
-
-void TestFrmKinfile::typeIntoSlot(int slot, const QString& text, bool replace)
-{
-    focusSlot(slot);
-    if (replace) {
-        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(focused(), Qt::Key_Backspace);
-    }
-    if (!text.isEmpty())
-        QTest::keyClicks(focused(), text);
+    m_fx.window = new frmKinfile(*m_fx.env, m_fx.state);
+    return m_fx.window;
 }
 
 void TestFrmKinfile::layout()
 {
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
 
     QCOMPARE(w->windowTitle(), s("Kinfile"));
@@ -263,7 +155,7 @@ void TestFrmKinfile::layout()
 
 void TestFrmKinfile::centredOnScreen()
 {
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
 
     // Loading centres the window, frame included, on its screen; only rounding may differ.
@@ -299,7 +191,7 @@ void TestFrmKinfile::boxGeometry()
     QFETCH(int, slot);
     QFETCH(QRect, geometry);
 
-    frmKinfile* w = openWindow({person(s("Ash"))}, false);
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))}, false);
     QVERIFY(w);
     QWidget* box = w->txtFields[static_cast<std::size_t>(slot)];
     QCOMPARE(box->geometry(), geometry);
@@ -314,7 +206,7 @@ void TestFrmKinfile::boxGeometry()
 
 void TestFrmKinfile::menus()
 {
-    frmKinfile* w = openWindow({person(s("Ash"))}, false);
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))}, false);
     QVERIFY(w);
 
     auto texts = [](const QList<QAction*>& actions) {
@@ -341,19 +233,19 @@ void TestFrmKinfile::captionBeforeAnyRecord()
 {
     const QString hint = s("Click the arrows to move through your records");
 
-    createContactBook(m_dir->file(QStringLiteral("kinfile")));
+    createContactBook(m_fx.dir->file(QStringLiteral("kinfile")));
     makeWindow();
-    QCOMPARE(m_window->Data1->caption(), hint);
+    QCOMPARE(m_fx.window->Data1->caption(), hint);
 
     // An empty book has no record to show, so the hint stays.
-    m_window->openDatabase();
-    QVERIFY(m_messages.shown().isEmpty());
-    QCOMPARE(m_window->Data1->caption(), hint);
+    m_fx.window->openDatabase();
+    QVERIFY(m_fx.messages.shown().isEmpty());
+    QCOMPARE(m_fx.window->Data1->caption(), hint);
 }
 
 void TestFrmKinfile::tabOrder()
 {
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
     QCOMPARE(focused(), w->txtFields[0]);
 
@@ -370,7 +262,7 @@ void TestFrmKinfile::tabOrder()
 
 void TestFrmKinfile::focusColours()
 {
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
     const QColor white(0xFF, 0xFF, 0xFF), grey(0xC0, 0xC0, 0xC0), green(0x00, 0xFF, 0x00),
         black(0x00, 0x00, 0x00);
@@ -391,7 +283,7 @@ void TestFrmKinfile::focusColours()
     QCOMPARE(labelColor(w->lblLabels[1]), green);
 
     // Going to another window is no change of slot: colours and text stay as they are.
-    typeIntoSlot(9, s("5551"));
+    m_fx.typeIntoSlot(9, s("5551"));
     QWidget other;
     other.setObjectName(s("other"));
     other.show();
@@ -419,9 +311,9 @@ void TestFrmKinfile::enterMovesOn()
     QFETCH(int, to);
     QFETCH(QString, textAfter);
 
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
-    typeIntoSlot(from, from == 0 ? s("abc") : s("abcdefg"));
+    m_fx.typeIntoSlot(from, from == 0 ? s("abc") : s("abcdefg"));
     QTest::keyClick(focused(), Qt::Key_Return);
     QCOMPARE(focused(), w->txtFields[static_cast<std::size_t>(to)]);
     QCOMPARE(w->slotText(from), textAfter);
@@ -446,14 +338,14 @@ void TestFrmKinfile::phoneFormattingOnLeaving()
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
     if (slot == 8) {
         // More than the area code takes by typing; the text is set as a stored value would be.
         w->setSlotText(slot, text);
-        focusSlot(slot);
+        m_fx.focusSlot(slot);
     } else {
-        typeIntoSlot(slot, text);
+        m_fx.typeIntoSlot(slot, text);
     }
     QCOMPARE(w->slotText(slot), text);
     QTest::keyClick(focused(), Qt::Key_Tab);
@@ -479,9 +371,9 @@ void TestFrmKinfile::typingLimits()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
 
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
-    typeIntoSlot(slot, typed);
+    m_fx.typeIntoSlot(slot, typed);
     QCOMPARE(w->slotText(slot), expected);
 }
 
@@ -490,22 +382,22 @@ void TestFrmKinfile::longStoredTextIsShownAndKept()
     const QString initials = s("ABCDEFGHIJKLMNOPQRST"); // the field's 20, beyond the 2 typed
     QStringList first = person(s("Ash"));
     first[MI] = initials;
-    frmKinfile* w = openWindow({first, person(s("Birch"))});
+    frmKinfile* w = m_fx.openWindow({first, person(s("Birch"))});
     QVERIFY(w);
     QCOMPARE(w->slotText(1), initials);
 
     // An edit elsewhere saves the record with the whole text.
-    typeIntoSlot(3, s("1 Elm St"));
-    clickArrow("next");
+    m_fx.typeIntoSlot(3, s("1 Elm St"));
+    m_fx.clickArrow("next");
     QCOMPARE(w->Data1->caption(), s("Record: 2"));
-    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
-    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "MI"), QVariant(initials));
-    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "Address"), QVariant(s("1 Elm St")));
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.messages.texts().join(u'|')));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "MI"), QVariant(initials));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Address"), QVariant(s("1 Elm St")));
 
     // Back on it, a text over the limit can still be shortened.
-    clickArrow("previous");
+    m_fx.clickArrow("previous");
     QCOMPARE(w->slotText(1), initials);
-    focusSlot(1);
+    m_fx.focusSlot(1);
     QTest::keyClick(focused(), Qt::Key_End);
     QTest::keyClick(focused(), Qt::Key_Backspace);
     QCOMPARE(w->slotText(1), initials.chopped(1));
@@ -525,7 +417,7 @@ void TestFrmKinfile::arrowsAndSharedState()
         row[DPhone] = s("555-1234");
         rows << row;
     }
-    frmKinfile* w = openWindow(rows);
+    frmKinfile* w = m_fx.openWindow(rows);
     QVERIFY(w);
 
     auto check = [&](int record) {
@@ -534,38 +426,38 @@ void TestFrmKinfile::arrowsAndSharedState()
         QCOMPARE(w->slotText(8), s("20%1").arg(record));
         QCOMPARE(w->slotText(9), s("555-000%1").arg(record));
         QCOMPARE(w->slotText(10), s("555-1234"));
-        QCOMPARE(m_state.AreaCode, w->slotText(8));
-        QCOMPARE(m_state.VoicePhone, w->slotText(9));
-        QCOMPARE(m_state.DataPhone, w->slotText(10));
+        QCOMPARE(m_fx.state.AreaCode, w->slotText(8));
+        QCOMPARE(m_fx.state.VoicePhone, w->slotText(9));
+        QCOMPARE(m_fx.state.DataPhone, w->slotText(10));
     };
 
     check(1);
-    clickArrow("last");
+    m_fx.clickArrow("last");
     check(5);
-    clickArrow("next"); // the arrows stop at the ends
+    m_fx.clickArrow("next"); // the arrows stop at the ends
     check(5);
-    clickArrow("previous");
+    m_fx.clickArrow("previous");
     check(4);
-    clickArrow("first");
+    m_fx.clickArrow("first");
     check(1);
-    clickArrow("previous");
+    m_fx.clickArrow("previous");
     check(1);
-    clickArrow("next");
+    m_fx.clickArrow("next");
     check(2);
-    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.messages.texts().join(u'|')));
 }
 
 void TestFrmKinfile::moveStoresEdit()
 {
-    frmKinfile* w = openWindow({person(s("Ash")), person(s("Birch"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash")), person(s("Birch"))});
     QVERIFY(w);
-    typeIntoSlot(3, s("12 Elm St"));
-    clickArrow("next");
+    m_fx.typeIntoSlot(3, s("12 Elm St"));
+    m_fx.clickArrow("next");
     QCOMPARE(w->slotText(2), s("Birch"));
-    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
-    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "Address"), QVariant(s("12 Elm St")));
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.messages.texts().join(u'|')));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Address"), QVariant(s("12 Elm St")));
 
-    clickArrow("previous");
+    m_fx.clickArrow("previous");
     QCOMPARE(w->slotText(3), s("12 Elm St"));
 }
 
@@ -574,27 +466,27 @@ void TestFrmKinfile::emptySlotIsNullSpaceStaysText()
     QStringList first = person(s("Ash"));
     first[Email] = s("ash@example.org");
     first[Address] = s("Main St");
-    frmKinfile* w = openWindow({first, person(s("Birch"))});
+    frmKinfile* w = m_fx.openWindow({first, person(s("Birch"))});
     QVERIFY(w);
 
-    typeIntoSlot(7, QString());
-    typeIntoSlot(3, s(" "));
-    clickArrow("next");
-    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
+    m_fx.typeIntoSlot(7, QString());
+    m_fx.typeIntoSlot(3, s(" "));
+    m_fx.clickArrow("next");
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.messages.texts().join(u'|')));
 
-    const QVariant email = stored(m_dir->databasePath(), s("Ash"), "Email");
+    const QVariant email = storedField(m_fx.databasePath(), s("Ash"), "Email");
     QVERIFY2(email.isNull(), qPrintable(email.toString()));
-    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "Address"), QVariant(s(" ")));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Address"), QVariant(s(" ")));
 }
 
 void TestFrmKinfile::fieldNamesAfterActivation()
 {
-    openWindow({person(s("Ash"))});
-    QVERIFY(m_window);
+    m_fx.openWindow({person(s("Ash"))});
+    QVERIFY(m_fx.window);
     const QStringList expected = {s("FName"), s("MI"),     s("LName"),  s("Address"),
                                   s("City"),  s("State"),  s("Zip"),    s("Email"),
                                   s("AC"),    s("VPhone"), s("DPhone"), s("Comments")};
-    QCOMPARE(QStringList(m_state.FieldNames.begin(), m_state.FieldNames.end()), expected);
+    QCOMPARE(QStringList(m_fx.state.FieldNames.begin(), m_fx.state.FieldNames.end()), expected);
 }
 
 void TestFrmKinfile::hourglassDuringMove_data()
@@ -609,7 +501,7 @@ void TestFrmKinfile::hourglassDuringMove()
 {
     QFETCH(bool, emptyLastName);
 
-    frmKinfile* w = openWindow({person(s("Ash")), person(s("Birch"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash")), person(s("Birch"))});
     QVERIFY(w);
     QVERIFY(!QApplication::overrideCursor());
 
@@ -620,26 +512,28 @@ void TestFrmKinfile::hourglassDuringMove()
     });
 
     if (emptyLastName)
-        typeIntoSlot(2, QString());
-    clickArrow("next");
+        m_fx.typeIntoSlot(2, QString());
+    m_fx.clickArrow("next");
 
     QCOMPARE(during, int(Qt::WaitCursor));
     QVERIFY(!QApplication::overrideCursor());
 
     if (!emptyLastName) {
-        QVERIFY(m_messages.shown().isEmpty());
+        QVERIFY(m_fx.messages.shown().isEmpty());
         QCOMPARE(w->Data1->caption(), s("Record: 2"));
         return;
     }
-    QCOMPARE(m_messages.shown().size(), 2);
-    QCOMPARE(m_messages.shown().at(0).text,
+    QCOMPARE(m_fx.messages.shown().size(), 2);
+    QCOMPARE(m_fx.messages.shown().at(0).text,
              s("Data error event hit err:") + standardErrorText(StoreErrorNumber::KeyFieldNull));
-    QCOMPARE(m_messages.shown().at(0).style, 0);
-    QVERIFY(m_messages.shown().at(1).text.startsWith(
-        standardErrorText(StoreErrorNumber::KeyFieldNull)));
-    QCOMPARE(m_messages.shown().at(1).style, 16);
+    QCOMPARE(m_fx.messages.shown().at(0).style, 0);
+    // The store's own message names the contact by what is typed in its key.
+    QCOMPARE(m_fx.messages.shown().at(1).text,
+             s("The contact \"Ann\" (area code 555, Rome) was not saved: none of its last name, "
+               "first name, area code and city may be empty."));
+    QCOMPARE(m_fx.messages.shown().at(1).style, 16);
     QCOMPARE(w->Data1->caption(), s("Record: 1"));
-    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "FName"), QVariant(s("Ann")));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "FName"), QVariant(s("Ann")));
 }
 
 void TestFrmKinfile::fileThatIsNotADatabase()
@@ -647,50 +541,62 @@ void TestFrmKinfile::fileThatIsNotADatabase()
     QByteArray garbage;
     for (int i = 0; i < 4096; ++i)
         garbage.append(char((i * 37 + 11) & 0xFF));
-    writeFile(m_dir->databasePath(), garbage);
+    QVERIFY(writeFileBytes(m_fx.databasePath(), garbage));
 
     makeWindow();
-    m_window->openDatabase();
-    activate();
+    m_fx.window->openDatabase();
+    m_fx.activate();
 
-    const QList<ScriptedMessages::Shown> shown = m_messages.shown();
+    const QList<ScriptedMessages::Shown> shown = m_fx.messages.shown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.at(0).text,
              s("Data error event hit err:") + standardErrorText(StoreErrorNumber::NotADatabase));
     QCOMPARE(shown.at(0).style, 0);
-    QVERIFY2(shown.at(1).text.startsWith(standardErrorText(StoreErrorNumber::NotADatabase)),
-             qPrintable(shown.at(1).text));
+    // The file in plain words; the engine's words only in the details.
+    QCOMPARE(
+        shown.at(1).text,
+        s("The file %1 is not a contact book that Kinfile can read.").arg(m_fx.databasePath()));
+    QVERIFY2(shown.at(1).details.contains(s("file is not a database")),
+             qPrintable(shown.at(1).details));
     QCOMPARE(shown.at(1).style, 16);
-    QCOMPARE(fileBytes(m_dir->databasePath()), garbage);
+    QCOMPARE(fileBytes(m_fx.databasePath()), garbage);
 
     // Nothing is open, and the window says so instead of failing.
-    m_messages.clear();
+    m_fx.messages.clear();
     for (const char* arrow : {"first", "previous", "next", "last"})
-        clickArrow(arrow);
-    QVERIFY(!m_messages.shown().isEmpty());
-    typeIntoSlot(0, s("Ann"));
-    clickArrow("next");
-    QVERIFY(m_window);
-    QCOMPARE(m_window->slotText(0), s("Ann"));
-    QCOMPARE(fileBytes(m_dir->databasePath()), garbage);
+        m_fx.clickArrow(arrow);
+    QCOMPARE(m_fx.messages.shown().size(), 8);
+    for (int i = 0; i < 8; i += 2) {
+        QCOMPARE(m_fx.messages.shown().at(i).text,
+                 s("Data error event hit err:") + standardErrorText(StoreErrorNumber::NotOpen));
+        QCOMPARE(m_fx.messages.shown().at(i + 1).text,
+                 s("The contact book %1 is not open, so no contact can be shown or changed. "
+                   "Click Refresh to open it again.")
+                     .arg(m_fx.databasePath()));
+    }
+    m_fx.typeIntoSlot(0, s("Ann"));
+    m_fx.clickArrow("next");
+    QVERIFY(m_fx.window);
+    QCOMPARE(m_fx.window->slotText(0), s("Ann"));
+    QCOMPARE(fileBytes(m_fx.databasePath()), garbage);
 }
 
 void TestFrmKinfile::missingFileShowsNoMessage()
 {
-    createContactBook(m_dir->file(QStringLiteral("kinfile")));
+    createContactBook(m_fx.dir->file(QStringLiteral("kinfile")));
     makeWindow();
-    QVERIFY(QFile::remove(m_dir->databasePath()));
-    m_window->openDatabase();
-    activate();
-    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
-    QVERIFY(!QFile::exists(m_dir->databasePath()));
+    QVERIFY(QFile::remove(m_fx.databasePath()));
+    m_fx.window->openDatabase();
+    m_fx.activate();
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.messages.texts().join(u'|')));
+    QVERIFY(!QFile::exists(m_fx.databasePath()));
 }
 
 void TestFrmKinfile::textFromFileIsPlain()
 {
     QStringList row = person(s("Ash"), s("<b>Ann</b>"));
     row[Comments] = s("<i>met</i> &amp; <br>");
-    frmKinfile* w = openWindow({row});
+    frmKinfile* w = m_fx.openWindow({row});
     QVERIFY(w);
     QCOMPARE(w->slotText(0), s("<b>Ann</b>"));
     QCOMPARE(qobject_cast<QLineEdit*>(w->txtFields[0])->displayText(), s("<b>Ann</b>"));
@@ -709,7 +615,7 @@ void TestFrmKinfile::closeClosesDatabase()
 {
     QFETCH(bool, fromMenu);
 
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
     QVERIFY(w->Data1->isOpen());
     if (fromMenu)
@@ -719,8 +625,8 @@ void TestFrmKinfile::closeClosesDatabase()
 
     QVERIFY(!w->isVisible());
     QVERIFY(!w->Data1->isOpen()); // the window itself goes with the next turn of the event loop
-    QTRY_VERIFY(m_window.isNull());
-    QVERIFY(m_messages.shown().isEmpty());
+    QTRY_VERIFY(m_fx.window.isNull());
+    QVERIFY(m_fx.messages.shown().isEmpty());
 }
 
 void TestFrmKinfile::menuKeysLeaveTheSlotAlone_data()
@@ -737,9 +643,9 @@ void TestFrmKinfile::menuKeysLeaveTheSlotAlone_data()
 void TestFrmKinfile::menuKeysLeaveTheSlotAlone()
 {
     QFETCH(int, key);
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
-    typeIntoSlot(9, s("5551"));
+    m_fx.typeIntoSlot(9, s("5551"));
     QWidget* slot = w->txtFields[9];
     if (key) {
         QTest::keyClick(slot, Qt::Key(key), Qt::AltModifier);
@@ -761,7 +667,7 @@ void TestFrmKinfile::menuKeysLeaveTheSlotAlone()
 // Alt+F opens the File menu each time, never the Find button, which keeps its caption.
 void TestFrmKinfile::altFOpensTheFileMenu()
 {
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
     QMenu* file = menuNamed(w, "mnuFile");
     QVERIFY(file);
@@ -775,7 +681,7 @@ void TestFrmKinfile::altFOpensTheFileMenu()
         QCOMPARE(focused(), w->txtFields[0]);
     }
     QCOMPARE(w->cmdFind->text(), s("&Find"));
-    QVERIFY(m_messages.shown().isEmpty());
+    QVERIFY(m_fx.messages.shown().isEmpty());
 }
 
 void TestFrmKinfile::closingStoresEdits_data()
@@ -790,59 +696,59 @@ void TestFrmKinfile::closingStoresEdits_data()
 void TestFrmKinfile::closingStoresEdits()
 {
     QFETCH(int, how);
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
-    typeIntoSlot(3, s("12 Elm St"));
+    m_fx.typeIntoSlot(3, s("12 Elm St"));
     if (how == 0)
         QVERIFY(w->close());
     else if (how == 1)
         QTest::mouseClick(w->cmdClose, Qt::LeftButton);
     else
         menuItem(w, "mnuFileExit")->trigger();
-    QTRY_VERIFY(m_window.isNull());
-    QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.texts().join(u'|')));
-    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "Address"), QVariant(s("12 Elm St")));
+    QTRY_VERIFY(m_fx.window.isNull());
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.messages.texts().join(u'|')));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Address"), QVariant(s("12 Elm St")));
 }
 
 // Edits the store refuses keep the window open with the text as typed.
 void TestFrmKinfile::closingKeepsRefusedEdits()
 {
-    frmKinfile* w = openWindow({person(s("Ash")), person(s("Birch"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash")), person(s("Birch"))});
     QVERIFY(w);
-    typeIntoSlot(2, s("Birch")); // Ash becomes a second Birch of the same key
+    m_fx.typeIntoSlot(2, s("Birch")); // Ash becomes a second Birch of the same key
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
-    QCOMPARE(m_messages.shown().size(), 1);
-    QCOMPARE(m_messages.shown().at(0).style, MessageStyle::Critical);
-    QVERIFY2(m_messages.texts().at(0).contains(s("not saved")),
-             qPrintable(m_messages.texts().at(0)));
+    QCOMPARE(m_fx.messages.shown().size(), 1);
+    QCOMPARE(m_fx.messages.shown().at(0).style, MessageStyle::Critical);
+    QVERIFY2(m_fx.messages.texts().at(0).contains(s("not saved")),
+             qPrintable(m_fx.messages.texts().at(0)));
     QCOMPARE(w->slotText(2), s("Birch"));
     QVERIFY(w->Data1->isOpen());
-    QCOMPARE(stored(m_dir->databasePath(), s("Ash"), "LName"), QVariant(s("Ash")));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "LName"), QVariant(s("Ash")));
     QVERIFY(!QApplication::overrideCursor());
 
-    typeIntoSlot(2, s("Ashton"));
+    m_fx.typeIntoSlot(2, s("Ashton"));
     QVERIFY(w->close());
-    QTRY_VERIFY(m_window.isNull());
-    QCOMPARE(stored(m_dir->databasePath(), s("Ashton"), "LName"), QVariant(s("Ashton")));
+    QTRY_VERIFY(m_fx.window.isNull());
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ashton"), "LName"), QVariant(s("Ashton")));
 }
 
 // The typing limits hold for pasting by menu and by key and for input methods; a paste too
 // long is cut to what fits.
 void TestFrmKinfile::everyWayInIsLimited()
 {
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
     auto* initial = qobject_cast<QLineEdit*>(w->txtFields[1]); // M.I, 2 characters
     auto* area = qobject_cast<QLineEdit*>(w->txtFields[8]);    // Area Code, 3
     QVERIFY(initial && area);
 
     QGuiApplication::clipboard()->setText(s("XYZ"));
-    typeIntoSlot(1, QString());
+    m_fx.typeIntoSlot(1, QString());
     initial->paste(); // what the context menu's Paste does
     QCOMPARE(initial->text(), s("XY"));
 
-    typeIntoSlot(8, QString());
+    m_fx.typeIntoSlot(8, QString());
     QGuiApplication::clipboard()->setText(s("12345"));
     QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(area->text(), s("123"));
@@ -855,14 +761,14 @@ void TestFrmKinfile::everyWayInIsLimited()
     QCOMPARE(area->cursorPosition(), 2);
 
     // A composed character from an input method (a dead key) comes in as a commit.
-    typeIntoSlot(1, s("A"));
+    m_fx.typeIntoSlot(1, s("A"));
     QInputMethodEvent commit;
     commit.setCommitString(s("\xc3\xa9\xc3\xa8"));
     QCoreApplication::sendEvent(initial, &commit);
     QCOMPARE(initial->text(), s("A\xc3\xa9"));
 
     // Characters beyond the basic plane count once.
-    typeIntoSlot(1, QString());
+    m_fx.typeIntoSlot(1, QString());
     QGuiApplication::clipboard()->setText(s("\xf0\x9f\x8e\x89\xf0\x9f\x8f\xa0\xf0\x9f\x8d\x95"));
     initial->paste();
     QCOMPARE(initial->text(), s("\xf0\x9f\x8e\x89\xf0\x9f\x8f\xa0"));
@@ -870,7 +776,7 @@ void TestFrmKinfile::everyWayInIsLimited()
     // The middle button pastes the selection, where the system has one.
     if (QGuiApplication::clipboard()->supportsSelection()) {
         QGuiApplication::clipboard()->setText(s("PQR"), QClipboard::Selection);
-        typeIntoSlot(1, QString());
+        m_fx.typeIntoSlot(1, QString());
         QTest::mouseClick(initial, Qt::MiddleButton);
         QCOMPARE(initial->text(), s("PQ"));
     }
@@ -879,11 +785,11 @@ void TestFrmKinfile::everyWayInIsLimited()
 // After Enter in Comments the focus is in First Name and Comments draws no caret of its own.
 void TestFrmKinfile::enterInCommentsLeavesNoCaret()
 {
-    frmKinfile* w = openWindow({person(s("Ash"))});
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
     QVERIFY(w);
     auto* comments = qobject_cast<QPlainTextEdit*>(w->txtFields[11]);
     QVERIFY(comments);
-    typeIntoSlot(11, s("one"));
+    m_fx.typeIntoSlot(11, s("one"));
     QTest::keyClick(comments, Qt::Key_Return);
     QCOMPARE(focused(), w->txtFields[0]);
     QCOMPARE(w->slotText(11), s("one\n"));

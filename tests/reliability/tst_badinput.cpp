@@ -369,7 +369,8 @@ try {
         QCOMPARE(atStart.size(), 2);
         QVERIFY(atStart.at(0).startsWith(s("Data error event hit err:")));
         if (error != 0)
-            QVERIFY2(atStart.at(1).startsWith(standardErrorText(error)), qPrintable(atStart.at(1)));
+            QVERIFY2(atStart.at(1).startsWith(plainErrorText(error, path)),
+                     qPrintable(atStart.at(1)));
     }
 
     // Every command: a message each, and the file as it was.

@@ -240,9 +240,8 @@ void TestConcurrency::windowKeepsTypedContactWhileLocked()
     QTest::mouseClick(m_fx.window->cmdUpdate, Qt::LeftButton);
     QCOMPARE(m_fx.messages.shown().size(), 1);
     const QString message = m_fx.messages.shown().at(0).text;
-    QVERIFY2(message.startsWith(s("The contact was not saved.")) &&
-                 message.contains(s("locked by another program")),
-             qPrintable(message));
+    QCOMPARE(message, s("The contact \"Young, Zoe\" (area code 047, Oslo) was not saved.\n\n") +
+                          plainErrorText(StoreErrorNumber::Locked, m_fx.databasePath()));
     QCOMPARE(m_fx.messages.shown().at(0).style, 16);
     QCOMPARE(m_fx.slotTexts(), typed);
     QCOMPARE(storedField(m_fx.databasePath(), s("Young"), "FName"),

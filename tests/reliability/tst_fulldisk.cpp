@@ -139,9 +139,11 @@ void TestFullDisk::checkRefusedForSpace(const QStringList& typed)
 {
     QCOMPARE(m_fx.messages.shown().size(), 1);
     const QString message = m_fx.messages.shown().at(0).text;
-    QVERIFY2(message.startsWith(s("The contact was not saved.")) &&
-                 message.contains(standardErrorText(StoreErrorNumber::DiskFull)),
-             qPrintable(message));
+    QVERIFY2(
+        message.startsWith(s("The contact \"")) &&
+            message.endsWith(s(" was not saved.\n\n") +
+                             plainErrorText(StoreErrorNumber::DiskFull, m_fx.state.DatabasePath)),
+        qPrintable(message));
     QCOMPARE(m_fx.messages.shown().at(0).style, 16);
     QCOMPARE(m_fx.slotTexts(), typed);
 }
@@ -247,10 +249,11 @@ void TestFullDisk::fullFilesystemDuringCompact()
     QVERIFY(!m_fx.window->maintenance().compact());
     QCOMPARE(m_fx.messages.shown().size(), 1);
     const QString message = m_fx.messages.shown().at(0).text;
-    QVERIFY2(message.startsWith(s("The contact book could not be compacted.")) &&
-                 message.contains(standardErrorText(StoreErrorNumber::DiskFull)) &&
-                 message.contains(QDir::toNativeSeparators(backup)),
-             qPrintable(message));
+    QVERIFY2(
+        message.startsWith(s("The contact book could not be compacted.")) &&
+            message.contains(plainErrorText(StoreErrorNumber::DiskFull, m_fx.state.DatabasePath)) &&
+            message.contains(QDir::toNativeSeparators(backup)),
+        qPrintable(message));
     QCOMPARE(m_fx.messages.shown().at(0).style, 16);
 
     // Every contact is in the backup, which the window now shows; no half-written copy is left.

@@ -234,7 +234,7 @@ try {
     QCOMPARE(shown.at(1).style, 16);
     if (error != 0) {
         QCOMPARE(shown.at(0).text, s("Data error event hit err:") + standardErrorText(error));
-        QVERIFY(shown.at(1).text.startsWith(standardErrorText(error)));
+        QCOMPARE(shown.at(1).text, plainErrorText(error, path));
     }
 
     QCOMPARE(fileBytes(path), before);

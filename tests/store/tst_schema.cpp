@@ -9,6 +9,7 @@
 #include "store/StoreError.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
+#include "support/UnwritableFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -100,7 +101,8 @@ private slots:
     void openNotADatabase();
     void openEmptyFile();
     void openWithoutPerson();
-    void openReadOnlyFile();
+    void openUnwritableBook_data();
+    void openUnwritableBook();
     void openLockedFile();
     void openDirectory();
     void writesWhileLocked();
@@ -514,27 +516,64 @@ try {
     failOn(e);
 }
 
-void TestSchema::openReadOnlyFile()
+void TestSchema::openUnwritableBook_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("file read-only") << QStringLiteral("file");
+    QTest::newRow("folder read-only") << QStringLiteral("folder");
+    QTest::newRow("file read-only by its permissions") << QStringLiteral("chmod");
+}
+
+// A book that cannot be written opens for reading: its records read, and every change is
+// refused as read-only before anything is written.
+void TestSchema::openUnwritableBook()
 try {
-    if (geteuid() == 0)
-        QSKIP("root may write any file, so a read-only file cannot be made here");
+    QFETCH(QString, how);
+    if (how == QStringLiteral("chmod") && geteuid() == 0)
+        QSKIP("root may write any file, so permissions do not make one read-only");
     TempProgramDir dir;
     createContactBook(dir.file(QStringLiteral("kinfile")));
-    QVERIFY(QFile::setPermissions(dir.databasePath(),
-                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    insertContacts(dir.databasePath(), {{QStringLiteral("Ann"),
+                                         {},
+                                         QStringLiteral("Lee"),
+                                         {},
+                                         QStringLiteral("Rome"),
+                                         {},
+                                         {},
+                                         {},
+                                         QStringLiteral("555")}});
+    UnwritableFiles unwritable;
+    if (how == QStringLiteral("file"))
+        unwritable.addFile(dir.databasePath());
+    else if (how == QStringLiteral("folder"))
+        unwritable.addFolder(dir.path());
+    else
+        QVERIFY(QFile::setPermissions(dir.databasePath(),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QByteArray before = readAll(dir.databasePath());
 
-    const int number = errorOf([&] {
+    {
         auto db = Database::open(dir.databasePath());
+        QVERIFY(db->isReadOnly());
         RecordSet rs(*db, QStringLiteral("Person"));
-        rs.addNew();
-        rs.save({{0, QStringLiteral("Ann")},
-                 {2, QStringLiteral("Lee")},
-                 {4, QStringLiteral("Rome")},
-                 {8, QStringLiteral("555")}});
-    });
-    QCOMPARE(number, StoreErrorNumber::ReadOnly);
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.values().at(2).toString(), QStringLiteral("Lee"));
+        rs.findFirst(QStringLiteral("LName Like 'l*'"));
+        QVERIFY(!rs.noMatch());
+
+        QCOMPARE(errorOf([&] {
+                     rs.save({{3, QStringLiteral("1 Elm St")}});
+                 }),
+                 StoreErrorNumber::ReadOnly);
+        QCOMPARE(errorOf([&] { rs.deleteCurrent(); }), StoreErrorNumber::ReadOnly);
+        QCOMPARE(errorOf([&] { rs.addNew(); }), StoreErrorNumber::ReadOnly);
+        QVERIFY(rs.hasCurrent());
+        // Past the record set's own checks, the engine refuses as well.
+        QCOMPARE(errorOf([&] { db->execute(QStringLiteral("DELETE FROM Person")); }),
+                 StoreErrorNumber::ReadOnly);
+    }
     QCOMPARE(readAll(dir.databasePath()), before);
+    QVERIFY(!QFile::exists(dir.databasePath() + QStringLiteral("-journal")));
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -590,7 +629,7 @@ try {
         auto db = Database::open(dir.databasePath());
         RecordSet rs(*db, QStringLiteral("Person"));
     });
-    QVERIFY(number != 0);
+    QCOMPARE(number, StoreErrorNumber::NotADatabase);
     QVERIFY(QFileInfo(dir.databasePath()).isDir());
 } catch (const StoreError& e) {
     failOn(e);

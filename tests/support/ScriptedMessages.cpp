@@ -11,7 +11,18 @@ int ScriptedMessages::show(const QString& text, int style)
 
 int ScriptedMessages::showOver(QWidget* owner, const QString& text, int style)
 {
-    m_shown.append({text, style, owner});
+    m_shown.append({text, style, owner, QString()});
+    return answer(style);
+}
+
+int ScriptedMessages::showDetailed(const QString& text, const QString& details, int style)
+{
+    m_shown.append({text, style, nullptr, details});
+    return answer(style);
+}
+
+int ScriptedMessages::answer(int style)
+{
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     return (style & 0x7) == MessageStyle::YesNo ? MessageAnswer::No : MessageAnswer::Ok;

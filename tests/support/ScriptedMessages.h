@@ -13,15 +13,23 @@ class ScriptedMessages final : public MessageService
 public:
     struct Shown
     {
+        Shown(QString shownText, int shownStyle, QWidget* shownOver = nullptr,
+              QString shownDetails = {})
+            : text(std::move(shownText)), style(shownStyle), owner(shownOver),
+              details(std::move(shownDetails))
+        {
+        }
         QString text;
         int style;
-        QWidget* owner = nullptr; // the window it was shown over, when one was named
+        QWidget* owner;  // the window it was shown over, when one was named
+        QString details; // the details part, when the box has one
     };
 
     // The next box gets this answer; boxes with no answer queued get OK (or No for Yes/No).
     void queueAnswer(int answer) { m_answers.append(answer); }
     int show(const QString& text, int style) override;
     int showOver(QWidget* owner, const QString& text, int style) override;
+    int showDetailed(const QString& text, const QString& details, int style) override;
 
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
@@ -32,6 +40,8 @@ public:
     }
 
 private:
+    int answer(int style);
+
     QList<int> m_answers;
     QList<Shown> m_shown;
 };

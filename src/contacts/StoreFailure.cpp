@@ -1,0 +1,59 @@
+#include "StoreFailure.h"
+
+#include "store/StoreError.h"
+#include "ui/MessageService.h"
+
+#include <QStringList>
+
+namespace kinfile {
+
+QString describeContact(const QString& lastName, const QString& firstName, const QString& areaCode,
+                        const QString& city)
+{
+    QStringList name;
+    for (const QString& part : {lastName, firstName}) {
+        if (!part.trimmed().isEmpty())
+            name.append(part.trimmed());
+    }
+    QStringList place;
+    if (!areaCode.trimmed().isEmpty())
+        place.append(QStringLiteral("area code ") + areaCode.trimmed());
+    if (!city.trimmed().isEmpty())
+        place.append(city.trimmed());
+
+    QString text = name.isEmpty()
+                       ? QStringLiteral("with no name")
+                       : QLatin1Char('"') + name.join(QStringLiteral(", ")) + QLatin1Char('"');
+    if (!place.isEmpty())
+        text += QStringLiteral(" (") + place.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return text;
+}
+
+QString recordRefusal(int number)
+{
+    using namespace StoreErrorNumber;
+    switch (number) {
+    case DuplicateKey:
+        return QStringLiteral(
+            "another contact already has this last name, first name, area code and city.");
+    case KeyFieldNull:
+        return QStringLiteral(
+            "none of its last name, first name, area code and city may be empty.");
+    case TextTooLong:
+        return QStringLiteral("a text is longer than its field holds.");
+    default:
+        return {};
+    }
+}
+
+void showStoreFailure(MessageService& messages, const QString& what, const StoreError& error,
+                      const QString& file)
+{
+    QString text = what + QStringLiteral("\n\n") + plainErrorText(error.number(), file);
+    // Damage found while reading: the user learns what mends it.
+    if (error.number() == StoreErrorNumber::Damaged)
+        text += QStringLiteral("\n\nTools, Repair Database mends a damaged book.");
+    messages.showDetailed(text, error.detail(), MessageStyle::Critical);
+}
+
+} // namespace kinfile
