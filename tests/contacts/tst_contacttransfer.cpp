@@ -8,6 +8,7 @@
 #include "store/RecordSet.h"
 #include "support/BookFiles.h"
 #include "support/ContactWindowFixture.h"
+#include "support/Utf8.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -22,11 +23,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QByteArray cards(int count, const char* lastName = "Card")
 {

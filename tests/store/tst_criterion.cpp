@@ -2,19 +2,12 @@
 
 #include "store/Criterion.h"
 #include "store/StoreError.h"
+#include "support/Utf8.h"
 
 #include <QTest>
 
 using namespace kinfile;
-
-namespace {
-
-QString u(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
+using namespace kinfile::test;
 
 class TestCriterion final : public QObject
 {
@@ -35,7 +28,7 @@ void TestCriterion::parses_data()
     QTest::addColumn<QString>("pattern");
 
     auto row = [](const char* name, const char* text, const char* field, const char* pattern) {
-        QTest::newRow(name) << u(text) << u(field) << u(pattern);
+        QTest::newRow(name) << s(text) << s(field) << s(pattern);
     };
     row("prefix", "LName Like 'Smith*'", "LName", "Smith*");
     row("doubled quote", "LName Like 'O''Brien*'", "LName", "O'Brien*");
@@ -83,7 +76,7 @@ void TestCriterion::rejects_data()
 {
     QTest::addColumn<QString>("text");
 
-    auto row = [](const char* name, const char* text) { QTest::newRow(name) << u(text); };
+    auto row = [](const char* name, const char* text) { QTest::newRow(name) << s(text); };
     row("empty", "");
     row("blank", "   ");
     row("field alone", "LName");

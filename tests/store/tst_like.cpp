@@ -3,17 +3,14 @@
 
 #include "store/LikePattern.h"
 #include "store/TextFold.h"
+#include "support/Utf8.h"
 
 #include <QTest>
 
 using namespace kinfile;
+using namespace kinfile::test;
 
 namespace {
-
-QString u(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const unsigned char* bytes(const QByteArray& a)
 {
@@ -58,7 +55,7 @@ void TestLike::matches_data()
     QTest::addColumn<bool>("expected");
 
     auto row = [](const char* name, const char* pattern, const char* text, bool expected) {
-        QTest::newRow(name) << u(pattern) << u(text) << expected;
+        QTest::newRow(name) << s(pattern) << s(text) << expected;
     };
 
     // "*": any run, the empty one included; the pattern is anchored at both ends.
@@ -219,7 +216,7 @@ void TestLike::matches()
 
 void TestLike::keepsSource()
 {
-    const QString source = u("O'Brien*[!a-c]");
+    const QString source = s("O'Brien*[!a-c]");
     QCOMPARE(LikePattern(source).source(), source);
 }
 
@@ -229,30 +226,30 @@ void TestLike::invalidUtf8()
     const QByteArray text("a\xFF"
                           "b",
                           3);
-    QVERIFY(LikePattern(u("a?b")).matchesUtf8(bytes(text), length(text)));
-    QVERIFY(LikePattern(u("*")).matchesUtf8(bytes(text), length(text)));
-    QVERIFY(!LikePattern(u("a#b")).matchesUtf8(bytes(text), length(text)));
-    QVERIFY(!LikePattern(u("ab")).matchesUtf8(bytes(text), length(text)));
-    QVERIFY(LikePattern(u("*?b")).matchesUtf8(bytes(text), length(text)));
-    QVERIFY(LikePattern(u("a*?")).matchesUtf8(bytes(text), length(text)));
-    QVERIFY(LikePattern(u("*??b*")).matchesUtf8(bytes(text), length(text)));
+    QVERIFY(LikePattern(s("a?b")).matchesUtf8(bytes(text), length(text)));
+    QVERIFY(LikePattern(s("*")).matchesUtf8(bytes(text), length(text)));
+    QVERIFY(!LikePattern(s("a#b")).matchesUtf8(bytes(text), length(text)));
+    QVERIFY(!LikePattern(s("ab")).matchesUtf8(bytes(text), length(text)));
+    QVERIFY(LikePattern(s("*?b")).matchesUtf8(bytes(text), length(text)));
+    QVERIFY(LikePattern(s("a*?")).matchesUtf8(bytes(text), length(text)));
+    QVERIFY(LikePattern(s("*??b*")).matchesUtf8(bytes(text), length(text)));
     // A lead byte whose sequence is cut short, then stray continuation bytes: one character
     // each, read from either end.
     const QByteArray broken("x\xE2\x82\xC3\xA4\x80\x80", 7);
-    QVERIFY(LikePattern(u("x??ä??")).matchesUtf8(bytes(broken), length(broken)));
-    QVERIFY(LikePattern(u("x*??ä??")).matchesUtf8(bytes(broken), length(broken)));
-    QVERIFY(LikePattern(u("*ä??")).matchesUtf8(bytes(broken), length(broken)));
-    QVERIFY(!LikePattern(u("*ä???")).matchesUtf8(bytes(broken), length(broken)));
-    QVERIFY(!LikePattern(u("x*???ä??")).matchesUtf8(bytes(broken), length(broken)));
+    QVERIFY(LikePattern(s("x??ä??")).matchesUtf8(bytes(broken), length(broken)));
+    QVERIFY(LikePattern(s("x*??ä??")).matchesUtf8(bytes(broken), length(broken)));
+    QVERIFY(LikePattern(s("*ä??")).matchesUtf8(bytes(broken), length(broken)));
+    QVERIFY(!LikePattern(s("*ä???")).matchesUtf8(bytes(broken), length(broken)));
+    QVERIFY(!LikePattern(s("x*???ä??")).matchesUtf8(bytes(broken), length(broken)));
 }
 
 void TestLike::longRunsCostOneStep()
 {
     // A long run of one token is counted, not stepped through, so a search takes it
     // however long it is; a long piece of different tokens is still refused.
-    const QString digits = u("*") + u("#").repeated(3000) + u("*");
+    const QString digits = s("*") + s("#").repeated(3000) + s("*");
     QVERIFY(LikePattern(digits).automatonSteps() <= LikePattern::MaxSteps);
-    QVERIFY(LikePattern(u("*") + u("#a").repeated(1500) + u("*")).automatonSteps() >
+    QVERIFY(LikePattern(s("*") + s("#a").repeated(1500) + s("*")).automatonSteps() >
             LikePattern::MaxSteps);
     const QByteArray text = QByteArray("ab") + QByteArray(3000, '7') + QByteArray("cd");
     QVERIFY(LikePattern(digits).matchesUtf8(bytes(text), length(text)));
@@ -266,7 +263,7 @@ void TestLike::compareFolded_data()
     QTest::addColumn<int>("expected"); // sign of compare(a, b)
 
     auto row = [](const char* name, const char* a, const char* b, int expected) {
-        QTest::newRow(name) << u(a) << u(b) << expected;
+        QTest::newRow(name) << s(a) << s(b) << expected;
     };
     row("equal", "smith", "smith", 0);
     row("equal ignoring case", "Smith", "sMITH", 0);

@@ -3,17 +3,14 @@
 
 #include "store/PrefixRange.h"
 #include "store/TextFold.h"
+#include "support/Utf8.h"
 
 #include <QTest>
 
 using namespace kinfile;
+using namespace kinfile::test;
 
 namespace {
-
-QString u(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 int compare(const QByteArray& a, const QByteArray& b)
 {
@@ -46,16 +43,16 @@ void TestPrefixRange::literalPrefix_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("prefix");
-    QTest::newRow("prefix and star") << u("Mare*") << u("Mare");
-    QTest::newRow("whole text") << u("Mare") << u("Mare");
-    QTest::newRow("one character") << u("Ma?e*") << u("Ma");
-    QTest::newRow("digit") << u("Room#*") << u("Room");
-    QTest::newRow("set") << u("O[']b*") << u("O");
-    QTest::newRow("unclosed bracket is cut too") << u("a[b") << u("a");
-    QTest::newRow("star first") << u("*son") << QString();
+    QTest::newRow("prefix and star") << s("Mare*") << s("Mare");
+    QTest::newRow("whole text") << s("Mare") << s("Mare");
+    QTest::newRow("one character") << s("Ma?e*") << s("Ma");
+    QTest::newRow("digit") << s("Room#*") << s("Room");
+    QTest::newRow("set") << s("O[']b*") << s("O");
+    QTest::newRow("unclosed bracket is cut too") << s("a[b") << s("a");
+    QTest::newRow("star first") << s("*son") << QString();
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("quote and accents") << u("o'bÉ*") << u("o'bÉ");
-    QTest::newRow("beyond the BMP") << u("😀x*") << u("😀x");
+    QTest::newRow("quote and accents") << s("o'bÉ*") << s("o'bÉ");
+    QTest::newRow("beyond the BMP") << s("😀x*") << s("😀x");
 }
 
 void TestPrefixRange::literalPrefix()
@@ -73,18 +70,18 @@ void TestPrefixRange::stretchHoldsEveryTextWithThePrefix_data()
     auto list = [](std::initializer_list<const char*> texts) {
         QStringList out;
         for (const char* t : texts)
-            out.append(u(t));
+            out.append(s(t));
         return out;
     };
-    QTest::newRow("ASCII") << u("Mare") << list({"mare", "MARE", "Marek", "Marèa", "mare\xc3\xbf"})
+    QTest::newRow("ASCII") << s("Mare") << list({"mare", "MARE", "Marek", "Marèa", "mare\xc3\xbf"})
                            << list({"Mar", "Marf", "Mard", "Marz", "Ma"});
     QTest::newRow("accent in the prefix")
-        << u("Ál") << list({"ál", "ÁLVARO", "alvarez", "Älva"}) << list({"Ak", "Am", "A"});
+        << s("Ál") << list({"ál", "ÁLVARO", "alvarez", "Älva"}) << list({"Ak", "Am", "A"});
     QTest::newRow("Greek tonos below its letter")
-        << u("α") << list({"ά", "Ά", "α", "Αλφα", "άλφα"}) << list({"β", "ΐ", ""});
-    QTest::newRow("Cyrillic") << u("ив") << list({"Иванов", "ИВ", "йв"}) << list({"иа", "иг", "и"});
-    QTest::newRow("Han") << u("王") << list({"王", "王小明"}) << list({"李", "玉"});
-    QTest::newRow("last letter of the BMP") << u("\xef\xbf\xbd")
+        << s("α") << list({"ά", "Ά", "α", "Αλφα", "άλφα"}) << list({"β", "ΐ", ""});
+    QTest::newRow("Cyrillic") << s("ив") << list({"Иванов", "ИВ", "йв"}) << list({"иа", "иг", "и"});
+    QTest::newRow("Han") << s("王") << list({"王", "王小明"}) << list({"李", "玉"});
+    QTest::newRow("last letter of the BMP") << s("\xef\xbf\xbd")
                                             << list({"\xef\xbf\xbd"
                                                      "a"})
                                             << list({"a"});
@@ -117,7 +114,7 @@ void TestPrefixRange::everyCharacter()
             if (foldCodePoint(p) != folded)
                 continue;
             const TextRange range = prefixRange(QString::fromUcs4(&p, 1));
-            if (!inRange(range, text) || !inRange(range, text + u("zz")) ||
+            if (!inRange(range, text) || !inRange(range, text + s("zz")) ||
                 !inRange(range, text + QChar(0x4E00)))
                 QFAIL(qPrintable(QStringLiteral("U+%1 outside the stretch of U+%2")
                                      .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))

@@ -10,6 +10,7 @@
 #include "support/PersonFields.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
+#include "support/Utf8.h"
 
 #include <QTest>
 
@@ -22,14 +23,9 @@ using Values = QList<QPair<int, QVariant>>;
 
 namespace {
 
-QString u(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 // A row of twelve fields for insertContacts; an empty text stands for Null.
-QStringList person(const QString& last, const QString& first, const QString& ac = u("555"),
-                   const QString& city = u("Rome"), const QString& email = {})
+QStringList person(const QString& last, const QString& first, const QString& ac = s("555"),
+                   const QString& city = s("Rome"), const QString& email = {})
 {
     QStringList row(12);
     row[LName] = last;
@@ -40,8 +36,8 @@ QStringList person(const QString& last, const QString& first, const QString& ac 
     return row;
 }
 
-Values key(const QString& last, const QString& first, const QString& ac = u("555"),
-           const QString& city = u("Rome"))
+Values key(const QString& last, const QString& first, const QString& ac = s("555"),
+           const QString& city = s("Rome"))
 {
     return {{LName, last}, {FName, first}, {AC, ac}, {City, city}};
 }
@@ -109,7 +105,7 @@ QStringList nameList(const char* const* list, int n)
 {
     QStringList out;
     for (int i = 0; i < n; ++i)
-        out.append(u(list[i]));
+        out.append(s(list[i]));
     return out;
 }
 
@@ -164,8 +160,8 @@ private:
 // The last names A..E.
 QList<QStringList> fiveRows()
 {
-    return {person(u("Dunn"), u("D")), person(u("Baker"), u("B")), person(u("Evans"), u("E")),
-            person(u("Adams"), u("A")), person(u("Cole"), u("C"))};
+    return {person(s("Dunn"), s("D")), person(s("Baker"), s("B")), person(s("Evans"), s("E")),
+            person(s("Adams"), s("A")), person(s("Cole"), s("C"))};
 }
 
 } // namespace
@@ -228,7 +224,7 @@ try {
     QCOMPARE(errorOf([&] { rs.absolutePosition(); }), StoreErrorNumber::NoCurrentRecord);
     QCOMPARE(errorOf([&] { rs.lastModified(); }), StoreErrorNumber::NoCurrentRecord);
     QCOMPARE(errorOf([&] { rs.deleteCurrent(); }), StoreErrorNumber::NoCurrentRecord);
-    QCOMPARE(errorOf([&] { rs.save({{MI, u("x")}}); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { rs.save({{MI, s("x")}}); }), StoreErrorNumber::NoCurrentRecord);
     QCOMPARE(book.stored().size(), 0);
 } catch (const StoreError& e) {
     failOn(e);
@@ -239,18 +235,18 @@ try {
     // Each level of the key decides in turn; case is ignored (for all of Unicode), so neither
     // byte order nor SQLite's ASCII-only NOCASE gives this order.
     Book book({
-        person(u("Zeta"), u("A")),
-        person(u("Ölund"), u("A")),
-        person(u("Baker"), u("z")),
-        person(u("Cole"), u("A"), u("555"), u("b")),
-        person(u("adams"), u("B")),
-        person(u("Ähnlich"), u("B")),
-        person(u("baker"), u("A")),
-        person(u("Cole"), u("A"), u("100"), u("z")),
-        person(u("Ost"), u("A")),
-        person(u("Baker"), u("m"), u("212")),
-        person(u("ähnlich"), u("A")),
-        person(u("Cole"), u("A"), u("555"), u("A")),
+        person(s("Zeta"), s("A")),
+        person(s("Ölund"), s("A")),
+        person(s("Baker"), s("z")),
+        person(s("Cole"), s("A"), s("555"), s("b")),
+        person(s("adams"), s("B")),
+        person(s("Ähnlich"), s("B")),
+        person(s("baker"), s("A")),
+        person(s("Cole"), s("A"), s("100"), s("z")),
+        person(s("Ost"), s("A")),
+        person(s("Baker"), s("m"), s("212")),
+        person(s("ähnlich"), s("A")),
+        person(s("Cole"), s("A"), s("555"), s("A")),
     });
     RecordSet& rs = book.rs();
     QCOMPARE(rs.recordCount(), 12);
@@ -258,13 +254,13 @@ try {
     // The first record is current at open.
     QVERIFY(rs.hasCurrent());
     QCOMPARE(rs.absolutePosition(), 0);
-    QCOMPARE(keyOf(rs), u("adams|B|555|Rome"));
+    QCOMPARE(keyOf(rs), s("adams|B|555|Rome"));
 
     const QStringList expected = {
-        u("adams|B|555|Rome"), u("ähnlich|A|555|Rome"), u("Ähnlich|B|555|Rome"),
-        u("baker|A|555|Rome"), u("Baker|m|212|Rome"),   u("Baker|z|555|Rome"),
-        u("Cole|A|100|z"),     u("Cole|A|555|A"),       u("Cole|A|555|b"),
-        u("Ölund|A|555|Rome"), u("Ost|A|555|Rome"),     u("Zeta|A|555|Rome")};
+        s("adams|B|555|Rome"), s("ähnlich|A|555|Rome"), s("Ähnlich|B|555|Rome"),
+        s("baker|A|555|Rome"), s("Baker|m|212|Rome"),   s("Baker|z|555|Rome"),
+        s("Cole|A|100|z"),     s("Cole|A|555|A"),       s("Cole|A|555|b"),
+        s("Ölund|A|555|Rome"), s("Ost|A|555|Rome"),     s("Zeta|A|555|Rome")};
     QStringList keys;
     QList<qint32> positions;
     rs.moveFirst();
@@ -299,7 +295,7 @@ try {
 
     // Past the last record: end of file and no current record; back from there: the last.
     rs.moveLast();
-    QCOMPARE(lastName(rs), u("Evans"));
+    QCOMPARE(lastName(rs), s("Evans"));
     QCOMPARE(rs.absolutePosition(), 4);
     rs.moveNext();
     QVERIFY(rs.eof());
@@ -308,10 +304,10 @@ try {
     QCOMPARE(errorOf([&] { rs.bookmark(); }), StoreErrorNumber::NoCurrentRecord);
     rs.movePrevious();
     QVERIFY(!rs.eof());
-    QCOMPARE(lastName(rs), u("Evans"));
+    QCOMPARE(lastName(rs), s("Evans"));
     QCOMPARE(rs.absolutePosition(), 4);
     rs.movePrevious();
-    QCOMPARE(lastName(rs), u("Dunn"));
+    QCOMPARE(lastName(rs), s("Dunn"));
     QCOMPARE(rs.absolutePosition(), 3);
 
     // Before the first: beginning of file; forward from there: the first.
@@ -321,24 +317,24 @@ try {
     QVERIFY(!rs.hasCurrent());
     QCOMPARE(errorOf([&] { rs.absolutePosition(); }), StoreErrorNumber::NoCurrentRecord);
     rs.moveNext();
-    QCOMPARE(lastName(rs), u("Adams"));
+    QCOMPARE(lastName(rs), s("Adams"));
     QCOMPARE(rs.absolutePosition(), 0);
 
     // Move by rows, from the current record or from a bookmark.
     rs.move(2);
-    QCOMPARE(lastName(rs), u("Cole"));
+    QCOMPARE(lastName(rs), s("Cole"));
     QCOMPARE(rs.absolutePosition(), 2);
     rs.move(-1);
-    QCOMPARE(lastName(rs), u("Baker"));
+    QCOMPARE(lastName(rs), s("Baker"));
     rs.moveLast();
     const QByteArray evans = rs.bookmark();
     rs.moveFirst();
     rs.move(0, evans);
-    QCOMPARE(lastName(rs), u("Evans"));
+    QCOMPARE(lastName(rs), s("Evans"));
     QCOMPARE(rs.absolutePosition(), 4);
     rs.moveFirst();
     rs.move(-3, evans);
-    QCOMPARE(lastName(rs), u("Baker"));
+    QCOMPARE(lastName(rs), s("Baker"));
     QCOMPARE(rs.absolutePosition(), 1);
     rs.move(10);
     QVERIFY(rs.eof());
@@ -351,32 +347,32 @@ try {
 
 void TestRecordSet::savedValues()
 try {
-    QStringList seeded = person(u("Lee"), u("Ann"));
-    seeded[MI] = u("Q");
-    seeded[Email] = u("ann@example.org");
+    QStringList seeded = person(s("Lee"), s("Ann"));
+    seeded[MI] = s("Q");
+    seeded[Email] = s("ann@example.org");
     Book book({seeded});
     RecordSet& rs = book.rs();
     QVERIFY(rs.hasCurrent());
     QCOMPARE(rs.values().size(), 12);
 
-    const QString comments = u("first line\nsecond line\twith a tab, «quotes» and 😀");
-    rs.save({{MI, u("")},
+    const QString comments = s("first line\nsecond line\twith a tab, «quotes» and 😀");
+    rs.save({{MI, s("")},
              {Email, QVariant()},
-             {Address, u(" ")},
-             {State, u(" x ")},
-             {Zip, u("01234")},
+             {Address, s(" ")},
+             {State, s(" x ")},
+             {Zip, s("01234")},
              {Comments, comments}});
 
     auto check = [&](const QVariantList& v) {
         QCOMPARE(v.size(), 12);
         QVERIFY2(v.at(MI).isNull(), "an empty text is stored as Null");
         QVERIFY(v.at(Email).isNull());
-        QCOMPARE(v.at(Address).toString(), u(" "));
-        QCOMPARE(v.at(State).toString(), u(" x "));
-        QCOMPARE(v.at(Zip).toString(), u("01234"));
+        QCOMPARE(v.at(Address).toString(), s(" "));
+        QCOMPARE(v.at(State).toString(), s(" x "));
+        QCOMPARE(v.at(Zip).toString(), s("01234"));
         QCOMPARE(v.at(Comments).toString(), comments);
-        QCOMPARE(v.at(FName).toString(), u("Ann"));
-        QCOMPARE(v.at(LName).toString(), u("Lee"));
+        QCOMPARE(v.at(FName).toString(), s("Ann"));
+        QCOMPARE(v.at(LName).toString(), s("Lee"));
         QVERIFY(v.at(DPhone).isNull());
     };
     check(rs.values());
@@ -413,17 +409,17 @@ void TestRecordSet::textLimits_data()
     row("Address 40", Address, QString(40, u'x'), 0);
     row("Address 41", Address, QString(41, u'x'), tooLong);
     row("City 21", City, QString(21, u'c'), tooLong);
-    row("State 3", State, u("NY "), 0);
-    row("State 4", State, u("NYCX"), tooLong);
-    row("Zip 11", Zip, u("01234-56789"), 0);
-    row("Zip 12", Zip, u("01234-567890"), tooLong);
+    row("State 3", State, s("NY "), 0);
+    row("State 4", State, s("NYCX"), tooLong);
+    row("Zip 11", Zip, s("01234-56789"), 0);
+    row("Zip 12", Zip, s("01234-567890"), tooLong);
     row("Email 40", Email, QString(40, u'e'), 0);
     row("Email 41", Email, QString(41, u'e'), tooLong);
-    row("AC 3", AC, u("212"), 0);
-    row("AC 4", AC, u("2120"), tooLong);
-    row("DPhone 11", DPhone, u("555-1234567"), 0);
-    row("DPhone 12", DPhone, u("555-12345678"), tooLong);
-    row("VPhone 12", VPhone, u("555-12345678"), tooLong);
+    row("AC 3", AC, s("212"), 0);
+    row("AC 4", AC, s("2120"), tooLong);
+    row("DPhone 11", DPhone, s("555-1234567"), 0);
+    row("DPhone 12", DPhone, s("555-12345678"), tooLong);
+    row("VPhone 12", VPhone, s("555-12345678"), tooLong);
     row("spaces count", FName, QString(21, u' '), tooLong);
     row("Comments 100 KB", Comments, QString(100 * 1024, u'k'), 0);
 }
@@ -434,7 +430,7 @@ try {
     QFETCH(QString, text);
     QFETCH(int, error);
 
-    Book book({person(u("Lee"), u("Ann"))});
+    Book book({person(s("Lee"), s("Ann"))});
     RecordSet& rs = book.rs();
     const QVariantList before = rs.values();
     const QList<QVariantList> storedBefore = book.stored();
@@ -450,7 +446,7 @@ try {
     }
 
     // The same limit holds for a record being added.
-    const Values values = with(key(u("New"), u("Person")), field, text);
+    const Values values = with(key(s("New"), s("Person")), field, text);
     RecordSet& added = book.reopen();
     added.addNew();
     QCOMPARE(errorOf([&] { added.save(values); }), error);
@@ -466,8 +462,8 @@ void TestRecordSet::acceptedSave_data()
     QTest::addColumn<Values>("values");
 
     // The book holds Lee|Ann|555|Rome (current at open) and Smith|John|555|Boston.
-    const Values smith = key(u("Smith"), u("John"), u("555"), u("Boston"));
-    auto except = [&](int field, const char* value) { return with(smith, field, u(value)); };
+    const Values smith = key(s("Smith"), s("John"), s("555"), s("Boston"));
+    auto except = [&](int field, const char* value) { return with(smith, field, s(value)); };
     // Two records may share any three of the four key fields.
     QTest::newRow("add, other LName") << true << except(LName, "Smyth");
     QTest::newRow("add, other FName") << true << except(FName, "Jon");
@@ -475,21 +471,21 @@ void TestRecordSet::acceptedSave_data()
     QTest::newRow("add, other City") << true << except(City, "Bostons");
     QTest::newRow("edit, other City") << false << except(City, "Bostons");
     // A single space is text, not Null: the contact window's retry after 3058 relies on it.
-    QTest::newRow("add, key of spaces") << true << key(u(" "), u(" "), u(" "), u(" "));
-    QTest::newRow("edit, LName a space") << false << Values{{LName, u(" ")}};
+    QTest::newRow("add, key of spaces") << true << key(s(" "), s(" "), s(" "), s(" "));
+    QTest::newRow("edit, LName a space") << false << Values{{LName, s(" ")}};
     // A record may keep its own key, or change only its letter case.
-    QTest::newRow("edit, own key") << false << key(u("Lee"), u("Ann"));
-    QTest::newRow("edit, own key in capitals") << false << key(u("LEE"), u("ANN"));
-    QTest::newRow("edit, new key") << false << key(u("Zulu"), u("Zed"), u("999"), u("Oslo"));
+    QTest::newRow("edit, own key") << false << key(s("Lee"), s("Ann"));
+    QTest::newRow("edit, own key in capitals") << false << key(s("LEE"), s("ANN"));
+    QTest::newRow("edit, new key") << false << key(s("Zulu"), s("Zed"), s("999"), s("Oslo"));
     QTest::newRow("add, non-ASCII key")
-        << true << key(u("Ñúñez"), u("Zoë"), u("555"), u("São Paulo"));
+        << true << key(s("Ñúñez"), s("Zoë"), s("555"), s("São Paulo"));
     QTest::newRow("add, all fields")
-        << true << Values{{FName, u("Al")},        {MI, u("B")},
-                          {LName, u("Cee")},       {Address, u("1 Road")},
-                          {City, u("Town")},       {State, u("ST")},
-                          {Zip, u("01234")},       {Email, u("a@b.c")},
-                          {AC, u("012")},          {DPhone, u("555-1234")},
-                          {VPhone, u("555-9876")}, {Comments, u("hi")}};
+        << true << Values{{FName, s("Al")},        {MI, s("B")},
+                          {LName, s("Cee")},       {Address, s("1 Road")},
+                          {City, s("Town")},       {State, s("ST")},
+                          {Zip, s("01234")},       {Email, s("a@b.c")},
+                          {AC, s("012")},          {DPhone, s("555-1234")},
+                          {VPhone, s("555-9876")}, {Comments, s("hi")}};
 }
 
 void TestRecordSet::acceptedSave()
@@ -497,9 +493,9 @@ try {
     QFETCH(bool, adding);
     QFETCH(Values, values);
 
-    Book book({person(u("Lee"), u("Ann")), person(u("Smith"), u("John"), u("555"), u("Boston"))});
+    Book book({person(s("Lee"), s("Ann")), person(s("Smith"), s("John"), s("555"), s("Boston"))});
     RecordSet& rs = book.rs();
-    QCOMPARE(lastName(rs), u("Lee"));
+    QCOMPARE(lastName(rs), s("Lee"));
     if (adding)
         rs.addNew();
     const int err = errorOf([&] { rs.save(values); });
@@ -530,35 +526,35 @@ void TestRecordSet::rejectedSave_data()
          {std::pair{"LName", int(LName)}, std::pair{"FName", int(FName)}, std::pair{"AC", int(AC)},
           std::pair{"City", int(City)}}) {
         QTest::newRow(qPrintable(QStringLiteral("edit, %1 empty").arg(QLatin1String(name))))
-            << false << Values{{field, u("")}} << null;
+            << false << Values{{field, s("")}} << null;
         QTest::newRow(qPrintable(QStringLiteral("edit, %1 null").arg(QLatin1String(name))))
             << false << Values{{field, QVariant()}} << null;
         QTest::newRow(qPrintable(QStringLiteral("add, %1 empty").arg(QLatin1String(name))))
-            << true << with(key(u("New"), u("One")), field, u("")) << null;
+            << true << with(key(s("New"), s("One")), field, s("")) << null;
     }
     QTest::newRow("edit, key null among other fields")
-        << false << Values{{MI, u("new")}, {Comments, u("c")}, {LName, u("")}} << null;
+        << false << Values{{MI, s("new")}, {Comments, s("c")}, {LName, s("")}} << null;
     QTest::newRow("add, City missing")
-        << true << Values{{LName, u("New")}, {FName, u("One")}, {AC, u("555")}} << null;
+        << true << Values{{LName, s("New")}, {FName, s("One")}, {AC, s("555")}} << null;
     QTest::newRow("add, nothing") << true << Values{} << null;
     QTest::newRow("edit, too long among other fields")
-        << false << Values{{MI, u("new")}, {FName, QString(21, u'f')}} << tooLong;
+        << false << Values{{MI, s("new")}, {FName, QString(21, u'f')}} << tooLong;
     QTest::newRow("add, too long")
-        << true << with(with(key(u("New"), u("One")), Comments, u("ok")), Zip, QString(12, u'9'))
+        << true << with(with(key(s("New"), s("One")), Comments, s("ok")), Zip, QString(12, u'9'))
         << tooLong;
     QTest::newRow("edit, duplicate")
-        << false << key(u("Smith"), u("John"), u("555"), u("Boston")) << dup;
+        << false << key(s("Smith"), s("John"), s("555"), s("Boston")) << dup;
     QTest::newRow("edit, duplicate ignoring case")
-        << false << key(u("SMITH"), u("john"), u("555"), u("BOSTON")) << dup;
+        << false << key(s("SMITH"), s("john"), s("555"), s("BOSTON")) << dup;
     QTest::newRow("edit, duplicate non-ASCII case")
-        << false << key(u("ösa"), u("öL"), u("555"), u("ürk")) << dup;
+        << false << key(s("ösa"), s("öL"), s("555"), s("ürk")) << dup;
     QTest::newRow("add, duplicate")
-        << true << key(u("Smith"), u("John"), u("555"), u("Boston")) << dup;
+        << true << key(s("Smith"), s("John"), s("555"), s("Boston")) << dup;
     QTest::newRow("add, duplicate ignoring case")
-        << true << key(u("smith"), u("JOHN"), u("555"), u("boston")) << dup;
+        << true << key(s("smith"), s("JOHN"), s("555"), s("boston")) << dup;
     QTest::newRow("add, duplicate non-ASCII case")
-        << true << key(u("ösa"), u("ÖL"), u("555"), u("ÜRK")) << dup;
-    QTest::newRow("add, duplicate of current") << true << key(u("lee"), u("ann")) << dup;
+        << true << key(s("ösa"), s("ÖL"), s("555"), s("ÜRK")) << dup;
+    QTest::newRow("add, duplicate of current") << true << key(s("lee"), s("ann")) << dup;
 }
 
 void TestRecordSet::rejectedSave()
@@ -567,12 +563,12 @@ try {
     QFETCH(Values, values);
     QFETCH(int, error);
 
-    QStringList lee = person(u("Lee"), u("Ann"));
-    lee[MI] = u("M");
-    Book book({lee, person(u("Smith"), u("John"), u("555"), u("Boston")),
-               person(u("ÖSA"), u("Öl"), u("555"), u("Ürk"))});
+    QStringList lee = person(s("Lee"), s("Ann"));
+    lee[MI] = s("M");
+    Book book({lee, person(s("Smith"), s("John"), s("555"), s("Boston")),
+               person(s("ÖSA"), s("Öl"), s("555"), s("Ürk"))});
     RecordSet& rs = book.rs();
-    QCOMPARE(lastName(rs), u("Lee"));
+    QCOMPARE(lastName(rs), s("Lee"));
     const QVariantList before = rs.values();
     const QList<QVariantList> storedBefore = book.stored();
 
@@ -596,9 +592,9 @@ try {
 
 void TestRecordSet::addedRecordsComeLast()
 try {
-    Book book({person(u("Cole"), u("C")), person(u("Baker"), u("B")), person(u("Dunn"), u("D"))});
+    Book book({person(s("Cole"), s("C")), person(s("Baker"), s("B")), person(s("Dunn"), s("D"))});
     RecordSet& rs = book.rs();
-    QCOMPARE(lastName(rs), u("Baker"));
+    QCOMPARE(lastName(rs), s("Baker"));
 
     rs.addNew();
     QVERIFY(rs.isAdding());
@@ -606,18 +602,18 @@ try {
     QCOMPARE(rs.values().size(), 12);
     for (const QVariant& v : rs.values())
         QVERIFY(v.isNull());
-    rs.save(key(u("Aaron"), u("A")));
+    rs.save(key(s("Aaron"), s("A")));
     // The new record is current, at the end though its key sorts first.
     QVERIFY(!rs.isAdding());
     QVERIFY(rs.hasCurrent());
-    QCOMPARE(lastName(rs), u("Aaron"));
+    QCOMPARE(lastName(rs), s("Aaron"));
     QCOMPARE(rs.recordCount(), 4);
     QCOMPARE(rs.absolutePosition(), 3);
     QCOMPARE(rs.lastModified(), rs.bookmark());
     const QByteArray aaron = rs.lastModified();
 
     rs.addNew();
-    rs.save(key(u("Abe"), u("A")));
+    rs.save(key(s("Abe"), s("A")));
     QCOMPARE(rs.absolutePosition(), 4);
     QCOMPARE(rs.recordCount(), 5);
     QVERIFY(rs.lastModified() != aaron);
@@ -628,17 +624,17 @@ try {
 
     // Moving across the seam between the records from the open and the added ones.
     rs.moveLast();
-    QCOMPARE(lastName(rs), u("Abe"));
+    QCOMPARE(lastName(rs), s("Abe"));
     rs.setBookmark(aaron);
-    QCOMPARE(lastName(rs), u("Aaron"));
+    QCOMPARE(lastName(rs), s("Aaron"));
     QCOMPARE(rs.absolutePosition(), 3);
     rs.movePrevious();
-    QCOMPARE(lastName(rs), u("Dunn"));
+    QCOMPARE(lastName(rs), s("Dunn"));
     rs.moveNext();
-    QCOMPARE(lastName(rs), u("Aaron"));
+    QCOMPARE(lastName(rs), s("Aaron"));
 
     // Editing an added record, its key included, keeps it where it is.
-    rs.save({{MI, u("X")}, {LName, u("Aa")}});
+    rs.save({{MI, s("X")}, {LName, s("Aa")}});
     QCOMPARE(rs.absolutePosition(), 3);
     QCOMPARE(rs.lastModified(), aaron);
     static const char* const edited[] = {"Baker", "Cole", "Dunn", "Aa", "Abe"};
@@ -655,13 +651,13 @@ try {
     Book book(fiveRows());
     RecordSet& rs = book.rs();
     rs.move(2);
-    QCOMPARE(lastName(rs), u("Cole"));
+    QCOMPARE(lastName(rs), s("Cole"));
     rs.addNew();
     QVERIFY(rs.isAdding());
     rs.cancelAdd();
     QVERIFY(!rs.isAdding());
     QVERIFY(rs.hasCurrent());
-    QCOMPARE(lastName(rs), u("Cole"));
+    QCOMPARE(lastName(rs), s("Cole"));
     QCOMPARE(rs.absolutePosition(), 2);
     QCOMPARE(rs.recordCount(), 5);
     QCOMPARE(book.stored().size(), 5);
@@ -674,7 +670,7 @@ try {
     Book book;
     RecordSet& rs = book.rs();
     rs.addNew();
-    rs.save(key(u("Lee"), u("Ann")));
+    rs.save(key(s("Lee"), s("Ann")));
     QCOMPARE(rs.recordCount(), 1);
     QVERIFY(rs.hasCurrent());
     QCOMPARE(rs.absolutePosition(), 0);
@@ -682,7 +678,7 @@ try {
     rs.moveNext();
     QVERIFY(rs.eof());
     rs.movePrevious();
-    QCOMPARE(lastName(rs), u("Lee"));
+    QCOMPARE(lastName(rs), s("Lee"));
     QCOMPARE(book.reopen().recordCount(), 1);
 } catch (const StoreError& e) {
     failOn(e);
@@ -702,31 +698,31 @@ try {
 
     rs.moveLast();
     rs.setBookmark(cole);
-    QCOMPARE(lastName(rs), u("Cole"));
+    QCOMPARE(lastName(rs), s("Cole"));
     QCOMPARE(rs.absolutePosition(), 2);
     rs.moveNext();
-    QCOMPARE(lastName(rs), u("Dunn"));
+    QCOMPARE(lastName(rs), s("Dunn"));
 
     // A bookmark stays valid when its record is edited, key fields included.
     rs.setBookmark(cole);
-    rs.save({{LName, u("Zulu")},
-             {FName, u("Zed")},
-             {AC, u("999")},
-             {City, u("Oslo")},
-             {Comments, u("moved")}});
+    rs.save({{LName, s("Zulu")},
+             {FName, s("Zed")},
+             {AC, s("999")},
+             {City, s("Oslo")},
+             {Comments, s("moved")}});
     QCOMPARE(rs.lastModified(), cole);
     rs.moveFirst();
-    QCOMPARE(lastName(rs), u("Adams"));
+    QCOMPARE(lastName(rs), s("Adams"));
     rs.setBookmark(cole);
-    QCOMPARE(keyOf(rs), u("Zulu|Zed|999|Oslo"));
-    QCOMPARE(rs.values().at(Comments).toString(), u("moved"));
+    QCOMPARE(keyOf(rs), s("Zulu|Zed|999|Oslo"));
+    QCOMPARE(rs.values().at(Comments).toString(), s("moved"));
     // Its position agrees with its neighbours'.
     const qint32 at = rs.absolutePosition();
     rs.movePrevious();
     if (at > 0)
         QCOMPARE(rs.absolutePosition(), at - 1);
     rs.moveNext();
-    QCOMPARE(lastName(rs), u("Zulu"));
+    QCOMPARE(lastName(rs), s("Zulu"));
     QCOMPARE(rs.absolutePosition(), at);
     // Wherever the edited record now stands, a walk meets every record once, in positions
     // 0 to n-1.
@@ -737,21 +733,21 @@ try {
 
     // Move 0 rows from a bookmark makes that record current.
     rs.move(0, adams);
-    QCOMPARE(lastName(rs), u("Adams"));
+    QCOMPARE(lastName(rs), s("Adams"));
     QCOMPARE(rs.absolutePosition(), 0);
     rs.move(0, cole);
-    QCOMPARE(lastName(rs), u("Zulu"));
+    QCOMPARE(lastName(rs), s("Zulu"));
     rs.move(1, adams);
-    QCOMPARE(lastName(rs), u("Baker"));
+    QCOMPARE(lastName(rs), s("Baker"));
 
     // A deleted record's bookmark names nothing any more.
     rs.setBookmark(dunn);
-    QCOMPARE(lastName(rs), u("Dunn"));
+    QCOMPARE(lastName(rs), s("Dunn"));
     rs.deleteCurrent();
     QCOMPARE(errorOf([&] { rs.setBookmark(dunn); }), StoreErrorNumber::RecordDeleted);
     QCOMPARE(errorOf([&] { rs.move(0, dunn); }), StoreErrorNumber::RecordDeleted);
     rs.setBookmark(adams);
-    QCOMPARE(lastName(rs), u("Adams"));
+    QCOMPARE(lastName(rs), s("Adams"));
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -766,7 +762,7 @@ try {
         QCOMPARE(errorOf([&] { rs.setBookmark(garbage); }), StoreErrorNumber::InvalidBookmark);
         // A refused bookmark leaves the current record where it was.
         QVERIFY(rs.hasCurrent());
-        QCOMPARE(lastName(rs), u("Baker"));
+        QCOMPARE(lastName(rs), s("Baker"));
     }
 } catch (const StoreError& e) {
     failOn(e);
@@ -778,12 +774,12 @@ void TestRecordSet::deleteThenMove_data()
     QTest::addColumn<bool>("forward");
     QTest::addColumn<QString>("next"); // empty: end (or beginning) of file
 
-    QTest::newRow("first, next") << 0 << true << u("Baker");
-    QTest::newRow("middle, next") << 2 << true << u("Dunn");
+    QTest::newRow("first, next") << 0 << true << s("Baker");
+    QTest::newRow("middle, next") << 2 << true << s("Dunn");
     QTest::newRow("last, next") << 4 << true << QString();
     QTest::newRow("first, previous") << 0 << false << QString();
-    QTest::newRow("middle, previous") << 2 << false << u("Baker");
-    QTest::newRow("last, previous") << 4 << false << u("Dunn");
+    QTest::newRow("middle, previous") << 2 << false << s("Baker");
+    QTest::newRow("last, previous") << 4 << false << s("Dunn");
 }
 
 void TestRecordSet::deleteThenMove()
@@ -827,20 +823,20 @@ try {
     Book book(fiveRows());
     RecordSet& rs = book.rs();
     rs.addNew();
-    rs.save(key(u("Xeno"), u("X")));
+    rs.save(key(s("Xeno"), s("X")));
     rs.addNew();
-    rs.save(key(u("Aaron"), u("A")));
+    rs.save(key(s("Aaron"), s("A")));
     rs.addNew();
-    rs.save(key(u("Yates"), u("Y")));
+    rs.save(key(s("Yates"), s("Y")));
     QCOMPARE(rs.recordCount(), 8);
 
     // Delete the middle added record: the next added one follows.
     rs.movePrevious();
-    QCOMPARE(lastName(rs), u("Aaron"));
+    QCOMPARE(lastName(rs), s("Aaron"));
     QCOMPARE(rs.absolutePosition(), 6);
     rs.deleteCurrent();
     rs.moveNext();
-    QCOMPARE(lastName(rs), u("Yates"));
+    QCOMPARE(lastName(rs), s("Yates"));
     QCOMPARE(rs.absolutePosition(), 6);
     QCOMPARE(rs.recordCount(), 7);
 
@@ -849,7 +845,7 @@ try {
     rs.moveNext();
     QVERIFY(rs.eof());
     rs.movePrevious();
-    QCOMPARE(lastName(rs), u("Xeno"));
+    QCOMPARE(lastName(rs), s("Xeno"));
 
     static const char* const left[] = {"Adams", "Baker", "Cole", "Dunn", "Evans", "Xeno"};
     QCOMPARE(walk(rs), nameList(left, 6));
@@ -865,7 +861,7 @@ try {
     Book book(fiveRows());
     RecordSet& rs = book.rs();
     rs.addNew();
-    rs.save(key(u("Aaron"), u("A")));
+    rs.save(key(s("Aaron"), s("A")));
     rs.moveFirst();
     int deleted = 0;
     while (rs.hasCurrent() && deleted < 10) {
@@ -891,7 +887,7 @@ try {
     const auto addElsewhere = [&](const char* last) {
         Statement add(other->handle(), QStringLiteral("INSERT INTO Person (LName, FName, AC, City) "
                                                       "VALUES (?1, 'Z', '555', 'Rome')"));
-        add.bind(1, QVariant(u(last)));
+        add.bind(1, QVariant(s(last)));
         add.execute();
     };
 
@@ -905,7 +901,7 @@ try {
     QCOMPARE(book.reopen().recordCount(), 6);
     RecordSet& again = book.reopen();
     again.addNew();
-    again.save(key(u("Gray"), u("G")));
+    again.save(key(s("Gray"), s("G")));
     again.moveFirst();
     again.deleteCurrent();
     QCOMPARE(again.recordCount(), 6);
@@ -924,14 +920,14 @@ namespace {
 // Order: Adams 0, Jones 1, O'Brien 2, Obrien 3, ösa 4, Smith 5, smithers 6, SMITHSON 7.
 QList<QStringList> findRows()
 {
-    return {person(u("Smith"), u("John")),
-            person(u("ösa"), u("Öl")),
-            person(u("Jones"), u("Jim"), u("555"), u("Rome"), u("jim@example.org")),
-            person(u("SMITHSON"), u("Ann"), u("555"), u("Rome"), u("ann@example.org")),
-            person(u("Adams"), u("Amy")),
-            person(u("O'Brien"), u("Pat")),
-            person(u("smithers"), u("Wayland")),
-            person(u("Obrien"), u("Sam"), u("555"), u("Rome"), u("sam@example.org"))};
+    return {person(s("Smith"), s("John")),
+            person(s("ösa"), s("Öl")),
+            person(s("Jones"), s("Jim"), s("555"), s("Rome"), s("jim@example.org")),
+            person(s("SMITHSON"), s("Ann"), s("555"), s("Rome"), s("ann@example.org")),
+            person(s("Adams"), s("Amy")),
+            person(s("O'Brien"), s("Pat")),
+            person(s("smithers"), s("Wayland")),
+            person(s("Obrien"), s("Sam"), s("555"), s("Rome"), s("sam@example.org"))};
 }
 
 } // namespace
@@ -943,7 +939,7 @@ void TestRecordSet::findFirst_data()
     QTest::addColumn<int>("position");
 
     auto row = [](const char* name, const char* criterion, const char* found, int position) {
-        QTest::newRow(name) << u(criterion) << u(found) << position;
+        QTest::newRow(name) << s(criterion) << s(found) << position;
     };
     row("prefix ignoring case", "LName Like 'smi*'", "Smith", 5);
     row("field name ignoring case", "lname like 'SMI*'", "Smith", 5);
@@ -995,12 +991,12 @@ void TestRecordSet::findNextThroughARun()
 try {
     QList<QStringList> rows;
     for (int i = 0; i < 60; ++i)
-        rows.append(person(QStringLiteral("Run%1").arg(i, 2, 10, QLatin1Char('0')), u("A")));
+        rows.append(person(QStringLiteral("Run%1").arg(i, 2, 10, QLatin1Char('0')), s("A")));
     for (int i = 0; i < 30; ++i)
-        rows.append(person(QStringLiteral("Other%1").arg(i, 2, 10, QLatin1Char('0')), u("B")));
+        rows.append(person(QStringLiteral("Other%1").arg(i, 2, 10, QLatin1Char('0')), s("B")));
     Book book(rows);
     RecordSet& rs = book.rs();
-    const QString run = u("LName Like 'run*'");
+    const QString run = s("LName Like 'run*'");
     // Order: Other00..Other29 (0-29), then Run00..Run59 (30-89).
     auto expectAt = [&](int n) {
         QCOMPARE(lastName(rs), QStringLiteral("Run%1").arg(n, 2, 10, QLatin1Char('0')));
@@ -1024,7 +1020,7 @@ try {
     // Another connection deletes the next two matches behind this set's back.
     {
         auto other = Database::open(book.db().path());
-        other->execute(u("DELETE FROM Person WHERE LName IN ('Run13', 'Run14')"));
+        other->execute(s("DELETE FROM Person WHERE LName IN ('Run13', 'Run14')"));
     }
     rs.findNext(run);
     expectAt(15);
@@ -1032,7 +1028,7 @@ try {
     // An edit of a match that lies ahead is seen.
     rs.moveNext();
     expectAt(16);
-    rs.save({{LName, u("Walked")}});
+    rs.save({{LName, s("Walked")}});
     rs.movePrevious();
     expectAt(15);
     rs.findNext(run);
@@ -1042,7 +1038,7 @@ try {
     rs.moveFirst();
     rs.findNext(run);
     expectAt(0);
-    while (!rs.noMatch() && rs.values().at(LName).toString() != u("Run59"))
+    while (!rs.noMatch() && rs.values().at(LName).toString() != s("Run59"))
         rs.findNext(run);
     expectAt(59);
     rs.findNext(run);
@@ -1056,13 +1052,13 @@ void TestRecordSet::findNext()
 try {
     Book book(findRows());
     RecordSet& rs = book.rs();
-    const QString smi = u("LName Like 'smi*'");
+    const QString smi = s("LName Like 'smi*'");
 
     // From a record that does not match: the next one that does.
-    QCOMPARE(lastName(rs), u("Adams"));
+    QCOMPARE(lastName(rs), s("Adams"));
     rs.findNext(smi);
     QVERIFY(!rs.noMatch());
-    QCOMPARE(lastName(rs), u("Smith"));
+    QCOMPARE(lastName(rs), s("Smith"));
 
     // From a match: strictly after it.
     QStringList seen;
@@ -1071,36 +1067,36 @@ try {
         seen.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
         rs.findNext(smi);
     }
-    QCOMPARE(seen, (QStringList{u("Smith@5"), u("smithers@6"), u("SMITHSON@7")}));
+    QCOMPARE(seen, (QStringList{s("Smith@5"), s("smithers@6"), s("SMITHSON@7")}));
     QVERIFY(rs.noMatch());
 
     // A later find that succeeds clears the flag.
     rs.findFirst(smi);
     QVERIFY(!rs.noMatch());
-    QCOMPARE(lastName(rs), u("Smith"));
+    QCOMPARE(lastName(rs), s("Smith"));
 
     // Records added since open are searched too, at the end.
     rs.addNew();
-    rs.save(key(u("Smithy"), u("Al")));
+    rs.save(key(s("Smithy"), s("Al")));
     rs.addNew();
-    rs.save(key(u("Aardvark"), u("Al")));
+    rs.save(key(s("Aardvark"), s("Al")));
     seen.clear();
     rs.findFirst(smi);
     while (!rs.noMatch() && seen.size() < 10) {
         seen.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
         rs.findNext(smi);
     }
-    QCOMPARE(seen, (QStringList{u("Smith@5"), u("smithers@6"), u("SMITHSON@7"), u("Smithy@8")}));
+    QCOMPARE(seen, (QStringList{s("Smith@5"), s("smithers@6"), s("SMITHSON@7"), s("Smithy@8")}));
 
-    rs.findFirst(u("LName Like 'aa*'"));
+    rs.findFirst(s("LName Like 'aa*'"));
     QVERIFY(!rs.noMatch());
-    QCOMPARE(lastName(rs), u("Aardvark"));
+    QCOMPARE(lastName(rs), s("Aardvark"));
     QCOMPARE(rs.absolutePosition(), 9);
-    rs.findFirst(u("LName Like 'a*'"));
-    QCOMPARE(lastName(rs), u("Adams"));
-    rs.findNext(u("LName Like 'a*'"));
-    QCOMPARE(lastName(rs), u("Aardvark"));
-    rs.findNext(u("LName Like 'a*'"));
+    rs.findFirst(s("LName Like 'a*'"));
+    QCOMPARE(lastName(rs), s("Adams"));
+    rs.findNext(s("LName Like 'a*'"));
+    QCOMPARE(lastName(rs), s("Aardvark"));
+    rs.findNext(s("LName Like 'a*'"));
     QVERIFY(rs.noMatch());
 } catch (const StoreError& e) {
     failOn(e);
@@ -1113,13 +1109,13 @@ void TestRecordSet::findErrors_data()
 
     const int unknown = StoreErrorNumber::UnknownCriterionField;
     const int syntax = StoreErrorNumber::CriterionSyntax;
-    QTest::newRow("unknown field") << u("Nope Like 'a'") << unknown;
-    QTest::newRow("unknown bracketed field") << u("[Last Name] Like 'a'") << unknown;
-    QTest::newRow("table name as field") << u("Person Like 'a'") << unknown;
-    QTest::newRow("rowid") << u("rowid Like '1'") << unknown;
-    QTest::newRow("equals") << u("LName = 'a'") << syntax;
+    QTest::newRow("unknown field") << s("Nope Like 'a'") << unknown;
+    QTest::newRow("unknown bracketed field") << s("[Last Name] Like 'a'") << unknown;
+    QTest::newRow("table name as field") << s("Person Like 'a'") << unknown;
+    QTest::newRow("rowid") << s("rowid Like '1'") << unknown;
+    QTest::newRow("equals") << s("LName = 'a'") << syntax;
     QTest::newRow("empty") << QString() << syntax;
-    QTest::newRow("trailing OR") << u("LName Like 'a' OR 1=1") << syntax;
+    QTest::newRow("trailing OR") << s("LName Like 'a' OR 1=1") << syntax;
 }
 
 void TestRecordSet::findErrors()
@@ -1134,7 +1130,7 @@ try {
     QCOMPARE(errorOf([&] { rs.findNext(criterion); }), error);
     // A refused criterion leaves the current record as it was.
     QVERIFY(rs.hasCurrent());
-    QCOMPARE(lastName(rs), u("O'Brien"));
+    QCOMPARE(lastName(rs), s("O'Brien"));
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -1145,21 +1141,21 @@ try {
     RecordSet& rs = book.rs();
 
     // An edited field is found by its new value, and no longer by its old one.
-    rs.findFirst(u("LName Like 'Jones'"));
+    rs.findFirst(s("LName Like 'Jones'"));
     QVERIFY(!rs.noMatch());
-    rs.save({{Email, u("")}, {Comments, u("call after six")}});
+    rs.save({{Email, s("")}, {Comments, s("call after six")}});
     rs.moveFirst();
-    rs.findFirst(u("Email Like '*'"));
-    QCOMPARE(lastName(rs), u("Obrien"));
-    rs.findFirst(u("Comments Like '*six'"));
-    QCOMPARE(lastName(rs), u("Jones"));
+    rs.findFirst(s("Email Like '*'"));
+    QCOMPARE(lastName(rs), s("Obrien"));
+    rs.findFirst(s("Comments Like '*six'"));
+    QCOMPARE(lastName(rs), s("Jones"));
 
     // A deleted record is not found, and positions close up behind it.
-    rs.findFirst(u("LName Like 'Smith'"));
+    rs.findFirst(s("LName Like 'Smith'"));
     rs.deleteCurrent();
-    rs.findFirst(u("LName Like 'smi*'"));
+    rs.findFirst(s("LName Like 'smi*'"));
     QVERIFY(!rs.noMatch());
-    QCOMPARE(lastName(rs), u("smithers"));
+    QCOMPARE(lastName(rs), s("smithers"));
     QCOMPARE(rs.absolutePosition(), 5);
 } catch (const StoreError& e) {
     failOn(e);
@@ -1169,30 +1165,30 @@ void TestRecordSet::findInLargeBook()
 try {
     QList<QStringList> rows;
     for (int i = 4998; i >= 0; --i)
-        rows.append(person(QStringLiteral("Name%1").arg(i, 4, 10, QLatin1Char('0')), u("F")));
-    rows.insert(1234, person(u("Zz Last"), u("F")));
+        rows.append(person(QStringLiteral("Name%1").arg(i, 4, 10, QLatin1Char('0')), s("F")));
+    rows.insert(1234, person(s("Zz Last"), s("F")));
     Book book(rows);
     RecordSet& rs = book.rs();
     QCOMPARE(rs.recordCount(), 5000);
 
-    rs.findFirst(u("LName Like 'zz*'"));
+    rs.findFirst(s("LName Like 'zz*'"));
     QVERIFY(!rs.noMatch());
-    QCOMPARE(lastName(rs), u("Zz Last"));
+    QCOMPARE(lastName(rs), s("Zz Last"));
     QCOMPARE(rs.absolutePosition(), 4999);
     const QByteArray last = rs.bookmark();
 
-    rs.findFirst(u("LName Like 'Name2500'"));
+    rs.findFirst(s("LName Like 'Name2500'"));
     QCOMPARE(rs.absolutePosition(), 2500);
-    rs.findNext(u("LName Like 'Name1*'"));
+    rs.findNext(s("LName Like 'Name1*'"));
     QVERIFY(rs.noMatch());
-    rs.findFirst(u("LName Like 'Name2500'"));
-    rs.findNext(u("LName Like '*9'"));
-    QCOMPARE(lastName(rs), u("Name2509"));
+    rs.findFirst(s("LName Like 'Name2500'"));
+    rs.findNext(s("LName Like '*9'"));
+    QCOMPARE(lastName(rs), s("Name2509"));
     QCOMPARE(rs.absolutePosition(), 2509);
 
     rs.moveFirst();
     rs.move(2000);
-    QCOMPARE(lastName(rs), u("Name2000"));
+    QCOMPARE(lastName(rs), s("Name2000"));
     QCOMPARE(rs.absolutePosition(), 2000);
     rs.movePrevious();
     QCOMPARE(rs.absolutePosition(), 1999);
@@ -1202,16 +1198,16 @@ try {
     rs.setBookmark(middle);
     QCOMPARE(rs.absolutePosition(), 1999);
     rs.moveLast();
-    QCOMPARE(lastName(rs), u("Zz Last"));
+    QCOMPARE(lastName(rs), s("Zz Last"));
     rs.movePrevious();
-    QCOMPARE(lastName(rs), u("Name4998"));
+    QCOMPARE(lastName(rs), s("Name4998"));
     QCOMPARE(rs.absolutePosition(), 4998);
 
     // A record added at the end of a large set.
     rs.addNew();
-    rs.save(key(u("Aaa"), u("F")));
+    rs.save(key(s("Aaa"), s("F")));
     QCOMPARE(rs.absolutePosition(), 5000);
-    rs.findFirst(u("LName Like 'aaa'"));
+    rs.findFirst(s("LName Like 'aaa'"));
     QCOMPARE(rs.absolutePosition(), 5000);
 } catch (const StoreError& e) {
     failOn(e);
@@ -1250,7 +1246,7 @@ QList<QStringList> numberedRows(int n)
 {
     QList<QStringList> rows;
     for (int i = n - 1; i >= 0; --i)
-        rows.append(person(QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0')), u("F")));
+        rows.append(person(QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0')), s("F")));
     return rows;
 }
 
@@ -1262,24 +1258,24 @@ void TestRecordSet::findOutsideKeyByScan()
 try {
     QList<QStringList> rows = numberedRows(40);
     for (QStringList& row : rows) {
-        if (row[LName] == u("Name03") || row[LName] == u("Name25") || row[LName] == u("Name38"))
-            row[Email] = row[LName].toLower() + u("@example.org");
+        if (row[LName] == s("Name03") || row[LName] == s("Name25") || row[LName] == s("Name38"))
+            row[Email] = row[LName].toLower() + s("@example.org");
     }
     RecordSetTuning tuning;
     tuning.orderedFindWindow = 4;
     Book book(rows, tuning);
     RecordSet& rs = book.rs();
 
-    const QStringList expected{u("Name03@3"), u("Name25@25"), u("Name38@38")};
-    QCOMPARE(findAll(rs, u("Email Like '*@*'")), expected);
-    QCOMPARE(matchesByWalk(rs, Email, u("*@*")), expected);
+    const QStringList expected{s("Name03@3"), s("Name25@25"), s("Name38@38")};
+    QCOMPARE(findAll(rs, s("Email Like '*@*'")), expected);
+    QCOMPARE(matchesByWalk(rs, Email, s("*@*")), expected);
     rs.moveFirst();
     rs.move(10);
-    rs.findNext(u("Email Like 'name3*'"));
-    QCOMPARE(lastName(rs), u("Name38"));
-    rs.findFirst(u("Email Like 'nobody*'"));
+    rs.findNext(s("Email Like 'name3*'"));
+    QCOMPARE(lastName(rs), s("Name38"));
+    rs.findFirst(s("Email Like 'nobody*'"));
     QVERIFY(rs.noMatch());
-    QCOMPARE(lastName(rs), u("Name38"));
+    QCOMPARE(lastName(rs), s("Name38"));
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -1290,7 +1286,7 @@ void TestRecordSet::findMeetsRekeyedRows()
 try {
     QList<QStringList> rows = numberedRows(30);
     for (int i = 0; i < rows.size(); i += 3)
-        rows[i][Email] = rows[i][LName].toLower() + u("@example.org");
+        rows[i][Email] = rows[i][LName].toLower() + s("@example.org");
     RecordSetTuning tuning;
     tuning.orderedFindWindow = 4;
     tuning.nearCount = 2;
@@ -1298,22 +1294,22 @@ try {
     RecordSet& rs = book.rs();
 
     rs.move(5);
-    rs.save({{LName, u("Zed05")}, {Email, u("zed@example.org")}});
+    rs.save({{LName, s("Zed05")}, {Email, s("zed@example.org")}});
     rs.move(15);
-    rs.save({{LName, u("Aaron20")}});
+    rs.save({{LName, s("Aaron20")}});
     rs.addNew();
-    rs.save(with(key(u("Name99"), u("F")), Email, u("new@example.org")));
+    rs.save(with(key(s("Name99"), s("F")), Email, s("new@example.org")));
 
     for (const char* criterion : {"LName Like 'zed*'", "LName Like 'a*'", "LName Like 'name*'",
                                   "LName Like 'name2*'", "LName Like '*0'", "FName Like 'f*'",
                                   "Email Like '*@*'", "Email Like 'zed*'", "Email Like 'new*'"}) {
-        const Criterion c = parseCriterion(u(criterion));
+        const Criterion c = parseCriterion(s(criterion));
         const QStringList expected = matchesByWalk(rs, rs.fieldIndex(c.field), c.pattern);
         QVERIFY2(!expected.isEmpty(), criterion);
-        QCOMPARE(findAll(rs, u(criterion)), expected);
+        QCOMPARE(findAll(rs, s(criterion)), expected);
     }
-    QCOMPARE(findAll(rs, u("LName Like 'zed*'")), QStringList{u("Zed05@5")});
-    QCOMPARE(findAll(rs, u("LName Like 'aaron*'")), QStringList{u("Aaron20@20")});
+    QCOMPARE(findAll(rs, s("LName Like 'zed*'")), QStringList{s("Zed05@5")});
+    QCOMPARE(findAll(rs, s("LName Like 'aaron*'")), QStringList{s("Aaron20@20")});
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -1341,15 +1337,15 @@ try {
     RecordSet& rs = book.rs();
     if (changed) {
         rs.move(10);
-        rs.save({{LName, u("Zz10")}});
+        rs.save({{LName, s("Zz10")}});
         rs.move(20);
-        rs.save({{LName, u("Aa30")}});
+        rs.save({{LName, s("Aa30")}});
         rs.move(-10);
         rs.deleteCurrent();
         rs.addNew();
-        rs.save(key(u("Mm"), u("F")));
+        rs.save(key(s("Mm"), s("F")));
         rs.addNew();
-        rs.save(key(u("Bb"), u("F")));
+        rs.save(key(s("Bb"), s("F")));
     }
 
     QList<QByteArray> marks;
@@ -1381,7 +1377,7 @@ try {
           "李",      "أحمد",    "احمد",    "إبراهيم",  "İsmail", "ismail", "Işık",    "ışık",
           "Nguyễn",  "Nguyen",  "Mare",    "Marek",    "Mareb",  "Marèa",  "MARE",    "Marf",
           "Mar",     "Ma1",     "Zoë",     "😀 Smile",  "Ω"})
-        rows.append(person(u(name), QStringLiteral("F%1").arg(n++)));
+        rows.append(person(s(name), QStringLiteral("F%1").arg(n++)));
     Book book(rows);
     RecordSet& rs = book.rs();
 
@@ -1392,9 +1388,9 @@ try {
           "ё*",    "е*",   "王*",     "王小*", "ا*",     "أ*",     "إ*",      "i*",
           "İ*",    "ı*",   "ış*",     "nguy*", "nguyễ*", "mare*",  "marè*",   "mar*",
           "m?re*", "ma#*", "mar[e]*", "Mare",  "Άλφα",   "z*",     "😀*",      "*"}) {
-        const QString pattern = u(p);
+        const QString pattern = s(p);
         QString literal = pattern;
-        const QString criterion = u("LName Like '%1'").arg(literal.replace(u("'"), u("''")));
+        const QString criterion = s("LName Like '%1'").arg(literal.replace(s("'"), s("''")));
         // The pattern heads each list, so that a failure names it.
         const QStringList expected = QStringList{pattern} + matchesByWalk(rs, LName, pattern);
         QCOMPARE(QStringList{pattern} + findAll(rs, criterion), expected);
@@ -1407,7 +1403,7 @@ try {
             next.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
         QStringList afterFirst = expected.mid(0, 1);
         for (qsizetype i = 1; i < expected.size() && afterFirst.size() < 2; ++i) {
-            if (!expected.at(i).endsWith(u("@0")))
+            if (!expected.at(i).endsWith(s("@0")))
                 afterFirst.append(expected.at(i));
         }
         QCOMPARE(next, afterFirst);
@@ -1426,31 +1422,31 @@ void TestRecordSet::findNextRechecksNotedMatches()
 try {
     QList<QStringList> rows;
     for (int i = 0; i < 10; ++i)
-        rows.append(person(QStringLiteral("Dub%1").arg(i, 2, 10, QLatin1Char('0')), u("A")));
-    rows.append(person(u("Xavier"), u("A")));
-    rows.append(person(u("Yates"), u("A")));
-    rows.append(person(u("Aaron"), u("A")));
+        rows.append(person(QStringLiteral("Dub%1").arg(i, 2, 10, QLatin1Char('0')), s("A")));
+    rows.append(person(s("Xavier"), s("A")));
+    rows.append(person(s("Yates"), s("A")));
+    rows.append(person(s("Aaron"), s("A")));
     Book book(rows);
     RecordSet& rs = book.rs();
-    const QString dub = u("LName Like 'dub*'");
+    const QString dub = s("LName Like 'dub*'");
 
     rs.findFirst(dub);
-    QCOMPARE(lastName(rs), u("Dub00"));
+    QCOMPARE(lastName(rs), s("Dub00"));
     QCOMPARE(rs.absolutePosition(), 1);
     {
         auto other = Database::open(book.db().path());
-        other->execute(u("UPDATE Person SET LName = 'Xavier2' WHERE LName = 'Dub01'"));
-        other->execute(u("UPDATE Person SET LName = 'Dub00x' WHERE LName = 'Yates'"));
+        other->execute(s("UPDATE Person SET LName = 'Xavier2' WHERE LName = 'Dub01'"));
+        other->execute(s("UPDATE Person SET LName = 'Dub00x' WHERE LName = 'Yates'"));
     }
     rs.findNext(dub);
-    QCOMPARE(lastName(rs), u("Dub00x"));
+    QCOMPARE(lastName(rs), s("Dub00x"));
     QCOMPARE(rs.absolutePosition(), 2);
     rs.findNext(dub);
-    QCOMPARE(lastName(rs), u("Dub02"));
+    QCOMPARE(lastName(rs), s("Dub02"));
 
-    book.db().execute(u("UPDATE Person SET LName = 'Xavier3' WHERE LName = 'Dub03'"));
+    book.db().execute(s("UPDATE Person SET LName = 'Xavier3' WHERE LName = 'Dub03'"));
     rs.findNext(dub);
-    QCOMPARE(lastName(rs), u("Dub04"));
+    QCOMPARE(lastName(rs), s("Dub04"));
     QCOMPARE(rs.absolutePosition(), 4);
 } catch (const StoreError& e) {
     failOn(e);
@@ -1461,13 +1457,13 @@ try {
 // bytes (a blob, bytes that are not UTF-8, a line end of CR LF or CR alone).
 void TestRecordSet::saveLeavesUntouchedFieldsAsStored()
 try {
-    Book book({person(u("Ash"), u("Ann"))});
+    Book book({person(s("Ash"), s("Ann"))});
     book.db().execute(
-        u("UPDATE Person SET Zip = X'00FF10', MI = CAST(X'41C328' AS TEXT), "
+        s("UPDATE Person SET Zip = X'00FF10', MI = CAST(X'41C328' AS TEXT), "
           "Comments = 'one' || char(13, 10) || 'two', Address = 'A' || char(13) || 'B'"));
     auto raw = [&] {
         Statement st(book.db().handle(),
-                     u("SELECT typeof(Zip), hex(Zip), hex(MI), hex(Comments), hex(Address), FName "
+                     s("SELECT typeof(Zip), hex(Zip), hex(MI), hex(Comments), hex(Address), FName "
                        "FROM Person"));
         QStringList row;
         if (st.step()) {
@@ -1482,11 +1478,11 @@ try {
     Values values;
     for (int i = 0; i < rs.values().size(); ++i)
         values.append({i, rs.values().at(i)});
-    rs.save(with(values, FName, u("Anna")));
+    rs.save(with(values, FName, s("Anna")));
     QStringList after = raw();
-    QCOMPARE(after.takeLast(), u("Anna"));
+    QCOMPARE(after.takeLast(), s("Anna"));
     QCOMPARE(after, before.mid(0, 5));
-    QCOMPARE(after.first(), u("blob"));
+    QCOMPARE(after.first(), s("blob"));
 } catch (const StoreError& e) {
     failOn(e);
 }
