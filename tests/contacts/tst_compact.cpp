@@ -576,11 +576,11 @@ try {
     for (int i = 0; i < 300 && f.messages.shown().isEmpty(); ++i)
         QTest::mouseClick(next, Qt::LeftButton);
 
-    QVERIFY(!f.messages.shown().isEmpty());
-    const QString texts = f.shownTexts();
-    QVERIFY2(!texts.contains(s("has been deleted")), qPrintable(texts));
-    QVERIFY2(texts.contains(s("damaged")), qPrintable(texts));
-    QVERIFY2(texts.contains(s("Tools, Repair Database")), qPrintable(texts));
+    QCOMPARE(
+        f.messages.texts(),
+        (QStringList{s("Data error event hit err:") + standardErrorText(StoreErrorNumber::Damaged),
+                     plainErrorText(StoreErrorNumber::Damaged, f.databasePath()) +
+                         s("\n\nTools, Repair Database mends a damaged book.")}));
 
     // And the repair finds every contact.
     f.messages.clear();

@@ -200,8 +200,9 @@ void TestContactTransfer::unsavedEditsComeFirst()
     m_fixture.typeIntoSlot(3, s("1 New Street"));
     QVERIFY(writeFileBytes(file("in.vcf"), cards(1)));
     t->importFiles({file("in.vcf")});
-    QVERIFY2(m_fixture.messages.texts().value(0).contains(s("not saved")),
-             qPrintable(m_fixture.shownTexts()));
+    QCOMPARE(m_fixture.messages.texts(),
+             QStringList{s("The contact on the screen has changes that are not saved.\r\nClick "
+                           "Update to save them or Refresh to drop them, then import again.")});
     QCOMPARE(storedCount(m_fixture.databasePath()), 1);
     QCOMPARE(m_fixture.window->slotText(3), s("1 New Street"));
 }

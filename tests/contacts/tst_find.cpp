@@ -366,8 +366,8 @@ void TestFind::noCurrentRecordOnABookWithRecords()
     QVERIFY(!clickFind());
     QCOMPARE(m_fx.messages.shown().size(), 1);
     const QString text = m_fx.messages.shown().at(0).text;
-    QVERIFY2(!text.contains(s("NO records")), qPrintable(text));
-    QVERIFY2(text.contains(s("No contact is shown")), qPrintable(text));
+    QCOMPARE(text, s("No contact is shown, so there is no place to search from. Move to a contact "
+                     "with the arrows, then click Find again."));
     QCOMPARE(m_fx.messages.shown().at(0).style, 16);
     QCOMPARE(m_fx.window->cmdFind->text(), s("&Find"));
 }

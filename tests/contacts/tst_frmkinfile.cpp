@@ -720,8 +720,12 @@ void TestFrmKinfile::closingKeepsRefusedEdits()
     QVERIFY(w->isVisible());
     QCOMPARE(m_fx.messages.shown().size(), 1);
     QCOMPARE(m_fx.messages.shown().at(0).style, MessageStyle::Critical);
-    QVERIFY2(m_fx.messages.texts().at(0).contains(s("not saved")),
-             qPrintable(m_fx.messages.texts().at(0)));
+    QCOMPARE(m_fx.messages.texts().at(0),
+             s("The changes to the contact \"Birch, Ann\" (area code 555, Rome) were not saved, so "
+               "the window stays open with them. Correct them, or click Refresh to drop them.\n\n"
+               "Another contact already has this last name, first name, area code and city."));
+    QVERIFY2(m_fx.messages.shown().at(0).details.contains(s("UNIQUE constraint failed")),
+             qPrintable(m_fx.messages.shown().at(0).details));
     QCOMPARE(w->slotText(2), s("Birch"));
     QVERIFY(w->Data1->isOpen());
     QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "LName"), QVariant(s("Ash")));

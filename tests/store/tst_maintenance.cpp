@@ -256,11 +256,11 @@ void TestMaintenance::compactRefuses_data()
 {
     QTest::addColumn<QByteArray>("source");      // empty: no such file
     QTest::addColumn<QByteArray>("destination"); // empty: no such file
-    QTest::addColumn<int>("error");              // 0: any error
+    QTest::addColumn<int>("error");
 
     QTest::newRow("destination exists") << QByteArray("book") << QByteArray("in the way") << 3204;
     QTest::newRow("source missing") << QByteArray() << QByteArray() << 3024;
-    QTest::newRow("source not a database") << QByteArray(8192, 'x') << QByteArray() << 0;
+    QTest::newRow("source not a database") << QByteArray(8192, 'x') << QByteArray() << 3343;
 }
 
 void TestMaintenance::compactRefuses()
@@ -281,10 +281,7 @@ try {
 
     const int number = errorOf([&] { CompactDatabase(from, to); });
 
-    if (error)
-        QCOMPARE(number, error);
-    else
-        QVERIFY(number != 0);
+    QCOMPARE(number, error);
     QCOMPARE(entries(m_dir->path()), before);
     QCOMPARE(fileBytes(from), sourceBefore);
     if (!destination.isEmpty())
@@ -698,15 +695,19 @@ try {
 void TestMaintenance::repairRefusesWhatHoldsNoContact_data()
 {
     QTest::addColumn<QString>("what");
-    QTest::newRow("another program's file") << s("bytes");
-    QTest::newRow("another program's database") << s("database");
-    QTest::newRow("an empty table of another layout") << s("empty");
-    QTest::newRow("a book whose every page is wrecked") << s("wrecked");
+    QTest::addColumn<int>("error");
+    QTest::newRow("another program's file") << s("bytes") << int(StoreErrorNumber::NotADatabase);
+    QTest::newRow("another program's database") << s("database") << int(StoreErrorNumber::Damaged);
+    QTest::newRow("an empty table of another layout")
+        << s("empty") << int(StoreErrorNumber::Damaged);
+    QTest::newRow("a book whose every page is wrecked")
+        << s("wrecked") << int(StoreErrorNumber::NotADatabase);
 }
 
 void TestMaintenance::repairRefusesWhatHoldsNoContact()
 try {
     QFETCH(QString, what);
+    QFETCH(int, error);
     const QString path = m_dir->databasePath();
     if (what == s("bytes")) {
         QByteArray bytes;
@@ -744,7 +745,7 @@ try {
         }
     });
 
-    QVERIFY(number != 0);
+    QCOMPARE(number, error);
     QVERIFY2(message.contains(s("No contact could be read")), qPrintable(message));
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(entries(m_dir->path()), files);

@@ -180,10 +180,11 @@ try {
         IndexDef index = table.createIndex(QStringLiteral("PrimeIndex"));
         index.setPrimary(true);
         index.appendField(index.createField(QStringLiteral("NoSuchField")));
-        QVERIFY(errorOf([&] {
-                    table.appendIndex(index);
-                    db->appendTableDef(table);
-                }) != 0);
+        QCOMPARE(errorOf([&] {
+                     table.appendIndex(index);
+                     db->appendTableDef(table);
+                 }),
+                 StoreErrorNumber::ItemNotFound);
         db->close();
     }
     QVERIFY(QFileInfo::exists(dir.databasePath()));
