@@ -1,3 +1,3 @@
 # report_bench: both report templates written to PDF on generated contact books.
 add_executable(report_bench report_bench.cpp)
-target_link_libraries(report_bench PRIVATE kinfile_gui kinfile_bench_support kinfile_options)
+target_link_libraries(report_bench PRIVATE kinfile_reports kinfile_bench_support kinfile_options)

@@ -16,6 +16,9 @@ if(TARGET kinfile-tool)
 endif()
 
 install(TARGETS ${kinfile_commands} RUNTIME DESTINATION ${KINFILE_INSTALL_DIR})
+# The windows that the program loads on first use lie beside it, where it looks for them.
+install(TARGETS kinfile-help kinfile-reports kinfile-dialer kinfile-sync
+    LIBRARY DESTINATION ${KINFILE_INSTALL_DIR})
 # The SQLite extension lies beside the program, where the README's .load line names it.
 if(TARGET kinfile_sqlite)
     install(TARGETS kinfile_sqlite LIBRARY DESTINATION ${KINFILE_INSTALL_DIR})

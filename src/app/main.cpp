@@ -1,7 +1,5 @@
 #include "common/Environment.h"
 #include "common/Platform.h"
-#include "dialer/SerialPortFactory.h"
-#include "reports/PrinterService.h"
 #include "shell/Shell.h"
 #include "store/BookFolder.h"
 #include "ui/MessageService.h"
@@ -23,6 +21,7 @@ int main(int argc, char* argv[])
     env.messages = &messages;
     env.physicalMemory = kinfile::totalPhysicalMemory;
     QSettings settings(QStringLiteral("Kinfile"), QStringLiteral("Kinfile"));
+    env.settings = &settings;
 
     // The book stays beside the program when this user can write there; otherwise it lives in
     // the user's data folder, and reports are proposed in the documents folder.
@@ -32,15 +31,8 @@ int main(int argc, char* argv[])
         env.outputDir = kinfile::documentsDirectory();
     }
 
-    // Dialer: the settings store and the serial ports.
-    kinfile::SerialPortFactory serialPorts;
-    env.settings = &settings;
-    env.serialPorts = &serialPorts;
-
-    // Reports: the default printer.
-    kinfile::PrinterService printers;
-    env.printers = &printers;
-
+    // The serial ports and the printer come with the dialer's and the reports' modules, which
+    // the shell loads beside the program when they are first used.
     kinfile::Shell shell(env);
     if (!shell.Main())
         return 1;

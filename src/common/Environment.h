@@ -9,13 +9,14 @@ class QSettings;
 namespace kinfile {
 
 class HelpService;
+class WindowModules;
 class MessageService;
 class SerialPortFactory;
 class PrinterService;
 
-// Everything that touches the outside world. The program builds the real one in main(), with
-// every service present (the shell adds help); tests build theirs around a temporary program
-// directory. No window checks for a missing service.
+// Everything that touches the outside world. The program builds the real one in main(); the
+// shell adds help and the modules, which add their own services; tests build theirs around a
+// temporary program directory. No window checks for a missing service.
 struct Environment
 {
     QString programDir;                       // the program's own directory, no trailing separator
@@ -25,6 +26,10 @@ struct Environment
     SerialPortFactory* serialPorts = nullptr; // opens the modem's serial port
     PrinterService* printers = nullptr;       // the default printer and report output
     HelpService* help = nullptr;              // the help viewer; the shell supplies it
+    // The windows that need more than the contact window (help, reports, dialer, sync); the
+    // shell loads them from the program's folder when none is given. Their modules add the
+    // serial ports and the printer when those are not given.
+    WindowModules* modules = nullptr;
     // The machine's total physical memory in bytes.
     std::function<quint64()> physicalMemory = nullptr;
     QString bookDir{};   // the book's folder when it is not the program's own (store/BookFolder.h)

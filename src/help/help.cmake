@@ -23,5 +23,5 @@ add_custom_command(
     COMMENT "Building the help file kinfile.hlp"
     VERBATIM)
 add_custom_target(kinfile_help ALL DEPENDS ${kinfile_help_file})
-# Anything that links the windows (the program, the tests) can rely on the help file.
-add_dependencies(kinfile_gui kinfile_help)
+# The help viewer, and anything that links it (the program, the tests), can rely on the help file.
+add_dependencies(kinfile_helpviewer kinfile_help)

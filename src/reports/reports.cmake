@@ -8,4 +8,4 @@ endforeach()
 # job is told to the user (Qt's own print engine drops that answer). The program loads the
 # library on the first job; only its header is needed here.
 find_package(Cups REQUIRED)
-target_include_directories(kinfile_gui PRIVATE ${CUPS_INCLUDE_DIR})
+target_include_directories(kinfile_reports PRIVATE ${CUPS_INCLUDE_DIR})

@@ -13,6 +13,8 @@ QWidget* ModelessWindows::show(const QString& name, const std::function<QWidget*
     QPointer<QWidget>& slot = m_windows[name];
     if (!slot) {
         slot = create();
+        if (!slot)
+            return nullptr;
         slot->setAttribute(Qt::WA_DeleteOnClose);
     }
     QWidget* w = slot.data();

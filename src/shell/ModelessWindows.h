@@ -21,7 +21,8 @@ public:
     ~ModelessWindows() override;
 
     // Shows the window of that name, made by `create` when there is none. The window is
-    // deleted when it closes (Qt::WA_DeleteOnClose is set on it).
+    // deleted when it closes (Qt::WA_DeleteOnClose is set on it). nullptr when `create` made
+    // none.
     QWidget* show(const QString& name, const std::function<QWidget*()>& create);
     QWidget* find(const QString& name) const;
 

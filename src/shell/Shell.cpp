@@ -1,18 +1,14 @@
 #include "Shell.h"
 
 #include "CreateContactDatabase.h"
+#include "ModuleLibraries.h"
 #include "Splash.h"
+#include "common/Platform.h"
 #include "contacts/ContactTransfer.h"
 #include "contacts/frmKinfile.h"
-#include "dialer/frmDialSet.h"
-#include "dialer/frmDialer.h"
-#include "help/HelpViewer.h"
 #include "help/frmAbout.h"
-#include "reports/frmReport.h"
 #include "store/Maintenance.h"
 #include "store/StoreError.h"
-#include "syncwindow/SecretStore.h"
-#include "syncwindow/frmSync.h"
 #include "ui/EnterPressesButton.h"
 #include "ui/MessageService.h"
 
@@ -28,6 +24,10 @@ namespace kinfile {
 Shell::Shell(const Environment& env, QObject* parent) : QObject(parent), m_env(env)
 {
     m_env.help = this;
+    if (!m_env.modules) {
+        m_ownModules = std::make_unique<ModuleLibraries>(programDirectory());
+        m_env.modules = m_ownModules.get();
+    }
     new EnterPressesButton(this);
 }
 
@@ -105,30 +105,44 @@ void Shell::wireWindows()
 {
     // Each request of the contact window shows its window, made when it is not open.
     // A new menu window is one more line here.
-    const auto opens = [this](frmKinfile::Request request, const QString& name,
-                              std::function<QWidget*()> create) {
-        connect(m_contacts, request, this,
-                [this, name, create = std::move(create)] { m_windows.show(name, create); });
+    const auto opens = [this](frmKinfile::Request request, ModuleId module, const QString& name) {
+        connect(m_contacts, request, this, [this, module, name] {
+            if (WindowModule* loaded = loadModule(module))
+                showModuleWindow(*loaded, name);
+        });
     };
-    opens(&frmKinfile::reportsRequested, QStringLiteral("frmReport"),
-          [this] { return new frmReport(m_env, m_state, [this] { return currentSlotTexts(); }); });
-    opens(&frmKinfile::dialerSetupRequested, QStringLiteral("frmDialSet"),
-          [this] { return new frmDialSet(m_env, m_state); });
-    opens(&frmKinfile::dialRequested, QStringLiteral("frmDialer"),
-          [this] { return new frmDialer(m_env, m_state); });
-    opens(&frmKinfile::aboutRequested, QStringLiteral("frmAbout"),
-          [this] { return new frmAbout(m_env); });
+    opens(&frmKinfile::reportsRequested, ModuleId::Reports, QStringLiteral("frmReport"));
+    opens(&frmKinfile::dialerSetupRequested, ModuleId::Dialer, QStringLiteral("frmDialSet"));
+    opens(&frmKinfile::dialRequested, ModuleId::Dialer, QStringLiteral("frmDialer"));
+    connect(m_contacts, &frmKinfile::aboutRequested, this, [this] {
+        m_windows.show(QStringLiteral("frmAbout"), [this] { return new frmAbout(m_env); });
+    });
     // Import and export work on the contact window's book and read it again afterwards.
     ContactTransfer::attach(m_env, m_state, m_contacts);
-    opens(&frmKinfile::syncRequested, QStringLiteral("frmSync"), [this] {
-        static KeychainSecretStore secrets;
-        auto* window = new frmSync(m_env, m_state, &secrets);
-        // The book may have changed under the record set.
-        connect(window, &frmSync::synchronized, this, [this] {
-            if (m_contacts)
-                m_contacts->cmdRefresh->click();
-        });
-        return window;
+    opens(&frmKinfile::syncRequested, ModuleId::Sync, QStringLiteral("frmSync"));
+}
+
+WindowModule* Shell::loadModule(ModuleId id)
+{
+    const Result<WindowModule*> module = m_env.modules->module(id);
+    if (!module) {
+        m_env.messages->show(module.errorText(), MessageStyle::Critical);
+        return nullptr;
+    }
+    (*module)->addServices(m_env);
+    return *module;
+}
+
+QWidget* Shell::showModuleWindow(WindowModule& module, const QString& name)
+{
+    return m_windows.show(name, [this, &module, &name] {
+        const WindowRequest request{m_env, m_state, [this] { return currentSlotTexts(); },
+                                    [this] {
+                                        // The book may have changed under the record set.
+                                        if (m_contacts)
+                                            m_contacts->cmdRefresh->click();
+                                    }};
+        return module.createWindow(name, request);
     });
 }
 
@@ -144,8 +158,11 @@ std::optional<std::array<QString, 12>> Shell::currentSlotTexts() const
 
 void Shell::showHelp(const QString& helpFile, int command)
 {
-    QWidget* viewer = m_windows.show(QStringLiteral("HelpViewer"), [] { return new HelpViewer; });
-    static_cast<HelpViewer*>(viewer)->run(helpFile, command);
+    WindowModule* module = loadModule(ModuleId::Help);
+    if (!module)
+        return;
+    if (QWidget* viewer = showModuleWindow(*module, QStringLiteral("HelpViewer")))
+        module->showHelp(viewer, helpFile, command);
 }
 
 } // namespace kinfile

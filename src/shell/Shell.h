@@ -4,20 +4,25 @@
 #include "common/AppState.h"
 #include "common/Environment.h"
 #include "common/HelpService.h"
+#include "common/WindowModule.h"
 #include "contacts/frmKinfile.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace kinfile {
 
 class frmKinfile;
+class ModuleLibraries;
 
 // Starts the program and owns the state that its windows share. It is the help service of
-// the environment it hands on: help opens in a viewer among the other windows.
+// the environment it hands on: help opens in a viewer among the other windows. The windows
+// that live in modules come from the environment's modules, or else from those beside the
+// program.
 class Shell final : public QObject, private HelpService
 {
     Q_OBJECT
@@ -37,10 +42,16 @@ private:
     // Connects the contact window's requests to the windows that answer them.
     void wireWindows();
     void showHelp(const QString& helpFile, int command) override;
+    // The module, loaded on first use; nullptr, once the user has been told why, when it
+    // cannot be loaded.
+    WindowModule* loadModule(ModuleId id);
+    // Shows the module's window of that name, made when it is not open.
+    QWidget* showModuleWindow(WindowModule& module, const QString& name);
     // The contact window's slots for the current-record printout.
     std::optional<std::array<QString, 12>> currentSlotTexts() const;
 
     Environment m_env;
+    std::unique_ptr<ModuleLibraries> m_ownModules; // when the environment brings none
     AppState m_state;
     ModelessWindows m_windows;
     QPointer<frmKinfile> m_contacts;

@@ -11,6 +11,7 @@
 #include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -101,6 +102,7 @@ void TestDesktop::centredWithTheirFrames()
 {
     Environment env{m_dir->path(), &m_messages};
     env.physicalMemory = [] { return quint64(1) << 30; };
+    env.modules = &linkedModules();
     m_shell = std::make_unique<Shell>(env);
     QVERIFY(m_shell->Main());
     frmKinfile* contacts = m_shell->contactWindow();

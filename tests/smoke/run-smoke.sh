@@ -71,6 +71,7 @@ dir=$prefix/lib/kinfile
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install $build"; }
 for f in lib/kinfile/kinfile lib/kinfile/kinfile.hlp lib/kinfile/mailaddr.rpt \
+         lib/kinfile/kinfile-{help,reports,dialer,sync}.so \
          lib/kinfile/phnemail.rpt bin/kinfile share/applications/kinfile.desktop \
          share/icons/hicolor/{256x256,32x32,16x16}/apps/kinfile.png; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
@@ -248,6 +249,7 @@ deb=$build/package/kinfile_${version}_$(dpkg --print-architecture).deb
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's#^\./#/#' >"$work/contents"
 for f in /usr/lib/kinfile/kinfile /usr/lib/kinfile/kinfile.hlp /usr/lib/kinfile/mailaddr.rpt \
+         /usr/lib/kinfile/kinfile-{help,reports,dialer,sync}.so \
          /usr/lib/kinfile/phnemail.rpt /usr/bin/kinfile /usr/share/applications/kinfile.desktop \
          /usr/share/icons/hicolor/{256x256,32x32,16x16}/apps/kinfile.png \
          /usr/share/metainfo/org.kinfile.kinfile.metainfo.xml /usr/share/man/man1/kinfile.1.gz \

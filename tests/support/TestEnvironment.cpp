@@ -1,5 +1,10 @@
 #include "TestEnvironment.h"
 
+#include "dialer/DialerModule.h"
+#include "help/HelpModule.h"
+#include "reports/ReportsModule.h"
+#include "syncwindow/SyncModule.h"
+
 namespace kinfile::test {
 
 namespace {
@@ -10,6 +15,27 @@ QString noPrinterText()
 }
 
 } // namespace
+
+Result<WindowModule*> LinkedModules::module(ModuleId id)
+{
+    switch (id) {
+    case ModuleId::Help:
+        return &helpModule();
+    case ModuleId::Reports:
+        return &reportsModule();
+    case ModuleId::Dialer:
+        return &dialerModule();
+    case ModuleId::Sync:
+        return &syncModule();
+    }
+    return failure(QStringLiteral("No such module."));
+}
+
+LinkedModules& linkedModules()
+{
+    static LinkedModules modules;
+    return modules;
+}
 
 Result<void> AbsentPrinter::endDoc()
 {
@@ -38,6 +64,7 @@ TestEnvironment::TestEnvironment(const QString& dir, MessageService& answers)
     serialPorts = &ownSerialPorts;
     printers = &ownPrinter;
     help = &ownHelp;
+    modules = &linkedModules();
     physicalMemory = [] { return Memory; };
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Environment.h"
 #include "common/HelpService.h"
+#include "common/WindowModule.h"
 #include "dialer/SerialPortFactory.h"
 #include "reports/PrinterService.h"
 
@@ -27,6 +28,14 @@ public:
     }
     QList<Request> requests;
 };
+
+// The modules as this test program links them, in place of the libraries beside the program.
+class LinkedModules final : public WindowModules
+{
+public:
+    Result<WindowModule*> module(ModuleId id) override;
+};
+LinkedModules& linkedModules();
 
 // A machine with no default printer: every job fails as the real one's would, and every
 // question where to save a file is cancelled.

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "store/Result.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace kinfile {
+
+struct AppState;
+struct Environment;
+
+// What a window made by a module is given by the program around it.
+struct WindowRequest
+{
+    const Environment& env;
+    AppState& state;
+    // The texts of the contact window's twelve slots, or nothing once that window has closed.
+    std::function<std::optional<std::array<QString, 12>>()> currentSlots;
+    // The book may have changed under the contact window's record set: it is to be read again.
+    std::function<void()> bookChanged;
+};
+
+// The windows that need libraries the contact window does not (help, printing, the serial
+// port, the network) live in modules of their own, which the program loads on first use, so
+// that its start does not pay for those libraries.
+class WindowModule
+{
+public:
+    virtual ~WindowModule() = default;
+    // Puts the services only this module has into the environment, where none is given yet.
+    virtual void addServices(Environment& env) { (void)env; }
+    // Makes the window of that name (its class name); nullptr when this module has none.
+    virtual QWidget* createWindow(const QString& name, const WindowRequest& request) = 0;
+    // Shows a help file in a viewer this module made. Only the help module has one.
+    virtual void showHelp(QWidget* viewer, const QString& helpFile, int command)
+    {
+        (void)viewer;
+        (void)helpFile;
+        (void)command;
+    }
+};
+
+enum class ModuleId
+{
+    Help,
+    Reports,
+    Dialer,
+    Sync
+};
+
+// Raised whenever WindowModule or WindowRequest changes, so that a module of another build is
+// refused rather than called.
+inline constexpr int WindowModuleVersion = 1;
+
+// Hands out the modules, each loaded the first time it is asked for.
+class WindowModules
+{
+public:
+    virtual ~WindowModules() = default;
+    // The module, or why it cannot be had, in words for the user.
+    virtual Result<WindowModule*> module(ModuleId id) = 0;
+};
+
+} // namespace kinfile

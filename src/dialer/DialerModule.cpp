@@ -1,0 +1,48 @@
+#include "DialerModule.h"
+
+#include "SerialPortFactory.h"
+#include "common/Environment.h"
+#include "common/WindowModule.h"
+#include "frmDialSet.h"
+#include "frmDialer.h"
+
+namespace kinfile {
+
+namespace {
+
+class DialerModule final : public WindowModule
+{
+public:
+    void addServices(Environment& env) override
+    {
+        if (!env.serialPorts)
+            env.serialPorts = &m_serialPorts;
+    }
+
+    QWidget* createWindow(const QString& name, const WindowRequest& request) override
+    {
+        if (name == QLatin1String("frmDialSet"))
+            return new frmDialSet(request.env, request.state);
+        if (name == QLatin1String("frmDialer"))
+            return new frmDialer(request.env, request.state);
+        return nullptr;
+    }
+
+private:
+    SerialPortFactory m_serialPorts;
+};
+
+} // namespace
+
+WindowModule& dialerModule()
+{
+    static DialerModule module;
+    return module;
+}
+
+} // namespace kinfile
+
+extern "C" Q_DECL_EXPORT kinfile::WindowModule* kinfile_dialer_module(int version)
+{
+    return version == kinfile::WindowModuleVersion ? &kinfile::dialerModule() : nullptr;
+}

@@ -1,0 +1,41 @@
+#include "HelpModule.h"
+
+#include "HelpViewer.h"
+#include "common/WindowModule.h"
+
+namespace kinfile {
+
+namespace {
+
+class HelpModule final : public WindowModule
+{
+public:
+    QWidget* createWindow(const QString& name, const WindowRequest& request) override
+    {
+        (void)request;
+        if (name == QLatin1String("HelpViewer"))
+            return new HelpViewer;
+        return nullptr;
+    }
+
+    void showHelp(QWidget* viewer, const QString& helpFile, int command) override
+    {
+        if (auto* help = qobject_cast<HelpViewer*>(viewer))
+            help->run(helpFile, command);
+    }
+};
+
+} // namespace
+
+WindowModule& helpModule()
+{
+    static HelpModule module;
+    return module;
+}
+
+} // namespace kinfile
+
+extern "C" Q_DECL_EXPORT kinfile::WindowModule* kinfile_help_module(int version)
+{
+    return version == kinfile::WindowModuleVersion ? &kinfile::helpModule() : nullptr;
+}

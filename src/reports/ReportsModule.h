@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kinfile {
+
+class WindowModule;
+
+// The report dialog and the printer (Qt Print Support), loaded when the dialog is first asked
+// for.
+WindowModule& reportsModule();
+
+} // namespace kinfile

@@ -1,0 +1,77 @@
+#include "ModuleLibraries.h"
+
+#include <QDir>
+#include <QLibrary>
+
+#include <utility>
+
+namespace kinfile {
+
+namespace {
+
+using ModuleEntry = WindowModule* (*)(int version);
+
+struct ModuleFile
+{
+    const char* file;
+    const char* entry;
+    const char* purpose;
+};
+
+const ModuleFile& moduleFile(ModuleId id)
+{
+    static const ModuleFile files[] = {
+        {"kinfile-help.so", "kinfile_help_module", "shows the help"},
+        {"kinfile-reports.so", "kinfile_reports_module", "prints the reports"},
+        {"kinfile-dialer.so", "kinfile_dialer_module", "dials the telephone"},
+        {"kinfile-sync.so", "kinfile_sync_module", "synchronizes the contacts"},
+    };
+    return files[static_cast<int>(id)];
+}
+
+} // namespace
+
+ModuleLibraries::ModuleLibraries(QString dir) : m_dir(std::move(dir)) {}
+
+QString ModuleLibraries::fileName(ModuleId id)
+{
+    return QString::fromLatin1(moduleFile(id).file);
+}
+
+const char* ModuleLibraries::entryName(ModuleId id)
+{
+    return moduleFile(id).entry;
+}
+
+Result<WindowModule*> ModuleLibraries::module(ModuleId id)
+{
+    WindowModule*& loaded = m_loaded[static_cast<std::size_t>(id)];
+    if (loaded)
+        return loaded;
+
+    const ModuleFile& file = moduleFile(id);
+    const QString path = m_dir + QLatin1Char('/') + QLatin1String(file.file);
+    const auto cannotLoad = [&](const QString& why) {
+        return failure(QStringLiteral("Kinfile could not load the part that %1 (%2).\n\n%3\n\n"
+                                      "Install Kinfile again to put it back.")
+                           .arg(QLatin1String(file.purpose), QDir::toNativeSeparators(path), why));
+    };
+
+    // Every symbol is bound at load, so that a module that does not fit this program fails
+    // here, with a message, and not at some later call.
+    QLibrary library(path);
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load())
+        return cannotLoad(library.errorString());
+    const auto entry = reinterpret_cast<ModuleEntry>(library.resolve(file.entry));
+    if (!entry)
+        return cannotLoad(QStringLiteral("It has no function %1, so it is not a part of Kinfile.")
+                              .arg(QLatin1String(file.entry)));
+    WindowModule* module = entry(WindowModuleVersion);
+    if (!module)
+        return cannotLoad(QStringLiteral("It belongs to another version of Kinfile."));
+    loaded = module;
+    return loaded;
+}
+
+} // namespace kinfile

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/WindowModule.h"
+
+#include <QString>
+
+#include <array>
+
+namespace kinfile {
+
+// The modules as shared libraries in the program's folder, each loaded the first time it is
+// asked for and kept until the program ends. A module that is missing, cannot be loaded or is
+// of another build is not loaded; each later request tries again.
+class ModuleLibraries final : public WindowModules
+{
+public:
+    explicit ModuleLibraries(QString dir);
+
+    Result<WindowModule*> module(ModuleId id) override;
+
+    // The file of a module and the function it exports, which takes WindowModuleVersion and
+    // gives back the module, or nullptr when it was built for another version.
+    static QString fileName(ModuleId id);
+    static const char* entryName(ModuleId id);
+
+private:
+    QString m_dir;
+    std::array<WindowModule*, 4> m_loaded{};
+};
+
+} // namespace kinfile

@@ -1,0 +1,41 @@
+#include "SyncModule.h"
+
+#include "SecretStore.h"
+#include "common/WindowModule.h"
+#include "frmSync.h"
+
+namespace kinfile {
+
+namespace {
+
+class SyncModule final : public WindowModule
+{
+public:
+    QWidget* createWindow(const QString& name, const WindowRequest& request) override
+    {
+        if (name != QLatin1String("frmSync"))
+            return nullptr;
+        auto* window = new frmSync(request.env, request.state, &m_secrets);
+        if (request.bookChanged)
+            QObject::connect(window, &frmSync::synchronized, window, request.bookChanged);
+        return window;
+    }
+
+private:
+    KeychainSecretStore m_secrets;
+};
+
+} // namespace
+
+WindowModule& syncModule()
+{
+    static SyncModule module;
+    return module;
+}
+
+} // namespace kinfile
+
+extern "C" Q_DECL_EXPORT kinfile::WindowModule* kinfile_sync_module(int version)
+{
+    return version == kinfile::WindowModuleVersion ? &kinfile::syncModule() : nullptr;
+}

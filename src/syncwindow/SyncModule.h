@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kinfile {
+
+class WindowModule;
+
+// The sync window, with Qt Network and the desktop's secret store, loaded when it is first
+// asked for.
+WindowModule& syncModule();
+
+} // namespace kinfile
