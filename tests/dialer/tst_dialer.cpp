@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -385,7 +386,9 @@ void tst_Dialer::dialRefused_data()
                                   << QStringLiteral(
                                          "The chosen number is empty. Choose a number to dial.");
     QTest::newRow("command in the number")
-        << QStringLiteral("5\rATZ") << true << QStringLiteral("cannot be dialed");
+        << QStringLiteral("5\rATZ") << true
+        << QStringLiteral("The number \"5\rATZ\" cannot be dialed: a number to dial may hold only "
+                          "digits, spaces and the signs - ( ) . , * #.");
 }
 
 void tst_Dialer::dialRefused()
@@ -401,7 +404,7 @@ void tst_Dialer::dialRefused()
         click(w->optDialNum[0]);
     click(w->cmdDial);
     QCOMPARE(m_messages.shown.size(), 1);
-    QVERIFY2(m_messages.shown[0].text.contains(message), qPrintable(m_messages.shown[0].text));
+    QCOMPARE(m_messages.shown[0].text, message);
     QTest::qWait(50);
     m_modem->readPending();
     QCOMPARE(m_modem->received(), QByteArray("ATH\r"));
@@ -412,31 +415,31 @@ void tst_Dialer::portFailures_data()
 {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("speed");
-    QTest::addColumn<QString>("device"); // where port 1 points; empty: the fake modem
-    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("device");  // where port 1 points; empty: the fake modem
+    QTest::addColumn<QString>("message"); // %1: the device of port 2, a plain file
 
+    const QString badPort = QStringLiteral(
+        "The stored dialer port \"%1\" is not valid: it must be 1 to 4. Choose the port in "
+        "Tools, Dialer Setup.");
+    const QString badSpeed = QStringLiteral("The stored port speed \"%1\" is not valid. Choose "
+                                            "the speed in Tools, Dialer Setup.");
     QTest::newRow("no such device")
         << QStringLiteral("1") << QStringLiteral("300") << QStringLiteral("/nonexistent/ttyS9")
-        << QStringList{QStringLiteral("Com1"), QStringLiteral("/nonexistent/ttyS9"),
-                       QStringLiteral("no such port")};
+        << QStringLiteral("Com1 (/nonexistent/ttyS9) could not be used: there is no such port.");
     QTest::newRow("not a serial device")
         << QStringLiteral("2") << QStringLiteral("300") << QString()
-        << QStringList{QStringLiteral("Com2"), QStringLiteral("ttyS1"),
-                       QStringLiteral("could not be used")};
-    QTest::newRow("stored port not 1 to 4")
-        << QStringLiteral("7") << QStringLiteral("300") << QString()
-        << QStringList{QStringLiteral("\"7\""), QStringLiteral("Dialer Setup")};
-    QTest::newRow("speed not a number")
-        << QStringLiteral("1") << QStringLiteral("fast") << QString()
-        << QStringList{QStringLiteral("\"fast\""), QStringLiteral("Dialer Setup")};
+        << QStringLiteral("Com2 (%1) could not be used: the port did not open (%2).")
+               .arg(QStringLiteral("%1"), qt_error_string(ENOTTY));
+    QTest::newRow("stored port not 1 to 4") << QStringLiteral("7") << QStringLiteral("300")
+                                            << QString() << badPort.arg(QStringLiteral("7"));
+    QTest::newRow("speed not a number") << QStringLiteral("1") << QStringLiteral("fast")
+                                        << QString() << badSpeed.arg(QStringLiteral("fast"));
     QTest::newRow("speed of a million digits")
         << QStringLiteral("1") << QString(1000000, u'9') << QString()
-        << QStringList{QStringLiteral("\"99999999999999999999999999999999\u2026\""),
-                       QStringLiteral("Dialer Setup")};
+        << badSpeed.arg(QStringLiteral("99999999999999999999999999999999\u2026"));
     QTest::newRow("port of a million digits")
         << QString(1000000, u'1') << QStringLiteral("300") << QString()
-        << QStringList{QStringLiteral("\"11111111111111111111111111111111\u2026\""),
-                       QStringLiteral("Dialer Setup")};
+        << badPort.arg(QStringLiteral("11111111111111111111111111111111\u2026"));
 }
 
 void tst_Dialer::portFailures()
@@ -444,7 +447,7 @@ void tst_Dialer::portFailures()
     QFETCH(QString, port);
     QFETCH(QString, speed);
     QFETCH(QString, device);
-    QFETCH(QStringList, words);
+    QFETCH(QString, message);
     store("Port", port);
     store("BPS", speed);
     if (!device.isEmpty())
@@ -457,9 +460,7 @@ void tst_Dialer::portFailures()
     frmDialer* w = open();
     QTRY_COMPARE(m_messages.shown.size(), 1);
     const QString text = m_messages.shown[0].text;
-    for (const QString& word : words)
-        QVERIFY2(text.contains(word), qPrintable(text));
-    QVERIFY(text.size() < 300);
+    QCOMPARE(text, message.contains(u"%1") ? message.arg(plain.fileName()) : message);
     QCOMPARE(m_messages.shown[0].style, 16);
     // Over the dialer, which may not be the active window yet.
     QCOMPARE(m_messages.shown[0].owner, w);
@@ -486,8 +487,11 @@ void tst_Dialer::portInUse()
     QVERIFY(other.open(QIODevice::ReadWrite));
     open();
     QTRY_COMPARE(m_messages.shown.size(), 1);
-    QVERIFY2(m_messages.shown[0].text.contains(QStringLiteral("in use")),
-             qPrintable(m_messages.shown[0].text));
+    QCOMPARE(m_messages.shown[0].text,
+             QStringLiteral(
+                 "Com1 (%1) could not be used: the port is in use by another program, "
+                 "or you are not allowed to use it (Permission error while locking the device).")
+                 .arg(m_window->MSComm1()->deviceName()));
     QVERIFY(!m_window->MSComm1()->portOpen());
     other.close();
 }

@@ -25,6 +25,25 @@
 using namespace kinfile;
 using namespace kinfile::test;
 
+namespace {
+
+// What the window says of a damaged stored entry, quoted as given.
+QString badStoredPortText(const QString& quoted)
+{
+    return QStringLiteral("The stored dialer port \"%1\" is not valid: it must be 1 to 4. Com1 is "
+                          "selected instead.")
+        .arg(quoted);
+}
+
+QString badStoredSpeedText(const QString& quoted)
+{
+    return QStringLiteral("The stored dialer speed \"%1\" is not valid: it must be a whole number "
+                          "of bits per second. 300 is shown instead.")
+        .arg(quoted);
+}
+
+} // namespace
+
 class tst_DialSet final : public QObject
 {
     Q_OBJECT
@@ -253,15 +272,10 @@ void tst_DialSet::longStoredEntries()
     store("Port", QString(1000000, u'2'));
     store("BPS", QString(1000000, u'9'));
     frmDialSet* w = open();
-    QCOMPARE(m_messages.shown().size(), 2);
-    for (const QString& text : m_messages.texts()) {
-        QVERIFY2(text.size() < 300, qPrintable(text.left(300)));
-        QVERIFY(text.contains(QStringLiteral("not valid")));
-    }
-    QVERIFY(m_messages.texts()[0].contains(
-        QStringLiteral("\"22222222222222222222222222222222\u2026\"")));
-    QVERIFY(m_messages.texts()[1].contains(
-        QStringLiteral("\"99999999999999999999999999999999\u2026\"")));
+    QCOMPARE(m_messages.texts(),
+             (QStringList{
+                 badStoredPortText(QStringLiteral("22222222222222222222222222222222\u2026")),
+                 badStoredSpeedText(QStringLiteral("99999999999999999999999999999999\u2026"))}));
     QCOMPARE(m_messages.shown()[1].owner, w);
     QVERIFY(w->optPort[0]->isChecked());
     QCOMPARE(w->cboBPS->currentText(), QStringLiteral("300"));
@@ -309,9 +323,7 @@ void tst_DialSet::badStoredPort()
     frmDialSet* w = open();
     QVERIFY(w->optPort[0]->isChecked());
     QCOMPARE(m_state.DialerPort, QStringLiteral("1"));
-    QCOMPARE(m_messages.shown().size(), 1);
-    QVERIFY(m_messages.texts().first().contains(QStringLiteral("\"%1\"").arg(port)));
-    QVERIFY(m_messages.texts().first().contains(QStringLiteral("not valid")));
+    QCOMPARE(m_messages.texts(), QStringList{badStoredPortText(port)});
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     QTRY_VERIFY(!m_window);
     QCOMPARE(stored("Port"), QStringLiteral("1"));
@@ -345,8 +357,11 @@ void tst_DialSet::typedSpeed()
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     if (expected.isEmpty()) {
         QVERIFY(m_window);
-        QCOMPARE(m_messages.shown().size(), 1);
-        QVERIFY(m_messages.texts().first().contains(QStringLiteral("115200")));
+        QCOMPARE(m_messages.texts(),
+                 QStringList{QStringLiteral("\"%1\" is not a port speed. Type a whole number of "
+                                            "bits per second from 1 to 115200, or choose a speed "
+                                            "from the list.")
+                                 .arg(typed)});
         QCOMPARE(stored("BPS"), QStringLiteral("<none>"));
     } else {
         QTRY_VERIFY(!m_window);

@@ -3,19 +3,19 @@
 #include "common/Environment.h"
 #include "common/Platform.h"
 #include "contacts/frmKinfile.h"
-#include "help/AboutTexts.h"
 #include "help/frmAbout.h"
 #include "shell/Shell.h"
 #include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
-#include "ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -31,7 +31,8 @@ class TestFrmAbout final : public QObject
     Q_OBJECT
 private slots:
     void cleanup();
-    void showsProgramMemoryAndLayout();
+    void showsProgramAndMemory();
+    void layout();
     void closes_data();
     void closes();
     void atMostOnceFromTheHelpMenu();
@@ -66,11 +67,11 @@ frmAbout* TestFrmAbout::openBox()
     return m_box;
 }
 
-void TestFrmAbout::showsProgramMemoryAndLayout()
+void TestFrmAbout::showsProgramAndMemory()
 {
     frmAbout* box = openBox();
     QCOMPARE(box->windowTitle(), QStringLiteral("About Kinfile"));
-    QCOMPARE(box->size(), QSize(twips(4590), twips(3825)));
+    QCOMPARE(box->size(), QSize(306, 255)); // 4590 x 3825 twips
     QCOMPARE(box->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     QVERIFY(!(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(box->windowFlags() & Qt::WindowCloseButtonHint);
@@ -83,20 +84,51 @@ void TestFrmAbout::showsProgramMemoryAndLayout()
     QCOMPARE(box->lblMemAvail1->text(), QStringLiteral("Physical Memory Available: "));
     QVERIFY(box->lblMemAvail1->alignment() & Qt::AlignRight);
 
-    // The figure is the machine's memory as the environment reports it when the box loads.
-    const QString memory = box->lblMemAvailDisp->text();
-    QCOMPARE(memory, AboutMemoryText(Memory));
-    QVERIFY2(memory.contains(u"3") && memory.contains(u"145") && memory.contains(u"733"),
-             qPrintable(memory));
+    // The figure is the machine's memory as the environment reports it when the box loads:
+    // 3,145,733 KiB, grouped as the locale groups digits.
+    QCOMPARE(box->lblMemAvailDisp->text(),
+             QStringLiteral("3,145,733K").replace(u',', QLocale().groupSeparator()));
     QVERIFY(totalPhysicalMemory() > 0);
     QVERIFY(box->lblMemAvailDisp->width() >= box->lblMemAvailDisp->sizeHint().width());
-
-    QVERIFY(!box->picIcon->pixmap().isNull());
-    QCOMPARE(box->picIcon->pos(), QPoint(twips(240), twips(240)));
-    QCOMPARE(box->Line1->geometry().width(), twips(4320) - twips(240));
-    QCOMPARE(box->Line2->height(), 2);
-    QCOMPARE(box->cmdOK->geometry(), twipsRect(3840, 3240, 615, 375));
     QVERIFY(box->cmdOK->isDefault());
+}
+
+// Places and sizes in pixels at 96 dpi: the box's figures in twips divided by 15.
+void TestFrmAbout::layout()
+{
+    frmAbout* box = openBox();
+    QVERIFY(!box->picIcon->pixmap().isNull());
+    struct Place
+    {
+        QWidget* widget;
+        QRect rect;
+    };
+    const Place places[] = {
+        {box->picIcon, {16, 16, 32, 32}},        // 240, 240; 480 x 480, its picture's size
+        {box->lblProgName, {56, 16, 209, 25}},   // 840, 240; 3135 x 375
+        {box->lblCredits, {56, 48, 201, 41}},    // 840, 720; 3015 x 615
+        {box->lblOther, {16, 112, 177, 33}},     // 240, 1680; 2655 x 495
+        {box->lblMemAvail1, {16, 184, 153, 17}}, // 240, 2760; 2295 x 255
+        {box->cmdOK, {256, 216, 41, 25}},        // 3840, 3240; 615 x 375
+    };
+    for (const Place& place : places)
+        QVERIFY2(place.widget->geometry() == place.rect, qPrintable(place.widget->objectName()));
+    QCOMPARE(box->lblMemAvailDisp->pos(), QPoint(176, 184)); // 2640, 2760
+
+    // The two lines as drawn: from x 16 to 288 (240 to 4320), two rows thick about rows 96
+    // and 160 (1440 and 2400), on the grey of the box.
+    const QImage drawn = box->grab().toImage();
+    const qreal scale = drawn.width() / qreal(box->width());
+    auto dark = [&](int x, int y) {
+        return qGray(drawn.pixel(qRound(x * scale), qRound(y * scale))) < 64;
+    };
+    for (const int row : {96, 160}) {
+        const QString at = QStringLiteral("the line at row %1").arg(row);
+        for (const int x : {16, 100, 200, 287})
+            QVERIFY2(dark(x, row) && (dark(x, row - 1) || dark(x, row + 1)), qPrintable(at));
+        QVERIFY2(!dark(15, row) && !dark(288, row), qPrintable(at));
+        QVERIFY2(!dark(100, row - 3) && !dark(100, row + 3), qPrintable(at));
+    }
 }
 
 void TestFrmAbout::closes_data()

@@ -16,7 +16,6 @@
 #include "support/TestEnvironment.h"
 #include "support/Utf8.h"
 #include "ui/MessageService.h"
-#include "ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,22 +146,22 @@ frmReport* TestFrmReport::start(const QList<QStringList>& rows, bool readable)
     return qobject_cast<frmReport*>(m_shell->windows().find(s("frmReport")));
 }
 
+// Each place and size in pixels at 96 dpi: the dialog's figures in twips divided by 15 (every
+// one of them divides).
 void TestFrmReport::layout()
 {
     frmReport* report = start({});
     QVERIFY(report);
     QVERIFY(report->isVisible());
     QCOMPARE(report->windowTitle(), s("Kinfile: Print Reports"));
-    QCOMPARE(report->size(), QSize(twips(6690), twips(4020)));
+    QCOMPARE(report->size(), QSize(446, 268)); // 6690 x 4020
     const Qt::WindowFlags flags = report->windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowMaximizeButtonHint);
     QVERIFY(report->minimumSize() != report->maximumSize());
 
     QCOMPARE(report->fraRptType->title(), s("Select Report "));
-    QCOMPARE(report->fraRptType->geometry(), twipsRect(360, 120, 3255, 1575));
     QCOMPARE(report->fraDest->title(), s("Print To..."));
-    QCOMPARE(report->fraDest->geometry(), twipsRect(360, 2040, 1935, 1575));
     const QStringList types = {s("Current Record to Printer"), s("Names and Addresses"),
                                s("Phone Numbers and E-mail Info")};
     const QStringList dests = {s("A Window"), s("A Printer"), s("A File")};
@@ -174,27 +173,56 @@ void TestFrmReport::layout()
         QCOMPARE(report->optRptDest[i]->parentWidget(), report->fraDest);
         QVERIFY(!report->optRptDest[i]->isChecked());
     }
-    // Every caption can be read whole at the given sizes.
+
+    // The option buttons' places are within their frames. A button may be wider than given,
+    // so that its caption can be read whole, but stays inside its frame.
+    struct Place
+    {
+        QWidget* widget;
+        QRect rect;
+        bool mayWiden;
+    };
+    const Place places[] = {
+        {report->fraRptType, {24, 8, 217, 105}, false},   // 360, 120; 3255 x 1575
+        {report->optRptType[0], {16, 24, 153, 17}, true}, // 240, 360; 2295 x 255
+        {report->optRptType[1], {16, 48, 137, 25}, true}, // 240, 720; 2055 x 375
+        {report->optRptType[2], {16, 80, 177, 17}, true}, // 240, 1200; 2655 x 255
+        {report->fraDest, {24, 136, 129, 105}, false},    // 360, 2040; 1935 x 1575
+        {report->optRptDest[0], {16, 24, 89, 17}, true},  // 240, 360; 1335 x 255
+        {report->optRptDest[1], {16, 48, 65, 17}, true},  // 240, 720; 975 x 255
+        {report->optRptDest[2], {16, 72, 65, 17}, true},  // 240, 1080; 975 x 255
+        {report->lblHelp, {264, 40, 137, 57}, false},     // 3960, 600; 2055 x 855
+        {report->cmdOK, {296, 136, 81, 33}, false},       // 4440, 2040; 1215 x 495
+        {report->cmdCancel, {296, 208, 81, 33}, false},   // 4440, 3120; 1215 x 495
+    };
+    for (const Place& place : places) {
+        const QRect at = place.widget->geometry();
+        const QString seen = s("%1 at %2,%3 %4 x %5")
+                                 .arg(place.widget->objectName())
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(at.width())
+                                 .arg(at.height());
+        QVERIFY2(at.topLeft() == place.rect.topLeft() && at.height() == place.rect.height(),
+                 qPrintable(seen));
+        if (place.mayWiden) {
+            QVERIFY2(at.width() >= place.rect.width(), qPrintable(seen));
+            QVERIFY2(place.widget->parentWidget()->contentsRect().contains(at), qPrintable(seen));
+        } else {
+            QVERIFY2(at.width() == place.rect.width(), qPrintable(seen));
+        }
+    }
+    // Every caption can be read whole at the sizes it has.
     for (QRadioButton* option :
          {report->optRptType[0], report->optRptType[1], report->optRptType[2],
           report->optRptDest[0], report->optRptDest[1], report->optRptDest[2]})
         QVERIFY2(option->sizeHint().width() <= option->width(), qPrintable(option->text()));
-    // At their places and at least their sizes, within the frame.
-    QCOMPARE(report->optRptType[1]->pos(), twipsRect(240, 720, 2055, 375).topLeft());
-    QCOMPARE(report->optRptType[1]->height(), twips(375));
-    QVERIFY(report->optRptType[1]->width() >= twips(2055));
-    QCOMPARE(report->optRptDest[2]->pos(), twipsRect(240, 1080, 975, 255).topLeft());
-    QVERIFY(report->optRptDest[2]->width() >= twips(975));
-    QVERIFY(report->fraRptType->contentsRect().contains(report->optRptType[2]->geometry()));
     QCOMPARE(report->lblHelp->text(),
              s("Select what you wish to print, and where you want it to be "
                "printed. Then click OK."));
     QVERIFY(report->lblHelp->wordWrap());
-    QCOMPARE(report->lblHelp->geometry(), twipsRect(3960, 600, 2055, 855));
     QCOMPARE(report->cmdOK->text(), s("OK"));
-    QCOMPARE(report->cmdOK->geometry(), twipsRect(4440, 2040, 1215, 495));
     QCOMPARE(report->cmdCancel->text(), s("Done"));
-    QCOMPARE(report->cmdCancel->geometry(), twipsRect(4440, 3120, 1215, 495));
     QVERIFY(!report->cmdOK->isDefault() && !report->cmdOK->autoDefault());
     QVERIFY(!report->cmdCancel->isDefault() && !report->cmdCancel->autoDefault());
     QCOMPARE(report->focusWidget(), report->cmdOK);
@@ -346,11 +374,10 @@ void TestFrmReport::refusedJobIsTold()
     m_printer->refuseWith = s("Destination \"Office Laser\" is not accepting jobs.");
 
     auto refused = [&](const char* what) {
-        QCOMPARE(m_messages.shown().size(), 1);
-        const QString text = m_messages.texts().at(0);
-        QVERIFY2(text.contains(s("\"Office Laser\"")), qPrintable(text));
-        QVERIFY2(text.contains(s("nothing was printed")), qPrintable(text));
-        QVERIFY2(text.contains(m_printer->refuseWith), qPrintable(text));
+        QCOMPARE(m_messages.texts(),
+                 QStringList{s("The printer \"Office Laser\" did not take the job, so nothing "
+                               "was printed.\n\nDestination \"Office Laser\" is not accepting "
+                               "jobs.")});
         QCOMPARE(m_messages.shown().at(0).style, MessageStyle::Critical);
         QVERIFY2(m_printer->printedFiles.isEmpty(), what);
         m_messages.clear();

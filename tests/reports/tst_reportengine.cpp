@@ -7,6 +7,7 @@
 #include "reports/PrinterService.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPreview.h"
+#include "store/StoreError.h"
 #include "support/PersonFields.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <cerrno>
 #include <memory>
 
 using namespace kinfile;
@@ -419,30 +421,41 @@ void TestReportEngine::failuresAreToldAndNothingIsWritten_data()
     QTest::addColumn<QByteArray>("templateText"); // written to templateName when not empty
     QTest::addColumn<QString>("dataFile");        // relative to the program directory
     QTest::addColumn<int>("destination");
-    QTest::addColumn<QStringList>("messageHas");
+    QTest::addColumn<QString>("message"); // %1: the program directory
 
     const QByteArray fax = "Kinfile report 1\n"
                            "title = Faxes\n"
                            "sort = LName\n"
                            "column = Fax | 1 | {LName}: {Fax}\n";
     QTest::newRow("missing template") << s("gone.rpt") << QByteArray() << s("kinfile.mdb") << 2
-                                      << QStringList{s("gone.rpt"), s("cannot be found")};
+                                      << s("The report template \"%1/gone.rpt\" cannot be found.");
     QTest::newRow("unknown field") << s("fax.rpt") << fax << s("kinfile.mdb") << 2
-                                   << QStringList{s("fax.rpt"), s("line 4"), s("\"Fax\"")};
+                                   << s("The report template \"%1/fax.rpt\" has a fault on line 4: "
+                                        "the table Person has no field named \"Fax\".");
     QTest::newRow("unknown sort field")
         << s("sort.rpt")
         << QByteArray("Kinfile report 1\ntitle = T\nsort = Surname\ncolumn = A | 1 | {LName}\n")
-        << s("kinfile.mdb") << 0 << QStringList{s("sort.rpt"), s("line 3"), s("\"Surname\"")};
+        << s("kinfile.mdb") << 0
+        << s("The report template \"%1/sort.rpt\" has a fault on line 3: the table Person has no "
+             "field named \"Surname\".");
     QTest::newRow("syntax fault")
         << s("bad.rpt") << QByteArray("Kinfile report 1\ntitle = T\ncolumn = A | wide | {LName}\n")
-        << s("kinfile.mdb") << 1 << QStringList{s("bad.rpt"), s("line 3"), s("wide")};
-    QTest::newRow("missing book") << s("mailaddr.rpt") << QByteArray() << s("nobook.mdb") << 2
-                                  << QStringList{s("nobook.mdb"),
-                                                 s("cannot read the contact book")};
-    QTest::newRow("unwritable file") << s("mailaddr.rpt") << QByteArray() << s("kinfile.mdb") << 2
-                                     << QStringList{s("no-such-folder"), s("cannot be written")};
-    QTest::newRow("unknown destination") << s("mailaddr.rpt") << QByteArray() << s("kinfile.mdb")
-                                         << 7 << QStringList{s("destination 7")};
+        << s("kinfile.mdb") << 1
+        << s("The report template \"%1/bad.rpt\" has a fault on line 3: the width \"wide\" is "
+             "not a number from 1 to 1000.");
+    // The report's sentence, then the store's own message for the file it did not find.
+    QTest::newRow("missing book")
+        << s("mailaddr.rpt") << QByteArray() << s("nobook.mdb") << 2
+        << s("The report cannot read the contact book \"%1/nobook.mdb\".\n") +
+               StoreError(StoreErrorNumber::FileNotFound, s("%1/nobook.mdb")).message();
+    QTest::newRow("unwritable file")
+        << s("mailaddr.rpt") << QByteArray() << s("kinfile.mdb") << 2
+        << s("The file \"%1/no-such-folder/out.pdf\" cannot be written: ") +
+               qt_error_string(ENOENT) + u'.';
+    QTest::newRow("unknown destination")
+        << s("mailaddr.rpt") << QByteArray() << s("kinfile.mdb") << 7
+        << s("The report cannot go to destination 7: it goes to 0 (a window), 1 (the printer) or "
+             "2 (a file).");
 }
 
 void TestReportEngine::failuresAreToldAndNothingIsWritten()
@@ -451,7 +464,7 @@ void TestReportEngine::failuresAreToldAndNothingIsWritten()
     QFETCH(QByteArray, templateText);
     QFETCH(QString, dataFile);
     QFETCH(int, destination);
-    QFETCH(QStringList, messageHas);
+    QFETCH(QString, message);
     if (!templateText.isEmpty())
         writeTemplate(templateName, templateText);
     insertContacts(m_dir->databasePath(), sampleBook());
@@ -465,10 +478,8 @@ void TestReportEngine::failuresAreToldAndNothingIsWritten()
 
     QCOMPARE(m_messages.shown().size(), 1);
     QCOMPARE(m_messages.shown().at(0).style, MessageStyle::Critical);
-    const QString message = m_messages.shown().at(0).text;
-    QCOMPARE(engine.lastErrorString(), message);
-    for (const QString& part : messageHas)
-        QVERIFY2(message.contains(part), qPrintable(message));
+    QCOMPARE(m_messages.shown().at(0).text, QString(message).replace(s("%1"), m_dir->path()));
+    QCOMPARE(engine.lastErrorString(), m_messages.shown().at(0).text);
     QVERIFY(m_printer->printedFiles.isEmpty());
     QVERIFY(!engine.lastPreview());
     QVERIFY(!QFile::exists(m_dir->file(s("nobook.mdb"))));

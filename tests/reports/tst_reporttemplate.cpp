@@ -171,14 +171,16 @@ void TestReportTemplate::unreadableFiles()
     QCOMPARE(error, s("The report template \"%1\" cannot be found.").arg(dir.file(s("none.rpt"))));
 
     error = loadFails(dir.path());
-    QVERIFY2(error.contains(s("is not a file")), qPrintable(error));
+    QCOMPARE(error,
+             s("The report template \"%1\" cannot be read: it is not a file.").arg(dir.path()));
 
     QFile latin1(dir.file(s("latin1.rpt")));
     QVERIFY(latin1.open(QIODevice::WriteOnly));
     latin1.write("Kinfile report 1\ntitle = Caf\xe9\n");
     latin1.close();
     error = loadFails(latin1.fileName());
-    QVERIFY2(error.contains(s("is not UTF-8 text")), qPrintable(error));
+    QCOMPARE(error, s("The report template \"%1\" cannot be read: it is not UTF-8 text.")
+                        .arg(latin1.fileName()));
 }
 
 QTEST_MAIN(TestReportTemplate)
