@@ -17,6 +17,7 @@ package=no
 work=$(mktemp -d)
 xvfb_pid=
 prog_pid=
+wm_pid=
 installed=no
 # How long to wait for a window or a file: on a machine shared with other builds a start can
 # take many times as long as it does alone.
@@ -24,6 +25,7 @@ patience=${SMOKE_PATIENCE:-60}
 
 cleanup() {
   [ -n "$prog_pid" ] && kill -9 "$prog_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ "$installed" = yes ] && { dpkg_retry --purge kinfile >/dev/null 2>&1 || echo "smoke: could not remove the package kinfile" >&2; }
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
@@ -83,6 +85,9 @@ if command -v desktop-file-validate >/dev/null; then
   [ -z "$out" ] || fail "desktop-file-validate: $out"
 fi
 [ -n "$(find "$prefix" -name '*tst_*' -o -name '*_bench')" ] && fail "tests or benchmarks installed"
+# The libraries of the windows that live in modules are the modules' own, not the program's.
+linked=$(ldd "$dir/kinfile" | grep -Eo 'lib(Qt6(Help|PrintSupport|SerialPort|Network|Sql)|qt6keychain|udev)[^ ]*')
+[ -z "$linked" ] || fail "the program links what only its modules need: $linked"
 
 # --- a private X server --------------------------------------------------------------------
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
@@ -180,6 +185,63 @@ done
 file_exit "$found" "second start"
 expect_exit "second start" 0
 [ "$(head -c 15 "$dir/kinfile.mdb")" = "SQLite format 3" ] || fail "kinfile.mdb is not an SQLite file"
+
+# --- 2b. the windows that live in modules ---------------------------------------------------
+# Each module is loaded from the program's folder on first use: F1, File > Print Reports...,
+# Tools > Dialer Setup and Tools > Synchronize Contacts... each open their window. Without the
+# dialer's module, its menu item brings a message and the program goes on. Under a window
+# manager, which gives the window the keyboard that its menus and F1 need.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+named_window() { [ -n "$(xdotool search --all --onlyvisible --pid "$prog_pid" --name "^$1\$" 2>/dev/null)" ]; }
+# menu_item WINDOW MENU-KEY KEYS...: opens a menu of the window from the keyboard, then the keys.
+menu_item() {
+  local window=$1 menu=$2
+  shift 2
+  before=$(all_windows)
+  xdotool windowactivate --sync "$window" key "$menu"
+  wait_until "$patience" new_popup || fail "modules: the menu $menu did not open"
+  xdotool key --delay 50 "$@"
+}
+stop_program() {
+  kill "$prog_pid" 2>/dev/null
+  wait "$prog_pid" 2>/dev/null
+  prog_pid=
+}
+if command -v openbox >/dev/null; then
+  openbox >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wait_until "$patience" wm_ready || fail "modules: openbox did not start"
+  start
+  find_window NORMAL || fail "modules: the contact window did not come up"
+  contacts=$found
+  xdotool windowactivate --sync "$contacts" key F1
+  wait_until "$patience" named_window "Kinfile Help" || fail "modules: F1 did not open the help viewer"
+  menu_item "$contacts" alt+f Return
+  wait_until "$patience" named_window "Kinfile: Print Reports" || fail "modules: no report dialog"
+  menu_item "$contacts" alt+t Return
+  wait_until "$patience" named_window "Kinfile: Dialer Setup" || fail "modules: no dialer setup"
+  menu_item "$contacts" alt+t Up Return
+  wait_until "$patience" named_window "Synchronize Contacts" || fail "modules: no sync window"
+  stop_program
+
+  mv "$dir/kinfile-dialer.so" "$work/"
+  start
+  find_window NORMAL || fail "modules, no dialer: the contact window did not come up"
+  contacts=$found
+  menu_item "$contacts" alt+t Return
+  find_window DIALOG || fail "modules, no dialer: no message"
+  press_return_on "$found"
+  sleep 0.5
+  kill -0 "$prog_pid" 2>/dev/null || fail "modules, no dialer: the program ended"
+  named_window "Kinfile: Dialer Setup" && fail "modules, no dialer: a dialer setup came up"
+  stop_program
+  mv "$work/kinfile-dialer.so" "$dir/"
+  kill "$wm_pid"
+  wait "$wm_pid" 2>/dev/null
+  wm_pid=
+else
+  echo "smoke: openbox is not available; the windows in modules are not opened"
+fi
 
 # --- 3. a program folder the user cannot write -----------------------------------------------
 rm -f "$dir/kinfile.mdb"
