@@ -4,9 +4,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <filesystem>
-#include <system_error>
-
 namespace kinfile {
 
 namespace {
@@ -55,7 +52,17 @@ BookFolder locateBookFolder(const QString& programDir, const QSettings& settings
     return chooseBookFolder(currentBookFolderFacts(programDir, settings));
 }
 
-QString makeBookFolder(const QString& path)
+std::error_code makePrivateFolder(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directory(folder, error);
+    if (!error)
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+    return error;
+}
+
+QString makeBookFolder(const QString& path, const FolderMaker& make)
 {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(path.toStdU16String()).lexically_normal();
@@ -70,10 +77,7 @@ QString makeBookFolder(const QString& path)
         made /= part;
         if (fs::is_directory(made, error))
             continue;
-        fs::create_directory(made, error);
-        if (error)
-            break;
-        fs::permissions(made, fs::perms::owner_all, fs::perm_options::replace, error);
+        error = make(made);
         if (error)
             break;
     }

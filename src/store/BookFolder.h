@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
 class QSettings;
 
 namespace kinfile {
@@ -38,8 +42,12 @@ BookFolderFacts currentBookFolderFacts(const QString& programDir, const QSetting
 // Where this user's book lives, for the program and for kinfile-tool alike.
 BookFolder locateBookFolder(const QString& programDir, const QSettings& settings);
 
-// Makes the folder and any parents it lacks, each readable by the user alone. Returns an
-// empty text when the folder is there, else a message that names the folder and says why.
-QString makeBookFolder(const QString& path);
+// Makes one folder, readable by the user alone; the error is the system's.
+using FolderMaker = std::function<std::error_code(const std::filesystem::path& folder)>;
+std::error_code makePrivateFolder(const std::filesystem::path& folder);
+
+// Makes the folder and any parents it lacks, each through `make`. Returns an empty text when
+// the folder is there, else a message that names the folder and says why.
+QString makeBookFolder(const QString& path, const FolderMaker& make = makePrivateFolder);
 
 } // namespace kinfile

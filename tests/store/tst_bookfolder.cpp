@@ -11,8 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
-
 using namespace kinfile;
 using kinfile::test::s;
 
@@ -178,14 +176,17 @@ void TestBookFolder::folderThatCannotBeMade()
         QFile f(share);
         QVERIFY(f.open(QIODevice::WriteOnly));
     } else {
-        if (::geteuid() == 0)
-            QSKIP("root writes into a read-only folder");
         QVERIFY(QDir().mkdir(share));
-        QVERIFY(QFile::setPermissions(share, QFile::ReadOwner | QFile::ExeOwner));
     }
 
-    const QString message = makeBookFolder(folder);
-    QFile::setPermissions(share, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A folder that cannot be written refuses a new one in it, for root as for a user.
+    const FolderMaker make = [&](const std::filesystem::path& made) {
+        if (how == s("read-only") &&
+            QString::fromStdU16String(made.parent_path().u16string()) == QDir::cleanPath(share))
+            return std::make_error_code(std::errc::permission_denied);
+        return makePrivateFolder(made);
+    };
+    const QString message = makeBookFolder(folder, make);
     QCOMPARE(message, s("The folder %1 could not be made: ").arg(folder) +
                           QString(why).replace(s("%1"), dir.path()));
     QVERIFY(!QFileInfo(folder).isDir());
