@@ -73,18 +73,18 @@ bool DatabaseMaintenance::compact()
     // it is kept, and nothing else is done.
     if (QFileInfo::exists(backup)) {
         QString why;
+        QString details;
         if (!QFileInfo::exists(database))
-            why = QStringLiteral("The contact book %1 is missing.")
-                      .arg(QDir::toNativeSeparators(database));
-        else if (!isSoundContactDatabase(database, &why))
-            why = QStringLiteral("The contact book is damaged: %1").arg(why);
+            why = plainErrorText(StoreErrorNumber::FileNotFound, database);
+        else if (!isSoundContactDatabase(database, &details))
+            why = plainErrorText(StoreErrorNumber::Damaged, database);
         if (!why.isEmpty()) {
-            m_env.messages->show(
+            m_env.messages->showDetailed(
                 QStringLiteral("The contact book was not compacted.\n\n%1\n\nThe backup %2 "
                                "may be the only good copy of your contacts, so it has "
                                "been kept. Tools, Repair Database mends a damaged book.")
                     .arg(why, QDir::toNativeSeparators(backup)),
-                MessageStyle::Critical);
+                details, MessageStyle::Critical);
             return false;
         }
     }
@@ -102,12 +102,14 @@ bool DatabaseMaintenance::compact()
     // taken, and this stops the command with the book as it was.
     step("compact", 5);
     if (QFileInfo::exists(backup) || !QFile::rename(database, backup)) {
-        fail(QStringLiteral("The contact book was not compacted: it could not be renamed to %1.")
-                 .arg(QDir::toNativeSeparators(backup)),
-             StoreError(StoreErrorNumber::IoError,
-                        QFileInfo::exists(backup)
-                            ? QStringLiteral("The old backup could not be deleted.")
-                            : QStringLiteral("The file or its folder cannot be written.")));
+        m_env.messages->show(
+            QStringLiteral("The contact book was not compacted: it could not be renamed to "
+                           "%1.\n\n%2")
+                .arg(QDir::toNativeSeparators(backup),
+                     QFileInfo::exists(backup)
+                         ? QStringLiteral("The old backup could not be deleted.")
+                         : QStringLiteral("The file or its folder cannot be written.")),
+            MessageStyle::Critical);
         reopen(book);
         return false;
     }

@@ -283,8 +283,10 @@ try {
 
     compactFromMenu();
 
-    QCOMPARE(f.messages.shown().size(), 1);
-    QVERIFY2(f.messages.shown().at(0).text.contains(s("kinfile.bak")), qPrintable(f.shownTexts()));
+    QCOMPARE(f.messages.texts(),
+             QStringList{s("The contact book was not compacted: it could not be renamed to "
+                           "%1.\n\nThe old backup could not be deleted.")
+                             .arg(backup)});
     QCOMPARE(fileBytes(f.databasePath()), before);
     QCOMPARE(fileBytes(backup + s("/inside")), QByteArray("keep"));
     QVERIFY(f.window->Data1->isOpen());
@@ -307,8 +309,14 @@ try {
 
     compactFromMenu();
 
+    // The damage in plain words; what the check found only in the details.
     QCOMPARE(f.messages.shown().size(), 1);
-    QVERIFY2(f.messages.shown().at(0).text.contains(s("kinfile.bak")), qPrintable(f.shownTexts()));
+    QCOMPARE(f.messages.shown().at(0).text,
+             s("The contact book was not compacted.\n\nThe contact book %1 is damaged.\n\nThe "
+               "backup %2 may be the only good copy of your contacts, so it has been kept. "
+               "Tools, Repair Database mends a damaged book.")
+                 .arg(f.databasePath(), backup));
+    QVERIFY(!f.messages.shown().at(0).details.isEmpty());
     QCOMPARE(entries(f.dir->path()), BothFiles);
     QCOMPARE(fileBytes(backup), kept);
     QCOMPARE(fileBytes(f.databasePath()), book);

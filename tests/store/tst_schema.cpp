@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
+#include "store/SortedRows.h"
 #include "store/StoreError.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
@@ -561,6 +562,11 @@ try {
         QCOMPARE(rs.values().at(2).toString(), QStringLiteral("Lee"));
         rs.findFirst(QStringLiteral("LName Like 'l*'"));
         QVERIFY(!rs.noMatch());
+        // What the reports read.
+        SortedRows sorted(*db, QStringLiteral("Person"), {QStringLiteral("City")},
+                          {QStringLiteral("LName")});
+        QVERIFY(sorted.next());
+        QCOMPARE(sorted.text(0), QStringLiteral("Rome"));
 
         QCOMPARE(errorOf([&] {
                      rs.save({{3, QStringLiteral("1 Elm St")}});
