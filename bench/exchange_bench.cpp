@@ -5,7 +5,7 @@
 //   exchange_bench [--cards N] [--contacts N]
 
 #include "BenchSupport.h"
-#include "exchange/CardMapping.h"
+#include "exchange/VCardMapping.h"
 #include "exchange/ContactExchange.h"
 #include "exchange/VCardWriter.h"
 #include "store/ContactTable.h"

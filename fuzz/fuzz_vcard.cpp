@@ -2,7 +2,7 @@
 // book; a card patched with the fields it gave, and a new card made from them, read back as
 // the same fields, and the export's quick way writes what the general one does.
 #include "FuzzSupport.h"
-#include "exchange/CardMapping.h"
+#include "exchange/VCardMapping.h"
 #include "exchange/VCardReader.h"
 #include "exchange/VCardWriter.h"
 

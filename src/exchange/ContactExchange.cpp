@@ -1,6 +1,6 @@
 #include "ContactExchange.h"
 
-#include "CardMapping.h"
+#include "VCardMapping.h"
 #include "Csv.h"
 #include "CsvColumns.h"
 #include "VCardReader.h"

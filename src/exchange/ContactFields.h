@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ContactTable.h"
 #include "store/TextFold.h"
 
 #include <QString>
@@ -12,22 +13,8 @@ namespace kinfile {
 
 // The twelve fields of a contact, in the table's own order. A field with no value is
 // std::nullopt (the file's Null); an empty text is a value of its own.
-enum class Field : int
-{
-    FName = 0,
-    MI,
-    LName,
-    Address,
-    City,
-    State,
-    Zip,
-    Email,
-    AC,
-    DPhone,
-    VPhone,
-    Comments,
-};
-inline constexpr int FieldCount = 12;
+using Field = PersonColumn::Field;
+inline constexpr int FieldCount = int(PersonFields.size());
 
 using FieldValue = std::optional<QString>;
 

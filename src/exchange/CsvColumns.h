@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CardMapping.h"
 #include "ContactFields.h"
+#include "VCardMapping.h"
 
 #include <QList>
 #include <QStringList>

@@ -35,6 +35,26 @@ inline constexpr std::array<PersonFieldSpec, 12> PersonFields = {{
     {"Comments", FieldType::Memo, 0},
 }};
 
+// The positions of the fields in PersonFields (the data number comes before the voice number,
+// unlike the contact window's slots).
+namespace PersonColumn {
+enum Field : int
+{
+    FName = 0,
+    MI,
+    LName,
+    Address,
+    City,
+    State,
+    Zip,
+    Email,
+    AC,
+    DPhone,
+    VPhone,
+    Comments,
+};
+} // namespace PersonColumn
+
 // The key: last name, first name, area code and city, named as the index names them.
 inline constexpr std::array<const char*, 4> PrimeIndexFields = {"Lname", "Fname", "AC", "City"};
 

@@ -1,6 +1,6 @@
 #include "CardMapping.h"
 
-#include "exchange/CardMapping.h"
+#include "exchange/VCardMapping.h"
 #include "exchange/VCardReader.h"
 #include "exchange/VCardWriter.h"
 

@@ -3,7 +3,7 @@
 
 #include "contacts/ContactTransfer.h"
 #include "contacts/DataControl.h"
-#include "exchange/CardMapping.h"
+#include "exchange/VCardMapping.h"
 #include "exchange/VCardWriter.h"
 #include "store/RecordSet.h"
 #include "support/BookFiles.h"

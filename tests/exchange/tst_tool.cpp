@@ -2,7 +2,7 @@
 // other programs read, exit statuses and messages, and a book left as it was by a failed or
 // interrupted import.
 
-#include "exchange/CardMapping.h"
+#include "exchange/VCardMapping.h"
 #include "exchange/VCardWriter.h"
 #include "support/BookFiles.h"
 #include "support/ExchangeTools.h"

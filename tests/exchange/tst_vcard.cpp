@@ -1,7 +1,7 @@
 // vCard reading, writing and the mapping onto the twelve fields: cards as other programs
 // write them, the round trip of every field, and a stored card patched property by property.
 
-#include "exchange/CardMapping.h"
+#include "exchange/VCardMapping.h"
 #include "exchange/VCardReader.h"
 #include "exchange/VCardWriter.h"
 

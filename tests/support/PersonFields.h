@@ -1,23 +1,10 @@
 #pragma once
 
+#include "store/ContactTable.h"
+
 namespace kinfile::test {
 
-// Field positions in Person, as insertContacts and the store take them (the data number comes
-// before the voice number in the table, unlike the slots).
-enum PersonField
-{
-    FName,
-    MI,
-    LName,
-    Address,
-    City,
-    State,
-    Zip,
-    Email,
-    AC,
-    DPhone,
-    VPhone,
-    Comments
-};
+// Field positions in Person as plain numbers, as insertContacts and the store take them.
+using namespace kinfile::PersonColumn;
 
 } // namespace kinfile::test

@@ -1,4 +1,4 @@
-#include "CardMapping.h"
+#include "VCardMapping.h"
 
 #include "VCardWriter.h"
 #include "store/TextFold.h"
