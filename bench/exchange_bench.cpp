@@ -5,8 +5,8 @@
 //   exchange_bench [--cards N] [--contacts N]
 
 #include "BenchSupport.h"
-#include "exchange/VCardMapping.h"
 #include "exchange/ContactExchange.h"
+#include "exchange/VCardMapping.h"
 #include "exchange/VCardWriter.h"
 #include "store/ContactTable.h"
 #include "store/Database.h"
@@ -78,10 +78,7 @@ sqlite3* openRaw(const QString& path)
 
 QString columns()
 {
-    QStringList names;
-    for (const PersonFieldSpec& f : PersonFields)
-        names.append(QString::fromLatin1(f.name));
-    return names.join(QStringLiteral(", "));
+    return personFieldNames().join(QStringLiteral(", "));
 }
 
 // The floor of an import: the same rows, already in memory, inserted in one transaction.

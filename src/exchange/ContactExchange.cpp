@@ -1,8 +1,8 @@
 #include "ContactExchange.h"
 
-#include "VCardMapping.h"
 #include "Csv.h"
 #include "CsvColumns.h"
+#include "VCardMapping.h"
 #include "VCardReader.h"
 #include "VCardWriter.h"
 #include "store/BulkWriter.h"
@@ -39,14 +39,6 @@ private:
     QString m_message;
     QByteArray m_what;
 };
-
-QStringList personFieldNames()
-{
-    QStringList names;
-    for (const PersonFieldSpec& f : PersonFields)
-        names.append(QString::fromLatin1(f.name));
-    return names;
-}
 
 QStringList keyFieldNames()
 {

@@ -4,6 +4,14 @@
 
 namespace kinfile {
 
+QStringList personFieldNames()
+{
+    QStringList names;
+    for (const PersonFieldSpec& f : PersonFields)
+        names.append(QString::fromLatin1(f.name));
+    return names;
+}
+
 void createContactBook(const QString& nameWithoutExtension)
 {
     // The database, with the general collating order and no options; the ".mdb" is added.

@@ -61,8 +61,12 @@ inline constexpr std::array<const char*, 4> PrimeIndexFields = {"Lname", "Fname"
 } // namespace kinfile
 
 #include <QString>
+#include <QStringList>
 
 namespace kinfile {
+
+// The names of the twelve fields, in the table's order.
+QStringList personFieldNames();
 
 // Makes a new, empty contact book: the file `nameWithoutExtension` + ".mdb" with the table
 // Person and its primary index. Throws StoreError; a file made before the failure is left.

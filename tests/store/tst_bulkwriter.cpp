@@ -18,14 +18,6 @@ using namespace kinfile::test;
 
 namespace {
 
-QStringList personFields()
-{
-    QStringList names;
-    for (const PersonFieldSpec& f : PersonFields)
-        names.append(QString::fromLatin1(f.name));
-    return names;
-}
-
 // A row of Person with these key values, a null view for every other field but Email.
 std::array<QByteArrayView, 12> row(QByteArrayView last, QByteArrayView first, QByteArrayView email)
 {
@@ -75,7 +67,7 @@ try {
     QFETCH(bool, replace);
     auto db = Database::open(m_book);
     {
-        BulkWriter writer(*db, QString::fromLatin1(PersonTable), personFields(),
+        BulkWriter writer(*db, QString::fromLatin1(PersonTable), personFieldNames(),
                           replace ? BulkWriter::OnDuplicate::Replace
                                   : BulkWriter::OnDuplicate::Skip);
         QCOMPARE(writer.write(row("Smith", "Ann", "a@x")), BulkWriter::Outcome::Added);
@@ -100,7 +92,7 @@ void TestBulkWriter::nothingKeptWithoutCommit()
 try {
     auto db = Database::open(m_book);
     {
-        BulkWriter writer(*db, QString::fromLatin1(PersonTable), personFields(),
+        BulkWriter writer(*db, QString::fromLatin1(PersonTable), personFieldNames(),
                           BulkWriter::OnDuplicate::Skip);
         QCOMPARE(writer.write(row("Smith", "Ann", "a@x")), BulkWriter::Outcome::Added);
         // A text over its field's size stops the row, not the transaction.
@@ -110,7 +102,7 @@ try {
                  StoreErrorNumber::KeyFieldNull);
     }
     // The same connection takes the next transaction.
-    BulkWriter again(*db, QString::fromLatin1(PersonTable), personFields(),
+    BulkWriter again(*db, QString::fromLatin1(PersonTable), personFieldNames(),
                      BulkWriter::OnDuplicate::Skip);
     QCOMPARE(again.write(row("Jones", "Bo", {})), BulkWriter::Outcome::Added);
     again.commit();
@@ -137,7 +129,7 @@ try {
              }),
              StoreErrorNumber::KeyFieldNull);
     // No transaction is left open by a refused writer.
-    BulkWriter w(*db, QString::fromLatin1(PersonTable), personFields(),
+    BulkWriter w(*db, QString::fromLatin1(PersonTable), personFieldNames(),
                  BulkWriter::OnDuplicate::Skip);
     w.commit();
 } catch (const StoreError& e) {

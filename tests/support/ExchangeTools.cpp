@@ -46,12 +46,9 @@ QString systemPython()
 QList<ContactFields> contactsInBook(const QString& path)
 {
     auto db = Database::open(path);
-    QStringList names;
-    for (const PersonFieldSpec& f : PersonFields)
-        names.append(QString::fromLatin1(f.name));
     Statement st(db->handle(),
                  QStringLiteral("SELECT %1 FROM Person ORDER BY LName, FName, AC, City")
-                     .arg(names.join(QStringLiteral(", "))));
+                     .arg(personFieldNames().join(QStringLiteral(", "))));
     QList<ContactFields> contacts;
     while (st.step()) {
         ContactFields c;
@@ -68,15 +65,10 @@ void addContacts(const QString& path, const QList<ContactFields>& contacts)
 {
     auto db = Database::open(path);
     db->execute(QStringLiteral("BEGIN"));
-    QStringList names;
-    QStringList marks;
-    for (const PersonFieldSpec& f : PersonFields) {
-        names.append(QString::fromLatin1(f.name));
-        marks.append(QStringLiteral("?"));
-    }
-    Statement st(db->handle(),
-                 QStringLiteral("INSERT INTO Person (%1) VALUES (%2)")
-                     .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    const QStringList marks(FieldCount, QStringLiteral("?"));
+    Statement st(db->handle(), QStringLiteral("INSERT INTO Person (%1) VALUES (%2)")
+                                   .arg(personFieldNames().join(QStringLiteral(", ")),
+                                        marks.join(QStringLiteral(", "))));
     for (const ContactFields& c : contacts) {
         for (int i = 0; i < FieldCount; ++i) {
             const FieldValue& v = c.values[std::size_t(i)];
