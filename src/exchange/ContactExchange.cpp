@@ -10,6 +10,7 @@
 #include "store/Database.h"
 #include "store/SortedRows.h"
 #include "store/StoreError.h"
+#include "store/Utf8Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -352,7 +353,7 @@ Result<qint64> exportContacts(Database& db, QIODevice* out, ExportFormat format,
                     if (v.isNull())
                         fields.values[std::size_t(i)].reset();
                     else
-                        fields.values[std::size_t(i)] = QString::fromUtf8(v);
+                        fields.values[std::size_t(i)] = textFromUtf8(v);
                 }
                 if (format == ExportFormat::VCard)
                     appendVCard(buffer, cardFromContact(fields));

@@ -2,6 +2,7 @@
 
 #include "VCardWriter.h"
 #include "store/TextFold.h"
+#include "store/Utf8Text.h"
 
 #include <QSet>
 #include <QUuid>
@@ -484,7 +485,7 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
             if (p.parameterValues(u"X-VALUE").contains(QStringLiteral("NULL"), Qt::CaseInsensitive))
                 f[field] = std::nullopt;
             else if (p.hasParameter(u"ENCODING"))
-                f[field] = QString::fromUtf8(QByteArray::fromBase64(p.value.trimmed().toLatin1()));
+                f[field] = textFromUtf8(QByteArray::fromBase64(p.value.trimmed().toLatin1()));
             else
                 f[field] = p.text();
             if (isKeyField(field))

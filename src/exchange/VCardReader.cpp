@@ -1,5 +1,7 @@
 #include "VCardReader.h"
 
+#include "store/Utf8Text.h"
+
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -125,7 +127,7 @@ QString parameterText(QByteArrayView v)
     v = v.trimmed();
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
         v = v.sliced(1, v.size() - 2);
-    return decodeCaret(QString::fromUtf8(v));
+    return decodeCaret(textFromUtf8(v));
 }
 
 void parseParameter(QByteArrayView text, QList<VCardParameter>& parameters)
@@ -142,7 +144,7 @@ void parseParameter(QByteArrayView text, QList<VCardParameter>& parameters)
             p.name = QStringLiteral("ENCODING");
         else
             p.name = QStringLiteral("TYPE");
-        p.values.append(QString::fromUtf8(text));
+        p.values.append(textFromUtf8(text));
     } else {
         p.name = QString::fromUtf8(text.first(eq).trimmed()).toUpper();
         for (QByteArrayView v : splitOutsideQuotes(text.sliced(eq + 1), ',')) {
@@ -355,7 +357,7 @@ bool VCardReader::decodeProperty(const Logical& logical, VCardProperty& property
     if (charset.isEmpty() || charset.compare(u"UTF-8", Qt::CaseInsensitive) == 0 ||
         charset.compare(u"US-ASCII", Qt::CaseInsensitive) == 0) {
         if (value.isValidUtf8()) {
-            property.value = QString::fromUtf8(value);
+            property.value = textFromUtf8(value);
         } else {
             property.value = decodeWindows1252(value);
             m_warnings.append(ExchangeProblem{

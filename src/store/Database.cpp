@@ -4,6 +4,7 @@
 #include "StoreError.h"
 #include "TextFold.h"
 #include "TextOrderFunctions.h"
+#include "Utf8Text.h"
 
 #include <QFileInfo>
 
@@ -124,7 +125,8 @@ QString Statement::text(int column) const
 {
     std::size_t length = 0;
     const unsigned char* t = utf8(column, length);
-    return QString::fromUtf8(reinterpret_cast<const char*>(t), static_cast<qsizetype>(length));
+    return textFromUtf8(
+        QByteArrayView(reinterpret_cast<const char*>(t), static_cast<qsizetype>(length)));
 }
 
 QVariant Statement::value(int column) const

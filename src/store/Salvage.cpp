@@ -1,5 +1,7 @@
 #include "Salvage.h"
 
+#include "Utf8Text.h"
+
 #include <QSet>
 #include <QString>
 
@@ -188,7 +190,7 @@ std::optional<QVariantList> decodeRecord(const QByteArray& payload, int columns,
         if (t == 0) {
             values.append(QVariant());
         } else if (t >= 12) {
-            values.append(QString::fromUtf8(payload.constData() + body, size));
+            values.append(textFromUtf8(QByteArrayView(payload.constData() + body, size)));
         } else if (t == 8 || t == 9) {
             values.append(QString::number(t - 8));
         } else if (t == 7) {

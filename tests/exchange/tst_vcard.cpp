@@ -4,6 +4,7 @@
 #include "exchange/VCardMapping.h"
 #include "exchange/VCardReader.h"
 #include "exchange/VCardWriter.h"
+#include "store/Utf8Text.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -59,7 +60,7 @@ ContactFields contact(std::initializer_list<const char*> values)
     int i = 0;
     for (const char* v : values) {
         if (v)
-            c.values[static_cast<std::size_t>(i)] = QString::fromUtf8(v);
+            c.values[static_cast<std::size_t>(i)] = textFromUtf8(v);
         ++i;
     }
     return c;
@@ -367,6 +368,10 @@ void TestVCard::roundTrip_data()
     QTest::newRow("labelled lines in the comments")
         << contact({"A", nullptr, "B", nullptr, "C", nullptr, nullptr, nullptr, " ", nullptr,
                     nullptr, "Phone (work): +49 30 1234\nOrganization: X"})
+        << true;
+    QTest::newRow("byte order marks")
+        << contact({"\uFEFFAnn", nullptr, "\uFEFF", nullptr, "C", nullptr, nullptr, nullptr, " ",
+                    nullptr, nullptr, "\uFEFFnote"})
         << true;
     ContactFields longComments = contact({"Long", nullptr, "Comments", nullptr, "C", nullptr,
                                           nullptr, nullptr, " ", nullptr, nullptr, nullptr});

@@ -347,7 +347,8 @@ try {
 
 void TestRecordSet::savedValues()
 try {
-    QStringList seeded = person(s("Lee"), s("Ann"));
+    // A key that begins with U+FEFF (what a byte order mark decodes to) keeps it.
+    QStringList seeded = person(s("\uFEFFLee"), s("Ann"));
     seeded[MI] = s("Q");
     seeded[Email] = s("ann@example.org");
     Book book({seeded});
@@ -372,7 +373,7 @@ try {
         QCOMPARE(v.at(Zip).toString(), s("01234"));
         QCOMPARE(v.at(Comments).toString(), comments);
         QCOMPARE(v.at(FName).toString(), s("Ann"));
-        QCOMPARE(v.at(LName).toString(), s("Lee"));
+        QCOMPARE(v.at(LName).toString(), s("\uFEFFLee"));
         QVERIFY(v.at(DPhone).isNull());
     };
     check(rs.values());
