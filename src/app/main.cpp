@@ -4,6 +4,7 @@
 #include "store/BookFolder.h"
 #include "ui/MessageService.h"
 #include "ui/ProgramIcon.h"
+#include "ui/ProgramStyle.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -11,6 +12,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new kinfile::ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Kinfile"));
     QApplication::setOrganizationName(QStringLiteral("Kinfile"));
     QApplication::setWindowIcon(kinfile::programIcon());

@@ -16,6 +16,7 @@
 #include "store/TextFold.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
+#include "ui/Pictures.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ScreenPointer.h"
 #include "ui/Twips.h"
@@ -123,7 +124,7 @@ void setLabelColor(QLabel* label, const QColor& color)
 
 QCursor buttonCursor()
 {
-    const QPixmap picture(QStringLiteral(":/kinfile/button-cursor-32.png"));
+    const QPixmap picture = builtInPicture("button-cursor-32.png");
     if (picture.isNull())
         return QCursor(Qt::PointingHandCursor);
     return QCursor(picture, 10, 0); // the fingertip

@@ -1,6 +1,7 @@
 #include "Splash.h"
 
 #include "common/CenterForm.h"
+#include "ui/Pictures.h"
 #include "ui/Twips.h"
 
 #include <QPainter>
@@ -23,9 +24,9 @@ void Splash::Form_Load()
 void Splash::paintEvent(QPaintEvent*)
 {
     // Start-up often ends before the window manager has shown the splash screen at all, so
-    // the picture is decoded when it is first drawn, not when the window is made.
+    // the picture is made when it is first drawn, not when the window is made.
     if (m_picture.isNull())
-        m_picture.load(QStringLiteral(":/kinfile/splash.png"));
+        m_picture = builtInPicture("splash.png");
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     // Drawn at its own size from the top left corner.

@@ -1,6 +1,6 @@
 #include "ProgramIcon.h"
 
-#include <QPixmap>
+#include "Pictures.h"
 
 namespace kinfile {
 
@@ -11,8 +11,8 @@ QIcon programIcon()
     // The desktop's menus and launchers take the large one from the installed icon theme.
     static const QIcon icon = [] {
         QIcon i;
-        for (const char* name : {":/kinfile/kinfile-16.png", ":/kinfile/kinfile-32.png"})
-            i.addPixmap(QPixmap(QString::fromLatin1(name), "PNG"));
+        for (const char* name : {"kinfile-16.png", "kinfile-32.png"})
+            i.addPixmap(builtInPicture(name));
         return i;
     }();
     return icon;

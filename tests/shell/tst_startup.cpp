@@ -15,6 +15,7 @@
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 #include "support/Utf8.h"
+#include "ui/Pictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,6 +70,8 @@ private slots:
     void failedCreation();
     void runEndsWithLastWindow();
     void splashScreen();
+    void startPicturesAreThoseOfResources_data();
+    void startPicturesAreThoseOfResources();
 
 private:
     std::unique_ptr<TempProgramDir> m_dir;
@@ -328,6 +331,30 @@ void TestStartup::splashScreen()
     QVERIFY((splash.windowFlags() & Qt::SplashScreen) == Qt::SplashScreen);
     QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(splash.objectName(), s("Splash"));
+}
+
+// The pictures compiled in as pixels are the pictures of resources/, pixel for pixel, those of
+// a colour table as well as those with an alpha channel.
+void TestStartup::startPicturesAreThoseOfResources_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name :
+         {"splash.png", "kinfile-16.png", "kinfile-32.png", "button-cursor-32.png"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestStartup::startPicturesAreThoseOfResources()
+{
+    QFETCH(QString, name);
+    const QImage expected =
+        QImage(s(":/kinfile/") + name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!expected.isNull());
+    const QImage built = builtInPicture(name.toLatin1().constData())
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(built.size(), expected.size());
+    QVERIFY(built == expected);
+    QVERIFY(builtInPicture("kinfile.png").isNull());
 }
 
 QTEST_MAIN(TestStartup)
