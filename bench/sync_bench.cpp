@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 using namespace kinfile;
 using namespace kinfile::bench;
@@ -137,7 +138,7 @@ Timed timedSync(const QString& book, const QUrl& url)
     SyncReport report = engine.run(url);
     const double ms = msSince(start);
     if (!report.complete())
-        fail("sync failed: " + report.error.toStdString());
+        fail("sync failed: " + report.failure.text.toStdString());
     return {ms, report};
 }
 
@@ -153,12 +154,12 @@ void print(const char* what, const Timed& t)
 void makeAddressBook(const QUrl& url)
 {
     HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
-    const HttpResponse made = http.send(
+    const Result<HttpResponse> made = http.send(
         "MKCOL", url, {{"Content-Type", "application/xml"}},
         "<?xml version=\"1.0\"?><mkcol xmlns=\"DAV:\" "
         "xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><set><prop>"
         "<resourcetype><collection/><C:addressbook/></resourcetype></prop></set></mkcol>");
-    if (made.status != 201)
+    if (!made || made->status != 201)
         fail("the address book could not be made");
 }
 
@@ -248,12 +249,14 @@ int run(int uploads, int count)
         nochange.push_back(last.ms);
         HttpClient http(patient(), QStringLiteral("alice"), QStringLiteral("secret"));
         const auto start = Clock::now();
-        const HttpResponse listing = http.send(
+        const Result<HttpResponse> listing = http.send(
             "PROPFIND", down, {{"Depth", "1"}, {"Content-Type", "application/xml"}},
             "<?xml version=\"1.0\"?><propfind xmlns=\"DAV:\"><prop><getetag/></prop></propfind>");
         floor.push_back(msSince(start));
-        if (listing.status != 207)
-            fail("the PROPFIND failed: " + listing.error.toStdString());
+        if (!listing)
+            fail("the PROPFIND failed: " + listing.errorText().toStdString());
+        if (listing->status != 207)
+            fail("the PROPFIND was answered " + std::to_string(listing->status));
     }
     std::printf("no-change sync of %5d contacts (last of 5)     ", count);
     print("", last);

@@ -21,19 +21,9 @@ QString statusText(const HttpResponse& r)
     return QString::number(r.status);
 }
 
-bool failed(const HttpResponse& r, DavError* error)
+Failure serverError(QString text)
 {
-    if (r.ok())
-        return false;
-    if (error)
-        *error = DavError{r.failure, r.status, r.error, r.certificateFingerprint};
-    return true;
-}
-
-void setError(DavError* error, const HttpResponse& r, const QString& what)
-{
-    if (error)
-        *error = DavError{HttpFailure::None, r.status, what, {}};
+    return httpFailure(HttpFailure::Server, std::move(text));
 }
 
 QString unquotedOrSame(const QString& etag)
@@ -58,29 +48,28 @@ QUrl withTrailingSlash(QUrl url)
     return url;
 }
 
-std::optional<Multistatus> propfind(HttpClient& http, const QUrl& url, const char* depth,
-                                    const QList<QPair<const char*, const char*>>& props,
-                                    QUrl* answeredAt, DavError* error)
+// A PROPFIND's multistatus, and where it came from after redirects; `notFound` tells a
+// 404 from the other failures.
+Result<Multistatus> propfind(HttpClient& http, const QUrl& url, const char* depth,
+                             const QList<QPair<const char*, const char*>>& props, QUrl* answeredAt,
+                             bool* notFound = nullptr)
 {
-    const HttpResponse r = http.send("PROPFIND", url, xmlHeaders(depth), propfindBody(props));
-    if (failed(r, error))
-        return std::nullopt;
-    if (r.status != 207) {
-        setError(error, r,
-                 QStringLiteral("The server at %1 answered %2 to a request for its properties.")
-                     .arg(HttpClient::shown(url), statusText(r)));
-        return std::nullopt;
-    }
-    QString why;
-    auto ms = parseMultistatus(r.body, &why);
-    if (!ms) {
-        setError(error, r,
-                 QStringLiteral("The answer of the server at %1 could not be read: %2.")
-                     .arg(HttpClient::shown(url), why));
-        return std::nullopt;
-    }
+    const Result<HttpResponse> r =
+        http.send("PROPFIND", url, xmlHeaders(depth), propfindBody(props));
+    if (!r)
+        return r.failure();
+    if (notFound)
+        *notFound = r->status == 404;
+    if (r->status != 207)
+        return serverError(
+            QStringLiteral("The server at %1 answered %2 to a request for its properties.")
+                .arg(HttpClient::shown(url), statusText(*r)));
+    auto ms = parseMultistatus(r->body);
+    if (!ms)
+        return serverError(QStringLiteral("The answer of the server at %1 could not be read: %2.")
+                               .arg(HttpClient::shown(url), ms.errorText()));
     if (answeredAt)
-        *answeredAt = r.url;
+        *answeredAt = r->url;
     return ms;
 }
 
@@ -108,22 +97,19 @@ QString CardDavClient::pathOf(const QString& href) const
     return url.path(QUrl::FullyDecoded);
 }
 
-QUrl CardDavClient::discover(HttpClient& http, const QUrl& start, DavError* error)
+Result<QUrl> CardDavClient::discover(HttpClient& http, const QUrl& start)
 {
     const QList<QPair<const char*, const char*>> first{{DavNamespace, "resourcetype"},
                                                        {DavNamespace, "current-user-principal"},
                                                        {CardDavNamespace, "addressbook-home-set"}};
+    // A refusal of the password, the certificate or the connection ends the search at once.
+    const auto endsSearch = [](const Failure& f) { return f.number != int(HttpFailure::Server); };
     QUrl at = start;
-    DavError quiet;
     QString principal, home;
-    auto ms = propfind(http, start, "0", first, &at, &quiet);
-    if (!ms && quiet.failure != HttpFailure::None) {
-        if (error)
-            *error = quiet;
-        return {};
-    }
-    // What the address itself answered says most when nothing else is found.
-    const DavError firstAnswer = ms ? DavError{} : quiet;
+    bool notFound = false;
+    const Result<Multistatus> ms = propfind(http, start, "0", first, &at, &notFound);
+    if (!ms && endsSearch(ms.failure()))
+        return ms.failure();
     const auto readHomes = [&](const Multistatus& m, const QUrl& base) {
         for (const DavResponse& r : m.responses) {
             if (isAddressBook(r) && !r.hrefs.isEmpty())
@@ -141,88 +127,60 @@ QUrl CardDavClient::discover(HttpClient& http, const QUrl& start, DavError* erro
         if (const QUrl book = readHomes(*ms, at); book.isValid())
             return book;
     }
+    std::optional<Failure> last;
     if (principal.isEmpty() && home.isEmpty()) {
         QUrl wellKnown = start;
         wellKnown.setPath(QStringLiteral("/.well-known/carddav"));
-        if (auto wk = propfind(http, wellKnown, "0", first, &at, &quiet)) {
+        if (const auto wk = propfind(http, wellKnown, "0", first, &at)) {
             if (const QUrl book = readHomes(*wk, at); book.isValid())
                 return book;
-        } else if (quiet.failure == HttpFailure::Auth) {
-            if (error)
-                *error = quiet;
-            return {};
+        } else if (failedWith(wk.failure(), HttpFailure::Auth)) {
+            return wk.failure();
         }
     }
     if (home.isEmpty() && !principal.isEmpty()) {
-        if (auto p = propfind(http, QUrl(principal), "0",
-                              {{CardDavNamespace, "addressbook-home-set"}}, &at, &quiet))
+        if (const auto p = propfind(http, QUrl(principal), "0",
+                                    {{CardDavNamespace, "addressbook-home-set"}}, &at))
             readHomes(*p, at);
+        else
+            last = p.failure();
     }
     // The home's address books; the URL given may itself be a home.
     const QUrl homeUrl = home.isEmpty() ? at : QUrl(home);
-    if (auto list = propfind(http, homeUrl, "1", {{DavNamespace, "resourcetype"}}, &at, &quiet)) {
+    if (const auto list = propfind(http, homeUrl, "1", {{DavNamespace, "resourcetype"}}, &at)) {
         for (const DavResponse& r : list->responses)
             if (isAddressBook(r) && !r.hrefs.isEmpty())
                 return at.resolved(QUrl(r.hrefs.first()));
+    } else {
+        last = list.failure();
     }
-    if (error) {
-        if (quiet.failure == HttpFailure::Auth)
-            *error = quiet;
-        else if (firstAnswer.isSet() && firstAnswer.status != 404)
-            *error = firstAnswer;
-        else
-            *error = DavError{
-                quiet.failure,
-                quiet.status,
-                QStringLiteral("No address book was found at %1.").arg(HttpClient::shown(start)),
-                {}};
-    }
-    return {};
+    if (last && failedWith(*last, HttpFailure::Auth))
+        return *last;
+    // What the address itself answered says most, unless it was not there at all.
+    if (!ms && !notFound)
+        return ms.failure();
+    return serverError(
+        QStringLiteral("No address book was found at %1.").arg(HttpClient::shown(start)));
 }
 
-bool CardDavClient::multistatus(const HttpResponse& r, Multistatus& out, DavError* error) const
+Result<Multistatus> CardDavClient::multistatus(const Result<HttpResponse>& r) const
 {
-    if (failed(r, error))
-        return false;
-    if (r.status != 207) {
-        setError(error, r,
-                 QStringLiteral("The server at %1 answered %2.")
-                     .arg(HttpClient::shown(r.url), statusText(r)));
-        return false;
-    }
-    QString why;
-    auto ms = parseMultistatus(r.body, &why);
-    if (!ms) {
-        setError(error, r,
-                 QStringLiteral("The answer of the server at %1 could not be read: %2.")
-                     .arg(HttpClient::shown(r.url), why));
-        return false;
-    }
-    out = std::move(*ms);
-    return true;
+    if (!r)
+        return r.failure();
+    if (r->status != 207)
+        return serverError(QStringLiteral("The server at %1 answered %2.")
+                               .arg(HttpClient::shown(r->url), statusText(*r)));
+    auto ms = parseMultistatus(r->body);
+    if (!ms)
+        return serverError(QStringLiteral("The answer of the server at %1 could not be read: %2.")
+                               .arg(HttpClient::shown(r->url), ms.errorText()));
+    return ms;
 }
 
-bool CardDavClient::syncCollection(const QString& token, DavListing& listing, bool* unsupported,
-                                   DavError* error)
+DavListing CardDavClient::listing(const Multistatus& ms, bool delta) const
 {
-    *unsupported = false;
-    const HttpResponse r =
-        m_http.send("REPORT", m_book, xmlHeaders("1"), syncCollectionBody(token));
-    if (r.ok() && r.status != 207 && r.status >= 400 && r.status < 500) {
-        // Not offered (400, 403, 405, 501...) or the token has expired (403/409 valid-sync-token).
-        *unsupported = true;
-        return false;
-    }
-    if (r.ok() && r.status == 501) {
-        *unsupported = true;
-        return false;
-    }
-    Multistatus ms;
-    if (!multistatus(r, ms, error))
-        return false;
-    listing = DavListing{};
-    listing.delta = !token.isEmpty();
-    listing.syncToken = ms.syncToken;
+    DavListing listing;
+    listing.delta = delta;
     const QString self = m_book.path(QUrl::FullyDecoded);
     for (const DavResponse& resp : ms.responses) {
         if (resp.hrefs.isEmpty())
@@ -230,7 +188,7 @@ bool CardDavClient::syncCollection(const QString& token, DavListing& listing, bo
         const QString path = pathOf(resp.hrefs.first());
         if (path.isEmpty() || path == self || path + QLatin1Char('/') == self)
             continue;
-        if (resp.status == 404) {
+        if (listing.delta && resp.status == 404) {
             listing.removed.append(path);
             continue;
         }
@@ -238,49 +196,50 @@ bool CardDavClient::syncCollection(const QString& token, DavListing& listing, bo
             continue;
         if (const DavProperty* p = resp.property(DavNamespace, "getetag"))
             listing.etags.insert(path, unquotedOrSame(p->text));
-        else if (resp.status == 0 || resp.status == 200)
+        else if (!listing.delta || resp.status == 0 || resp.status == 200)
             listing.etags.insert(path, QString()); // changed, ETag not given
     }
-    if (listing.syncToken.isEmpty()) {
-        *unsupported = true;
-        return false;
-    }
-    return true;
+    return listing;
 }
 
-bool CardDavClient::listEtags(DavListing& listing, DavError* error)
+Result<std::optional<DavListing>> CardDavClient::syncCollection(const QString& token)
 {
-    const HttpResponse r =
-        m_http.send("PROPFIND", m_book, xmlHeaders("1"),
-                    propfindBody({{DavNamespace, "resourcetype"}, {DavNamespace, "getetag"}}));
-    Multistatus ms;
-    if (!multistatus(r, ms, error))
-        return false;
-    listing = DavListing{};
-    const QString self = m_book.path(QUrl::FullyDecoded);
-    for (const DavResponse& resp : ms.responses) {
-        if (resp.hrefs.isEmpty())
-            continue;
-        const QString path = pathOf(resp.hrefs.first());
-        if (path.isEmpty() || path == self || path + QLatin1Char('/') == self || isCollection(resp))
-            continue;
-        const DavProperty* p = resp.property(DavNamespace, "getetag");
-        listing.etags.insert(path, p ? unquotedOrSame(p->text) : QString());
-    }
-    return true;
+    const Result<HttpResponse> r =
+        m_http.send("REPORT", m_book, xmlHeaders("1"), syncCollectionBody(token));
+    // Not offered (400, 403, 405, 501...) or the token has expired (403/409 valid-sync-token).
+    if (r && r->status != 207 && ((r->status >= 400 && r->status < 500) || r->status == 501))
+        return std::optional<DavListing>();
+    const Result<Multistatus> ms = multistatus(r);
+    if (!ms)
+        return ms.failure();
+    if (ms->syncToken.isEmpty())
+        return std::optional<DavListing>();
+    DavListing found = listing(*ms, !token.isEmpty());
+    found.syncToken = ms->syncToken;
+    return std::optional<DavListing>(std::move(found));
 }
 
-bool CardDavClient::multiget(const QStringList& paths, QList<DavCard>& cards, qint64 maxCardBytes,
-                             DavError* error)
+Result<DavListing> CardDavClient::listEtags()
+{
+    const Result<Multistatus> ms = multistatus(
+        m_http.send("PROPFIND", m_book, xmlHeaders("1"),
+                    propfindBody({{DavNamespace, "resourcetype"}, {DavNamespace, "getetag"}})));
+    if (!ms)
+        return ms.failure();
+    return listing(*ms, false);
+}
+
+Result<QList<DavCard>> CardDavClient::multiget(const QStringList& paths, qint64 maxCardBytes)
 {
     QStringList hrefs;
     for (const QString& p : paths)
         hrefs.append(urlOf(p).path(QUrl::FullyEncoded));
-    const HttpResponse r = m_http.send("REPORT", m_book, xmlHeaders("1"), multigetBody(hrefs));
-    Multistatus ms;
-    if (!multistatus(r, ms, error))
-        return false;
-    for (const DavResponse& resp : ms.responses) {
+    const Result<Multistatus> ms =
+        multistatus(m_http.send("REPORT", m_book, xmlHeaders("1"), multigetBody(hrefs)));
+    if (!ms)
+        return ms.failure();
+    QList<DavCard> cards;
+    for (const DavResponse& resp : ms->responses) {
         for (const QString& href : resp.hrefs) {
             DavCard card;
             card.path = pathOf(href);
@@ -301,48 +260,44 @@ bool CardDavClient::multiget(const QStringList& paths, QList<DavCard>& cards, qi
             cards.append(card);
         }
     }
-    return true;
+    return cards;
 }
 
-bool CardDavClient::put(const QString& path, const QByteArray& card, const QString& ifMatch,
-                        DavWrite& result, DavError* error)
+Result<DavWrite> CardDavClient::write(const QByteArray& verb, const QString& path,
+                                      const QList<QPair<QByteArray, QByteArray>>& headers,
+                                      const QByteArray& card, const QString& refusal)
+{
+    const Result<HttpResponse> r = m_http.send(verb, urlOf(path), headers, card);
+    if (!r)
+        return r.failure();
+    if ((r->status < 200 || r->status >= 300) && r->status != 412 && r->status != 404)
+        return serverError(refusal.arg(HttpClient::shown(urlOf(path)), statusText(*r)));
+    DavWrite result{r->status, QString::fromUtf8(r->header("etag")).trimmed()};
+    // A weak ETag says nothing of the bytes stored.
+    if (result.etag.startsWith(QLatin1String("W/")))
+        result.etag.clear();
+    return result;
+}
+
+Result<DavWrite> CardDavClient::put(const QString& path, const QByteArray& card,
+                                    const QString& ifMatch)
 {
     Headers h{{"Content-Type", "text/vcard; charset=utf-8"}};
     if (ifMatch.isEmpty())
         h.append(qMakePair(QByteArray("If-None-Match"), QByteArray("*")));
     else
         h.append(qMakePair(QByteArray("If-Match"), ifMatch.toUtf8()));
-    const HttpResponse r = m_http.send("PUT", urlOf(path), h, card);
-    if (failed(r, error))
-        return false;
-    result = DavWrite{r.status, QString::fromUtf8(r.header("etag")).trimmed()};
-    // A weak ETag says nothing of the bytes stored.
-    if (result.etag.startsWith(QLatin1String("W/")))
-        result.etag.clear();
-    if ((r.status >= 200 && r.status < 300) || r.status == 412 || r.status == 404)
-        return true;
-    setError(error, r,
-             QStringLiteral("The server at %1 refused to store a card (%2).")
-                 .arg(HttpClient::shown(urlOf(path)), statusText(r)));
-    return false;
+    return write("PUT", path, h, card,
+                 QStringLiteral("The server at %1 refused to store a card (%2)."));
 }
 
-bool CardDavClient::remove(const QString& path, const QString& ifMatch, DavWrite& result,
-                           DavError* error)
+Result<DavWrite> CardDavClient::remove(const QString& path, const QString& ifMatch)
 {
     Headers h;
     if (!ifMatch.isEmpty())
         h.append(qMakePair(QByteArray("If-Match"), ifMatch.toUtf8()));
-    const HttpResponse r = m_http.send("DELETE", urlOf(path), h);
-    if (failed(r, error))
-        return false;
-    result = DavWrite{r.status, {}};
-    if ((r.status >= 200 && r.status < 300) || r.status == 412 || r.status == 404)
-        return true;
-    setError(error, r,
-             QStringLiteral("The server at %1 refused to delete a card (%2).")
-                 .arg(HttpClient::shown(urlOf(path)), statusText(r)));
-    return false;
+    return write("DELETE", path, h, {},
+                 QStringLiteral("The server at %1 refused to delete a card (%2)."));
 }
 
 } // namespace kinfile

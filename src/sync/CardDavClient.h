@@ -7,17 +7,9 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace kinfile {
+#include <optional>
 
-// What went wrong in one exchange with the server, for the user.
-struct DavError
-{
-    HttpFailure failure = HttpFailure::None;
-    int status = 0;
-    QString message;
-    QByteArray certificateFingerprint; // of a certificate that was refused
-    bool isSet() const { return !message.isEmpty(); }
-};
+namespace kinfile {
 
 // The members of an address book and their ETags: all of them, or (with a sync token)
 // those changed and removed since the token was given.
@@ -56,22 +48,26 @@ public:
 
     // Finds the address book from a URL that may be a server's root, a principal or an
     // address-book home, through current-user-principal and addressbook-home-set.
-    static QUrl discover(HttpClient& http, const QUrl& start, DavError* error);
+    static Result<QUrl> discover(HttpClient& http, const QUrl& start);
 
-    // sync-collection; false with *unsupported set when the server does not offer it or
-    // has expired the token (the caller then lists with PROPFIND).
-    bool syncCollection(const QString& token, DavListing& listing, bool* unsupported,
-                        DavError* error);
-    bool listEtags(DavListing& listing, DavError* error);
-    bool multiget(const QStringList& paths, QList<DavCard>& cards, qint64 maxCardBytes,
-                  DavError* error);
+    // sync-collection; nothing when the server does not offer it or has expired the token
+    // (the caller then lists with PROPFIND).
+    Result<std::optional<DavListing>> syncCollection(const QString& token);
+    Result<DavListing> listEtags();
+    Result<QList<DavCard>> multiget(const QStringList& paths, qint64 maxCardBytes);
     // ifMatch empty: create, with If-None-Match: *.
-    bool put(const QString& path, const QByteArray& card, const QString& ifMatch, DavWrite& result,
-             DavError* error);
-    bool remove(const QString& path, const QString& ifMatch, DavWrite& result, DavError* error);
+    Result<DavWrite> put(const QString& path, const QByteArray& card, const QString& ifMatch);
+    Result<DavWrite> remove(const QString& path, const QString& ifMatch);
 
 private:
-    bool multistatus(const HttpResponse& response, struct Multistatus& out, DavError* error) const;
+    Result<struct Multistatus> multistatus(const Result<HttpResponse>& response) const;
+    // The members of the address book in a listing, without the address book itself; a
+    // delta names the removed ones too.
+    DavListing listing(const struct Multistatus& ms, bool delta) const;
+    // PUT or DELETE: 2xx done, 412 changed meanwhile and 404 gone are answers, not failures.
+    Result<DavWrite> write(const QByteArray& verb, const QString& path,
+                           const QList<QPair<QByteArray, QByteArray>>& headers,
+                           const QByteArray& card, const QString& refusal);
 
     HttpClient& m_http;
     QUrl m_book;

@@ -32,7 +32,7 @@ RowFields toRow(const ContactFields& c)
     return row;
 }
 
-std::optional<VCard> read(const QByteArray& bytes, QString* why)
+Result<VCard> read(const QByteArray& bytes)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -44,15 +44,11 @@ std::optional<VCard> read(const QByteArray& bytes, QString* why)
     case VCardReader::Result::Card:
         return card;
     case VCardReader::Result::Broken:
-        if (why)
-            *why = problem.reason;
-        return std::nullopt;
+        return failure(problem.reason);
     case VCardReader::Result::End:
         break;
     }
-    if (why)
-        *why = QStringLiteral("it is not a vCard");
-    return std::nullopt;
+    return failure(QStringLiteral("it is not a vCard"));
 }
 
 // Cards read from an XML answer come with bare line feeds; a card goes out with CRLF.
@@ -65,23 +61,20 @@ QByteArray withCrLf(QByteArray card)
 
 } // namespace
 
-std::optional<RowFields> fields(const QByteArray& bytes, QString* why)
+Result<RowFields> fields(const QByteArray& bytes)
 {
-    const auto card = read(bytes, why);
+    const auto card = read(bytes);
     if (!card)
-        return std::nullopt;
+        return card.failure();
     const CardContact contact = contactFromCard(*card);
-    if (!contact.hasName) {
-        if (why)
-            *why = QStringLiteral("it has no name");
-        return std::nullopt;
-    }
+    if (!contact.hasName)
+        return failure(QStringLiteral("it has no name"));
     return toRow(contact.fields);
 }
 
 QString uid(const QByteArray& bytes)
 {
-    const auto card = read(bytes, nullptr);
+    const auto card = read(bytes);
     const VCardProperty* p = card ? card->find(u"UID") : nullptr;
     return p ? p->text().trimmed() : QString();
 }
@@ -98,7 +91,7 @@ QByteArray newCard(const RowFields& row, const QString& id)
 
 QByteArray patch(const QByteArray& bytes, const RowFields& now)
 {
-    auto card = read(bytes, nullptr);
+    auto card = read(bytes);
     if (!card)
         return bytes;
     applyContact(*card, toContact(now));

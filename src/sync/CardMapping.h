@@ -1,11 +1,10 @@
 #pragma once
 
+#include "store/Result.h"
 #include "store/SyncState.h"
 
 #include <QByteArray>
 #include <QString>
-
-#include <optional>
 
 namespace kinfile {
 
@@ -14,9 +13,9 @@ namespace kinfile {
 // properties whose fields changed, and every other line stays as the server sent it.
 namespace CardMapping {
 
-// The contact a card gives; nothing, with the reason, when the book cannot take the card
+// The contact a card gives; fails, with the reason, when the book cannot take the card
 // (not a vCard, or no name at all).
-std::optional<RowFields> fields(const QByteArray& card, QString* why);
+Result<RowFields> fields(const QByteArray& card);
 
 QString uid(const QByteArray& card);
 

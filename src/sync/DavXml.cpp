@@ -1,5 +1,7 @@
 #include "DavXml.h"
 
+#include "HttpClient.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -120,16 +122,16 @@ int statusOfLine(const QString& line)
     return ok && code >= 100 && code <= 599 ? code : 0;
 }
 
-std::optional<Multistatus> parseMultistatus(const QByteArray& body, QString* error)
+Result<Multistatus> parseMultistatus(const QByteArray& body)
 {
+    const auto unreadable = [](QString why) {
+        return httpFailure(HttpFailure::Server, std::move(why));
+    };
     QXmlStreamReader xml(body);
     Multistatus result;
-    if (!xml.readNextStartElement() || !is(xml, DavNamespace, "multistatus")) {
-        if (error)
-            *error = xml.hasError() ? xml.errorString()
-                                    : QStringLiteral("the answer is not a multistatus");
-        return std::nullopt;
-    }
+    if (!xml.readNextStartElement() || !is(xml, DavNamespace, "multistatus"))
+        return unreadable(xml.hasError() ? xml.errorString()
+                                         : QStringLiteral("the answer is not a multistatus"));
     while (xml.readNextStartElement()) {
         if (is(xml, DavNamespace, "response"))
             result.responses.append(readResponse(xml));
@@ -141,72 +143,65 @@ std::optional<Multistatus> parseMultistatus(const QByteArray& body, QString* err
     // Reads to the end, so that a fault after the last response is seen too.
     while (!xml.atEnd())
         xml.readNext();
-    if (xml.hasError()) {
-        if (error)
-            *error = QStringLiteral("%1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber());
-        return std::nullopt;
-    }
+    if (xml.hasError())
+        return unreadable(
+            QStringLiteral("%1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber()));
     return result;
 }
 
 namespace {
 
-void start(QXmlStreamWriter& w)
+// A request body: the root element, its content written by `content`, in a document that
+// names both namespaces once.
+template <typename Content>
+QByteArray requestBody(const char* ns, const char* root, Content content)
 {
+    QByteArray out;
+    QXmlStreamWriter w(&out);
     w.writeStartDocument();
     w.writeNamespace(QLatin1String(DavNamespace), QStringLiteral("d"));
     w.writeNamespace(QLatin1String(CardDavNamespace), QStringLiteral("c"));
+    w.writeStartElement(QLatin1String(ns), QLatin1String(root));
+    content(w);
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+// <prop> naming the properties asked for.
+void writeProp(QXmlStreamWriter& w, const QList<QPair<const char*, const char*>>& properties)
+{
+    w.writeStartElement(QLatin1String(DavNamespace), QStringLiteral("prop"));
+    for (const auto& p : properties)
+        w.writeEmptyElement(QLatin1String(p.first), QLatin1String(p.second));
+    w.writeEndElement();
 }
 
 } // namespace
 
 QByteArray propfindBody(const QList<QPair<const char*, const char*>>& properties)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    start(w);
-    w.writeStartElement(QLatin1String(DavNamespace), QStringLiteral("propfind"));
-    w.writeStartElement(QLatin1String(DavNamespace), QStringLiteral("prop"));
-    for (const auto& p : properties)
-        w.writeEmptyElement(QLatin1String(p.first), QLatin1String(p.second));
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
-    return out;
+    return requestBody(DavNamespace, "propfind",
+                       [&](QXmlStreamWriter& w) { writeProp(w, properties); });
 }
 
 QByteArray syncCollectionBody(const QString& syncToken)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    start(w);
-    w.writeStartElement(QLatin1String(DavNamespace), QStringLiteral("sync-collection"));
-    w.writeTextElement(QLatin1String(DavNamespace), QStringLiteral("sync-token"), syncToken);
-    w.writeTextElement(QLatin1String(DavNamespace), QStringLiteral("sync-level"),
-                       QStringLiteral("1"));
-    w.writeStartElement(QLatin1String(DavNamespace), QStringLiteral("prop"));
-    w.writeEmptyElement(QLatin1String(DavNamespace), QStringLiteral("getetag"));
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
-    return out;
+    return requestBody(DavNamespace, "sync-collection", [&](QXmlStreamWriter& w) {
+        w.writeTextElement(QLatin1String(DavNamespace), QStringLiteral("sync-token"), syncToken);
+        w.writeTextElement(QLatin1String(DavNamespace), QStringLiteral("sync-level"),
+                           QStringLiteral("1"));
+        writeProp(w, {{DavNamespace, "getetag"}});
+    });
 }
 
 QByteArray multigetBody(const QStringList& encodedHrefs)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    start(w);
-    w.writeStartElement(QLatin1String(CardDavNamespace), QStringLiteral("addressbook-multiget"));
-    w.writeStartElement(QLatin1String(DavNamespace), QStringLiteral("prop"));
-    w.writeEmptyElement(QLatin1String(DavNamespace), QStringLiteral("getetag"));
-    w.writeEmptyElement(QLatin1String(CardDavNamespace), QStringLiteral("address-data"));
-    w.writeEndElement();
-    for (const QString& href : encodedHrefs)
-        w.writeTextElement(QLatin1String(DavNamespace), QStringLiteral("href"), href);
-    w.writeEndElement();
-    w.writeEndDocument();
-    return out;
+    return requestBody(CardDavNamespace, "addressbook-multiget", [&](QXmlStreamWriter& w) {
+        writeProp(w, {{DavNamespace, "getetag"}, {CardDavNamespace, "address-data"}});
+        for (const QString& href : encodedHrefs)
+            w.writeTextElement(QLatin1String(DavNamespace), QStringLiteral("href"), href);
+    });
 }
 
 bool namesInvalidSyncToken(const QByteArray& body)

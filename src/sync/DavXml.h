@@ -1,11 +1,11 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace kinfile {
 
@@ -39,9 +39,9 @@ struct Multistatus
     QString syncToken;
 };
 
-// Reads a 207 Multi-Status body. Returns nothing, with the reason in `error`, when it is
-// not well-formed XML or not a multistatus.
-std::optional<Multistatus> parseMultistatus(const QByteArray& body, QString* error);
+// Reads a 207 Multi-Status body; fails, with the reason, when it is not well-formed XML or
+// not a multistatus.
+Result<Multistatus> parseMultistatus(const QByteArray& body);
 
 // The number of an HTTP status line such as "HTTP/1.1 404 Not Found"; 0 when there is none.
 int statusOfLine(const QString& line);

@@ -9,6 +9,8 @@
 #include <QSslError>
 #include <QTimer>
 
+#include <optional>
+
 namespace kinfile {
 
 namespace {
@@ -71,9 +73,9 @@ QString HttpClient::shown(const QUrl& url)
     return url.toDisplayString(QUrl::RemoveUserInfo);
 }
 
-HttpResponse HttpClient::send(const QByteArray& verb, const QUrl& url,
-                              const QList<QPair<QByteArray, QByteArray>>& headers,
-                              const QByteArray& body)
+Result<HttpResponse> HttpClient::send(const QByteArray& verb, const QUrl& url,
+                                      const QList<QPair<QByteArray, QByteArray>>& headers,
+                                      const QByteArray& body)
 {
     if (m_authority.isEmpty())
         m_authority = authorityOf(url);
@@ -81,31 +83,26 @@ HttpResponse HttpClient::send(const QByteArray& verb, const QUrl& url,
     QByteArray method = verb;
     QByteArray payload = body;
     for (int redirects = 0;; ++redirects) {
-        HttpResponse response = sendOnce(method, current, headers, payload);
-        if (!response.ok() || response.status < 300 || response.status > 399 ||
-            response.status == 304)
+        Result<HttpResponse> response = sendOnce(method, current, headers, payload);
+        if (!response || response->status < 300 || response->status > 399 ||
+            response->status == 304)
             return response;
-        const QByteArray location = response.header("location");
+        const QByteArray location = response->header("location");
         if (location.isEmpty())
             return response;
         const QUrl next = current.resolved(QUrl::fromEncoded(location));
-        if (redirects >= m_options.maxRedirects) {
-            response.failure = HttpFailure::Redirects;
-            response.error =
-                QStringLiteral("The server at %1 sent too many redirects.").arg(shown(url));
-            return response;
-        }
+        if (redirects >= m_options.maxRedirects)
+            return httpFailure(
+                HttpFailure::Redirects,
+                QStringLiteral("The server at %1 sent too many redirects.").arg(shown(url)));
         if (!next.isValid() ||
             (next.scheme() != QLatin1String("https") && next.scheme() != QLatin1String("http")) ||
-            (current.scheme() == QLatin1String("https") &&
-             next.scheme() != QLatin1String("https"))) {
-            response.failure = HttpFailure::Redirects;
-            response.error =
+            (current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https")))
+            return httpFailure(
+                HttpFailure::Redirects,
                 QStringLiteral("The server at %1 redirected to %2, which is not followed.")
-                    .arg(shown(current), shown(next));
-            return response;
-        }
-        if (response.status == 303) {
+                    .arg(shown(current), shown(next)));
+        if (response->status == 303) {
             method = "GET";
             payload.clear();
         }
@@ -113,17 +110,15 @@ HttpResponse HttpClient::send(const QByteArray& verb, const QUrl& url,
     }
 }
 
-HttpResponse HttpClient::sendOnce(const QByteArray& verb, const QUrl& url,
-                                  const QList<QPair<QByteArray, QByteArray>>& headers,
-                                  const QByteArray& body)
+Result<HttpResponse> HttpClient::sendOnce(const QByteArray& verb, const QUrl& url,
+                                          const QList<QPair<QByteArray, QByteArray>>& headers,
+                                          const QByteArray& body)
 {
+    const QString stopped = QStringLiteral("The synchronization was stopped.");
+    if (m_cancel && m_cancel->load())
+        return httpFailure(HttpFailure::Cancelled, stopped);
     HttpResponse response;
     response.url = url;
-    if (m_cancel && m_cancel->load()) {
-        response.failure = HttpFailure::Cancelled;
-        response.error = QStringLiteral("The synchronization was stopped.");
-        return response;
-    }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
@@ -151,6 +146,7 @@ HttpResponse HttpClient::sendOnce(const QByteArray& verb, const QUrl& url,
     bool tooLarge = false;
     bool cancelled = false;
     QList<QSslError> tlsErrors;
+    QByteArray refused;
 
     const auto abortWith = [&](bool& flag) {
         flag = true;
@@ -187,7 +183,7 @@ HttpResponse HttpClient::sendOnce(const QByteArray& verb, const QUrl& url,
             return;
         }
         tlsErrors = errors;
-        response.certificateFingerprint = peer;
+        refused = peer;
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     stall.start(m_options.stallTimeoutMs);
@@ -209,43 +205,45 @@ HttpResponse HttpClient::sendOnce(const QByteArray& verb, const QUrl& url,
         response.headers.append({pair.first.toLower(), pair.second});
     const QNetworkReply::NetworkError error = reply->error();
     const QString where = shown(url);
+    std::optional<Failure> failed;
     if (cancelled) {
-        response.failure = HttpFailure::Cancelled;
-        response.error = QStringLiteral("The synchronization was stopped.");
+        failed = httpFailure(HttpFailure::Cancelled, stopped);
     } else if (tooLarge) {
-        response.failure = HttpFailure::TooLarge;
-        response.error =
+        failed = httpFailure(
+            HttpFailure::TooLarge,
             QStringLiteral("The answer of the server at %1 is larger than %2 MB and was not read.")
                 .arg(where)
-                .arg(m_options.maxResponseBytes >> 20);
+                .arg(m_options.maxResponseBytes >> 20));
     } else if (stalled) {
-        response.failure = HttpFailure::Timeout;
-        response.error = QStringLiteral("The server at %1 did not answer in time.").arg(where);
+        failed = httpFailure(HttpFailure::Timeout,
+                             QStringLiteral("The server at %1 did not answer in time.").arg(where));
     } else if (!tlsErrors.isEmpty() || error == QNetworkReply::SslHandshakeFailedError) {
-        response.failure = HttpFailure::Tls;
         QStringList reasons;
         for (const QSslError& e : tlsErrors)
             reasons.append(e.errorString());
-        response.error =
+        m_refusedCertificate = refused;
+        failed = httpFailure(
+            HttpFailure::Tls,
             QStringLiteral("The secure connection to %1 was refused: %2 The certificate's SHA-256 "
                            "fingerprint is %3. Trust it only if you know it is your server's.")
                 .arg(where,
                      reasons.isEmpty() ? reply->errorString() + QLatin1Char('.')
                                        : reasons.join(QLatin1Char(' ')),
-                     QString::fromLatin1(response.certificateFingerprint));
+                     QString::fromLatin1(refused)));
     } else if (response.status == 401 || error == QNetworkReply::AuthenticationRequiredError) {
-        response.failure = HttpFailure::Auth;
-        response.status = 401;
-        response.error =
-            QStringLiteral("The server at %1 refused the user name or password.").arg(where);
+        failed = httpFailure(
+            HttpFailure::Auth,
+            QStringLiteral("The server at %1 refused the user name or password.").arg(where));
     } else if (response.status == 0) {
-        response.failure = HttpFailure::Network;
-        response.error = QStringLiteral("The server at %1 could not be reached: %2")
-                             .arg(where, reply->errorString());
+        failed = httpFailure(HttpFailure::Network,
+                             QStringLiteral("The server at %1 could not be reached: %2")
+                                 .arg(where, reply->errorString()));
     }
     // Finished and out of its signals: a blocking caller may never return to an event loop
     // that would run a deferred deletion.
     delete reply;
+    if (failed)
+        return *failed;
     return response;
 }
 

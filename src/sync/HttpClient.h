@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -22,29 +24,39 @@ struct HttpOptions
     QByteArray trustedFingerprint;              // SHA-256 of a certificate accepted as it is
 };
 
+// Why an exchange with a server failed: the numbers of the failures that sync's calls give,
+// beside the store's. Their texts never hold credentials.
 enum class HttpFailure
 {
-    None,
-    Network, // no connection, connection lost
+    None = 0,
+    Network = 4001, // no connection, connection lost
     Timeout,
     TooLarge,
     Tls,       // the server's certificate was refused
     Auth,      // the server refused the user name or password
     Redirects, // too many redirects, or one the client will not follow
     Cancelled,
+    Server, // the server answered with an error, or with what could not be read
 };
 
+inline Failure httpFailure(HttpFailure kind, QString text)
+{
+    return Failure{int(kind), std::move(text)};
+}
+
+inline bool failedWith(const Failure& failure, HttpFailure kind)
+{
+    return failure.number == int(kind);
+}
+
+// An answer of the server, whatever its status.
 struct HttpResponse
 {
-    HttpFailure failure = HttpFailure::None;
     int status = 0;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // names in lower case
     QUrl url;                                     // where the answer came from, after redirects
-    QString error;                                // for the user; never holds credentials
-    QByteArray certificateFingerprint;            // of a refused certificate, SHA-256 in hex
 
-    bool ok() const { return failure == HttpFailure::None; }
     QByteArray header(const QByteArray& lowerName) const;
 };
 
@@ -59,9 +71,13 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    HttpResponse send(const QByteArray& verb, const QUrl& url,
-                      const QList<QPair<QByteArray, QByteArray>>& headers = {},
-                      const QByteArray& body = {});
+    // The server's answer, or why there is none.
+    Result<HttpResponse> send(const QByteArray& verb, const QUrl& url,
+                              const QList<QPair<QByteArray, QByteArray>>& headers = {},
+                              const QByteArray& body = {});
+
+    // The SHA-256 (hex) of the last certificate refused, for a user who may choose to trust it.
+    const QByteArray& refusedCertificate() const { return m_refusedCertificate; }
 
     // May be set from another thread; the request under way ends soon after.
     void setCancelFlag(const std::atomic<bool>* flag) { m_cancel = flag; }
@@ -74,9 +90,9 @@ public:
     static QString shown(const QUrl& url);
 
 private:
-    HttpResponse sendOnce(const QByteArray& verb, const QUrl& url,
-                          const QList<QPair<QByteArray, QByteArray>>& headers,
-                          const QByteArray& body);
+    Result<HttpResponse> sendOnce(const QByteArray& verb, const QUrl& url,
+                                  const QList<QPair<QByteArray, QByteArray>>& headers,
+                                  const QByteArray& body);
 
     HttpOptions m_options;
     QString m_user;
@@ -84,6 +100,7 @@ private:
     QNetworkAccessManager m_network;
     QString m_authority; // host and port the password belongs to
     const std::atomic<bool>* m_cancel = nullptr;
+    QByteArray m_refusedCertificate;
     qint64 m_requests = 0;
     qint64 m_bytesSent = 0;
     qint64 m_bytesReceived = 0;

@@ -59,8 +59,8 @@ QStringList SyncReport::summary() const
         lines.append(QStringLiteral("Same key as another contact: %1").arg(d));
     for (const QString& s : skipped)
         lines.append(QStringLiteral("Not taken into the book: %1").arg(s));
-    if (!error.isEmpty())
-        lines.append(error);
+    if (!failure.text.isEmpty())
+        lines.append(failure.text);
     return lines;
 }
 
@@ -94,11 +94,11 @@ struct SyncEngine::Run
     {
     }
 
-    [[noreturn]] void fail(const DavError& e)
+    [[noreturn]] void fail(const Failure& f)
     {
-        report.error = e.message;
-        report.failure = e.failure;
-        report.certificateFingerprint = e.certificateFingerprint;
+        report.failure = f;
+        if (failedWith(f, HttpFailure::Tls))
+            report.certificateFingerprint = http.refusedCertificate();
         throw Aborted{};
     }
 
@@ -204,16 +204,21 @@ struct SyncEngine::Run
         for (const CardState& s : std::as_const(states))
             if (s.etag.isEmpty())
                 token.clear(); // a card sent but not confirmed: look at everything
+        // sync-collection from the token, else from the start, else a listing of the ETags.
+        auto changes = dav.syncCollection(token);
+        if (changes && !*changes && !token.isEmpty())
+            changes = dav.syncCollection(QString());
+        if (!changes)
+            fail(changes.failure());
         DavListing listing;
-        DavError error;
-        bool unsupported = false;
-        bool ok = dav.syncCollection(token, listing, &unsupported, &error);
-        if (!ok && unsupported && !token.isEmpty())
-            ok = dav.syncCollection(QString(), listing, &unsupported, &error);
-        if (!ok && unsupported)
-            ok = dav.listEtags(listing, &error);
-        if (!ok)
-            fail(error);
+        if (*changes) {
+            listing = std::move(**changes);
+        } else {
+            const Result<DavListing> all = dav.listEtags();
+            if (!all)
+                fail(all.failure());
+            listing = *all;
+        }
         newToken = listing.syncToken;
         startToken = listing.delta ? token : QString();
 
@@ -244,12 +249,11 @@ struct SyncEngine::Run
         for (qsizetype i = 0; i < paths.size(); i += limits.multigetBatch) {
             tell(QStringLiteral("Fetching cards"), int(i), int(paths.size()));
             const QStringList batch = paths.mid(i, limits.multigetBatch);
-            QList<DavCard> cards;
-            DavError error;
-            if (!dav.multiget(batch, cards, limits.maxCardBytes, &error))
-                fail(error);
+            const Result<QList<DavCard>> cards = dav.multiget(batch, limits.maxCardBytes);
+            if (!cards)
+                fail(cards.failure());
             QSet<QString> answered;
-            for (const DavCard& c : cards) {
+            for (const DavCard& c : *cards) {
                 answered.insert(c.path);
                 if (c.status == 404) {
                     newThere.remove(c.path);
@@ -277,11 +281,10 @@ struct SyncEngine::Run
     bool refetch(const QString& path)
     {
         fetched.remove(path);
-        QList<DavCard> cards;
-        DavError error;
-        if (!dav.multiget({path}, cards, limits.maxCardBytes, &error))
-            fail(error);
-        for (const DavCard& c : cards) {
+        const Result<QList<DavCard>> cards = dav.multiget({path}, limits.maxCardBytes);
+        if (!cards)
+            fail(cards.failure());
+        for (const DavCard& c : *cards) {
             if (c.path == path && c.status == 200) {
                 fetched.insert(path, c);
                 ++report.cardsFetched;
@@ -368,11 +371,12 @@ struct SyncEngine::Run
 
     std::optional<RowFields> serverFields(const QString& path)
     {
-        QString why;
-        auto f = CardMapping::fields(fetched[path].data, &why);
-        if (!f)
-            report.skipped.append(QStringLiteral("%1 (%2)").arg(path, why));
-        return f;
+        const Result<RowFields> f = CardMapping::fields(fetched[path].data);
+        if (!f) {
+            report.skipped.append(QStringLiteral("%1 (%2)").arg(path, f.errorText()));
+            return std::nullopt;
+        }
+        return *f;
     }
 
     // Writes a card; false when it changed meanwhile (412), with the card fetched again.
@@ -384,17 +388,16 @@ struct SyncEngine::Run
     };
     Write put(const QString& path, const QByteArray& card, const QString& etag, QString* newEtag)
     {
-        DavWrite w;
-        DavError error;
         wrote = true;
-        if (!dav.put(path, card, etag, w, &error))
-            fail(error);
+        const Result<DavWrite> w = dav.put(path, card, etag);
+        if (!w)
+            fail(w.failure());
         ++report.cardsSent;
-        if (w.status == 412)
+        if (w->status == 412)
             return refetch(path) ? Write::Changed : Write::Gone;
-        if (w.status == 404)
+        if (w->status == 404)
             return Write::Gone;
-        *newEtag = w.etag;
+        *newEtag = w->etag;
         return Write::Done;
     }
 
@@ -474,16 +477,15 @@ struct SyncEngine::Run
                 saveState(stateFor(fetched[path], persons[r].fields, r, s.uid));
                 return;
             }
-            DavWrite w;
-            DavError error;
             wrote = true;
-            if (!dav.remove(path, etag, w, &error))
-                fail(error);
-            if (w.status == 412 && attempt < limits.raceRetries && refetch(path)) {
+            const Result<DavWrite> w = dav.remove(path, etag);
+            if (!w)
+                fail(w.failure());
+            if (w->status == 412 && attempt < limits.raceRetries && refetch(path)) {
                 syncKnown(path, attempt + 1);
                 return;
             }
-            if (w.status == 412) {
+            if (w->status == 412) {
                 incomplete = true;
                 return;
             }
@@ -552,11 +554,10 @@ struct SyncEngine::Run
     {
         if (!fetched.contains(path))
             return;
-        QString why;
         const DavCard& card = fetched[path];
-        const auto server = CardMapping::fields(card.data, &why);
+        const Result<RowFields> server = CardMapping::fields(card.data);
         if (!server) {
-            report.skipped.append(QStringLiteral("%1 (%2)").arg(path, why));
+            report.skipped.append(QStringLiteral("%1 (%2)").arg(path, server.errorText()));
             CardState s;
             s.href = path;
             s.etag = card.etag;
@@ -628,11 +629,10 @@ struct SyncEngine::Run
     {
         if (!wrote || newToken.isEmpty())
             return newToken;
-        DavListing after;
-        DavError error;
-        bool unsupported = false;
-        if (!dav.syncCollection(startToken, after, &unsupported, &error))
+        const auto again = dav.syncCollection(startToken);
+        if (!again || !*again)
             return QString();
+        const DavListing& after = **again;
         for (auto it = after.etags.constBegin(); it != after.etags.constEnd(); ++it) {
             const auto st = states.constFind(it.key());
             if (st == states.constEnd() || st->etag != it.value())
@@ -667,16 +667,15 @@ SyncReport SyncEngine::run(const QUrl& url, const Progress& progress)
         report.bytesReceived = m_http.bytesReceived();
         return report;
     };
-    DavError error;
-    const QUrl book = CardDavClient::discover(m_http, url, &error);
-    if (!book.isValid()) {
-        report.error = error.message;
-        report.failure = error.failure;
-        report.certificateFingerprint = error.certificateFingerprint;
+    const Result<QUrl> book = CardDavClient::discover(m_http, url);
+    if (!book) {
+        report.failure = book.failure();
+        if (failedWith(book.failure(), HttpFailure::Tls))
+            report.certificateFingerprint = m_http.refusedCertificate();
         return finish();
     }
-    report.addressBook = book;
-    Run run(m_store, m_http, m_limits, progress, book, report);
+    report.addressBook = *book;
+    Run run(m_store, m_http, m_limits, progress, *book, report);
     try {
         run.collection = m_store.collection(HttpClient::shown(run.dav.addressBook()));
         for (const CardState& s : m_store.cards(run.collection))
@@ -724,11 +723,12 @@ SyncReport SyncEngine::run(const QUrl& url, const Progress& progress)
             run.flush();
         } catch (const StoreError& e) {
             m_store.rollback();
-            report.error += QLatin1Char(' ') + e.message();
+            report.failure.text += QLatin1Char(' ') + e.message();
         }
     } catch (const StoreError& e) {
         m_store.rollback();
-        report.error = QStringLiteral("The book could not be changed: %1").arg(e.message());
+        report.failure = Failure{
+            e.number(), QStringLiteral("The book could not be changed: %1").arg(e.message())};
     }
     return finish();
 }

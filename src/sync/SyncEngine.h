@@ -18,14 +18,15 @@ struct SyncReport
     QStringList conflicts;  // contacts changed on both sides: the local version kept as a copy
     QStringList duplicates; // cards whose key was taken: kept under a suffixed key
     QStringList skipped;    // cards the book cannot take, left on the server as they are
-    QString error;          // empty when the sync completed
-    HttpFailure failure = HttpFailure::None;
+    // Why the sync stopped; its text is empty when the sync completed. What was done before
+    // is counted above all the same, and kept.
+    Failure failure;
     QByteArray certificateFingerprint; // of a server certificate that was refused
     QUrl addressBook;
     qint64 requests = 0, bytesSent = 0, bytesReceived = 0;
     int cardsSent = 0, cardsFetched = 0;
 
-    bool complete() const { return error.isEmpty(); }
+    bool complete() const { return failure.text.isEmpty(); }
     // The lines a user is shown: what changed each way, then what needs a look.
     QStringList summary() const;
 };

@@ -8,7 +8,7 @@ namespace {
 const QString service = QStringLiteral("Kinfile");
 }
 
-void KeychainSecretStore::read(const QString& key, std::function<void(std::optional<QString>)> done)
+void KeychainSecretStore::read(const QString& key, std::function<void(Result<QString>)> done)
 {
     auto* job = new QKeychain::ReadPasswordJob(service);
     job->setKey(key);
@@ -18,20 +18,23 @@ void KeychainSecretStore::read(const QString& key, std::function<void(std::optio
                          if (r->error() == QKeychain::NoError)
                              done(r->textData());
                          else
-                             done(std::nullopt);
+                             done(failure(r->errorString()));
                      });
     job->start();
 }
 
 void KeychainSecretStore::write(const QString& key, const QString& password,
-                                std::function<void(bool, QString)> done)
+                                std::function<void(Result<void>)> done)
 {
     auto* job = new QKeychain::WritePasswordJob(service);
     job->setKey(key);
     job->setTextData(password);
     QObject::connect(job, &QKeychain::Job::finished, job,
                      [done = std::move(done)](QKeychain::Job* j) {
-                         done(j->error() == QKeychain::NoError, j->errorString());
+                         if (j->error() == QKeychain::NoError)
+                             done(Result<void>());
+                         else
+                             done(failure(j->errorString()));
                      });
     job->start();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "store/Result.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace kinfile {
 
@@ -14,11 +15,11 @@ class SecretStore
 {
 public:
     virtual ~SecretStore() = default;
-    // The password kept under `key`, or nothing (none kept, or no secret store runs).
-    virtual void read(const QString& key, std::function<void(std::optional<QString>)> done) = 0;
-    // False, with a reason, when it could not be kept.
+    // The password kept under `key`; a failure when none is kept or no secret store runs.
+    virtual void read(const QString& key, std::function<void(Result<QString>)> done) = 0;
+    // A failure, with the reason, when it could not be kept.
     virtual void write(const QString& key, const QString& password,
-                       std::function<void(bool, QString)> done) = 0;
+                       std::function<void(Result<void>)> done) = 0;
     virtual void remove(const QString& key) = 0;
 };
 
@@ -26,9 +27,9 @@ public:
 class KeychainSecretStore final : public SecretStore
 {
 public:
-    void read(const QString& key, std::function<void(std::optional<QString>)> done) override;
+    void read(const QString& key, std::function<void(Result<QString>)> done) override;
     void write(const QString& key, const QString& password,
-               std::function<void(bool, QString)> done) override;
+               std::function<void(Result<void>)> done) override;
     void remove(const QString& key) override;
 };
 

@@ -138,7 +138,7 @@ void frmSync::Form_Load()
     txtResult->setPlainText(setting(m_env.settings, "LastResult"));
     if (m_secrets && !txtServer->text().isEmpty() && !txtUser->text().isEmpty()) {
         QPointer<frmSync> self(this);
-        m_secrets->read(secretKey(), [self](std::optional<QString> password) {
+        m_secrets->read(secretKey(), [self](const Result<QString>& password) {
             if (self && password && self->txtPassword->text().isEmpty()) {
                 self->txtPassword->setText(*password);
                 self->chkRemember->setChecked(true);
@@ -194,13 +194,13 @@ void frmSync::cmdSync_Click()
     if (m_secrets) {
         if (chkRemember->isChecked()) {
             QPointer<frmSync> self(this);
-            m_secrets->write(secretKey(), password, [self](bool ok, const QString& why) {
-                if (self && !ok)
+            m_secrets->write(secretKey(), password, [self](const Result<void>& kept) {
+                if (self && !kept)
                     self->lblStatus->setText(
                         QStringLiteral(
                             "The password could not be kept in the secret store (%1); it will be "
                             "asked for next time.")
-                            .arg(why));
+                            .arg(kept.errorText()));
             });
         } else {
             m_secrets->remove(secretKey());
@@ -240,7 +240,8 @@ void frmSync::start(const QString& server, const QString& user, const QString& p
                     Qt::QueuedConnection);
             });
         } catch (const StoreError& e) {
-            report.error = QStringLiteral("The book could not be opened: %1").arg(e.message());
+            report.failure = Failure{
+                e.number(), QStringLiteral("The book could not be opened: %1").arg(e.message())};
         }
         QMetaObject::invokeMethod(
             self,
@@ -260,7 +261,7 @@ void frmSync::finished(const SyncReport& report, const QString& server, const QS
     delete m_worker;
     m_worker = nullptr;
     setRunning(false);
-    if (report.failure == HttpFailure::Tls && !report.certificateFingerprint.isEmpty() &&
+    if (failedWith(report.failure, HttpFailure::Tls) && !report.certificateFingerprint.isEmpty() &&
         m_env.messages->showOver(
             this,
             QStringLiteral("The server's certificate is not one this computer trusts. Its "
@@ -286,7 +287,7 @@ void frmSync::finished(const SyncReport& report, const QString& server, const QS
     setSetting(m_env.settings, "LastResult", text);
     prgSync->setRange(0, 1);
     prgSync->setValue(report.complete() ? 1 : 0);
-    lblStatus->setText(report.complete() ? QStringLiteral("Done.") : report.error);
+    lblStatus->setText(report.complete() ? QStringLiteral("Done.") : report.failure.text);
     emit synchronized();
 }
 

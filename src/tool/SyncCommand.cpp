@@ -160,7 +160,8 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
         for (const QString& line : report.summary())
             say(err, line);
         if (!report.complete()) {
-            if (report.failure != HttpFailure::Auth && report.failure != HttpFailure::Tls)
+            if (!failedWith(report.failure, HttpFailure::Auth) &&
+                !failedWith(report.failure, HttpFailure::Tls))
                 say(err, QStringLiteral(
                              "kinfile-tool: the sync did not finish; the next sync completes it"));
             return 2;

@@ -183,8 +183,13 @@ DavServer::Answer DavServer::request(const QByteArray& verb, const QUrl& url,
         headers.append(qMakePair(QByteArray("If-Match"), ifMatch));
     if (verb == "PROPFIND")
         headers.append(qMakePair(QByteArray("Depth"), QByteArray("1")));
-    const HttpResponse r = http.send(verb, url, headers, body);
-    return Answer{r.status, r.body, r.header("etag")};
+    const Result<HttpResponse> r = http.send(verb, url, headers, body);
+    if (!r) {
+        qWarning("%s %s: %s", verb.constData(), qPrintable(url.toString()),
+                 qPrintable(r.errorText()));
+        return Answer{};
+    }
+    return Answer{r->status, r->body, r->header("etag")};
 }
 
 QList<QPair<QString, QByteArray>> DavServer::cards(const QUrl& book)

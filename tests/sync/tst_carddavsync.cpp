@@ -360,7 +360,7 @@ private slots:
                     stop = true;
             });
             QVERIFY(!r.complete());
-            QCOMPARE(r.failure, HttpFailure::Cancelled);
+            QVERIFY(failedWith(r.failure, HttpFailure::Cancelled));
         }
         QCOMPARE(contents(a).size(), 40);
         expectComplete(syncBook(a, url, s));
@@ -388,11 +388,11 @@ private slots:
     {
         DavServer& s = server();
         HttpClient http(HttpOptions{}, s.user(), s.password());
-        DavError error;
-        const QUrl found = CardDavClient::discover(http, s.root(), &error);
-        QVERIFY2(found.isValid(), qPrintable(error.message));
-        QUrl again = CardDavClient::discover(http, found, &error);
-        QCOMPARE(again.path(), found.path());
+        const Result<QUrl> found = CardDavClient::discover(http, s.root());
+        QVERIFY2(found, qPrintable(found.errorText()));
+        const Result<QUrl> again = CardDavClient::discover(http, *found);
+        QVERIFY2(again, qPrintable(again.errorText()));
+        QCOMPARE(again->path(), found->path());
     }
 };
 

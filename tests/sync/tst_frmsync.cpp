@@ -28,17 +28,22 @@ public:
     bool working = true;
     QHash<QString, QString> kept;
 
-    void read(const QString& key, std::function<void(std::optional<QString>)> done) override
+    void read(const QString& key, std::function<void(Result<QString>)> done) override
     {
-        done(working && kept.contains(key) ? std::optional<QString>(kept.value(key))
-                                           : std::nullopt);
+        if (working && kept.contains(key))
+            done(kept.value(key));
+        else
+            done(failure(QStringLiteral("nothing kept")));
     }
     void write(const QString& key, const QString& password,
-               std::function<void(bool, QString)> done) override
+               std::function<void(Result<void>)> done) override
     {
-        if (working)
-            kept.insert(key, password);
-        done(working, working ? QString() : QStringLiteral("no secret store is running"));
+        if (!working) {
+            done(failure(QStringLiteral("no secret store is running")));
+            return;
+        }
+        kept.insert(key, password);
+        done(Result<void>());
     }
     void remove(const QString& key) override { kept.remove(key); }
 };

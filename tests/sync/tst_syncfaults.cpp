@@ -27,8 +27,8 @@ private slots:
         QTest::addColumn<int>("failure");
         QTest::addColumn<QString>("message");
         QTest::newRow("broken XML")
-            << "broken-xml" << int(HttpFailure::None) << "could not be read";
-        QTest::newRow("500") << "error500" << int(HttpFailure::None) << "answered 500";
+            << "broken-xml" << int(HttpFailure::Server) << "could not be read";
+        QTest::newRow("500") << "error500" << int(HttpFailure::Server) << "answered 500";
         QTest::newRow("redirect loop")
             << "redirect-loop" << int(HttpFailure::Redirects) << "too many redirects";
         QTest::newRow("2 GB answer") << "huge" << int(HttpFailure::TooLarge) << "larger than";
@@ -51,9 +51,9 @@ private slots:
         http.stallTimeoutMs = 1500;
         const SyncReport r = syncBook(b, bookOf(*server), *server, http, QStringLiteral("secret"));
         QVERIFY(!r.complete());
-        QCOMPARE(int(r.failure), failure);
-        QVERIFY2(r.error.contains(message), qPrintable(r.error));
-        QVERIFY(!r.error.contains(QLatin1String("secret")));
+        QCOMPARE(r.failure.number, failure);
+        QVERIFY2(r.failure.text.contains(message), qPrintable(r.failure.text));
+        QVERIFY(!r.failure.text.contains(QLatin1String("secret")));
         QCOMPARE(contents(b), before);
         // Nothing is left noted as sent: a good sync later starts from the beginning.
         SyncStore store(b);
@@ -79,7 +79,7 @@ private slots:
         QVERIFY(server);
         const QString b = book();
         const SyncReport r = syncBook(b, bookOf(*server), *server);
-        QVERIFY2(r.complete(), qPrintable(r.error));
+        QVERIFY2(r.complete(), qPrintable(r.failure.text));
         QCOMPARE(r.addedHere, 2);
         QCOMPARE(r.skipped.size(), 1);
         QVERIFY2(r.skipped.first().contains(why), qPrintable(r.skipped.first()));
@@ -97,13 +97,13 @@ private slots:
         {
             SyncStore store(b);
             const SyncReport r = SyncEngine(store, wrong).run(bookOf(*server));
-            QCOMPARE(r.failure, HttpFailure::Auth);
+            QCOMPARE(r.failure.number, int(HttpFailure::Auth));
         }
         QVERIFY(contents(b).isEmpty());
         HttpClient right(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
         SyncStore store(b);
         const SyncReport r = SyncEngine(store, right).run(bookOf(*server));
-        QVERIFY2(r.complete(), qPrintable(r.error));
+        QVERIFY2(r.complete(), qPrintable(r.failure.text));
         QCOMPARE(r.addedHere, 2);
     }
 
@@ -126,7 +126,7 @@ private slots:
             }
         }
         const SyncReport r = syncBook(b, bookOf(*server), *server);
-        QVERIFY2(r.complete(), qPrintable(r.error));
+        QVERIFY2(r.complete(), qPrintable(r.failure.text));
         QVERIFY(r.conflicts.isEmpty());
         const QString all = contents(b).join(QLatin1Char('\n'));
         QVERIFY(all.contains(QLatin1String("raced@example.org")));
@@ -147,10 +147,10 @@ private slots:
         const QStringList before = contents(b);
         const SyncReport r =
             syncBook(b, url, *radicale, HttpOptions{}, QStringLiteral("wrong-horse-battery"));
-        QCOMPARE(r.failure, HttpFailure::Auth);
-        QVERIFY2(r.error.contains(QLatin1String("refused the user name or password")),
-                 qPrintable(r.error));
-        QVERIFY(!r.error.contains(QLatin1String("wrong-horse-battery")));
+        QCOMPARE(r.failure.number, int(HttpFailure::Auth));
+        QVERIFY2(r.failure.text.contains(QLatin1String("refused the user name or password")),
+                 qPrintable(r.failure.text));
+        QVERIFY(!r.failure.text.contains(QLatin1String("wrong-horse-battery")));
         QCOMPARE(contents(b), before);
         QVERIFY(radicale->cards(url).isEmpty());
     }
@@ -166,26 +166,27 @@ private slots:
         const QString b = book();
         addContacts(b, {contact(QStringLiteral("Ed"), QStringLiteral("Eads"))});
         SyncReport r = syncBook(b, url, *radicale);
-        QCOMPARE(r.failure, HttpFailure::Tls);
-        QVERIFY2(r.error.contains(QString::fromLatin1(radicale->certificateFingerprint())),
-                 qPrintable(r.error));
+        QCOMPARE(r.failure.number, int(HttpFailure::Tls));
+        QVERIFY2(r.failure.text.contains(QString::fromLatin1(radicale->certificateFingerprint())),
+                 qPrintable(r.failure.text));
+        QCOMPARE(r.certificateFingerprint, radicale->certificateFingerprint());
         QVERIFY(radicale->cards(url).isEmpty());
 
         HttpOptions pinned;
         pinned.trustedFingerprint = radicale->certificateFingerprint();
         r = syncBook(b, url, *radicale, pinned);
-        QVERIFY2(r.complete(), qPrintable(r.error));
+        QVERIFY2(r.complete(), qPrintable(r.failure.text));
         QCOMPARE(r.addedThere, 1);
 
         HttpOptions trusted;
         trusted.trustedCertificates = QSslCertificate::fromPath(radicale->certificateFile());
         QVERIFY(!trusted.trustedCertificates.isEmpty());
         r = syncBook(b, url, *radicale, trusted);
-        QVERIFY2(r.complete(), qPrintable(r.error));
+        QVERIFY2(r.complete(), qPrintable(r.failure.text));
         // Another certificate's fingerprint is not this one's.
         HttpOptions other;
         other.trustedFingerprint = QByteArray(64, 'a');
-        QCOMPARE(syncBook(b, url, *radicale, other).failure, HttpFailure::Tls);
+        QCOMPARE(syncBook(b, url, *radicale, other).failure.number, int(HttpFailure::Tls));
     }
 };
 
