@@ -1,6 +1,7 @@
 // VCardReader on any bytes: it ends, and every card it gives maps onto fields that fit the
 // book; a card patched with the fields it gave, and a new card made from them, read back as
-// the same fields, and the export's quick way writes what the general one does.
+// the same fields, the export's quick way writes what the general one does, and the
+// import's quick way reads what the general one does.
 #include "FuzzSupport.h"
 #include "exchange/VCardMapping.h"
 #include "exchange/VCardReader.h"
@@ -50,18 +51,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VCardReader::Options options;
     options.maxPropertyBytes = 4096;
     VCardReader reader(&buffer, options);
+    VCardLines lines;
     VCard card;
+    PlainContact plain;
     ExchangeProblem problem;
     for (int cards = 0;; ++cards) {
         FUZZ_CHECK(cards <= int(size) + 1);
-        const auto result = reader.next(card, problem);
+        const auto result = reader.nextLines(lines, problem);
         reader.takeWarnings();
         if (result == VCardReader::Result::End)
             break;
         if (result != VCardReader::Result::Card)
             continue;
+        reader.decode(lines, card);
+        const bool warned = !reader.takeWarnings().isEmpty();
         const CardContact mapped = contactFromCard(card);
         checkFits(mapped.fields);
+        if (plainContactFromLines(lines, plain)) {
+            FUZZ_CHECK(!warned && mapped.hasName && mapped.binaryLeftOut == 0);
+            for (std::size_t i = 0; i < plain.fields.size(); ++i) {
+                const FieldValue& v = mapped.fields.values[i];
+                FUZZ_CHECK(plain.fields[i].isNull() == !v.has_value());
+                if (v)
+                    FUZZ_CHECK(QString::fromUtf8(plain.fields[i]) == *v);
+            }
+        }
         if (!mapped.hasName)
             continue;
         const QByteArray fresh = writeVCard(cardFromContact(mapped.fields));

@@ -2,6 +2,7 @@
 
 #include "Csv.h"
 #include "CsvColumns.h"
+#include "Utf16Input.h"
 #include "VCardMapping.h"
 #include "VCardReader.h"
 #include "VCardWriter.h"
@@ -100,6 +101,21 @@ public:
     bool read(QIODevice* device, const QString& prefix)
     {
         m_prefix = prefix;
+        // UTF-16 files are read as UTF-8, their progress counted in their own bytes.
+        std::unique_ptr<Utf16Input> utf16;
+        if (const auto encoding = Utf16Input::encodingOf(device->peek(4))) {
+            utf16 = std::make_unique<Utf16Input>(device, *encoding);
+            device = utf16.get();
+        }
+        m_utf16 = utf16.get();
+        const bool done = readText(device);
+        m_utf16 = nullptr;
+        return done;
+    }
+
+private:
+    bool readText(QIODevice* device)
+    {
         const QByteArray head = device->peek(4096);
         if (head.trimmed().isEmpty() && device->bytesAvailable() <= qint64(head.size()))
             return true; // an empty file holds no contacts
@@ -108,7 +124,6 @@ public:
         return readCsv(device);
     }
 
-private:
     void note(QList<ExchangeProblem>& into, ExchangeProblem p)
     {
         if (!m_prefix.isEmpty())
@@ -120,8 +135,14 @@ private:
         for (const ExchangeProblem& w : warnings)
             note(m_summary.warnings, w);
     }
-    bool tick(qint64 position)
+    // How much of the file the reader's bytes stand for.
+    qint64 consumed(qint64 readerBytes) const
     {
+        return m_utf16 ? m_utf16->sourceBytesRead() : readerBytes;
+    }
+    bool tick(qint64 readerBytes)
+    {
+        const qint64 position = consumed(readerBytes);
         if (!m_progress || position - m_lastTick < ProgressStep)
             return true;
         m_lastTick = position;
@@ -136,7 +157,11 @@ private:
                  ExchangeProblem{line, QString(), QStringLiteral("the card has no name")});
             return;
         }
-        switch (m_writer.write(contact.fields)) {
+        outcome(m_writer.write(contact.fields), line, [&] { return contact.fields.displayName(); });
+    }
+    template <typename Name> void outcome(BulkWriter::Outcome written, int line, Name name)
+    {
+        switch (written) {
         case BulkWriter::Outcome::Added:
             ++m_summary.added;
             break;
@@ -146,7 +171,7 @@ private:
         case BulkWriter::Outcome::Duplicate:
             ++m_summary.skipped;
             note(m_summary.problems,
-                 ExchangeProblem{line, contact.fields.displayName(),
+                 ExchangeProblem{line, name(),
                                  QStringLiteral("a contact with the same last name, first name, "
                                                 "area code and city is in the book already")});
             break;
@@ -158,17 +183,30 @@ private:
         VCardReader::Options options;
         options.keepOriginal = false;
         VCardReader reader(device, options);
+        VCardLines lines;
         VCard card;
+        PlainContact plain;
         ExchangeProblem problem;
         for (;;) {
-            const auto result = reader.next(card, problem);
+            const auto result = reader.nextLines(lines, problem);
             warnAll(reader.takeWarnings());
             if (result == VCardReader::Result::End)
                 break;
             if (result == VCardReader::Result::Broken) {
                 ++m_summary.skipped;
                 note(m_summary.problems, problem);
+            } else if (plainContactFromLines(lines, plain)) {
+                outcome(m_writer.write(plain.fields), lines.firstLine, [&] {
+                    ContactFields fields;
+                    for (int i = 0; i < FieldCount; ++i) {
+                        if (const QByteArrayView v = plain.fields[std::size_t(i)]; !v.isNull())
+                            fields.values[std::size_t(i)] = QString::fromUtf8(v);
+                    }
+                    return fields.displayName();
+                });
             } else {
+                reader.decode(lines, card);
+                warnAll(reader.takeWarnings());
                 take(contactFromCard(card), card.firstLine);
             }
             if (!tick(reader.bytesRead()))
@@ -176,7 +214,7 @@ private:
         }
         if (reader.cardsSeen() == 0)
             throw ExchangeError(QStringLiteral("%1: no vCard in the file").arg(m_prefix));
-        m_done += reader.bytesRead();
+        m_done += consumed(reader.bytesRead());
         return true;
     }
 
@@ -204,7 +242,7 @@ private:
                 return false;
         }
         warnAll(reader.takeWarnings());
-        m_done += reader.bytesRead();
+        m_done += consumed(reader.bytesRead());
         return true;
     }
 
@@ -215,6 +253,7 @@ private:
     qint64 m_done = 0;
     qint64 m_lastTick = 0;
     QString m_prefix;
+    Utf16Input* m_utf16 = nullptr;
 };
 
 ImportSummary runImport(Database& db, const QList<std::pair<QIODevice*, QString>>& inputs,

@@ -10,6 +10,8 @@
 
 namespace kinfile {
 
+struct VCardLines;
+
 // The mapping between a vCard and the twelve fields of a contact.
 //
 // From a card: N gives the names (MI is the first letter of the additional names; FN, then
@@ -54,6 +56,19 @@ using Utf8Fields = std::array<QByteArrayView, FieldCount>;
 // Appends the card cardFromContact would write, byte for byte, when the fields need nothing
 // but the plain properties (the common case); false, with nothing appended, otherwise.
 bool appendPlainVCard(QByteArray& out, const Utf8Fields& fields);
+
+// A card's fields straight from its lines, as UTF-8, for the common card that has only
+// the properties the book's own fields come from (N, FN, ADR, EMAIL, TEL, NOTE and
+// bookkeeping), each once, with nothing to decode, label or cut. The buffers keep their room
+// from one card to the next.
+struct PlainContact
+{
+    std::array<QByteArray, FieldCount> bytes;
+    Utf8Fields fields; // views of bytes; a null view is Null
+};
+// True, with `contact` filled as contactFromCard would fill it from the decoded card, when
+// the card is such a card; false otherwise, and the card takes the general way.
+bool plainContactFromLines(const VCardLines& lines, PlainContact& contact);
 
 // "urn:uuid:..." derived from the contact's key as the book compares it (letter case
 // ignored), so that the same contact always gets the same UID.

@@ -173,6 +173,46 @@ QString decodeWindows1252(QByteArrayView bytes)
     return QString::fromLatin1(bytes);
 }
 
+bool equalsNoCase(QByteArrayView a, const char* b)
+{
+    const qsizetype n = qsizetype(qstrlen(b));
+    return a.size() == n && qstrnicmp(a.data(), n, b, n) == 0;
+}
+
+// "BEGIN:VCARD" or "END:VCARD", in any letter case, blanks around the value allowed.
+bool isBeginOrEnd(const QByteArray& text, const char* keyword)
+{
+    const qsizetype n = qsizetype(qstrlen(keyword));
+    return startsWithNoCase(text, keyword) &&
+           equalsNoCase(QByteArrayView(text).sliced(n).trimmed(), "VCARD");
+}
+
+// The name of the property on a line, without its group, and its value.
+QByteArrayView propertyName(const QByteArray& text, QByteArrayView* value)
+{
+    const qsizetype colon = headEnd(text);
+    if (colon < 0)
+        return {};
+    *value = QByteArrayView(text).sliced(colon + 1);
+    QByteArrayView name = QByteArrayView(text).first(colon);
+    const qsizetype semicolon = name.indexOf(';');
+    if (semicolon >= 0)
+        name = name.first(semicolon);
+    name = name.trimmed();
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot >= 0 ? name.sliced(dot + 1) : name;
+}
+
+// Escapes a line as a text value: backslash, comma, semicolon.
+void appendEscapedBytes(QByteArray& out, QByteArrayView text)
+{
+    for (const char c : text) {
+        if (c == '\\' || c == ',' || c == ';')
+            out += '\\';
+        out += c;
+    }
+}
+
 } // namespace
 
 VCardReader::VCardReader(QIODevice* device) : VCardReader(device, Options{}) {}
@@ -193,7 +233,7 @@ bool VCardReader::looksLikeVCard(const QByteArray& head)
 
 bool VCardReader::readPhysical(QByteArray& line, bool& tooLong)
 {
-    line.clear();
+    line.truncate(0); // keeps its room
     tooLong = false;
     if (m_atEnd)
         return false;
@@ -245,12 +285,13 @@ bool VCardReader::nextLogical(Logical& logical)
 {
     if (!peekPhysical())
         return false;
-    logical.text = m_peek;
+    logical.text.truncate(0);
+    logical.text.append(m_peek);
     logical.tooLong = m_peekTooLong;
     logical.line = m_peekLine;
-    logical.raw.clear();
+    logical.raw.truncate(0);
     if (m_options.keepOriginal) {
-        logical.raw = m_peek;
+        logical.raw.append(m_peek);
         logical.raw += "\r\n";
     }
     m_havePeek = false;
@@ -387,31 +428,87 @@ bool VCardReader::decodeProperty(const Logical& logical, VCardProperty& property
     return true;
 }
 
+bool VCardReader::takeLogical(Logical& logical)
+{
+    if (m_havePushedBack) {
+        m_havePushedBack = false;
+        std::swap(logical, m_pushedBack);
+        return true;
+    }
+    return nextLogical(logical);
+}
+
+// A 2.1 AGENT carries a whole card on the lines after it: they become its value, escaped as
+// the newer versions write an AGENT, so that the outer card reads on after the inner END.
+void VCardReader::readEmbeddedCard(Logical& agent)
+{
+    if (!nextLogical(m_pushedBack))
+        return;
+    if (!isBeginOrEnd(m_pushedBack.text, "BEGIN:")) {
+        m_havePushedBack = true;
+        return;
+    }
+    int depth = 0;
+    Logical& inner = m_pushedBack;
+    bool first = true;
+    do {
+        if (isBeginOrEnd(inner.text, "BEGIN:"))
+            ++depth;
+        else if (isBeginOrEnd(inner.text, "END:"))
+            --depth;
+        if (!first)
+            agent.text += "\\n";
+        first = false;
+        appendEscapedBytes(agent.text, inner.text);
+        if (m_options.keepOriginal)
+            agent.raw += inner.raw;
+        agent.tooLong =
+            agent.tooLong || inner.tooLong || agent.text.size() > m_options.maxPropertyBytes;
+    } while (depth > 0 && nextLogical(inner));
+    if (agent.tooLong)
+        agent.raw.clear();
+}
+
 VCardReader::Result VCardReader::next(VCard& card, ExchangeProblem& problem)
 {
-    card.properties.clear(); // keeps its room for the next card
-    card.firstLine = card.lastLine = 0;
+    const Result r = nextLines(m_lines, problem);
+    if (r == Result::Card)
+        decode(m_lines, card);
+    else if (r == Result::Broken)
+        std::swap(card, m_broken);
+    return r;
+}
+
+VCardReader::Result VCardReader::nextLines(VCardLines& lines, ExchangeProblem& problem)
+{
+    lines.count = 0;
+    lines.firstLine = lines.lastLine = 0;
     bool inCard = false;
     if (m_pendingBegin) {
         m_pendingBegin = false;
         inCard = true;
-        card.firstLine = m_pendingBeginLine;
+        lines.firstLine = m_pendingBeginLine;
         m_version.clear();
         ++m_cardsSeen;
     }
-    Logical logical;
-    while (nextLogical(logical)) {
+    // The name of a card that cannot be taken, from what there is of it.
+    auto brokenName = [&] {
+        decode(lines, m_broken);
+        return cardDisplayName(m_broken);
+    };
+    if (lines.lines.size() <= lines.count)
+        lines.lines.resize(lines.count + 1);
+    while (takeLogical(lines.lines[lines.count])) {
+        Logical& logical = lines.lines[lines.count];
         if (logical.text.trimmed().isEmpty())
             continue;
-        const bool begin = startsWithNoCase(logical.text, "BEGIN:") &&
-                           logical.text.mid(6).trimmed().compare("VCARD", Qt::CaseInsensitive) == 0;
-        const bool end = startsWithNoCase(logical.text, "END:") &&
-                         logical.text.mid(4).trimmed().compare("VCARD", Qt::CaseInsensitive) == 0;
+        const bool begin = isBeginOrEnd(logical.text, "BEGIN:");
+        const bool end = isBeginOrEnd(logical.text, "END:");
         if (!inCard) {
             if (begin) {
                 inCard = true;
                 m_inJunk = false;
-                card.firstLine = logical.line;
+                lines.firstLine = logical.line;
                 m_version.clear();
                 ++m_cardsSeen;
             } else if (!m_inJunk) {
@@ -426,16 +523,43 @@ VCardReader::Result VCardReader::next(VCard& card, ExchangeProblem& problem)
             // The card before this one never ended: report it and start over here.
             m_pendingBegin = true;
             m_pendingBeginLine = logical.line;
-            problem = ExchangeProblem{card.firstLine, cardDisplayName(card),
+            problem = ExchangeProblem{lines.firstLine, brokenName(),
                                       QStringLiteral("the card has no END (another card begins "
                                                      "at line %1)")
                                           .arg(logical.line)};
             return Result::Broken;
         }
         if (end) {
-            card.lastLine = logical.line;
+            lines.lastLine = logical.line;
             return Result::Card;
         }
+        if (!logical.tooLong) {
+            QByteArrayView value;
+            const QByteArrayView name = propertyName(logical.text, &value);
+            if (equalsNoCase(name, "VERSION"))
+                m_version = QString::fromLatin1(value.trimmed());
+            else if (equalsNoCase(name, "AGENT") && value.trimmed().isEmpty())
+                readEmbeddedCard(logical);
+        }
+        ++lines.count;
+        if (lines.lines.size() <= lines.count)
+            lines.lines.resize(lines.count + 1);
+    }
+    if (inCard) {
+        problem = ExchangeProblem{lines.firstLine, brokenName(),
+                                  QStringLiteral("the card has no END (the file ends inside it)")};
+        return Result::Broken;
+    }
+    return Result::End;
+}
+
+void VCardReader::decode(const VCardLines& lines, VCard& card)
+{
+    card.properties.clear(); // keeps its room for the next card
+    card.firstLine = lines.firstLine;
+    card.lastLine = lines.lastLine;
+    for (qsizetype i = 0; i < lines.count; ++i) {
+        const Logical& logical = lines.lines[i];
         if (logical.tooLong) {
             warn(logical.line, &card,
                  QStringLiteral("a property longer than %1 MB was left out")
@@ -449,16 +573,8 @@ VCardReader::Result VCardReader::next(VCard& card, ExchangeProblem& problem)
                      .arg(QString::fromUtf8(logical.text.left(40))));
             continue;
         }
-        if (property.name == u"VERSION")
-            m_version = property.value.trimmed();
         card.properties.append(std::move(property));
     }
-    if (inCard) {
-        problem = ExchangeProblem{card.firstLine, cardDisplayName(card),
-                                  QStringLiteral("the card has no END (the file ends inside it)")};
-        return Result::Broken;
-    }
-    return Result::End;
 }
 
 QString cardDisplayName(const VCard& card)

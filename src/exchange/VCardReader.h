@@ -10,6 +10,23 @@ class QIODevice;
 
 namespace kinfile {
 
+// A card's property lines as read: unfolded, not yet decoded. The lines keep their room from
+// one card to the next; only the first `count` are this card's.
+struct VCardLines
+{
+    struct Line
+    {
+        QByteArray text; // unfolded
+        QByteArray raw;  // as read, lines ended by CRLF
+        int line = 0;
+        bool tooLong = false;
+    };
+    QList<Line> lines;
+    qsizetype count = 0;
+    int firstLine = 0; // the BEGIN line
+    int lastLine = 0;  // the END line
+};
+
 // Reads vCards 2.1, 3.0 and 4.0 one at a time from a stream, as other programs write them:
 // folded lines (and quoted-printable soft breaks), QUOTED-PRINTABLE and CHARSET, base64
 // values, escapes, grouped properties, parameters old and new style, any letter case, a
@@ -35,6 +52,9 @@ public:
         End,    // nothing more
     };
     Result next(VCard& card, ExchangeProblem& problem);
+    // The same in two steps: the next card's lines, then (for a Card) its properties.
+    Result nextLines(VCardLines& lines, ExchangeProblem& problem);
+    void decode(const VCardLines& lines, VCard& card);
 
     // What was left out or read in a way of our own since the last call: properties too long,
     // text outside cards, text that was not valid in its character set.
@@ -47,17 +67,13 @@ public:
     static bool looksLikeVCard(const QByteArray& head);
 
 private:
-    struct Logical
-    {
-        QByteArray text; // unfolded
-        QByteArray raw;  // as read, lines ended by CRLF
-        int line = 0;
-        bool tooLong = false;
-    };
+    using Logical = VCardLines::Line;
 
     bool readPhysical(QByteArray& line, bool& tooLong);
     bool peekPhysical();
     bool nextLogical(Logical& logical);
+    bool takeLogical(Logical& logical);
+    void readEmbeddedCard(Logical& agent);
     bool decodeProperty(const Logical& logical, VCardProperty& property);
     void warn(int line, const VCard* card, const QString& reason);
 
@@ -78,6 +94,10 @@ private:
     bool m_inJunk = false;
     QList<ExchangeProblem> m_warnings;
     QByteArray m_chunk;
+    Logical m_pushedBack;
+    bool m_havePushedBack = false;
+    VCardLines m_lines;
+    VCard m_broken;
 };
 
 // A name for messages, read from FN or N of a card as it stands.

@@ -1,6 +1,7 @@
 #include "ToolMain.h"
 
 #include "DefaultBook.h"
+#include "ProgressBar.h"
 #include "SyncCommand.h"
 #include "exchange/ContactExchange.h"
 #include "store/BookFolder.h"
@@ -9,7 +10,6 @@
 #include "store/StoreError.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -73,7 +73,7 @@ const char* const Usage =
 class Messages
 {
 public:
-    explicit Messages(std::FILE* err) : m_err(err) {}
+    explicit Messages(std::FILE* err) : m_err(err), m_bar(ProgressBar::forStream(err)) {}
     void line(const QString& text)
     {
         clearBar();
@@ -82,39 +82,18 @@ public:
     }
     void error(const QString& text) { line(QStringLiteral("kinfile-tool: ") + text); }
 
-    // A bar on a terminal, once a run has taken a second.
     bool progress(qint64 done, qint64 total)
     {
         if (stopRequested)
             return false;
-        if (!m_terminal || total <= 0)
-            return true;
-        if (!m_clock.isValid())
-            m_clock.start();
-        if (m_clock.elapsed() < 1000)
-            return true;
-        const int width = 40;
-        const int filled = int(std::clamp<qint64>(done * width / total, 0, width));
-        const int percent = int(std::clamp<qint64>(done * 100 / total, 0, 100));
-        std::fprintf(m_err, "\r[%s%s] %3d%%", QByteArray(filled, '#').constData(),
-                     QByteArray(width - filled, '.').constData(), percent);
-        std::fflush(m_err);
-        m_barShown = true;
+        m_bar.show(done, total);
         return true;
     }
-    void clearBar()
-    {
-        if (m_barShown) {
-            std::fprintf(m_err, "\r%*s\r", 48, "");
-            m_barShown = false;
-        }
-    }
+    void clearBar() { m_bar.clear(); }
 
 private:
     std::FILE* m_err;
-    bool m_terminal = isatty(fileno(m_err)) == 1;
-    bool m_barShown = false;
-    QElapsedTimer m_clock;
+    ProgressBar m_bar;
 };
 
 struct Arguments

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringEncoder>
 #include <QTest>
 #include <QThread>
 
@@ -90,6 +91,8 @@ class TestTool final : public QObject
 private slots:
     void importsWhatOtherProgramsWrite();
     void foreignCsvColumns();
+    void utf16Files_data();
+    void utf16Files();
     void exitStatus_data();
     void exitStatus();
     void updateReplacesTheSameKey();
@@ -159,6 +162,54 @@ void TestTool::foreignCsvColumns()
                            "Country: Canada\nE-mail: ann2@example.com\n"
                            "Phone (home): 905-555-0102\nOrganization: Acme\nTitle: Engineer\n"
                            "Birthday: 1980-05-06\nGender: Unspecified"})}));
+}
+
+void TestTool::utf16Files_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding"); // QStringConverter::Encoding
+    QTest::addColumn<bool>("mark");
+
+    const QString card = QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Müller;Jürgen\r\n"
+                                        "TEL;HOME:(905) 555-1234\r\nNOTE:");
+    const QString csv = QStringLiteral("First Name,Last Name,Home Phone,Notes\r\n"
+                                       "Jürgen,Müller,(905) 555-1234,\"");
+    QTest::newRow("vCard, little endian") << card << int(QStringConverter::Utf16LE) << true;
+    QTest::newRow("vCard, big endian") << card << int(QStringConverter::Utf16BE) << true;
+    QTest::newRow("CSV, little endian, no mark") << csv << int(QStringConverter::Utf16LE) << false;
+}
+
+// Some programs export in UTF-16. The note is long enough to be read in several pieces, one
+// of them ending inside a surrogate pair.
+void TestTool::utf16Files()
+{
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    QFETCH(bool, mark);
+
+    QString note = text.size() % 2 == 0 ? QStringLiteral("x") : QStringLiteral("xy");
+    for (int i = 0; i < 40000; ++i)
+        note += QStringLiteral("😀");
+    const bool isCard = text.startsWith(u"BEGIN");
+    text += note + (isCard ? QStringLiteral("\r\nEND:VCARD\r\n") : QStringLiteral("\"\r\n"));
+    QStringEncoder encoder(QStringConverter::Encoding(encoding),
+                           mark ? QStringConverter::Flag::WriteBom
+                                : QStringConverter::Flag::Default);
+    TempProgramDir dir;
+    const QString book = dir.file(QStringLiteral("book.mdb"));
+    const QString file = dir.file(QStringLiteral("outlook.txt"));
+    write(file, encoder.encode(text));
+    const ToolRun r =
+        runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"), file});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("Imported: 1 added")), qPrintable(r.err));
+    const QList<ContactFields> rows = contactsInBook(book);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].text(Field::LName), QStringLiteral("Müller"));
+    QCOMPARE(rows[0].text(Field::FName), QStringLiteral("Jürgen"));
+    QCOMPARE(rows[0].text(Field::AC), QStringLiteral("905"));
+    QCOMPARE(rows[0].text(Field::VPhone), QStringLiteral("555-1234"));
+    QVERIFY(rows[0].text(Field::Comments) == note);
 }
 
 void TestTool::exitStatus_data()

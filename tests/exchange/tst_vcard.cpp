@@ -91,6 +91,9 @@ private slots:
     void lineRules_data();
     void lineRules();
     void brokenCardsAreNamed();
+    void quickReadingMatchesTheGeneral_data();
+    void quickReadingMatchesTheGeneral();
+    void embeddedAgentCard();
     void badInputNeverStops();
     void phoneNumbers_data();
     void phoneNumbers();
@@ -254,6 +257,110 @@ void TestVCard::brokenCardsAreNamed()
     const ReadResult noName = readAll("BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:a@b.c\r\nEND:VCARD\r\n");
     QCOMPARE(noName.cards.size(), 1);
     QVERIFY(!contactFromCard(noName.cards[0]).hasName);
+}
+
+void TestVCard::quickReadingMatchesTheGeneral_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<bool>("quick");
+
+    auto row = [](const char* tag, const char* lines, bool quick) {
+        QTest::newRow(tag) << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\n" + QByteArray(lines) +
+                                         "END:VCARD\r\n")
+                           << quick;
+    };
+    row("our own export",
+        "UID:urn:uuid:x\r\nN:Smith;Ann;Q;;\r\nFN:Ann Q Smith\r\nADR:;;1 Main St;Town;ON;M5V "
+        "2T6;\r\nEMAIL;TYPE=INTERNET:ann@example.com\r\nTEL;TYPE=VOICE:(905) "
+        "555-1234\r\nTEL;TYPE=FAX:(905) 555-9999\r\nNOTE:a\\, b\\; c\\nd \\\\ \\x\r\n",
+        true);
+    row("types, lower case, other writings of numbers",
+        "n:Lee;Bo;;;\r\nadr;type=home:;;;;;;\r\nemail;type=work,pref: b@x.y \r\ntel;type=cell:+1 "
+        "416 "
+        "555 0000\r\ntel;type=data:416.555.0001\r\n",
+        true);
+    row("names with letters beyond ASCII, a blank middle name, a blank note",
+        "N:M\xc3\xbcller;\xc3\x89mile; ;;\r\nNOTE:\r\n", true);
+    row("a local number and one kept as written", "N:A;B;;;\r\nTEL:5551234\r\nTEL;TYPE=FAX:*67\r\n",
+        true);
+    row("two area codes", "N:A;B;;;\r\nTEL:(905) 555-1234\r\nTEL;TYPE=FAX:(416) 555-1234\r\n",
+        false);
+    row("a last name too long", "N:Abcdefghijklmnopqrstu;B;;;\r\n", false);
+    row("a middle name", "N:A;B;Carl;;\r\n", false);
+    row("a prefix", "N:A;B;;Dr.;\r\n", false);
+    row("no N", "FN:Ann Smith\r\n", false);
+    row("only blanks in N", "N: ; ;;;\r\n", false);
+    row("a second e-mail", "N:A;B;;;\r\nEMAIL:a@x\r\nEMAIL:b@x\r\n", false);
+    row("a pager", "N:A;B;;;\r\nTEL;TYPE=PAGER:555-1234\r\n", false);
+    row("a country", "N:A;B;;;\r\nADR:;;1 Rd;Town;;;Canada\r\n", false);
+    row("an escaped comma in a name", "N:A\\, Jr;B;;;\r\n", false);
+    row("a group", "item1.N:A;B;;;\r\n", false);
+    row("a 2.1 parameter", "N:A;B;;;\r\nTEL;WORK:555-1234\r\n", false);
+    row("quoted-printable", "N;ENCODING=QUOTED-PRINTABLE:A=3D;B;;;\r\n", false);
+    row("a property with no field", "N:A;B;;;\r\nORG:Acme\r\n", false);
+    row("invalid UTF-8", "N:A;B;;;\r\nNOTE:caf\xe9\r\n", false);
+    row("an exact text of our own", "N:A;B;;;\r\nX-KINFILE-AC:905\r\n", false);
+}
+
+// The import takes a plain card straight from its lines: it must read every card it takes
+// exactly as the general mapping does.
+void TestVCard::quickReadingMatchesTheGeneral()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, quick);
+
+    QBuffer buffer;
+    buffer.setData(lines);
+    buffer.open(QIODevice::ReadOnly);
+    VCardReader reader(&buffer);
+    VCardLines read;
+    ExchangeProblem problem;
+    QCOMPARE(reader.nextLines(read, problem), VCardReader::Result::Card);
+    VCard card;
+    reader.decode(read, card);
+    const CardContact general = contactFromCard(card);
+    PlainContact plain;
+    QCOMPARE(plainContactFromLines(read, plain), quick);
+    if (!quick)
+        return;
+    QVERIFY(general.hasName);
+    ContactFields fields;
+    for (int i = 0; i < FieldCount; ++i) {
+        if (const QByteArrayView v = plain.fields[std::size_t(i)]; !v.isNull())
+            fields.values[std::size_t(i)] = QString::fromUtf8(v);
+    }
+    COMPARE_FIELDS(fields, general.fields);
+}
+
+void TestVCard::embeddedAgentCard()
+{
+    // A 2.1 AGENT holds a whole card on the lines after it; the outer card reads on after
+    // the inner END, and the agent is a labelled line of the outer contact.
+    const QByteArray data = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Boss;Jane\r\n"
+                            "AGENT:\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nN:Friday;Fred\r\n"
+                            "TEL;WORK;VOICE:+1-213-555-1234\r\nEND:VCARD\r\n"
+                            "TEL;WORK:(905) 555-0000\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Next;Ned\r\n"
+                            "AGENT:BEGIN:VCARD\\nFN:Joe Friday\\nEMAIL:joe@x.y\\nEND:VCARD\r\n"
+                            "END:VCARD\r\n";
+    const ReadResult r = readAll(data);
+    QVERIFY2(r.broken.isEmpty(), qPrintable(r.broken.value(0).text()));
+    QCOMPARE(r.cards.size(), 2);
+    const CardContact boss = contactFromCard(r.cards[0]);
+    QCOMPARE(boss.fields.text(Field::LName), QStringLiteral("Boss"));
+    QCOMPARE(boss.fields.text(Field::VPhone), QStringLiteral("555-0000"));
+    QCOMPARE(boss.fields.text(Field::Comments),
+             QStringLiteral("Agent: Fred Friday, +1-213-555-1234"));
+    QCOMPARE(contactFromCard(r.cards[1]).fields.text(Field::Comments),
+             QStringLiteral("Agent: Joe Friday, joe@x.y"));
+    // Written back, the stored card keeps the agent's lines as they were.
+    QVERIFY(writeVCard(r.cards[0]).contains("AGENT:\r\nBEGIN:VCARD\r\nVERSION:2.1\r\n"));
+
+    // An inner card that never ends is the outer card's end too.
+    const ReadResult cut = readAll("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Boss;Jane\r\nAGENT:\r\n"
+                                   "BEGIN:VCARD\r\nN:Friday;Fred\r\n");
+    QCOMPARE(cut.broken.size(), 1);
+    QCOMPARE(cut.broken[0].name, QStringLiteral("Jane Boss"));
 }
 
 void TestVCard::badInputNeverStops()
