@@ -1,8 +1,9 @@
 // Measures Find on Comments with patterns that would make a backtracking matcher slow: a star
 // and then a long run of "#", "[!a]", "[0-9]" or "[a-z]", as typed in the find box (which adds
-// the last star). The floor is the plain "*x*" on the same book in the same run. No comment
-// holds an "x" or any run the patterns ask for, so each Find reads every contact and finds
-// nothing, as a search that ends in "NO Matches!" does.
+// the last star), and a star and 500 times "#a", which half of the comments begin to match
+// for up to 900 characters. The floor is the plain "*x*" on the same book in the same run. No
+// comment holds an "x" or any run the patterns ask for, so each Find reads every contact and
+// finds nothing, as a search that ends in "NO Matches!" does.
 //   --sizes 100000,1000000   books to measure (contacts)
 //   --runs 3                 Finds of each pattern; the median counts
 
@@ -39,6 +40,15 @@ std::string comment(Random& random)
 {
     std::string text;
     text.reserve(CommentLength + 16);
+    if (random.chance(50)) {
+        // Digits each followed by an "a", fewer than 500 of them.
+        const std::size_t pairs = 1 + random.below(450);
+        for (std::size_t i = 0; i < pairs; ++i) {
+            text += char('0' + random.below(10));
+            text += 'a';
+        }
+        text += ' ';
+    }
     while (text.size() < CommentLength) {
         if (random.chance(15)) {
             const std::size_t digits = 1 + random.below(6);
@@ -112,6 +122,7 @@ int run(QCoreApplication& app)
         {"* and 999 [!a]", QStringLiteral("*") + QStringLiteral("[!a]").repeated(999)},
         {"* and 999 [0-9]", QStringLiteral("*") + QStringLiteral("[0-9]").repeated(999)},
         {"* and 999 [a-z]", QStringLiteral("*") + QStringLiteral("[a-z]").repeated(999)},
+        {"* and 500 #a", QStringLiteral("*") + QStringLiteral("#a").repeated(500)},
     };
 
     QTemporaryDir dir;

@@ -126,8 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const LikePattern given(pattern);
     const bool matched = matchesBytes(given, text);
-    if (pattern.size() <= 64 && text.size() <= 256)
+    if (pattern.size() <= 64 && text.size() <= 256) {
         FUZZ_CHECK(referenceMatch(pattern, text) == matched);
+        // The automaton as it stands after one text, on another; and one with no room, that
+        // is rebuilt at each new state.
+        const QByteArray rest = text.mid(qsizetype(cut) % (text.size() + 1));
+        FUZZ_CHECK(matchesBytes(given, rest) == referenceMatch(pattern, rest));
+        const LikePattern tight(pattern, 0);
+        FUZZ_CHECK(matchesBytes(tight, text) == matched);
+        FUZZ_CHECK(matchesBytes(tight, rest) == matchesBytes(given, rest));
+    }
     const QString decoded = QString::fromUtf8(text);
     if (decoded.toUtf8() != text)
         return 0; // the rest needs text that survives QString

@@ -11,6 +11,10 @@ namespace kinfile {
 namespace {
 
 constexpr std::size_t NotFound = std::size_t(-1);
+// In the automaton's table of next states: a step not yet taken, and one that completes the
+// piece (the search ends there, so that state needs no row).
+constexpr std::int32_t Unknown = -1;
+constexpr std::int32_t Accepting = -2;
 
 bool isContinuation(unsigned char b)
 {
@@ -34,7 +38,8 @@ std::size_t previousStart(const unsigned char* text, std::size_t length, std::si
 
 } // namespace
 
-LikePattern::LikePattern(const QString& pattern) : m_source(pattern)
+LikePattern::LikePattern(const QString& pattern, std::size_t automatonBytes)
+    : m_source(pattern), m_automatonBytes(automatonBytes)
 {
     const QList<uint> cps = pattern.toUcs4();
     const qsizetype n = cps.size();
@@ -169,6 +174,116 @@ void LikePattern::preparePiece(Piece& piece)
             break;
         }
     }
+    prepareAutomaton(piece);
+}
+
+void LikePattern::prepareAutomaton(Piece& piece)
+{
+    const std::size_t words = piece.words;
+    for (std::size_t c = 0; c < 128; ++c) {
+        const quint64* mask = piece.asciiMasks.data() + c * words;
+        const auto [at, added] = piece.classByMask.emplace(
+            std::string(reinterpret_cast<const char*>(mask), words * sizeof(quint64)),
+            std::int32_t(piece.classByMask.size()));
+        if (added)
+            piece.classMasks.insert(piece.classMasks.end(), mask, mask + words);
+        piece.asciiClass[c] = at->second;
+    }
+    piece.asciiClasses = piece.classByMask.size();
+    for (std::size_t c = 0; c < 128; ++c)
+        piece.passedOver[c] = (piece.asciiMasks[c * words] & 1) == 0 ? 1 : 0;
+    piece.stride = piece.asciiClasses + 1; // made wider as classes beyond ASCII come
+    std::int32_t none = -1;
+    resetAutomaton(piece, none, false);
+}
+
+void LikePattern::resetAutomaton(const Piece& piece, std::int32_t& current, bool classes) const
+{
+    const std::size_t words = piece.words;
+    std::vector<quint64> kept;
+    if (current > 0)
+        kept.assign(piece.states.cbegin() + qsizetype(std::size_t(current) * words),
+                    piece.states.cbegin() + qsizetype(std::size_t(current + 1) * words));
+    if (classes) {
+        piece.classMasks.resize(piece.asciiClasses * words);
+        for (auto at = piece.classByMask.begin(); at != piece.classByMask.end();) {
+            if (std::size_t(at->second) >= piece.asciiClasses)
+                at = piece.classByMask.erase(at);
+            else
+                ++at;
+        }
+        piece.wideClass.clear();
+    }
+    piece.states.assign(words, 0);
+    piece.next.assign(piece.stride, Unknown);
+    piece.accepting.assign(1, 0);
+    piece.stateBySet.clear();
+    piece.stateBySet.emplace(std::string(words * sizeof(quint64), '\0'), 0);
+    if (current > 0)
+        current = addState(piece, kept.data());
+}
+
+std::size_t LikePattern::automatonSize(const Piece& piece) const
+{
+    // Each state's set is held twice (the table and the key), with a map node and its row.
+    const std::size_t perState = 2 * piece.words * sizeof(quint64) + piece.stride * 4 + 64;
+    const std::size_t perClass = 2 * piece.words * sizeof(quint64) + 64;
+    return piece.accepting.size() * perState + (piece.classMasks.size() / piece.words) * perClass;
+}
+
+std::int32_t LikePattern::classOf(const Piece& piece, const quint64* mask,
+                                  std::int32_t& current) const
+{
+    const std::size_t words = piece.words;
+    std::string key(reinterpret_cast<const char*>(mask), words * sizeof(quint64));
+    const auto known = piece.classByMask.find(key);
+    if (known != piece.classByMask.end())
+        return known->second;
+    if (automatonSize(piece) > m_automatonBytes)
+        resetAutomaton(piece, current, true);
+    const std::size_t id = piece.classMasks.size() / words;
+    piece.classMasks.insert(piece.classMasks.end(), mask, mask + words);
+    piece.classByMask.emplace(std::move(key), std::int32_t(id));
+    if (id >= piece.stride) {
+        const std::size_t stride = piece.stride * 2;
+        std::vector<std::int32_t> next(piece.accepting.size() * stride, Unknown);
+        for (std::size_t s = 0; s < piece.accepting.size(); ++s) {
+            for (std::size_t c = 0; c < piece.stride; ++c) {
+                const std::int32_t to = piece.next[s * piece.stride + c];
+                next[s * stride + c] =
+                    to >= 0 ? std::int32_t(std::size_t(to) / piece.stride * stride) : to;
+            }
+        }
+        piece.next.swap(next);
+        piece.stride = stride;
+    }
+    return std::int32_t(id);
+}
+
+std::int32_t LikePattern::stateOf(const Piece& piece, const quint64* set,
+                                  std::int32_t& current) const
+{
+    const std::size_t words = piece.words;
+    std::string key(reinterpret_cast<const char*>(set), words * sizeof(quint64));
+    const auto known = piece.stateBySet.find(key);
+    if (known != piece.stateBySet.end())
+        return known->second;
+    if (automatonSize(piece) > m_automatonBytes)
+        resetAutomaton(piece, current, false);
+    return addState(piece, set);
+}
+
+std::int32_t LikePattern::addState(const Piece& piece, const quint64* set) const
+{
+    const std::size_t words = piece.words;
+    const auto id = std::int32_t(piece.accepting.size());
+    piece.states.insert(piece.states.end(), set, set + words);
+    piece.next.resize(piece.next.size() + piece.stride, Unknown);
+    const std::size_t last = piece.count - 1;
+    piece.accepting.push_back((set[last / 64] >> (last % 64)) & 1 ? 1 : 0);
+    piece.stateBySet.emplace(
+        std::string(reinterpret_cast<const char*>(set), words * sizeof(quint64)), id);
+    return id;
 }
 
 bool LikePattern::pieceTakes(const Piece& piece, char32_t c) const
@@ -246,13 +361,105 @@ std::size_t LikePattern::findMixed(const Piece& piece, const unsigned char* text
                                    std::size_t limit) const
 {
     const std::size_t words = piece.words;
+    if (piece.bitParallelOnly)
+        return stepMixed(piece, text, from, limit, std::vector<quint64>(words, 0));
+    std::size_t made = 0;
+    // The row of the current state in the table of next states.
+    std::size_t row = 0;
+    std::size_t i = from;
+    std::size_t found = NotFound;
+    bool given = false;
+    while (i < limit) {
+        if (row == 0) {
+            // No partial match: what the first token does not take is passed over.
+            while (i < limit && piece.passedOver[text[i]])
+                ++i;
+            if (i == limit)
+                break;
+        }
+        const unsigned char b = text[i];
+        std::size_t cls;
+        if (b < 0x80) {
+            cls = std::size_t(piece.asciiClass[b]);
+            ++i;
+        } else {
+            const char32_t c = nextCodePoint(text, limit, i);
+            const auto known = piece.wideClass.find(c);
+            if (known != piece.wideClass.end()) {
+                cls = std::size_t(known->second);
+            } else {
+                piece.scratch.resize(2 * words);
+                fillWideMask(piece, c, piece.scratch.data());
+                auto s = std::int32_t(row / piece.stride);
+                const std::int32_t id = classOf(piece, piece.scratch.data(), s);
+                row = std::size_t(s) * piece.stride;
+                if (piece.wideClass.size() >= 4096)
+                    piece.wideClass.clear();
+                piece.wideClass.emplace(c, id);
+                cls = std::size_t(id);
+            }
+        }
+        const std::int32_t to = piece.next[row + cls];
+        if (to >= 0) {
+            row = std::size_t(to);
+            continue;
+        }
+        if (to == Accepting) {
+            found = i;
+            break;
+        }
+        // A step not taken before.
+        auto s = std::int32_t(row / piece.stride);
+        piece.scratch.resize(2 * words);
+        quint64* set = piece.scratch.data() + words;
+        const quint64* d = piece.states.data() + std::size_t(s) * words;
+        const quint64* mask = piece.classMasks.data() + cls * words;
+        quint64 carry = 1; // the star before the piece lets it begin anywhere
+        for (std::size_t w = 0; w < words; ++w) {
+            set[w] = ((d[w] << 1) | carry) & mask[w];
+            carry = d[w] >> 63;
+        }
+        const std::int32_t t = stateOf(piece, set, s);
+        const bool accepts = piece.accepting[std::size_t(t)] != 0;
+        piece.next[std::size_t(s) * piece.stride + cls] =
+            accepts ? Accepting : std::int32_t(std::size_t(t) * piece.stride);
+        ++made;
+        if (accepts) {
+            found = i;
+            break;
+        }
+        row = std::size_t(t) * piece.stride;
+        // Most characters lead to a state not seen before: the automaton does not pay.
+        if (made > 4096 && made * 4 > i - from) {
+            given = true;
+            break;
+        }
+    }
+    if (given) {
+        const quint64* d = piece.states.data() + (row / piece.stride) * words;
+        found = stepMixed(piece, text, i, limit, std::vector<quint64>(d, d + words));
+    }
+    piece.charsRead += (found == NotFound ? limit : found) - from;
+    piece.statesMade += made;
+    if (piece.statesMade > 4096 && piece.statesMade * 4 > piece.charsRead)
+        piece.bitParallelOnly = true;
+    return found;
+}
+
+std::size_t LikePattern::stepMixed(const Piece& piece, const unsigned char* text, std::size_t from,
+                                   std::size_t limit, std::vector<quint64> state) const
+{
+    const std::size_t words = piece.words;
     const std::size_t lastWord = (piece.count - 1) / 64;
     const quint64 lastBit = quint64(1) << ((piece.count - 1) % 64);
-    std::vector<quint64> state(words, 0);
     std::vector<quint64> wide(words, 0);
     // Only the words up to the highest one that holds a partial match, and the one above it
     // that such a match may reach, have anything to do.
     std::size_t top = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        if (state[w])
+            top = w;
+    }
     std::size_t i = from;
     while (i < limit) {
         const unsigned char b = text[i];
@@ -265,7 +472,7 @@ std::size_t LikePattern::findMixed(const Piece& piece, const unsigned char* text
             mask = wide.data();
         }
         const std::size_t high = std::min(top + 1, words - 1);
-        quint64 carry = 1; // the star before the piece lets it begin anywhere
+        quint64 carry = 1;
         std::size_t newTop = 0;
         for (std::size_t w = 0; w <= high; ++w) {
             const quint64 d = state[w];

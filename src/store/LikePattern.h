@@ -4,6 +4,8 @@
 #include <QtGlobal>
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,10 +20,18 @@ namespace kinfile {
 // stand at the start of the text and the last at its end; each piece between stars is
 // looked for from where the one before it ended, and its earliest place is always the
 // best. So the text is read once, from left to right, whatever the pattern holds.
+//
+// A piece of different tokens is looked for with an automaton built as the texts are read:
+// one table lookup per character once the states that the texts lead to are known. Where
+// the texts keep leading to new states, the piece is stepped bit-parallel instead.
 class LikePattern final
 {
 public:
-    explicit LikePattern(const QString& pattern);
+    // The automaton of each piece is kept within about this many bytes.
+    static constexpr std::size_t DefaultAutomatonBytes = std::size_t(8) << 20;
+
+    explicit LikePattern(const QString& pattern,
+                         std::size_t automatonBytes = DefaultAutomatonBytes);
 
     bool matches(const QString& text) const;
     bool matchesUtf8(const unsigned char* text, std::size_t length) const;
@@ -72,6 +82,27 @@ private:
         std::vector<std::size_t> setTokens;
         mutable std::unordered_map<char32_t, std::vector<quint64>> setCache;
         mutable std::unordered_map<char32_t, bool> wideCache; // a uniform set, beyond ASCII
+
+        // The automaton. Characters that pass the same tokens are one class; a state is a
+        // bit-parallel state, and state 0 the empty one.
+        std::array<std::int32_t, 128> asciiClass{};
+        std::size_t asciiClasses = 0;
+        std::array<unsigned char, 256> passedOver{}; // ASCII that the first token does not take
+        mutable std::vector<quint64> classMasks;     // class c at c * words
+        mutable std::unordered_map<std::string, std::int32_t> classByMask;
+        mutable std::unordered_map<char32_t, std::int32_t> wideClass;
+        mutable std::vector<quint64> states; // state s at s * words
+        // By row (state * stride) and class: the next state's row, or a mark.
+        mutable std::vector<std::int32_t> next;
+        mutable std::vector<quint64> scratch;
+        mutable std::vector<unsigned char> accepting;
+        mutable std::unordered_map<std::string, std::int32_t> stateBySet;
+        mutable std::size_t stride = 0;
+        // Characters read and states made, over every text: an automaton that keeps making
+        // states is given up for the bit-parallel steps.
+        mutable std::size_t charsRead = 0;
+        mutable std::size_t statesMade = 0;
+        mutable bool bitParallelOnly = false;
     };
 
     bool tokenMatches(const Token& token, char32_t c) const;
@@ -85,6 +116,17 @@ private:
                             std::size_t limit) const;
     std::size_t findMixed(const Piece& piece, const unsigned char* text, std::size_t from,
                           std::size_t limit) const;
+    // Bit-parallel from the given state on.
+    std::size_t stepMixed(const Piece& piece, const unsigned char* text, std::size_t from,
+                          std::size_t limit, std::vector<quint64> state) const;
+    void prepareAutomaton(Piece& piece);
+    std::int32_t classOf(const Piece& piece, const quint64* mask, std::int32_t& current) const;
+    std::int32_t stateOf(const Piece& piece, const quint64* set, std::int32_t& current) const;
+    std::int32_t addState(const Piece& piece, const quint64* set) const;
+    // Forgets every state but the empty one and `current`, which gets its new number; with
+    // `classes`, also every class that is not one of ASCII.
+    void resetAutomaton(const Piece& piece, std::int32_t& current, bool classes) const;
+    std::size_t automatonSize(const Piece& piece) const;
 
     QString m_source;
     std::vector<Token> m_tokens; // every token but the stars
@@ -96,6 +138,7 @@ private:
     Piece m_tail;                // after the last star
     std::vector<Piece> m_middle; // between stars
     std::size_t m_steps = 0;
+    std::size_t m_automatonBytes;
 };
 
 } // namespace kinfile

@@ -5,7 +5,11 @@
 #include "store/TextFold.h"
 #include "support/Utf8.h"
 
+#include <QRandomGenerator>
+#include <QStringList>
 #include <QTest>
+
+#include <vector>
 
 using namespace kinfile;
 using namespace kinfile::test;
@@ -39,6 +43,8 @@ private slots:
     void keepsSource();
     void invalidUtf8();
     void longRunsCostOneStep();
+    void automatonAgreesWithTheSlowWay_data();
+    void automatonAgreesWithTheSlowWay();
 
     void compareFolded_data();
     void compareFolded();
@@ -254,6 +260,109 @@ void TestLike::longRunsCostOneStep()
     const QByteArray text = QByteArray("ab") + QByteArray(3000, '7') + QByteArray("cd");
     QVERIFY(LikePattern(digits).matchesUtf8(bytes(text), length(text)));
     QVERIFY(!LikePattern(digits).matchesUtf8(bytes(text.left(3001)), 3001));
+}
+
+namespace {
+
+// A few tokens and characters whose matches are plain to write down.
+struct TestToken
+{
+    const char* pattern;
+    bool (*takes)(const QString&);
+};
+const TestToken TestTokens[] = {
+    {"*", nullptr},
+    {"a", [](const QString& c) { return c == s("a") || c == s("A"); }},
+    {"B", [](const QString& c) { return c == s("b") || c == s("B"); }},
+    {"#", [](const QString& c) { return c == s("1"); }},
+    {"?", [](const QString&) { return true; }},
+    {"[a-b]",
+     [](const QString& c) { return c == s("a") || c == s("A") || c == s("b") || c == s("B"); }},
+    {"[!a]", [](const QString& c) { return c != s("a") && c != s("A"); }},
+    {"é", [](const QString& c) { return c == s("é") || c == s("É"); }},
+    {"ü", [](const QString& c) { return c == s("ü"); }},
+};
+const char* const TestChars[] = {"a", "A", "b", "1", "é", "É", "x", "ü", "ß"};
+
+bool slowMatch(const std::vector<int>& tokens, const QStringList& chars)
+{
+    const std::size_t n = std::size_t(chars.size());
+    std::vector<bool> row(n + 1, false);
+    row[0] = true;
+    for (int t : tokens) {
+        std::vector<bool> next(n + 1, false);
+        bool any = false;
+        for (std::size_t j = 0; j <= n; ++j) {
+            if (!TestTokens[t].takes) {
+                any = any || row[j];
+                next[j] = any;
+            } else if (j > 0) {
+                next[j] = row[j - 1] && TestTokens[t].takes(chars[qsizetype(j - 1)]);
+            }
+        }
+        row.swap(next);
+    }
+    return row[n];
+}
+
+} // namespace
+
+void TestLike::automatonAgreesWithTheSlowWay_data()
+{
+    QTest::addColumn<std::size_t>("automatonBytes");
+    QTest::addColumn<int>("textLength");
+    // Room enough; no room, so that it is rebuilt at every new state; texts long enough
+    // that it is given up for the bit-parallel steps halfway through.
+    QTest::newRow("room") << LikePattern::DefaultAutomatonBytes << 30;
+    QTest::newRow("no room") << std::size_t(0) << 30;
+    QTest::newRow("long texts") << LikePattern::DefaultAutomatonBytes << 3000;
+    QTest::newRow("long texts, no room") << std::size_t(0) << 3000;
+}
+
+void TestLike::automatonAgreesWithTheSlowWay()
+{
+    QFETCH(std::size_t, automatonBytes);
+    QFETCH(int, textLength);
+    QRandomGenerator random(20261220);
+    const int tokenKinds = int(std::size(TestTokens));
+    const int charKinds = int(std::size(TestChars));
+    for (int round = 0; round < 60; ++round) {
+        // Stars around a mixed middle, so that every pattern has a piece between stars.
+        std::vector<int> tokens{0};
+        QString pattern = s("*");
+        const int count = 2 + random.bounded(round < 30 ? 8 : 150);
+        for (int k = 0; k < count; ++k) {
+            const int t = random.bounded(10) == 0 ? 0 : 1 + random.bounded(tokenKinds - 1);
+            tokens.push_back(t);
+            pattern += s(TestTokens[t].pattern);
+        }
+        tokens.push_back(0);
+        pattern += s("*");
+        const LikePattern like(pattern, automatonBytes);
+        for (int r = 0; r < 20; ++r) {
+            // Texts made of the pattern's own tokens now and then, so that long partial
+            // matches happen.
+            QStringList chars;
+            const int wanted = 1 + random.bounded(textLength);
+            while (chars.size() < wanted) {
+                if (random.bounded(4) == 0) {
+                    chars.append(s(TestChars[random.bounded(charKinds)]));
+                    continue;
+                }
+                for (std::size_t k = 1; k + 1 < tokens.size() && random.bounded(30) != 0; ++k) {
+                    QString c;
+                    do
+                        c = s(TestChars[random.bounded(charKinds)]);
+                    while (TestTokens[tokens[k]].takes && !TestTokens[tokens[k]].takes(c));
+                    chars.append(c);
+                }
+            }
+            const QString text = chars.join(QString());
+            const QByteArray utf8 = text.toUtf8();
+            if (like.matchesUtf8(bytes(utf8), length(utf8)) != slowMatch(tokens, chars))
+                QFAIL(qPrintable(pattern.left(100) + s(" on ") + text.left(100)));
+        }
+    }
 }
 
 void TestLike::compareFolded_data()
