@@ -196,6 +196,12 @@ void DataControl::raiseError(const StoreError& error)
     // Damage found while reading: the user learns what mends it.
     if (error.number() == StoreErrorNumber::Damaged)
         text += QStringLiteral("\n\nTools, Repair Database mends a damaged book.");
+    // A book that lacks the field of a slot does not open: the user learns which, and what
+    // mends it.
+    if (error.number() == StoreErrorNumber::ItemNotFound && !m_recordset)
+        text += QStringLiteral("\n\n") + error.detail() +
+                QStringLiteral(" Tools, Repair Database rebuilds the book with every field and "
+                               "keeps what it holds.");
     m_messages.showDetailed(text, error.detail(), MessageStyle::Critical);
 }
 

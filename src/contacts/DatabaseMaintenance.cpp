@@ -155,7 +155,8 @@ bool DatabaseMaintenance::repair()
     step("repair", 2);
     RepairResult result;
     try {
-        result = RepairDatabase(database);
+        // Within it, a rebuilt book is about to take the book's name.
+        result = RepairDatabase(database, [this] { step("repair-rename", 2); });
     } catch (const StoreError& e) {
         fail(QStringLiteral("The contact book could not be repaired."), e);
         reopen(database);

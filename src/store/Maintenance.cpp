@@ -426,6 +426,27 @@ void keepDamagedCopy(const QString& book, const QString& copy)
     syncFolderOf(copy);
 }
 
+// A copy of a file's bytes, each write checked, so that a full disk shows as a failure and
+// never as a short copy.
+bool copyWhole(const QString& from, const QString& to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) ||
+        !out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(chunk.data(), chunk.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (out.write(chunk.constData(), n) != n)
+            return false;
+    }
+}
+
 } // namespace
 
 QString resolveBookPath(const QString& path)
@@ -444,7 +465,7 @@ QString resolveBookPath(const QString& path)
     return current;
 }
 
-RepairResult RepairDatabase(const QString& file)
+RepairResult RepairDatabase(const QString& file, const std::function<void()>& beforeRename)
 {
     using namespace StoreErrorNumber;
     const QString book = resolveBookPath(file);
@@ -566,6 +587,8 @@ RepairResult RepairDatabase(const QString& file)
     result.damagedCopy = damagedName(book);
     try {
         keepDamagedCopy(book, result.damagedCopy);
+        if (beforeRename)
+            beforeRename();
         renameReplacing(temporary, book);
     } catch (...) {
         removeQuietly(temporary);
@@ -595,7 +618,7 @@ bool restoreBookFromBackup(const QString& databasePath, const QString& backupPat
     }
     const QString temporary = book + QStringLiteral(".restore-tmp");
     QFile::remove(temporary);
-    if (!QFile::copy(backupPath, temporary) || !syncFile(temporary)) {
+    if (!copyWhole(backupPath, temporary) || !syncFile(temporary)) {
         QFile::remove(temporary);
         throw StoreError(StoreErrorNumber::IoError,
                          QStringLiteral("%1 could not be copied to %2.").arg(backupPath, book));

@@ -44,8 +44,9 @@ struct RepairResult
 // missing key field becomes a single space, a repeated key is made unique) rather than
 // dropped. A file in which no contact at all can be found is left as it was, and the repair
 // fails (StoreError). A symbolic link is followed: the file it points to is repaired, in its
-// own folder, and the link stays.
-RepairResult RepairDatabase(const QString& file);
+// own folder, and the link stays. `beforeRename` runs once the file as it was has its second
+// name and just before the rebuilt one takes the book's name (tests stop a repair there).
+RepairResult RepairDatabase(const QString& file, const std::function<void()>& beforeRename = {});
 
 // A file that exists, opens as a database with the table of contacts, and whose pages
 // and rows check out.

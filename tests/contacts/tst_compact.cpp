@@ -127,6 +127,7 @@ private slots:
 
     void compactAndRepairFollowALink();
     void damageFoundWhileMoving();
+    void bookWithoutAField();
     void cutOffRepairOfOddBook_data();
     void cutOffRepairOfOddBook();
     void cutOffDuringRepair_data();
@@ -599,6 +600,31 @@ try {
     failOn(e);
 }
 
+// A slot whose field the book lacks cannot show the book: start-up says which field is
+// missing and what mends it, and Repair then gives every contact every field.
+void TestCompact::bookWithoutAField()
+try {
+    makeOddBook(f.databasePath(), OddBook::NoComments, 20);
+    ScriptedMessages messages;
+    TestEnvironment env(f.dir->path(), messages);
+    Shell shell(env);
+    QVERIFY(shell.Main());
+    QVERIFY(!shell.contactWindow()->Data1->isOpen());
+    const QString shown = messages.texts().join(u'\n');
+    QVERIFY2(shown.contains(s("no field Comments")) && shown.contains(s("Tools, Repair Database")),
+             qPrintable(shown));
+
+    messages.clear();
+    QVERIFY2(shell.contactWindow()->maintenance().repair(),
+             qPrintable(messages.texts().join(u'\n')));
+    QVERIFY(shell.contactWindow()->Data1->isOpen());
+    QCOMPARE(shell.contactWindow()->Data1->recordset()->recordCount(), qint32(20));
+    QCOMPARE(lastNames(f.databasePath()).size(), 20);
+    QCOMPARE(integrityCheck(f.databasePath()), s("ok"));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
 void TestCompact::cutOffRepairOfOddBook_data()
 {
     QTest::addColumn<int>("kind");
@@ -620,6 +646,10 @@ void TestCompact::cutOffRepairOfOddBook_data()
     for (const auto& k : kinds) {
         for (int step : {1, 2, 3, 4})
             QTest::addRow("%s, repair %d", k.name, step) << k.kind << s("repair:%1").arg(step);
+        // The file as it was has its second name; the rebuilt one has not yet taken the book's.
+        // (A book in write-ahead log mode is sound once opened, so it is not rebuilt.)
+        if (k.kind != int(OddBook::WriteAheadLog))
+            QTest::addRow("%s, before the rename", k.name) << k.kind << s("repair-rename:2");
         for (int step : {2, 5, 6, 8})
             QTest::addRow("%s, compact %d", k.name, step) << k.kind << s("compact:%1").arg(step);
     }
@@ -678,6 +708,8 @@ try {
     Shell shell(startEnv);
     QVERIFY(shell.Main());
     const bool untouched = fileBytes(book) == original;
+    if (kill == s("repair-rename:2"))
+        QVERIFY(untouched);
     // A book without Comments does not open until it is repaired.
     if (!(untouched && odd == OddBook::NoComments))
         QVERIFY2(shell.contactWindow()->Data1->isOpen(), qPrintable(messages.texts().join(u'\n')));
