@@ -32,7 +32,7 @@ bool ReportEngine::printReport()
     if (done)
         return true;
     m_lastError = done.errorText();
-    m_env.messages->show(m_lastError, MessageStyle::Critical);
+    m_env.messages->showDetailed(m_lastError, done.failure().details, MessageStyle::Critical);
     return false;
 }
 

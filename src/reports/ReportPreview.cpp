@@ -104,7 +104,8 @@ void ReportPreview::paintPages(QPrinter* printer)
         return;
     // A book that cannot be read any more leaves nothing to show.
     m_failed = true;
-    m_env.messages->show(rendered.errorText(), MessageStyle::Critical);
+    m_env.messages->showDetailed(rendered.errorText(), rendered.failure().details,
+                                 MessageStyle::Critical);
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
@@ -117,13 +118,15 @@ void ReportPreview::updatePageLabel()
 void ReportPreview::printReport()
 {
     if (const Result<void> printed = printReportOnDefaultPrinter(m_env, m_renderer); !printed)
-        m_env.messages->show(printed.errorText(), MessageStyle::Critical);
+        m_env.messages->showDetailed(printed.errorText(), printed.failure().details,
+                                     MessageStyle::Critical);
 }
 
 void ReportPreview::saveAsPdf()
 {
     if (const Result<void> saved = saveReportAsPdf(m_env, m_renderer); !saved)
-        m_env.messages->show(saved.errorText(), MessageStyle::Critical);
+        m_env.messages->showDetailed(saved.errorText(), saved.failure().details,
+                                     MessageStyle::Critical);
 }
 
 } // namespace kinfile

@@ -308,8 +308,10 @@ private:
 
 Failure bookFault(const QString& dataFile, const StoreError& e)
 {
-    return Failure{e.number(), QStringLiteral("The report cannot read the contact book \"%1\".\n%2")
-                                   .arg(dataFile, e.message())};
+    return Failure{e.number(),
+                   QStringLiteral("The report cannot read the contact book \"%1\".\n%2")
+                       .arg(dataFile, e.standardText()),
+                   e.detail()};
 }
 
 // The book, its table, and the template with its field names spelt as the table spells them.

@@ -193,7 +193,8 @@ void frmReport::PrintCurrentRecord()
         printer.printLine(texts->at(i));
     }
     if (const Result<void> printed = printer.endDoc(); !printed)
-        m_env.messages->show(printed.errorText(), MessageStyle::Critical);
+        m_env.messages->showDetailed(printed.errorText(), printed.failure().details,
+                                     MessageStyle::Critical);
 }
 
 } // namespace kinfile

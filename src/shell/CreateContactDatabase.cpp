@@ -18,13 +18,13 @@ bool CreateContactDatabase(const Environment& env)
                        MessageStyle::OkOnly);
 
     const QString folder = env.bookFolder();
-    const auto failed = [&](const QString& why) {
-        env.messages->show(
+    const auto failed = [&](const QString& why, const QString& details = {}) {
+        env.messages->showDetailed(
             QStringLiteral("A new contact book could not be created in the folder %1.\n\n"
                            "%2\n\nKinfile will close. Make sure the folder can be "
                            "written and the disk has room, then start it again.")
                 .arg(QDir::toNativeSeparators(folder), why),
-            MessageStyle::Critical);
+            details, MessageStyle::Critical);
         return false;
     };
     // The program's own folder is there already; a data folder is made at the first start.
@@ -46,7 +46,7 @@ bool CreateContactDatabase(const Environment& env)
         // that was there before is never touched: creation refuses to overwrite one.
         if (e.number() != StoreErrorNumber::DatabaseExists)
             QFile::remove(path);
-        return failed(e.message());
+        return failed(e.standardText(), e.detail());
     }
 }
 

@@ -70,12 +70,12 @@ bool Shell::Main()
         try {
             restored = restoreBookFromBackup(m_state.DatabasePath, backup);
         } catch (const StoreError& e) {
-            m_env.messages->show(
+            m_env.messages->showDetailed(
                 QStringLiteral("The database file is not present, and the backup %1 "
                                "could not be put back in its place.\n\n%2\n\nKinfile "
                                "will close and leave both files as they are.")
-                    .arg(QDir::toNativeSeparators(backup), e.message()),
-                MessageStyle::Critical);
+                    .arg(QDir::toNativeSeparators(backup), e.standardText()),
+                e.detail(), MessageStyle::Critical);
             return false;
         }
         if (restored)

@@ -7,12 +7,14 @@
 
 namespace kinfile {
 
-// Why a call failed: an error number (a StoreErrorNumber where there is one, else 0) and the
-// text the user is shown.
+// Why a call failed: an error number (a StoreErrorNumber where there is one, else 0), the
+// text the user is shown in plain words, and what the database engine or the system said,
+// for the details part of a message box.
 struct Failure
 {
     int number = 0;
     QString text;
+    QString details = {};
 };
 
 // What a fallible call between modules gives back: its value, or why there is none. The

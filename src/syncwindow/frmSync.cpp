@@ -240,8 +240,7 @@ void frmSync::start(const QString& server, const QString& user, const QString& p
                     Qt::QueuedConnection);
             });
         } catch (const StoreError& e) {
-            report.failure = Failure{
-                e.number(), QStringLiteral("The book could not be opened: %1").arg(e.message())};
+            report.failure = Failure{e.number(), plainErrorText(e.number(), book), e.detail()};
         }
         QMetaObject::invokeMethod(
             self,

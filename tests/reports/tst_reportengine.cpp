@@ -443,11 +443,10 @@ void TestReportEngine::failuresAreToldAndNothingIsWritten_data()
         << s("kinfile.mdb") << 1
         << s("The report template \"%1/bad.rpt\" has a fault on line 3: the width \"wide\" is "
              "not a number from 1 to 1000.");
-    // The report's sentence, then the store's own message for the file it did not find.
-    QTest::newRow("missing book")
-        << s("mailaddr.rpt") << QByteArray() << s("nobook.mdb") << 2
-        << s("The report cannot read the contact book \"%1/nobook.mdb\".\n") +
-               StoreError(StoreErrorNumber::FileNotFound, s("%1/nobook.mdb")).message();
+    // The report's sentence, then the store's plain one; what the store found is in the details.
+    QTest::newRow("missing book") << s("mailaddr.rpt") << QByteArray() << s("nobook.mdb") << 2
+                                  << s("The report cannot read the contact book "
+                                       "\"%1/nobook.mdb\".\nThe database file cannot be found.");
     QTest::newRow("unwritable file")
         << s("mailaddr.rpt") << QByteArray() << s("kinfile.mdb") << 2
         << s("The file \"%1/no-such-folder/out.pdf\" cannot be written: ") +
@@ -480,6 +479,9 @@ void TestReportEngine::failuresAreToldAndNothingIsWritten()
     QCOMPARE(m_messages.shown().at(0).style, MessageStyle::Critical);
     QCOMPARE(m_messages.shown().at(0).text, QString(message).replace(s("%1"), m_dir->path()));
     QCOMPARE(engine.lastErrorString(), m_messages.shown().at(0).text);
+    if (QTest::currentDataTag() == QByteArray("missing book"))
+        QCOMPARE(m_messages.shown().at(0).details,
+                 StoreError(StoreErrorNumber::FileNotFound, m_dir->file(dataFile)).detail());
     QVERIFY(m_printer->printedFiles.isEmpty());
     QVERIFY(!engine.lastPreview());
     QVERIFY(!QFile::exists(m_dir->file(s("nobook.mdb"))));
