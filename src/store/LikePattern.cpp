@@ -38,8 +38,7 @@ std::size_t previousStart(const unsigned char* text, std::size_t length, std::si
 
 } // namespace
 
-LikePattern::LikePattern(const QString& pattern, std::size_t automatonBytes)
-    : m_source(pattern), m_automatonBytes(automatonBytes)
+LikePattern::LikePattern(const QString& pattern, std::size_t automatonBytes) : m_source(pattern)
 {
     const QList<uint> cps = pattern.toUcs4();
     const qsizetype n = cps.size();
@@ -118,6 +117,11 @@ LikePattern::LikePattern(const QString& pattern, std::size_t automatonBytes)
             m_steps += piece.count;
         m_middle.push_back(std::move(piece));
     }
+    // The pattern's room for automata is shared by its pieces of different tokens.
+    const auto mixed = std::size_t(std::count_if(m_middle.cbegin(), m_middle.cend(),
+                                                 [](const Piece& p) { return !p.uniform; }));
+    for (Piece& piece : m_middle)
+        piece.automatonBytes = mixed ? automatonBytes / mixed : 0;
     m_tail.first = stars.back();
     m_tail.count = m_tokens.size() - stars.back();
 }
@@ -239,7 +243,7 @@ std::int32_t LikePattern::classOf(const Piece& piece, const quint64* mask,
     const auto known = piece.classByMask.find(key);
     if (known != piece.classByMask.end())
         return known->second;
-    if (automatonSize(piece) > m_automatonBytes)
+    if (automatonSize(piece) > piece.automatonBytes)
         resetAutomaton(piece, current, true);
     const std::size_t id = piece.classMasks.size() / words;
     piece.classMasks.insert(piece.classMasks.end(), mask, mask + words);
@@ -268,7 +272,7 @@ std::int32_t LikePattern::stateOf(const Piece& piece, const quint64* set,
     const auto known = piece.stateBySet.find(key);
     if (known != piece.stateBySet.end())
         return known->second;
-    if (automatonSize(piece) > m_automatonBytes)
+    if (automatonSize(piece) > piece.automatonBytes)
         resetAutomaton(piece, current, false);
     return addState(piece, set);
 }

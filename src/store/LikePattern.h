@@ -27,7 +27,7 @@ namespace kinfile {
 class LikePattern final
 {
 public:
-    // The automaton of each piece is kept within about this many bytes.
+    // The automata of a pattern's pieces are kept within about this many bytes in all.
     static constexpr std::size_t DefaultAutomatonBytes = std::size_t(8) << 20;
 
     explicit LikePattern(const QString& pattern,
@@ -103,6 +103,7 @@ private:
         mutable std::size_t charsRead = 0;
         mutable std::size_t statesMade = 0;
         mutable bool bitParallelOnly = false;
+        std::size_t automatonBytes = 0; // this piece's share of the pattern's room
     };
 
     bool tokenMatches(const Token& token, char32_t c) const;
@@ -138,7 +139,6 @@ private:
     Piece m_tail;                // after the last star
     std::vector<Piece> m_middle; // between stars
     std::size_t m_steps = 0;
-    std::size_t m_automatonBytes;
 };
 
 } // namespace kinfile
