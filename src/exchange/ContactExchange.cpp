@@ -101,6 +101,7 @@ public:
     bool read(QIODevice* device, const QString& prefix)
     {
         m_prefix = prefix;
+        m_lastTick = 0; // positions are counted from the start of each file
         // UTF-16 files are read as UTF-8, their progress counted in their own bytes.
         std::unique_ptr<Utf16Input> utf16;
         if (const auto encoding = Utf16Input::encodingOf(device->peek(4))) {

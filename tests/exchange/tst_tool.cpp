@@ -2,8 +2,11 @@
 // other programs read, exit statuses and messages, and a book left as it was by a failed or
 // interrupted import.
 
+#include "exchange/ContactExchange.h"
 #include "exchange/VCardMapping.h"
 #include "exchange/VCardWriter.h"
+#include "store/ContactTable.h"
+#include "store/Database.h"
 #include "support/BookFiles.h"
 #include "support/ExchangeTools.h"
 #include "support/TempProgramDir.h"
@@ -93,6 +96,7 @@ private slots:
     void foreignCsvColumns();
     void utf16Files_data();
     void utf16Files();
+    void progressRunsThroughEveryFile();
     void exitStatus_data();
     void exitStatus();
     void updateReplacesTheSameKey();
@@ -210,6 +214,43 @@ void TestTool::utf16Files()
     QCOMPARE(rows[0].text(Field::AC), QStringLiteral("905"));
     QCOMPARE(rows[0].text(Field::VPhone), QStringLiteral("555-1234"));
     QVERIFY(rows[0].text(Field::Comments) == note);
+}
+
+// The progress (and with it Cancel) is asked all through an import of several files, the
+// second as often as the first.
+void TestTool::progressRunsThroughEveryFile()
+{
+    TempProgramDir dir;
+    const QString book = dir.file(QStringLiteral("book"));
+    createContactBook(book);
+    QStringList files;
+    for (const char* name : {"a.vcf", "b.vcf"}) {
+        QByteArray cards;
+        for (int i = 0; i < 4000; ++i)
+            cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + QByteArray(name) + QByteArray::number(i) +
+                     ";Ann;;;\r\nNOTE:" + QByteArray(100, 'n') + "\r\nEND:VCARD\r\n";
+        files.append(dir.file(QLatin1StringView(name)));
+        write(files.back(), cards);
+    }
+    const qint64 first = QFile(files[0]).size();
+    const qint64 total = first + QFile(files[1]).size();
+    QList<qint64> seen;
+    auto db = Database::open(book + QStringLiteral(".mdb"));
+    const Result<ImportSummary> r =
+        importContacts(*db, files, ImportOptions{}, [&](qint64 done, qint64 all) {
+            seen.append(done);
+            return all == total;
+        });
+    QVERIFY2(r.ok(), qPrintable(r.errorText()));
+    QCOMPARE(r->added, 8000);
+    const auto inFirst =
+        std::count_if(seen.begin(), seen.end(), [&](qint64 d) { return d <= first; });
+    const auto inSecond =
+        std::count_if(seen.begin(), seen.end(), [&](qint64 d) { return d > first; });
+    QVERIFY2(inFirst >= 2 && inSecond >= inFirst - 1,
+             qPrintable(QStringLiteral("%1 calls in the first file, %2 in the second")
+                            .arg(inFirst)
+                            .arg(inSecond)));
 }
 
 void TestTool::exitStatus_data()
