@@ -14,9 +14,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <algorithm>
 #include <csignal>
-#include <unistd.h>
 
 namespace kinfile {
 
