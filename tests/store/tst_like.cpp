@@ -45,6 +45,7 @@ private slots:
     void longRunsCostOneStep();
     void automatonAgreesWithTheSlowWay_data();
     void automatonAgreesWithTheSlowWay();
+    void automatonGivenUpWithinAText();
 
     void compareFolded_data();
     void compareFolded();
@@ -311,26 +312,31 @@ void TestLike::automatonAgreesWithTheSlowWay_data()
 {
     QTest::addColumn<std::size_t>("automatonBytes");
     QTest::addColumn<int>("textLength");
-    // Room enough; no room, so that it is rebuilt at every new state; texts long enough
-    // that it is given up for the bit-parallel steps halfway through.
-    QTest::newRow("room") << LikePattern::DefaultAutomatonBytes << 30;
-    QTest::newRow("no room") << std::size_t(0) << 30;
-    QTest::newRow("long texts") << LikePattern::DefaultAutomatonBytes << 3000;
-    QTest::newRow("long texts, no room") << std::size_t(0) << 3000;
+    QTest::addColumn<int>("rounds");
+    QTest::addColumn<int>("texts");
+    const std::size_t room = LikePattern::DefaultAutomatonBytes;
+    // Room enough; no room, so that it is rebuilt at every new state; texts long enough that
+    // it is given up for the bit-parallel steps.
+    QTest::newRow("room") << room << 30 << 60 << 20;
+    QTest::newRow("no room") << std::size_t(0) << 30 << 60 << 20;
+    QTest::newRow("long texts") << room << 3000 << 20 << 20;
+    QTest::newRow("long texts, no room") << std::size_t(0) << 3000 << 20 << 20;
 }
 
 void TestLike::automatonAgreesWithTheSlowWay()
 {
     QFETCH(std::size_t, automatonBytes);
     QFETCH(int, textLength);
+    QFETCH(int, rounds);
+    QFETCH(int, texts);
     QRandomGenerator random(20261220);
     const int tokenKinds = int(std::size(TestTokens));
     const int charKinds = int(std::size(TestChars));
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         // Stars around a mixed middle, so that every pattern has a piece between stars.
         std::vector<int> tokens{0};
         QString pattern = s("*");
-        const int count = 2 + random.bounded(round < 30 ? 8 : 150);
+        const int count = 2 + random.bounded(round < rounds / 2 ? 8 : 150);
         for (int k = 0; k < count; ++k) {
             const int t = random.bounded(10) == 0 ? 0 : 1 + random.bounded(tokenKinds - 1);
             tokens.push_back(t);
@@ -339,7 +345,7 @@ void TestLike::automatonAgreesWithTheSlowWay()
         tokens.push_back(0);
         pattern += s("*");
         const LikePattern like(pattern, automatonBytes);
-        for (int r = 0; r < 20; ++r) {
+        for (int r = 0; r < texts; ++r) {
             // Texts made of the pattern's own tokens now and then, so that long partial
             // matches happen.
             QStringList chars;
@@ -362,6 +368,26 @@ void TestLike::automatonAgreesWithTheSlowWay()
             if (like.matchesUtf8(bytes(utf8), length(utf8)) != slowMatch(tokens, chars))
                 QFAIL(qPrintable(pattern.left(100) + s(" on ") + text.left(100)));
         }
+    }
+}
+
+void TestLike::automatonGivenUpWithinAText()
+{
+    // Each character of random "a" and "b" leads to a state not seen before (where the "a"s
+    // of the last 61 characters stand), so after about 4,100 characters the search goes on
+    // bit-parallel from where it is. The match that the one "c" completes begins before that
+    // point or after it.
+    for (const int start : {4080, 30000}) {
+        const LikePattern like(s("*a") + s("?").repeated(60) + s("c*"));
+        QRandomGenerator random(7);
+        QByteArray text(40000, 'b');
+        for (char& c : text)
+            c = random.bounded(2) ? 'a' : 'b';
+        text[start] = 'a';
+        text[start + 61] = 'c';
+        QVERIFY(like.matchesUtf8(bytes(text), length(text)));
+        text[start] = 'b';
+        QVERIFY(!like.matchesUtf8(bytes(text), length(text)));
     }
 }
 
