@@ -5,6 +5,7 @@
 #include "Splash.h"
 #include "common/Platform.h"
 #include "contacts/ContactTransfer.h"
+#include "contacts/DataControl.h"
 #include "contacts/frmKinfile.h"
 #include "help/frmAbout.h"
 #include "store/Maintenance.h"
@@ -137,13 +138,26 @@ QWidget* Shell::showModuleWindow(WindowModule& module, const QString& name)
 {
     return m_windows.show(name, [this, &module, &name] {
         const WindowRequest request{m_env, m_state, [this] { return currentSlotTexts(); },
-                                    [this] {
-                                        // The book may have changed under the record set.
-                                        if (m_contacts)
-                                            m_contacts->cmdRefresh->click();
-                                    }};
+                                    [this] { bookChanged(); }};
         return module.createWindow(name, request);
     });
+}
+
+void Shell::bookChanged()
+{
+    // The book may have changed under the record set. Edits on the screen that are not saved
+    // yet are never dropped for that: the user saves or drops them, as before an import.
+    if (!m_contacts)
+        return;
+    if (m_contacts->Data1->dataChanged()) {
+        m_env.messages->show(QStringLiteral("The contact book has changed, and the contact on the "
+                                            "screen has changes that are not saved.\r\nClick "
+                                            "Update to save them or Refresh to drop them and see "
+                                            "the book as it is now."),
+                             MessageStyle::Information);
+        return;
+    }
+    m_contacts->cmdRefresh->click();
 }
 
 std::optional<std::array<QString, 12>> Shell::currentSlotTexts() const

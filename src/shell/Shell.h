@@ -47,6 +47,8 @@ private:
     WindowModule* loadModule(ModuleId id);
     // Shows the module's window of that name, made when it is not open.
     QWidget* showModuleWindow(WindowModule& module, const QString& name);
+    // A module window changed the book: the contact window reads it again.
+    void bookChanged();
     // The contact window's slots for the current-record printout.
     std::optional<std::array<QString, 12>> currentSlotTexts() const;
 

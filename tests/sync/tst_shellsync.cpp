@@ -130,6 +130,60 @@ private slots:
         QTRY_VERIFY(window.isNull());
         contacts->close();
     }
+
+    // A sync never drops what is typed on the screen and not yet saved: the window keeps
+    // it and says how to go on.
+    void editsOnTheScreenOutliveASync()
+    {
+        TempProgramDir dir;
+        createContactBook(dir.file(QStringLiteral("kinfile")));
+        addContacts(dir.databasePath(), {contact(QStringLiteral("Gil"), QStringLiteral("Grant"))});
+        const QUrl url = m_radicale->newAddressBook();
+        QCOMPARE(m_radicale
+                     ->request("PUT", url.resolved(QUrl(QStringLiteral("hill.vcf"))),
+                               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:hill-2\r\nFN:Ann Hill\r\n"
+                               "N:Hill;Ann;;;\r\nEND:VCARD\r\n")
+                     .status,
+                 201);
+
+        TestEnvironment env(dir.path(), m_messages);
+        Shell shell(env);
+        QVERIFY(shell.Main());
+        QPointer<frmKinfile> contacts = shell.contactWindow();
+        QVERIFY(contacts);
+        QTest::keyClicks(contacts->txtFields[11], QStringLiteral("typed, not saved"));
+        QVERIFY(contacts->Data1->dataChanged());
+        m_messages.clear();
+
+        QAction* item = menuItem(contacts, "mnuToolsSync");
+        QVERIFY(item);
+        item->trigger();
+        QCOMPARE(syncWindows().size(), 1);
+        QPointer<frmSync> window = syncWindows().first();
+        QSignalSpy synchronized(window.data(), &frmSync::synchronized);
+        window->txtServer->setText(url.toString());
+        window->txtUser->setText(m_radicale->user());
+        window->txtPassword->setText(m_radicale->password());
+        QTest::mouseClick(window->cmdSync, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(synchronized.size(), 1, 60000);
+
+        QVERIFY(contacts);
+        QCOMPARE(contacts->slotText(11), QStringLiteral("typed, not saved"));
+        QVERIFY(contacts->Data1->dataChanged());
+        const QStringList told = m_messages.texts();
+        QVERIFY2(told.contains(QStringLiteral(
+                     "The contact book has changed, and the contact on the screen has changes "
+                     "that are not saved.\r\nClick Update to save them or Refresh to drop them "
+                     "and see the book as it is now.")),
+                 qPrintable(told.join(u'|')));
+
+        window->close();
+        QTRY_VERIFY(window.isNull());
+        // The edit is the user's to keep: Update stores it, and the book has both contacts.
+        QTest::mouseClick(contacts->cmdUpdate, Qt::LeftButton);
+        QVERIFY(!contacts->Data1->dataChanged());
+        contacts->close();
+    }
 };
 
 QTEST_MAIN(TestShellSync)
