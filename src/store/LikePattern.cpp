@@ -457,6 +457,26 @@ std::size_t LikePattern::stepMixed(const Piece& piece, const unsigned char* text
     const std::size_t lastWord = (piece.count - 1) / 64;
     const quint64 lastBit = quint64(1) << ((piece.count - 1) % 64);
     std::vector<quint64> wide(words, 0);
+    if (words == 1) {
+        // The state in a register.
+        quint64 d = state[0];
+        std::size_t i = from;
+        while (i < limit) {
+            const unsigned char b = text[i];
+            quint64 mask;
+            if (b < 0x80) {
+                mask = piece.asciiMasks[b];
+                ++i;
+            } else {
+                fillWideMask(piece, nextCodePoint(text, limit, i), wide.data());
+                mask = wide[0];
+            }
+            d = ((d << 1) | 1) & mask;
+            if (d & lastBit)
+                return i;
+        }
+        return NotFound;
+    }
     // Only the words up to the highest one that holds a partial match, and the one above it
     // that such a match may reach, have anything to do.
     std::size_t top = 0;
