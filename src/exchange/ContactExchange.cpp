@@ -98,9 +98,12 @@ public:
     }
 
     // False when cancelled.
-    bool read(QIODevice* device, const QString& prefix)
+    // `prefix` goes before each warning when several files are read; `name` names the file in
+    // a failure of the whole file.
+    bool read(QIODevice* device, const QString& prefix, const QString& name)
     {
         m_prefix = prefix;
+        m_name = name;
         m_lastTick = 0; // positions are counted from the start of each file
         // UTF-16 files are read as UTF-8, their progress counted in their own bytes.
         std::unique_ptr<Utf16Input> utf16;
@@ -123,6 +126,11 @@ private:
         if (VCardReader::looksLikeVCard(head))
             return readVCards(device);
         return readCsv(device);
+    }
+
+    QString aboutFile(const QString& text) const
+    {
+        return m_name.isEmpty() ? text : m_name + QStringLiteral(": ") + text;
     }
 
     void note(QList<ExchangeProblem>& into, ExchangeProblem p)
@@ -214,7 +222,7 @@ private:
                 return false;
         }
         if (reader.cardsSeen() == 0)
-            throw ExchangeError(QStringLiteral("%1: no vCard in the file").arg(m_prefix));
+            throw ExchangeError(aboutFile(QStringLiteral("no vCard in the file")));
         m_done += consumed(reader.bytesRead());
         return true;
     }
@@ -228,10 +236,8 @@ private:
             return true;
         const CsvColumns columns(row);
         if (!columns.recognized())
-            throw ExchangeError(
-                QStringLiteral("%1: neither a vCard nor a CSV file with a header of "
-                               "contact columns")
-                    .arg(m_prefix));
+            throw ExchangeError(aboutFile(
+                QStringLiteral("neither a vCard nor a CSV file with a header of contact columns")));
         for (const QString& c : columns.unknownColumns()) {
             if (!m_summary.unknownColumns.contains(c))
                 m_summary.unknownColumns.append(c);
@@ -254,6 +260,7 @@ private:
     qint64 m_done = 0;
     qint64 m_lastTick = 0;
     QString m_prefix;
+    QString m_name;
     Utf16Input* m_utf16 = nullptr;
 };
 
@@ -267,7 +274,7 @@ ImportSummary runImport(Database& db, const QList<std::pair<QIODevice*, QString>
     BookWriter writer(db, options);
     Importer importer(writer, summary, progress, total);
     for (const auto& [device, name] : inputs) {
-        if (!importer.read(device, inputs.size() > 1 ? name : QString())) {
+        if (!importer.read(device, inputs.size() > 1 ? name : QString(), name)) {
             ImportSummary cancelled;
             cancelled.cancelled = true;
             return cancelled; // the transaction rolls back

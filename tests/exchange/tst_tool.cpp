@@ -277,7 +277,7 @@ void TestTool::exitStatus_data()
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:x@y.z\r\nEND:VCARD\r\n") << QStringList()
         << 1 << "line 1: the card has no name" << 1;
     QTest::newRow("binary junk") << QByteArray("\x01\x02\xff\xfe junk\x00\x10", 12) << QStringList()
-                                 << 2 << "neither a vCard nor a CSV file" << 1;
+                                 << 2 << "in.vcf: neither a vCard nor a CSV file" << 1;
     QTest::newRow("a file that is not there")
         << QByteArray() << QStringList{QStringLiteral("missing.vcf")} << 2 << "cannot be read" << 1;
     QTest::newRow("no file") << QByteArray() << QStringList() << 2
