@@ -14,6 +14,7 @@
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "support/UnwritableFiles.h"
 #include "support/Utf8.h"
 #include "ui/Pictures.h"
 
@@ -26,6 +27,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace kinfile;
@@ -262,6 +264,7 @@ void TestStartup::failedCreation()
 
     QString programDir = m_dir->file(s("missing"));
     QString bookDir;
+    std::optional<UnwritableFiles> unwritable;
     if (how == s("data folder")) {
         programDir = m_dir->path();
         QVERIFY(writeFile(m_dir->file(s("share")), "x"));
@@ -270,11 +273,12 @@ void TestStartup::failedCreation()
         programDir = m_dir->file(s("plain"));
         QVERIFY(writeFile(programDir, "x"));
     } else if (how == s("read-only")) {
-        if (::geteuid() == 0)
-            QSKIP("root writes into a read-only folder");
+        // The folder refuses a new file as it would to a user without write permission, for
+        // root too.
         programDir = m_dir->file(s("locked"));
         QVERIFY(QDir().mkdir(programDir));
-        QVERIFY(QFile::setPermissions(programDir, QFile::ReadOwner | QFile::ExeOwner));
+        unwritable.emplace();
+        unwritable->addFolder(programDir);
     }
 
     TestEnvironment env(programDir, m_messages);
@@ -287,8 +291,6 @@ void TestStartup::failedCreation()
         QVERIFY(!shell.contactWindow());
         QVERIFY(!splashVisible());
     }
-    if (how == s("read-only"))
-        QFile::setPermissions(programDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QVERIFY(!started);
     const QList<ScriptedMessages::Shown> shown = m_messages.shown();
