@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -19,4 +21,17 @@
 inline QString fromUtf8(const std::uint8_t* data, std::size_t size)
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// The input as a device open for reading, as the readers take a file.
+inline void openForReading(QBuffer& buffer, const QByteArray& bytes)
+{
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+}
+
+inline void openForReading(QBuffer& buffer, const std::uint8_t* data, std::size_t size)
+{
+    openForReading(buffer,
+                   QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
 }

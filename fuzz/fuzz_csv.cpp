@@ -1,5 +1,6 @@
 // CsvReader and the column mapping on any bytes: they end, every row maps onto fields that
 // fit the book, and those fields written as the book's own CSV read back the same.
+#include "FuzzFields.h"
 #include "FuzzSupport.h"
 #include "exchange/Csv.h"
 #include "exchange/CsvColumns.h"
@@ -23,8 +24,7 @@ QList<FieldValue> ownHeader()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QBuffer buffer;
-    buffer.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    buffer.open(QIODevice::ReadOnly);
+    openForReading(buffer, data, size);
     CsvReader::Options options;
     options.maxFieldBytes = 4096;
     CsvReader reader(&buffer, options);
@@ -39,19 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(line > lastLine);
         lastLine = line;
         const CardContact mapped = columns.contactFromRow(row);
-        for (int i = 0; i < FieldCount; ++i) {
-            const Field f = static_cast<Field>(i);
-            const FieldValue& v = mapped.fields[f];
-            if (isKeyField(f))
-                FUZZ_CHECK(v.has_value());
-            if (v && fieldSize(f) > 0)
-                FUZZ_CHECK(codePointCount(*v) <= fieldSize(f));
-        }
+        checkFitsBook(mapped.fields);
         QByteArray out = csvHeader(); // which says the separator is a comma
         appendCsvRecord(out, mapped.fields);
         QBuffer again;
-        again.setData(out);
-        again.open(QIODevice::ReadOnly);
+        openForReading(again, out);
         CsvReader back(&again);
         QList<FieldValue> fields;
         int backLine = 0;

@@ -2,6 +2,7 @@
 // book; a card patched with the fields it gave, and a new card made from them, read back as
 // the same fields, the export's quick way writes what the general one does, and the
 // import's quick way reads what the general one does.
+#include "FuzzFields.h"
 #include "FuzzSupport.h"
 #include "exchange/VCardMapping.h"
 #include "exchange/VCardReader.h"
@@ -13,23 +14,10 @@ using namespace kinfile;
 
 namespace {
 
-void checkFits(const ContactFields& fields)
-{
-    for (int i = 0; i < FieldCount; ++i) {
-        const Field f = static_cast<Field>(i);
-        const FieldValue& v = fields[f];
-        if (isKeyField(f))
-            FUZZ_CHECK(v.has_value());
-        if (v && fieldSize(f) > 0)
-            FUZZ_CHECK(codePointCount(*v) <= fieldSize(f));
-    }
-}
-
 ContactFields readBack(const QByteArray& bytes)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
+    openForReading(buffer, bytes);
     VCardReader reader(&buffer);
     VCard card;
     ExchangeProblem problem;
@@ -46,8 +34,7 @@ ContactFields readBack(const QByteArray& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QBuffer buffer;
-    buffer.setData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    buffer.open(QIODevice::ReadOnly);
+    openForReading(buffer, data, size);
     VCardReader::Options options;
     options.maxPropertyBytes = 4096;
     VCardReader reader(&buffer, options);
@@ -66,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reader.decode(lines, card);
         const bool warned = !reader.takeWarnings().isEmpty();
         const CardContact mapped = contactFromCard(card);
-        checkFits(mapped.fields);
+        checkFitsBook(mapped.fields);
         if (plainContactFromLines(lines, plain)) {
             FUZZ_CHECK(!warned && mapped.hasName && mapped.binaryLeftOut == 0);
             for (std::size_t i = 0; i < plain.fields.size(); ++i) {

@@ -2,7 +2,25 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+#include <utility>
+
 namespace kinfile {
+
+namespace {
+
+template <typename T>
+std::optional<T> codeValue(const QString& code,
+                           std::initializer_list<std::pair<QStringView, T>> table)
+{
+    for (const auto& [name, value] : table) {
+        if (code == name)
+            return value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 bool isDecimalDigits(const QString& text)
 {
@@ -28,42 +46,26 @@ std::optional<LineSettings> parseLineSettings(const QString& text)
     if (!isDecimalDigits(speed) || !ok || s.speed <= 0)
         return std::nullopt;
 
-    const QString parity = parts[1].trimmed().toUpper();
-    if (parity == u"N")
-        s.parity = QSerialPort::NoParity;
-    else if (parity == u"E")
-        s.parity = QSerialPort::EvenParity;
-    else if (parity == u"O")
-        s.parity = QSerialPort::OddParity;
-    else if (parity == u"M")
-        s.parity = QSerialPort::MarkParity;
-    else if (parity == u"S")
-        s.parity = QSerialPort::SpaceParity;
-    else
+    const auto parity = codeValue<QSerialPort::Parity>(parts[1].trimmed().toUpper(),
+                                                       {{u"N", QSerialPort::NoParity},
+                                                        {u"E", QSerialPort::EvenParity},
+                                                        {u"O", QSerialPort::OddParity},
+                                                        {u"M", QSerialPort::MarkParity},
+                                                        {u"S", QSerialPort::SpaceParity}});
+    const auto dataBits =
+        codeValue<QSerialPort::DataBits>(parts[2].trimmed(), {{u"5", QSerialPort::Data5},
+                                                              {u"6", QSerialPort::Data6},
+                                                              {u"7", QSerialPort::Data7},
+                                                              {u"8", QSerialPort::Data8}});
+    const auto stopBits =
+        codeValue<QSerialPort::StopBits>(parts[3].trimmed(), {{u"1", QSerialPort::OneStop},
+                                                              {u"1.5", QSerialPort::OneAndHalfStop},
+                                                              {u"2", QSerialPort::TwoStop}});
+    if (!parity || !dataBits || !stopBits)
         return std::nullopt;
-
-    const QString bits = parts[2].trimmed();
-    if (bits == u"5")
-        s.dataBits = QSerialPort::Data5;
-    else if (bits == u"6")
-        s.dataBits = QSerialPort::Data6;
-    else if (bits == u"7")
-        s.dataBits = QSerialPort::Data7;
-    else if (bits == u"8")
-        s.dataBits = QSerialPort::Data8;
-    else
-        return std::nullopt;
-
-    const QString stop = parts[3].trimmed();
-    if (stop == u"1")
-        s.stopBits = QSerialPort::OneStop;
-    else if (stop == u"1.5")
-        s.stopBits = QSerialPort::OneAndHalfStop;
-    else if (stop == u"2")
-        s.stopBits = QSerialPort::TwoStop;
-    else
-        return std::nullopt;
-
+    s.parity = *parity;
+    s.dataBits = *dataBits;
+    s.stopBits = *stopBits;
     return s;
 }
 

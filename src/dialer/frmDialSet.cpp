@@ -3,9 +3,8 @@
 #include "DialerSettings.h"
 #include "common/AppState.h"
 #include "common/Environment.h"
-#include "ui/Fonts.h"
+#include "ui/FormSetup.h"
 #include "ui/MessageService.h"
-#include "ui/ProgramIcon.h"
 #include "ui/Twips.h"
 
 #include <QButtonGroup>
@@ -22,10 +21,7 @@ namespace kinfile {
 frmDialSet::frmDialSet(const Environment& env, AppState& state, QWidget* parent)
     : QWidget(parent, Qt::Window), m_env(env), m_state(state)
 {
-    setObjectName(QStringLiteral("frmDialSet"));
-    setWindowTitle(QStringLiteral("Kinfile: Dialer Setup"));
-    setWindowIcon(programIcon());
-    setFont(msSansSerif(8.25, true));
+    setUpForm(*this, QStringLiteral("frmDialSet"), QStringLiteral("Kinfile: Dialer Setup"));
     resize(twips(3585), twips(2400));
     move(twips(1140), twips(1485));
 
@@ -75,11 +71,7 @@ frmDialSet::frmDialSet(const Environment& env, AppState& state, QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmDialSet::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDialSet::cmdCancel_Click);
 
-    setTabOrder(cboBPS, optPort[0]);
-    for (std::size_t i = 1; i < optPort.size(); ++i)
-        setTabOrder(optPort[i - 1], optPort[i]);
-    setTabOrder(optPort[3], cmdOK);
-    setTabOrder(cmdOK, cmdCancel);
+    setTabChain({cboBPS, optPort[0], optPort[1], optPort[2], optPort[3], cmdOK, cmdCancel});
     cboBPS->setFocus();
 
     Form_Load();

@@ -10,8 +10,8 @@
 #include "common/AppState.h"
 #include "common/Environment.h"
 #include "ui/Fonts.h"
+#include "ui/FormSetup.h"
 #include "ui/MessageService.h"
-#include "ui/ProgramIcon.h"
 #include "ui/Twips.h"
 
 #include <QButtonGroup>
@@ -29,10 +29,7 @@ frmDialer::frmDialer(const Environment& env, AppState& state, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_env(env), m_state(state)
 {
-    setObjectName(QStringLiteral("frmDialer"));
-    setWindowTitle(QStringLiteral("Kinfile: Dialer"));
-    setWindowIcon(programIcon());
-    setFont(msSansSerif(8.25, true));
+    setUpForm(*this, QStringLiteral("frmDialer"), QStringLiteral("Kinfile: Dialer"));
     setFixedSize(twips(3390), twips(4500));
     move(twips(1140), twips(1485));
 
@@ -244,25 +241,19 @@ void frmDialer::endModemCheck()
 
 bool frmDialer::openPort()
 {
-    if (!DialerSettings::portNumber(m_state.DialerPort)) {
-        m_env.messages->showOver(
-            this,
+    const auto refuse = [this](const QString& text) {
+        m_env.messages->showOver(this, text, MessageStyle::Critical);
+        return false;
+    };
+    if (!DialerSettings::portNumber(m_state.DialerPort))
+        return refuse(
             QStringLiteral("The stored dialer port \"%1\" is not valid: it must be 1 to 4. "
                            "Choose the port in Tools, Dialer Setup.")
-                .arg(DialerSettings::quoted(m_state.DialerPort)),
-            MessageStyle::Critical);
-        return false;
-    }
-    if (!DialerSettings::storedSpeed(m_state.DialerSpeed) ||
-        !parseLineSettings(m_port->settings())) {
-        m_env.messages->showOver(
-            this,
-            QStringLiteral("The stored port speed \"%1\" is not valid. Choose the speed in "
-                           "Tools, Dialer Setup.")
-                .arg(DialerSettings::quoted(m_state.DialerSpeed)),
-            MessageStyle::Critical);
-        return false;
-    }
+                .arg(DialerSettings::quoted(m_state.DialerPort)));
+    if (!DialerSettings::storedSpeed(m_state.DialerSpeed) || !parseLineSettings(m_port->settings()))
+        return refuse(QStringLiteral("The stored port speed \"%1\" is not valid. Choose the "
+                                     "speed in Tools, Dialer Setup.")
+                          .arg(DialerSettings::quoted(m_state.DialerSpeed)));
     if (const Result<void> opened = m_port->setPortOpen(true); !opened) {
         reportPortFailure(opened.errorText());
         return false;

@@ -4,7 +4,7 @@
 #include "common/CenterForm.h"
 #include "common/Environment.h"
 #include "ui/Fonts.h"
-#include "ui/ProgramIcon.h"
+#include "ui/FormSetup.h"
 #include "ui/Twips.h"
 
 #include <kinfile/Version.h>
@@ -50,10 +50,7 @@ frmAbout::frmAbout(const Environment& env, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_env(env)
 {
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Kinfile"));
-    setWindowIcon(programIcon());
-    setFont(msSansSerif(8.25, true));
+    setUpForm(*this, QStringLiteral("frmAbout"), QStringLiteral("About Kinfile"));
     setFixedSize(twips(4590), twips(3825));
     setSizeGripEnabled(false);
     setAutoFillBackground(true);

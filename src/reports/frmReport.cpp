@@ -5,9 +5,8 @@
 #include "common/AppState.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
-#include "ui/Fonts.h"
+#include "ui/FormSetup.h"
 #include "ui/MessageService.h"
-#include "ui/ProgramIcon.h"
 #include "ui/Twips.h"
 
 #include <QGroupBox>
@@ -50,10 +49,7 @@ frmReport::frmReport(const Environment& env, const AppState& state, CurrentSlotT
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_env(env), m_state(state), m_currentSlots(std::move(currentSlots))
 {
-    setObjectName(QStringLiteral("frmReport"));
-    setWindowTitle(QStringLiteral("Kinfile: Print Reports"));
-    setWindowIcon(programIcon());
-    setFont(msSansSerif(8.25, true));
+    setUpForm(*this, QStringLiteral("frmReport"), QStringLiteral("Kinfile: Print Reports"));
     resize(twips(6690), twips(4020));
 
     auto optionGroup = [this](QGroupBox* frame, const std::array<OptionPlace, 3>& places,
@@ -116,13 +112,8 @@ frmReport::frmReport(const Environment& env, const AppState& state, CurrentSlotT
     CrystalReport1 = new ReportEngine(env, this);
     CrystalReport1->setObjectName(QStringLiteral("CrystalReport1"));
 
-    setTabOrder(optRptType[0], optRptType[1]);
-    setTabOrder(optRptType[1], optRptType[2]);
-    setTabOrder(optRptType[2], optRptDest[0]);
-    setTabOrder(optRptDest[0], optRptDest[1]);
-    setTabOrder(optRptDest[1], optRptDest[2]);
-    setTabOrder(optRptDest[2], cmdOK);
-    setTabOrder(cmdOK, cmdCancel);
+    setTabChain({optRptType[0], optRptType[1], optRptType[2], optRptDest[0], optRptDest[1],
+                 optRptDest[2], cmdOK, cmdCancel});
     cmdOK->setFocus();
 
     Form_Load();

@@ -1,13 +1,13 @@
 // Centring a window on its screen: the rule in twips, and the placement of a real widget.
 
 #include "common/CenterForm.h"
+#include "support/Centring.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
 using namespace kinfile;
+using namespace kinfile::test;
 
 class TestCenterForm final : public QObject
 {
@@ -80,22 +80,8 @@ void TestCenterForm::centersRealWidget()
 
     // The frame counts: the offscreen platform gives windows a small one, so a centring that
     // leaves it out shows here as an offset of a pixel or two. Rounding alone stays within one.
-    QScreen* screen = w.screen();
-    QVERIFY(screen);
-    const QRect area = screen->geometry();
-    const QRect outer = w.frameGeometry();
-    const double dx = outer.left() - area.left() - (area.width() - outer.width()) / 2.0;
-    const double dy = outer.top() - area.top() - (area.height() - outer.height()) / 2.0;
-    QVERIFY2(qAbs(dx) <= 1 && qAbs(dy) <= 1,
-             qPrintable(QStringLiteral("frame %1,%2 %3x%4 is %5,%6 from the centre of %7x%8")
-                            .arg(outer.left())
-                            .arg(outer.top())
-                            .arg(outer.width())
-                            .arg(outer.height())
-                            .arg(dx)
-                            .arg(dy)
-                            .arg(area.width())
-                            .arg(area.height())));
+    const QString fault = centringFault(w);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_MAIN(TestCenterForm)

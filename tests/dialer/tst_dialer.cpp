@@ -6,7 +6,6 @@
 #include "common/Environment.h"
 #include "dialer/ModemAnswer.h"
 #include "dialer/SerialPort.h"
-#include "dialer/SerialPortFactory.h"
 #include "dialer/ThreeStateCheckBox.h"
 #include "dialer/frmDialSet.h"
 #include "dialer/frmDialer.h"
@@ -27,43 +26,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
-#include <QSettings>
 #include <QTest>
 
 #include <cerrno>
-#include <functional>
 #include <memory>
 
 using namespace kinfile;
 using namespace kinfile::test;
-
-namespace {
-
-// Answers like ScriptedMessages and lets a test look at the line while a box is up.
-class WatchingMessages final : public MessageService
-{
-public:
-    int show(const QString& text, int style) override { return showOver(nullptr, text, style); }
-    int showOver(QWidget* owner, const QString& text, int style) override
-    {
-        shown.append({text, style, owner});
-        if (onShow)
-            onShow(text);
-        return MessageAnswer::Ok;
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const auto& s : shown)
-            out << s.text;
-        return out;
-    }
-
-    QList<ScriptedMessages::Shown> shown;
-    std::function<void(const QString&)> onShow;
-};
-
-} // namespace
 
 class tst_Dialer final : public QObject
 {
@@ -102,10 +71,8 @@ private:
     void waitForLoad();
 
     std::unique_ptr<TempProgramDir> m_dir;
-    std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<FakeModem> m_modem;
-    std::unique_ptr<SerialPortFactory> m_ports;
-    WatchingMessages m_messages;
+    ScriptedMessages m_messages;
     std::unique_ptr<TestEnvironment> m_env;
     AppState m_state;
     QPointer<frmDialer> m_window;
@@ -115,16 +82,11 @@ void tst_Dialer::init()
 {
     m_dir = std::make_unique<TempProgramDir>();
     QVERIFY(m_dir->isValid());
-    m_settings = std::make_unique<QSettings>(m_dir->file(QStringLiteral("kinfile.ini")),
-                                             QSettings::IniFormat);
     m_modem = std::make_unique<FakeModem>();
     QVERIFY(m_modem->isValid());
-    m_ports = std::make_unique<SerialPortFactory>();
-    m_ports->setDeviceName(1, m_modem->devicePath());
-    m_messages = WatchingMessages{};
+    m_messages.clear();
     m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
-    m_env->settings = m_settings.get();
-    m_env->serialPorts = m_ports.get();
+    m_env->ownSerialPorts.setDeviceName(1, m_modem->devicePath());
     m_state = AppState{};
     m_state.AreaCode = QStringLiteral("512");
     m_state.VoicePhone = QStringLiteral("555-1234");
@@ -136,9 +98,8 @@ void tst_Dialer::cleanup()
     delete m_window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    m_ports.reset();
+    m_env.reset();
     m_modem.reset();
-    m_settings.reset();
     m_dir.reset();
 }
 
@@ -152,14 +113,14 @@ frmDialer* tst_Dialer::open()
 
 void tst_Dialer::store(const char* key, const QString& value)
 {
-    m_settings->setValue(QStringLiteral("Dialer/") + QString::fromLatin1(key), value);
-    m_settings->sync();
+    m_env->ownSettings.setValue(QStringLiteral("Dialer/") + QString::fromLatin1(key), value);
+    m_env->ownSettings.sync();
 }
 
 // Until the answer to the hang-up has been taken and the port closed again.
 void tst_Dialer::waitForLoad()
 {
-    QTRY_VERIFY(!m_window->lblMsg->text().isEmpty() || !m_messages.shown.isEmpty());
+    QTRY_VERIFY(!m_window->lblMsg->text().isEmpty() || !m_messages.shown().isEmpty());
     QVERIFY(!m_window->awaitingAnswer());
     QVERIFY(!m_window->MSComm1()->portOpen());
 }
@@ -219,7 +180,7 @@ void tst_Dialer::loadHangsUpOnStoredLine()
     QCOMPARE(line.c_cflag & CSIZE, tcflag_t(CS8));
     QCOMPARE(line.c_cflag & PARENB, tcflag_t(0));
     QCOMPARE(line.c_cflag & CSTOPB, tcflag_t(0));
-    QVERIFY(m_messages.shown.isEmpty());
+    QVERIFY(m_messages.shown().isEmpty());
 }
 
 void tst_Dialer::modemMessages_data()
@@ -307,9 +268,9 @@ void tst_Dialer::workedExampleDials()
         arrivedWhileShown = m_modem->received();
     };
     click(w->cmdDial);
-    QCOMPARE(m_messages.shown.size(), 1);
-    QCOMPARE(m_messages.shown[0].text, QStringLiteral("Pick up the Phone!"));
-    QCOMPARE(m_messages.shown[0].style, 0);
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown()[0].text, QStringLiteral("Pick up the Phone!"));
+    QCOMPARE(m_messages.shown()[0].style, 0);
     QVERIFY(openWhileShown);
     QCOMPARE(arrivedWhileShown, QByteArray("ATH\rATDT1-512-555-1234\r"));
     QCOMPARE(m_modem->lastCommandSpeed(), 300);
@@ -403,8 +364,8 @@ void tst_Dialer::dialRefused()
     if (choose)
         click(w->optDialNum[0]);
     click(w->cmdDial);
-    QCOMPARE(m_messages.shown.size(), 1);
-    QCOMPARE(m_messages.shown[0].text, message);
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown()[0].text, message);
     QTest::qWait(50);
     m_modem->readPending();
     QCOMPARE(m_modem->received(), QByteArray("ATH\r"));
@@ -451,19 +412,19 @@ void tst_Dialer::portFailures()
     store("Port", port);
     store("BPS", speed);
     if (!device.isEmpty())
-        m_ports->setDeviceName(1, device);
+        m_env->ownSerialPorts.setDeviceName(1, device);
     QFile plain(m_dir->file(QStringLiteral("ttyS1")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    m_ports->setDeviceName(2, plain.fileName());
+    m_env->ownSerialPorts.setDeviceName(2, plain.fileName());
 
     frmDialer* w = open();
-    QTRY_COMPARE(m_messages.shown.size(), 1);
-    const QString text = m_messages.shown[0].text;
+    QTRY_COMPARE(m_messages.shown().size(), 1);
+    const QString text = m_messages.shown()[0].text;
     QCOMPARE(text, message.contains(u"%1") ? message.arg(plain.fileName()) : message);
-    QCOMPARE(m_messages.shown[0].style, 16);
+    QCOMPARE(m_messages.shown()[0].style, 16);
     // Over the dialer, which may not be the active window yet.
-    QCOMPARE(m_messages.shown[0].owner, w);
+    QCOMPARE(m_messages.shown()[0].owner, w);
     QVERIFY(!w->MSComm1()->portOpen());
     QVERIFY(!w->awaitingAnswer());
     QCOMPARE(m_modem->received(), QByteArray());
@@ -473,8 +434,8 @@ void tst_Dialer::portFailures()
     QCOMPARE(caption(0), QStringLiteral("1-555-1234"));
     click(w->optDialNum[0]);
     click(w->cmdDial);
-    QCOMPARE(m_messages.shown.size(), 2);
-    QCOMPARE(m_messages.shown[1].text, text);
+    QCOMPARE(m_messages.shown().size(), 2);
+    QCOMPARE(m_messages.shown()[1].text, text);
     QVERIFY(!w->MSComm1()->portOpen());
     QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
     QTRY_VERIFY(!m_window);
@@ -486,8 +447,8 @@ void tst_Dialer::portInUse()
     other.setPortName(m_modem->devicePath());
     QVERIFY(other.open(QIODevice::ReadWrite));
     open();
-    QTRY_COMPARE(m_messages.shown.size(), 1);
-    QCOMPARE(m_messages.shown[0].text,
+    QTRY_COMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown()[0].text,
              QStringLiteral(
                  "Com1 (%1) could not be used: the port is in use by another program, "
                  "or you are not allowed to use it (Permission error while locking the device).")
@@ -551,7 +512,7 @@ void tst_Dialer::readsSettingsChangedMeanwhile()
     waitForLoad();
     QCOMPARE(m_state.DialerSpeed, QStringLiteral("230400"));
     QCOMPARE(m_window->MSComm1()->settings(), QStringLiteral("230400,N,8,1"));
-    QVERIFY(m_messages.shown.isEmpty());
+    QVERIFY(m_messages.shown().isEmpty());
 }
 
 QTEST_MAIN(tst_Dialer)

@@ -5,6 +5,7 @@
 #include "common/Environment.h"
 #include "dialer/frmDialSet.h"
 #include "support/ScriptedMessages.h"
+#include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractItemView>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -71,8 +71,7 @@ private:
     void store(const char* key, const QString& value);
     void chooseSpeed(frmDialSet* w, const QString& speed);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<TempProgramDir> m_dir;
     ScriptedMessages m_messages;
     std::unique_ptr<TestEnvironment> m_env;
     AppState m_state;
@@ -81,13 +80,10 @@ private:
 
 void tst_DialSet::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TempProgramDir>();
     QVERIFY(m_dir->isValid());
-    m_settings = std::make_unique<QSettings>(m_dir->filePath(QStringLiteral("kinfile.ini")),
-                                             QSettings::IniFormat);
     m_messages.clear();
     m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
-    m_env->settings = m_settings.get();
     m_state = AppState{};
 }
 
@@ -95,7 +91,7 @@ void tst_DialSet::cleanup()
 {
     delete m_window.data();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    m_settings.reset();
+    m_env.reset();
     m_dir.reset();
 }
 
@@ -111,7 +107,7 @@ frmDialSet* tst_DialSet::open()
 // Read back through a store of its own, as the next run would.
 QString tst_DialSet::stored(const char* key) const
 {
-    QSettings file(m_dir->filePath(QStringLiteral("kinfile.ini")), QSettings::IniFormat);
+    QSettings file(m_dir->file(QStringLiteral("kinfile.ini")), QSettings::IniFormat);
     return file
         .value(QStringLiteral("Dialer/") + QString::fromLatin1(key), QStringLiteral("<none>"))
         .toString();
@@ -119,8 +115,8 @@ QString tst_DialSet::stored(const char* key) const
 
 void tst_DialSet::store(const char* key, const QString& value)
 {
-    m_settings->setValue(QStringLiteral("Dialer/") + QString::fromLatin1(key), value);
-    m_settings->sync();
+    m_env->ownSettings.setValue(QStringLiteral("Dialer/") + QString::fromLatin1(key), value);
+    m_env->ownSettings.sync();
 }
 
 void tst_DialSet::chooseSpeed(frmDialSet* w, const QString& speed)
@@ -293,7 +289,7 @@ void tst_DialSet::readsSettingsChangedMeanwhile()
     QTRY_VERIFY(!m_window);
     QCOMPARE(stored("BPS"), QStringLiteral("300"));
 
-    QFile file(m_dir->filePath(QStringLiteral("kinfile.ini")));
+    QFile file(m_dir->file(QStringLiteral("kinfile.ini")));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[Dialer]\nPort=3\nBPS=19200\n");
     file.close();

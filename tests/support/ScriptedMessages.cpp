@@ -11,21 +11,22 @@ int ScriptedMessages::show(const QString& text, int style)
 
 int ScriptedMessages::showOver(QWidget* owner, const QString& text, int style)
 {
-    m_shown.append({text, style, owner, QString()});
-    return answer(style);
+    return record({text, style, owner, QString()});
 }
 
 int ScriptedMessages::showDetailed(const QString& text, const QString& details, int style)
 {
-    m_shown.append({text, style, nullptr, details});
-    return answer(style);
+    return record({text, style, nullptr, details});
 }
 
-int ScriptedMessages::answer(int style)
+int ScriptedMessages::record(const Shown& shown)
 {
+    m_shown.append(shown);
+    if (onShow)
+        onShow(shown.text);
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
-    return (style & 0x7) == MessageStyle::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    return (shown.style & 0x7) == MessageStyle::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
 }
 
 QStringList ScriptedMessages::texts() const

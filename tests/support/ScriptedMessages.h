@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace kinfile::test {
 
 // Answers message boxes in advance and records every one that was shown.
@@ -37,10 +39,14 @@ public:
     {
         m_shown.clear();
         m_answers.clear();
+        onShow = nullptr;
     }
 
+    // Called with each box's text while the box is up, for a test that looks around then.
+    std::function<void(const QString&)> onShow;
+
 private:
-    int answer(int style);
+    int record(const Shown& shown);
 
     QList<int> m_answers;
     QList<Shown> m_shown;
