@@ -334,25 +334,32 @@ void TestHelpViewer::backAndForward()
 void TestHelpViewer::unusableHelpFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("problem");
 
-    QTest::newRow("missing") << QByteArray() << QStringLiteral("cannot be found");
-    QTest::newRow("empty") << QByteArray("") << QStringLiteral("cannot be read");
-    QTest::newRow("not a help file") << QByteArray("this is not a help file\n").repeated(100)
-                                     << QStringLiteral("cannot be read");
-    QTest::newRow("cut short") << QByteArray("\x01") << QStringLiteral("cannot be read");
+    const QString damaged =
+        QStringLiteral("The help file %1 cannot be read: it is damaged or is not a help file.");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("The help file %1 cannot be found.");
+    QTest::newRow("empty") << QByteArray("") << damaged;
+    QTest::newRow("not a help file")
+        << QByteArray("this is not a help file\n").repeated(100) << damaged;
+    QTest::newRow("cut short") << QByteArray("\x01") << damaged;
 }
 
 void TestHelpViewer::unusableHelpFile()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, says);
+    QFETCH(QString, problem);
     // The first bytes of the real file, as a copy broken off would leave it.
     if (bytes == QByteArray("\x01"))
         bytes = m_help.left(m_help.size() / 3);
     start(bytes);
     frmKinfile* window = m_shell->contactWindow();
     const QString path = m_dir->file(QStringLiteral("kinfile.hlp"));
+    const QString page =
+        QStringLiteral("Help cannot be shown\n%1\nThe help pages are kept in the file kinfile.hlp "
+                       "in the program's folder. Restore that file from your copy of Kinfile, "
+                       "then open help again. Using Help can still be read.")
+            .arg(problem.arg(path));
 
     for (QAction* action :
          {menuItem(window, "mnuHelpContents"), menuItem(window, "mnuHelpSearch")}) {
@@ -360,8 +367,8 @@ void TestHelpViewer::unusableHelpFile()
         HelpViewer* viewer = viewerShown();
         QVERIFY(viewer && viewer->isVisible());
         QVERIFY(!viewer->isHelpLoaded());
-        const QString text = viewer->page->toPlainText();
-        QVERIFY2(text.contains(says) && text.contains(path), qPrintable(text));
+        QCOMPARE(viewer->page->toPlainText(), page);
+        QCOMPARE(viewer->page->documentTitle(), QStringLiteral("Help cannot be shown"));
     }
     QVERIFY(m_messages.shown().isEmpty());
 

@@ -112,52 +112,71 @@ void TestReportTemplate::format()
 void TestReportTemplate::faults_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("messageHas");
+    QTest::addColumn<QString>("message");
 
     const QString head = s("Kinfile report 1\ntitle = T\n");
-    QTest::newRow("no signature") << s("title = T\n")
-                                  << s("line 1: this is not a Kinfile report template");
-    QTest::newRow("empty") << s("# nothing\n\n") << s("is empty");
+    const auto whole = [](const char* rest) {
+        return s("The report template \"/x/bad.rpt\" ") + s(rest);
+    };
+    const auto onLine = [](int line, const char* fault) {
+        return s("The report template \"/x/bad.rpt\" has a fault on line %1: %2.")
+            .arg(line)
+            .arg(s(fault));
+    };
+    QTest::newRow("no signature")
+        << s("title = T\n")
+        << onLine(1, "this is not a Kinfile report template (its first line must read "
+                     "\"Kinfile report 1\")");
+    QTest::newRow("empty") << s("# nothing\n\n") << whole("is empty.");
     QTest::newRow("no title") << s("Kinfile report 1\ncolumn = A | 1 | {LName}\n")
-                              << s("has no title line");
-    QTest::newRow("no column") << head << s("has no column line");
-    QTest::newRow("not key = value") << head + s("column A\n") << s("line 3: a line must read");
+                              << whole("has no title line.");
+    QTest::newRow("no column") << head << whole("has no column line.");
+    QTest::newRow("not key = value")
+        << head + s("column A\n") << onLine(3, "a line must read \"key = value\"");
     QTest::newRow("unknown key") << head + s("select = * from Person\n")
-                                 << s("line 3: \"select\" is not a known key");
-    QTest::newRow("twice") << head + s("title = U\n") << s("line 3: \"title\" is given twice");
+                                 << onLine(3, "\"select\" is not a known key (title, orientation, "
+                                              "header, footer, sort, column)");
+    QTest::newRow("twice") << head + s("title = U\n") << onLine(3, "\"title\" is given twice");
     QTest::newRow("width") << head + s("column = A | -2 | {LName}\n")
-                           << s("line 3: the width \"-2\"");
-    QTest::newRow("parts") << head + s("column = A | {LName}\n") << s("line 3: a column reads");
+                           << onLine(3, "the width \"-2\" is not a number from 1 to 1000");
+    QTest::newRow("parts") << head + s("column = A | {LName}\n")
+                           << onLine(3, "a column reads \"heading | width | contents\"");
     QTest::newRow("no field") << head + s("column = A | 1 | text only\n")
-                              << s("line 3: a column shows at least one field");
+                              << onLine(3, "a column shows at least one field, such as {LName}");
     QTest::newRow("open brace") << head + s("column = A | 1 | {LName\n")
-                                << s("line 3: a \"{\" has no \"}\"");
+                                << onLine(3, "a \"{\" has no \"}\" after it (write \"{{\" for the "
+                                             "character itself)");
     QTest::newRow("close brace") << head + s("column = A | 1 | LName}\n")
-                                 << s("line 3: a \"}\" has no \"{\"");
+                                 << onLine(3, "a \"}\" has no \"{\" before it (write \"}}\" for "
+                                              "the character itself)");
     QTest::newRow("empty braces") << head + s("column = A | 1 | {}\n")
-                                  << s("line 3: \"{}\" names no field");
+                                  << onLine(3, "\"{}\" names no field");
     QTest::newRow("escape") << head + s("column = A | 1 | {LName}\\t\n")
-                            << s("line 3: \"\\t\" is not a known escape");
-    QTest::newRow("page value") << head + s("footer = {LName}\n")
-                                << s("line 3: \"{LName}\" is not one of");
-    QTest::newRow("field in title")
-        << s("Kinfile report 1\ntitle = {LName}\n") << s("line 2: \"{LName}\" cannot be used here");
+                            << onLine(3, "\"\\t\" is not a known escape");
+    QTest::newRow("page value")
+        << head + s("footer = {LName}\n")
+        << onLine(3, "\"{LName}\" is not one of {title}, {date}, {page} and {pages}");
+    QTest::newRow("field in title") << s("Kinfile report 1\ntitle = {LName}\n")
+                                    << onLine(2, "\"{LName}\" cannot be used here (write \"{{\" "
+                                                 "and \"}}\" for the braces themselves)");
     QTest::newRow("four parts") << head + s("header = a | b | c | d\n")
-                                << s("line 3: a header has at most three parts");
+                                << onLine(
+                                       3,
+                                       "a header has at most three parts: left | centre | right");
     QTest::newRow("orientation") << head + s("orientation = sideways\n")
-                                 << s("line 3: the orientation");
-    QTest::newRow("sort list") << head + s("sort = LName,,FName\n") << s("line 3: the sort order");
+                                 << onLine(3, "the orientation must be portrait or landscape");
+    QTest::newRow("sort list") << head + s("sort = LName,,FName\n")
+                               << onLine(3,
+                                         "the sort order lists field names, separated by commas");
 }
 
 void TestReportTemplate::faults()
 {
     QFETCH(QString, text);
-    QFETCH(QString, messageHas);
+    QFETCH(QString, message);
     const Result<ReportTemplate> t = ReportTemplate::parse(text, s("/x/bad.rpt"));
     QVERIFY(!t);
-    const QString error = t.errorText();
-    QVERIFY2(error.startsWith(s("The report template \"/x/bad.rpt\" ")), qPrintable(error));
-    QVERIFY2(error.contains(messageHas), qPrintable(error));
+    QCOMPARE(t.errorText(), message);
 }
 
 void TestReportTemplate::unreadableFiles()
