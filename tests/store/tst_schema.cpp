@@ -8,6 +8,7 @@
 #include "store/Schema.h"
 #include "store/SortedRows.h"
 #include "store/StoreError.h"
+#include "support/BookFiles.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/UnwritableFiles.h"
@@ -26,21 +27,6 @@ using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-}
 
 // A raw connection of our own, as another program would hold one.
 class RawConnection final
@@ -157,13 +143,14 @@ try {
                                              {},
                                              QStringLiteral("555")}});
     } else {
-        writeFile(dir.databasePath(), QByteArrayLiteral("precious notes, not a database\n"));
+        QVERIFY(writeFileBytes(dir.databasePath(),
+                               QByteArrayLiteral("precious notes, not a database\n")));
     }
-    const QByteArray before = readAll(dir.databasePath());
+    const QByteArray before = fileBytes(dir.databasePath());
 
     QCOMPARE(errorOf([&] { createContactBook(dir.file(QStringLiteral("kinfile"))); }),
              StoreErrorNumber::DatabaseExists);
-    QCOMPARE(readAll(dir.databasePath()), before);
+    QCOMPARE(fileBytes(dir.databasePath()), before);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -472,14 +459,14 @@ void TestSchema::openNotADatabase()
 try {
     QFETCH(QByteArray, content);
     TempProgramDir dir;
-    writeFile(dir.databasePath(), content);
+    QVERIFY(writeFileBytes(dir.databasePath(), content));
 
     const int number = errorOf([&] {
         auto db = Database::open(dir.databasePath());
         RecordSet rs(*db, QStringLiteral("Person"));
     });
     QCOMPARE(number, StoreErrorNumber::NotADatabase);
-    QCOMPARE(readAll(dir.databasePath()), content);
+    QCOMPARE(fileBytes(dir.databasePath()), content);
     QVERIFY(!QFileInfo::exists(dir.databasePath() + QStringLiteral("-journal")));
 } catch (const StoreError& e) {
     failOn(e);
@@ -488,7 +475,7 @@ try {
 void TestSchema::openEmptyFile()
 try {
     TempProgramDir dir;
-    writeFile(dir.databasePath(), {});
+    QVERIFY(writeFileBytes(dir.databasePath(), {}));
 
     const int number = errorOf([&] {
         auto db = Database::open(dir.databasePath());
@@ -508,12 +495,12 @@ try {
         RawConnection raw(dir.databasePath());
         QCOMPARE(raw.exec("CREATE TABLE Other (a TEXT)"), SQLITE_OK);
     }
-    const QByteArray before = readAll(dir.databasePath());
+    const QByteArray before = fileBytes(dir.databasePath());
     auto db = Database::open(dir.databasePath());
     QCOMPARE(errorOf([&] { RecordSet rs(*db, QStringLiteral("Person")); }),
              StoreErrorNumber::TableNotFound);
     db->close();
-    QCOMPARE(readAll(dir.databasePath()), before);
+    QCOMPARE(fileBytes(dir.databasePath()), before);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -552,7 +539,7 @@ try {
     else
         QVERIFY(QFile::setPermissions(dir.databasePath(),
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const QByteArray before = readAll(dir.databasePath());
+    const QByteArray before = fileBytes(dir.databasePath());
 
     {
         auto db = Database::open(dir.databasePath());
@@ -579,7 +566,7 @@ try {
         QCOMPARE(errorOf([&] { db->execute(QStringLiteral("DELETE FROM Person")); }),
                  StoreErrorNumber::ReadOnly);
     }
-    QCOMPARE(readAll(dir.databasePath()), before);
+    QCOMPARE(fileBytes(dir.databasePath()), before);
     QVERIFY(!QFile::exists(dir.databasePath() + QStringLiteral("-journal")));
 } catch (const StoreError& e) {
     failOn(e);
@@ -598,7 +585,7 @@ try {
                                          {},
                                          {},
                                          QStringLiteral("555")}});
-    const QByteArray before = readAll(dir.databasePath());
+    const QByteArray before = fileBytes(dir.databasePath());
 
     {
         RawConnection other(dir.databasePath());
@@ -618,7 +605,7 @@ try {
         QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(other.exec("ROLLBACK"), SQLITE_OK);
     }
-    QCOMPARE(readAll(dir.databasePath()), before);
+    QCOMPARE(fileBytes(dir.databasePath()), before);
 
     // Once the other program lets go, the file opens as usual.
     auto db = Database::open(dir.databasePath(), OpenOptions{100});
@@ -660,7 +647,7 @@ try {
     auto db = Database::open(dir.databasePath(), OpenOptions{100});
     RecordSet rs(*db, QStringLiteral("Person"));
     QVERIFY(rs.hasCurrent());
-    const QByteArray before = readAll(dir.databasePath());
+    const QByteArray before = fileBytes(dir.databasePath());
 
     RawConnection other(dir.databasePath());
     QCOMPARE(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
@@ -678,7 +665,7 @@ try {
     if (rs.isAdding())
         rs.cancelAdd();
     QCOMPARE(other.exec("ROLLBACK"), SQLITE_OK);
-    QCOMPARE(readAll(dir.databasePath()), before);
+    QCOMPARE(fileBytes(dir.databasePath()), before);
     QCOMPARE(rs.recordCount(), 1);
 
     rs.moveFirst();
