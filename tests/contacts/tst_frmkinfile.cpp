@@ -8,6 +8,7 @@
 #include "store/Database.h"
 #include "store/StoreError.h"
 #include "support/BookFiles.h"
+#include "support/Centring.h"
 #include "support/ContactWindowFixture.h"
 #include "support/MenuItems.h"
 #include "support/PersonFields.h"
@@ -159,20 +160,8 @@ void TestFrmKinfile::centredOnScreen()
     QVERIFY(w);
 
     // Loading centres the window, frame included, on its screen; only rounding may differ.
-    const QRect screen = w->screen()->geometry();
-    const QRect outer = w->frameGeometry();
-    const double dx = outer.left() - screen.left() - (screen.width() - outer.width()) / 2.0;
-    const double dy = outer.top() - screen.top() - (screen.height() - outer.height()) / 2.0;
-    QVERIFY2(qAbs(dx) <= 1 && qAbs(dy) <= 1,
-             qPrintable(QStringLiteral("frame %1,%2 %3x%4 is %5,%6 from the centre of %7x%8")
-                            .arg(outer.left())
-                            .arg(outer.top())
-                            .arg(outer.width())
-                            .arg(outer.height())
-                            .arg(dx)
-                            .arg(dy)
-                            .arg(screen.width())
-                            .arg(screen.height())));
+    const QString fault = centringFault(*w);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestFrmKinfile::boxGeometry_data()
