@@ -76,7 +76,7 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     chkRemember->setEnabled(m_secrets != nullptr);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Server address:"), txtServer);
+    form->addRow(QStringLiteral("Ser&ver address:"), txtServer);
     form->addRow(QStringLiteral("&User name:"), txtUser);
     form->addRow(QStringLiteral("&Password:"), txtPassword);
     form->addRow(QString(), chkRemember);
@@ -191,16 +191,19 @@ void frmSync::cmdSync_Click()
     // The address and the user name are kept; the password only in the secret store.
     setSetting(m_env.settings, "Server", server);
     setSetting(m_env.settings, "User", user);
+    m_secretNotice.clear();
     if (m_secrets) {
         if (chkRemember->isChecked()) {
             QPointer<frmSync> self(this);
             m_secrets->write(secretKey(), password, [self](const Result<void>& kept) {
-                if (self && !kept)
-                    self->lblStatus->setText(
-                        QStringLiteral(
-                            "The password could not be kept in the secret store (%1); it will be "
-                            "asked for next time.")
-                            .arg(kept.errorText()));
+                if (!self || kept)
+                    return;
+                self->m_secretNotice =
+                    QStringLiteral("The password could not be kept in the secret store (%1); it "
+                                   "will be asked for next time.")
+                        .arg(kept.errorText());
+                // The sync's own progress would hide it: it is shown again at the end.
+                self->lblStatus->setText(self->m_secretNotice);
             });
         } else {
             m_secrets->remove(secretKey());
@@ -286,7 +289,10 @@ void frmSync::finished(const SyncReport& report, const QString& server, const QS
     setSetting(m_env.settings, "LastResult", text);
     prgSync->setRange(0, 1);
     prgSync->setValue(report.complete() ? 1 : 0);
-    lblStatus->setText(report.complete() ? QStringLiteral("Done.") : report.failure.text);
+    QString status = report.complete() ? QStringLiteral("Done.") : report.failure.text;
+    if (!m_secretNotice.isEmpty())
+        status += QLatin1Char('\n') + m_secretNotice;
+    lblStatus->setText(status);
     emit synchronized();
 }
 

@@ -64,6 +64,8 @@ private:
     SecretStore* m_secrets;
     QThread* m_worker = nullptr;
     std::atomic<bool> m_cancel{false};
+    // Why the password could not be kept, shown again beside the sync's outcome.
+    QString m_secretNotice;
 };
 
 } // namespace kinfile

@@ -7,6 +7,7 @@
 #include "syncwindow/frmSync.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -138,6 +139,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(synchronized.size(), 1, 60000);
         QVERIFY(window.txtResult->toPlainText().contains(
             QLatin1String("refused the user name or password")));
+        // The store's refusal is still told once the sync's own texts have gone by.
+        QVERIFY2(window.lblStatus->text().endsWith(QLatin1String(
+                     "\nThe password could not be kept in the secret store (no secret "
+                     "store is running); it will be asked for next time.")),
+                 qPrintable(window.lblStatus->text()));
         QVERIFY(secrets.kept.isEmpty());
         QVERIFY(!settingsFile().contains("not the password"));
         frmSync again(m_env, m_state, &secrets);
