@@ -58,6 +58,13 @@ enum class ModuleId
 // refused rather than called.
 inline constexpr int WindowModuleVersion = 1;
 
+// The one instance of a module's class, made on first use.
+template <typename Module> WindowModule& moduleInstance()
+{
+    static Module module;
+    return module;
+}
+
 // Hands out the modules, each loaded the first time it is asked for.
 class WindowModules
 {
@@ -68,3 +75,11 @@ public:
 };
 
 } // namespace kinfile
+
+// The C entry point a module's library exports and the program resolves by name: the module
+// that `accessor` gives, to a program built against the same interface only.
+#define KINFILE_WINDOW_MODULE_ENTRY(entry, accessor)                                               \
+    extern "C" Q_DECL_EXPORT kinfile::WindowModule* entry(int version)                             \
+    {                                                                                              \
+        return version == kinfile::WindowModuleVersion ? &kinfile::accessor() : nullptr;           \
+    }

@@ -36,13 +36,9 @@ private:
 
 WindowModule& dialerModule()
 {
-    static DialerModule module;
-    return module;
+    return moduleInstance<DialerModule>();
 }
 
 } // namespace kinfile
 
-extern "C" Q_DECL_EXPORT kinfile::WindowModule* kinfile_dialer_module(int version)
-{
-    return version == kinfile::WindowModuleVersion ? &kinfile::dialerModule() : nullptr;
-}
+KINFILE_WINDOW_MODULE_ENTRY(kinfile_dialer_module, dialerModule)

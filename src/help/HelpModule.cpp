@@ -29,13 +29,9 @@ public:
 
 WindowModule& helpModule()
 {
-    static HelpModule module;
-    return module;
+    return moduleInstance<HelpModule>();
 }
 
 } // namespace kinfile
 
-extern "C" Q_DECL_EXPORT kinfile::WindowModule* kinfile_help_module(int version)
-{
-    return version == kinfile::WindowModuleVersion ? &kinfile::helpModule() : nullptr;
-}
+KINFILE_WINDOW_MODULE_ENTRY(kinfile_help_module, helpModule)

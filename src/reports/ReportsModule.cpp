@@ -34,13 +34,9 @@ private:
 
 WindowModule& reportsModule()
 {
-    static ReportsModule module;
-    return module;
+    return moduleInstance<ReportsModule>();
 }
 
 } // namespace kinfile
 
-extern "C" Q_DECL_EXPORT kinfile::WindowModule* kinfile_reports_module(int version)
-{
-    return version == kinfile::WindowModuleVersion ? &kinfile::reportsModule() : nullptr;
-}
+KINFILE_WINDOW_MODULE_ENTRY(kinfile_reports_module, reportsModule)

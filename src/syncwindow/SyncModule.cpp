@@ -29,13 +29,9 @@ private:
 
 WindowModule& syncModule()
 {
-    static SyncModule module;
-    return module;
+    return moduleInstance<SyncModule>();
 }
 
 } // namespace kinfile
 
-extern "C" Q_DECL_EXPORT kinfile::WindowModule* kinfile_sync_module(int version)
-{
-    return version == kinfile::WindowModuleVersion ? &kinfile::syncModule() : nullptr;
-}
+KINFILE_WINDOW_MODULE_ENTRY(kinfile_sync_module, syncModule)
