@@ -9,6 +9,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "support/VisibleWindows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,19 +19,6 @@
 
 using namespace kinfile;
 using namespace kinfile::test;
-
-namespace {
-
-QList<QWidget*> visibleWindows()
-{
-    QList<QWidget*> shown;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            shown.append(w);
-    return shown;
-}
-
-} // namespace
 
 class TestModules final : public QObject
 {

@@ -9,6 +9,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "support/VisibleWindows.h"
 #include "syncwindow/frmSync.h"
 
 #include <QApplication>
@@ -27,11 +28,7 @@ namespace {
 
 QList<frmSync*> syncWindows()
 {
-    QList<frmSync*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<frmSync*>(w); s && s->isVisible())
-            found.append(s);
-    return found;
+    return visibleWindows<frmSync>();
 }
 
 void clickArrow(frmKinfile* window, const char* name)
@@ -49,6 +46,27 @@ class TestShellSync final : public QObject
 
     std::unique_ptr<DavServer> m_radicale;
     ScriptedMessages m_messages;
+
+    // Another client puts a card of Ann Hill into the address book; the answer's status.
+    int putAnnHill(const QUrl& url)
+    {
+        return m_radicale
+            ->request("PUT", url.resolved(QUrl(QStringLiteral("hill.vcf"))),
+                      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:hill-1\r\nFN:Ann Hill\r\n"
+                      "N:Hill;Ann;;;\r\nEND:VCARD\r\n")
+            .status;
+    }
+
+    // Fills in the sync window for `url` and clicks Synchronize; true once the sync has ended.
+    bool synchronizeIn(frmSync* window, const QUrl& url)
+    {
+        QSignalSpy synchronized(window, &frmSync::synchronized);
+        window->txtServer->setText(url.toString());
+        window->txtUser->setText(m_radicale->user());
+        window->txtPassword->setText(m_radicale->password());
+        QTest::mouseClick(window->cmdSync, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return synchronized.size() == 1; }, 60000);
+    }
 
 private slots:
     void initTestCase()
@@ -81,12 +99,7 @@ private slots:
         grant.replace("END:VCARD", "EMAIL:gil@example.org\r\nEND:VCARD");
         QCOMPARE(m_radicale->request("PUT", url.resolved(QUrl(cards.first().first)), grant).status,
                  201);
-        QCOMPARE(m_radicale
-                     ->request("PUT", url.resolved(QUrl(QStringLiteral("hill.vcf"))),
-                               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:hill-1\r\nFN:Ann Hill\r\n"
-                               "N:Hill;Ann;;;\r\nEND:VCARD\r\n")
-                     .status,
-                 201);
+        QCOMPARE(putAnnHill(url), 201);
 
         TestEnvironment env(dir.path(), m_messages);
         Shell shell(env);
@@ -104,12 +117,7 @@ private slots:
         QCOMPARE(syncWindows().size(), 1);
         QPointer<frmSync> window = syncWindows().first();
 
-        QSignalSpy synchronized(window.data(), &frmSync::synchronized);
-        window->txtServer->setText(url.toString());
-        window->txtUser->setText(m_radicale->user());
-        window->txtPassword->setText(m_radicale->password());
-        QTest::mouseClick(window->cmdSync, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(synchronized.size(), 1, 60000);
+        QVERIFY(synchronizeIn(window, url));
         QVERIFY2(window->txtResult->toPlainText().contains(
                      QLatin1String("In the book: 1 added, 1 changed, 0 deleted.")),
                  qPrintable(window->txtResult->toPlainText()));
@@ -139,12 +147,7 @@ private slots:
         createContactBook(dir.file(QStringLiteral("kinfile")));
         addContacts(dir.databasePath(), {contact(QStringLiteral("Gil"), QStringLiteral("Grant"))});
         const QUrl url = m_radicale->newAddressBook();
-        QCOMPARE(m_radicale
-                     ->request("PUT", url.resolved(QUrl(QStringLiteral("hill.vcf"))),
-                               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:hill-2\r\nFN:Ann Hill\r\n"
-                               "N:Hill;Ann;;;\r\nEND:VCARD\r\n")
-                     .status,
-                 201);
+        QCOMPARE(putAnnHill(url), 201);
 
         TestEnvironment env(dir.path(), m_messages);
         Shell shell(env);
@@ -160,12 +163,7 @@ private slots:
         item->trigger();
         QCOMPARE(syncWindows().size(), 1);
         QPointer<frmSync> window = syncWindows().first();
-        QSignalSpy synchronized(window.data(), &frmSync::synchronized);
-        window->txtServer->setText(url.toString());
-        window->txtUser->setText(m_radicale->user());
-        window->txtPassword->setText(m_radicale->password());
-        QTest::mouseClick(window->cmdSync, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(synchronized.size(), 1, 60000);
+        QVERIFY(synchronizeIn(window, url));
 
         QVERIFY(contacts);
         QCOMPARE(contacts->slotText(11), QStringLiteral("typed, not saved"));
