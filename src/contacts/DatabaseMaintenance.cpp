@@ -76,8 +76,13 @@ bool DatabaseMaintenance::compact()
         QString details;
         if (!QFileInfo::exists(database))
             why = plainErrorText(StoreErrorNumber::FileNotFound, database);
-        else if (!isSoundContactDatabase(database, &details))
+        else if (const Result<void> sound = isSoundContactDatabase(database); !sound) {
             why = plainErrorText(StoreErrorNumber::Damaged, database);
+            // What the check found, as the store words it.
+            details = sound.failure().details.isEmpty()
+                          ? sound.errorText()
+                          : sound.errorText() + QLatin1Char('\n') + sound.failure().details;
+        }
         if (!why.isEmpty()) {
             m_env.messages->showDetailed(
                 QStringLiteral("The contact book was not compacted.\n\n%1\n\nThe backup %2 "

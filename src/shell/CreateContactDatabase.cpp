@@ -29,9 +29,8 @@ bool CreateContactDatabase(const Environment& env)
     };
     // The program's own folder is there already; a data folder is made at the first start.
     if (!env.bookDir.isEmpty()) {
-        const QString why = makeBookFolder(folder);
-        if (!why.isEmpty())
-            return failed(why);
+        if (const Result<void> made = makeBookFolder(folder); !made)
+            return failed(made.errorText());
     }
 
     const QString name = folder + QStringLiteral("/kinfile");

@@ -62,7 +62,7 @@ std::error_code makePrivateFolder(const std::filesystem::path& folder)
     return error;
 }
 
-QString makeBookFolder(const QString& path, const FolderMaker& make)
+Result<void> makeBookFolder(const QString& path, const FolderMaker& make)
 {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(path.toStdU16String()).lexically_normal();
@@ -85,11 +85,12 @@ QString makeBookFolder(const QString& path, const FolderMaker& make)
         return {};
     const QString why = QString::fromLocal8Bit(error.message());
     if (made == folder)
-        return QStringLiteral("The folder %1 could not be made: %2.")
-            .arg(QDir::toNativeSeparators(path), why);
-    return QStringLiteral("The folder %1 could not be made: %2: %3.")
-        .arg(QDir::toNativeSeparators(path),
-             QDir::toNativeSeparators(QString::fromStdU16String(made.u16string())), why);
+        return failure(QStringLiteral("The folder %1 could not be made: %2.")
+                           .arg(QDir::toNativeSeparators(path), why));
+    return failure(QStringLiteral("The folder %1 could not be made: %2: %3.")
+                       .arg(QDir::toNativeSeparators(path),
+                            QDir::toNativeSeparators(QString::fromStdU16String(made.u16string())),
+                            why));
 }
 
 } // namespace kinfile

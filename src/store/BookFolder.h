@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -46,8 +48,8 @@ BookFolder locateBookFolder(const QString& programDir, const QSettings& settings
 using FolderMaker = std::function<std::error_code(const std::filesystem::path& folder)>;
 std::error_code makePrivateFolder(const std::filesystem::path& folder);
 
-// Makes the folder and any parents it lacks, each through `make`. Returns an empty text when
-// the folder is there, else a message that names the folder and says why.
-QString makeBookFolder(const QString& path, const FolderMaker& make = makePrivateFolder);
+// Makes the folder and any parents it lacks, each through `make`. Fails with a message that
+// names the folder and says why.
+Result<void> makeBookFolder(const QString& path, const FolderMaker& make = makePrivateFolder);
 
 } // namespace kinfile

@@ -123,7 +123,7 @@ void CompactDatabase(const QString& source, const QString& destination)
     }
 }
 
-bool isSoundContactDatabase(const QString& file, QString* why)
+Result<void> isSoundContactDatabase(const QString& file)
 {
     try {
         auto db = Database::open(file);
@@ -143,11 +143,9 @@ bool isSoundContactDatabase(const QString& file, QString* why)
         Statement check(db->handle(), QStringLiteral("PRAGMA quick_check(1)"));
         if (!check.step() || check.text(0) != QLatin1String("ok"))
             throw StoreError(StoreErrorNumber::Damaged, check.text(0));
-        return true;
+        return {};
     } catch (const StoreError& e) {
-        if (why)
-            *why = e.message();
-        return false;
+        return Failure{e.number(), e.standardText(), e.detail()};
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -49,8 +51,8 @@ struct RepairResult
 RepairResult RepairDatabase(const QString& file, const std::function<void()>& beforeRename = {});
 
 // A file that exists, opens as a database with the table of contacts, and whose pages
-// and rows check out.
-bool isSoundContactDatabase(const QString& file, QString* why = nullptr);
+// and rows check out; else the store's error, what it found in the details.
+Result<void> isSoundContactDatabase(const QString& file);
 
 // The file a book's path names: the end of a chain of symbolic links (which need not exist
 // yet), or the path itself.

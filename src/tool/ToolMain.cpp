@@ -171,9 +171,8 @@ std::unique_ptr<Database> openBook(const QString& requested, bool isDefault, Mes
     QString path = requested;
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         if (isDefault) {
-            const QString why = makeBookFolder(QFileInfo(path).path());
-            if (!why.isEmpty())
-                throw ToolFailure{why};
+            if (const Result<void> made = makeBookFolder(QFileInfo(path).path()); !made)
+                throw ToolFailure{made.errorText()};
         }
         createContactBook(path);
         if (QFileInfo(path).suffix().isEmpty())

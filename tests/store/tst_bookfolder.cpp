@@ -135,7 +135,7 @@ void TestBookFolder::folderIsMadeForTheUserAlone()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(s("home/.local/share/Kinfile"));
-    QCOMPARE(makeBookFolder(folder), QString());
+    QVERIFY(makeBookFolder(folder).ok());
     QVERIFY(QFileInfo(folder).isDir());
     for (const char* made :
          {"home", "home/.local", "home/.local/share", "home/.local/share/Kinfile"}) {
@@ -146,7 +146,7 @@ void TestBookFolder::folderIsMadeForTheUserAlone()
     }
     // A folder that is there already is left as it is.
     QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7755)));
-    QCOMPARE(makeBookFolder(folder), QString());
+    QVERIFY(makeBookFolder(folder).ok());
     QVERIFY(QFileInfo(folder).permissions() & QFile::ReadOther);
 }
 
@@ -186,9 +186,10 @@ void TestBookFolder::folderThatCannotBeMade()
             return std::make_error_code(std::errc::permission_denied);
         return makePrivateFolder(made);
     };
-    const QString message = makeBookFolder(folder, make);
-    QCOMPARE(message, s("The folder %1 could not be made: ").arg(folder) +
-                          QString(why).replace(s("%1"), dir.path()));
+    const Result<void> made = makeBookFolder(folder, make);
+    QVERIFY(!made);
+    QCOMPARE(made.errorText(), s("The folder %1 could not be made: ").arg(folder) +
+                                   QString(why).replace(s("%1"), dir.path()));
     QVERIFY(!QFileInfo(folder).isDir());
 }
 
