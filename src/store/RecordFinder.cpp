@@ -4,6 +4,7 @@
 #include "RecordQueries.h"
 #include "RowOverlay.h"
 #include "StoreError.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -97,12 +98,12 @@ RecordFinder::Match RecordFinder::findBase(const From& from)
         int next = 3;
         bool walkNeeded = true;
         if (m_usesRange) {
-            const QVariant low = QString::fromUtf8(m_range.low);
+            const QVariant low = textFromUtf8(m_range.low);
             const bool fromKey = !start.isEmpty() && compareKeyValues(start.first(), low) >= 0;
             if (!fromKey)
                 position = -1; // the rows before the stretch are not walked
             if (fromKey && m_range.bounded &&
-                compareKeyValues(start.first(), QString::fromUtf8(m_range.high)) >= 0)
+                compareKeyValues(start.first(), textFromUtf8(m_range.high)) >= 0)
                 walkNeeded = false; // past the stretch: nothing more in the index
             walk = &m_queries.prefixRange(fromKey, m_range.bounded);
             if (fromKey) {

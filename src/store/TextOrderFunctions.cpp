@@ -2,6 +2,7 @@
 
 #include "LikePattern.h"
 #include "TextFold.h"
+#include "Utf8Text.h"
 
 // Built into the store against SQLite itself, and into the loadable extension against the
 // routines the loading program hands over.
@@ -52,12 +53,13 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
     if (!pattern) {
         const auto* p = sqlite3_value_text(argv[1]);
         const int n = sqlite3_value_bytes(argv[1]);
-        pattern = new LikePattern(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
+        pattern =
+            new LikePattern(textFromUtf8(QByteArrayView(reinterpret_cast<const char*>(p), n)));
         sqlite3_set_auxdata(context, 1, pattern, deletePattern);
         // SQLite may have dropped it at once; fetch it back so we never use a freed pointer.
         pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(context, 1));
         if (!pattern) {
-            LikePattern once(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
+            LikePattern once(textFromUtf8(QByteArrayView(reinterpret_cast<const char*>(p), n)));
             const unsigned char* text = sqlite3_value_text(argv[0]);
             sqlite3_result_int(context, once.matchesUtf8(text, static_cast<std::size_t>(
                                                                    sqlite3_value_bytes(argv[0]))));

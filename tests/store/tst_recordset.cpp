@@ -202,6 +202,7 @@ private slots:
     void findNextThroughARun();
     void findErrors_data();
     void findErrors();
+    void findKeepsALeadingByteOrderMark();
     void findSeesChanges();
     void findInLargeBook();
     void findOutsideKeyByScan();
@@ -1117,6 +1118,24 @@ void TestRecordSet::findErrors_data()
     QTest::newRow("equals") << s("LName = 'a'") << syntax;
     QTest::newRow("empty") << QString() << syntax;
     QTest::newRow("trailing OR") << s("LName Like 'a' OR 1=1") << syntax;
+}
+
+// A criterion that begins with U+FEFF looks for that character, as the stored text keeps it:
+// through the pattern (a whole name) and through the key range (a prefix).
+void TestRecordSet::findKeepsALeadingByteOrderMark()
+try {
+    Book book({person(s("Lee"), s("Ann")), person(s("\uFEFFLee"), s("Bo"))});
+    RecordSet& rs = book.rs();
+    for (const char* criterion : {"LName Like '\uFEFFLee'", "LName Like '\uFEFFL*'"}) {
+        rs.moveFirst();
+        rs.findFirst(s(criterion));
+        QVERIFY2(!rs.noMatch(), criterion);
+        QCOMPARE(lastName(rs), s("\uFEFFLee"));
+        rs.findNext(s(criterion));
+        QVERIFY2(rs.noMatch(), criterion);
+    }
+} catch (const StoreError& e) {
+    failOn(e);
 }
 
 void TestRecordSet::findErrors()
