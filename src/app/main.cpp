@@ -2,6 +2,7 @@
 #include "common/Platform.h"
 #include "shell/Shell.h"
 #include "store/BookFolder.h"
+#include "ui/Fonts.h"
 #include "ui/MessageService.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramStyle.h"
@@ -12,6 +13,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Made once the application is connected to the display: read at the same time as
+    // that connection is made, the configuration held up the connection by more than it saved.
+    const kinfile::FontConfigReading fontConfig;
     QApplication::setStyle(new kinfile::ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Kinfile"));
     QApplication::setOrganizationName(QStringLiteral("Kinfile"));

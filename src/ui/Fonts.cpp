@@ -4,9 +4,15 @@
 #include <QHash>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
+#include <system_error>
+
 namespace kinfile {
 
 namespace {
+
+FontConfigReading* reading = nullptr;
 
 // The first of the faces that is installed, looked up once. Qt would walk the whole list
 // afresh for every size and weight, ask fontconfig about each missing face on the way, and
@@ -20,6 +26,8 @@ QStringList firstInstalled(const QStringList& families)
     const auto found = resolved.constFind(key);
     if (found != resolved.constEnd())
         return *found;
+    if (reading)
+        reading->await();
     const QStringList installed = QFontDatabase::families();
     QStringList result = families;
     for (const QString& family : families) {
@@ -64,6 +72,29 @@ QFont forPrint(QFont font)
     families.append(QStringLiteral("Symbola"));
     font.setFamilies(families);
     return font;
+}
+
+FontConfigReading::FontConfigReading()
+{
+    try {
+        m_reader = std::thread([] { FcInit(); });
+        reading = this;
+    } catch (const std::system_error&) {
+        // No thread to spare: Qt reads the configuration itself when it first needs it.
+    }
+}
+
+FontConfigReading::~FontConfigReading()
+{
+    await();
+    if (reading == this)
+        reading = nullptr;
+}
+
+void FontConfigReading::await()
+{
+    if (m_reader.joinable())
+        m_reader.join();
 }
 
 } // namespace kinfile

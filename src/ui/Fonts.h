@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <thread>
+
 namespace kinfile {
 
 // The program's faces, with metric-compatible stand-ins where the named face is missing.
@@ -11,6 +13,24 @@ QFont arial(double pointSize);
 // The same face for paper and PDF: characters that only a colour font holds (emoji) cannot
 // be printed from it, so a face that draws them in outline comes before it.
 QFont forPrint(QFont font);
+
+// Reads the desktop's font configuration on a thread of its own, from the moment it is made,
+// while the program shows its splash screen: read on the first font asked for, it is the
+// longest single step of start-up. The faces above wait for the reading to end before they
+// ask for a font (fontconfig would otherwise read it a second time), and so does this object
+// when it goes. One at a time, made and ended on the thread that asks for the faces.
+class FontConfigReading {
+public:
+    FontConfigReading();
+    ~FontConfigReading();
+    FontConfigReading(const FontConfigReading&) = delete;
+    FontConfigReading& operator=(const FontConfigReading&) = delete;
+
+    void await();
+
+private:
+    std::thread m_reader;
+};
 
 namespace Colors {
 inline const QColor DarkGrey{0x80, 0x80, 0x80};
