@@ -5,8 +5,7 @@
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
-
-#include <system_error>
+#include <sched.h>
 
 namespace kinfile {
 
@@ -76,12 +75,27 @@ QFont forPrint(QFont font)
 
 FontConfigReading::FontConfigReading()
 {
-    try {
-        m_reader = std::thread([] { FcInit(); });
-        reading = this;
-    } catch (const std::system_error&) {
-        // No thread to spare: Qt reads the configuration itself when it first needs it.
+    const int here = sched_getcpu();
+    cpu_set_t others;
+    if (here < 0 || sched_getaffinity(0, sizeof others, &others) != 0)
+        return;
+    CPU_CLR(here, &others);
+    if (CPU_COUNT(&others) == 0)
+        return;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return;
+    if (pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0) {
+        const auto read = [](void*) -> void* {
+            FcInit();
+            return nullptr;
+        };
+        m_reading = pthread_create(&m_reader, &attributes, read, nullptr) == 0;
     }
+    pthread_attr_destroy(&attributes);
+    // Without a thread, Qt reads the configuration itself when it first needs it.
+    if (m_reading)
+        reading = this;
 }
 
 FontConfigReading::~FontConfigReading()
@@ -93,8 +107,10 @@ FontConfigReading::~FontConfigReading()
 
 void FontConfigReading::await()
 {
-    if (m_reader.joinable())
-        m_reader.join();
+    if (m_reading) {
+        pthread_join(m_reader, nullptr);
+        m_reading = false;
+    }
 }
 
 } // namespace kinfile

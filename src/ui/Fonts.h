@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QFont>
 
-#include <thread>
+#include <pthread.h>
 
 namespace kinfile {
 
@@ -16,10 +16,13 @@ QFont forPrint(QFont font);
 
 // Reads the desktop's font configuration on a thread of its own, from the moment it is made,
 // while the program shows its splash screen: read on the first font asked for, it is the
-// longest single step of start-up. The faces above wait for the reading to end before they
-// ask for a font (fontconfig would otherwise read it a second time), and so does this object
-// when it goes. One at a time, made and ended on the thread that asks for the faces.
-class FontConfigReading {
+// longest single step of start-up. The thread runs on another processor than the one that
+// made it, so that the two do not take turns on one; with a single processor there is no
+// thread. The faces above wait for the reading to end before they ask for a font (fontconfig
+// would otherwise read it a second time), and so does this object when it goes. One at a
+// time, made and ended on the thread that asks for the faces.
+class FontConfigReading
+{
 public:
     FontConfigReading();
     ~FontConfigReading();
@@ -29,7 +32,8 @@ public:
     void await();
 
 private:
-    std::thread m_reader;
+    pthread_t m_reader{};
+    bool m_reading = false;
 };
 
 namespace Colors {
