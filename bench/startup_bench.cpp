@@ -535,6 +535,7 @@ int main(int argc, char* argv[])
                     runs);
         std::printf("%-22s %9s %9s %9s %8s %8s %9s  %-8s %s\n", "program", "median ms", "min ms",
                     "max ms", "ratio", "CPU ms", "CPU ratio", "target", "result");
+        Targets targets;
         for (const Program& p : programs) {
             const double m = median(p.ms);
             const auto [lo, hi] = std::minmax_element(p.ms.begin(), p.ms.end());
@@ -542,15 +543,15 @@ int main(int argc, char* argv[])
             char target[16] = "(floor)";
             if (p.target > 0)
                 std::snprintf(target, sizeof target, "<= %.1fx", p.target);
-            const char* result = p.target <= 0                                      ? "-"
-                                 : contacts != 1000000 && p.target == MillionTarget ? "-"
-                                 : ratio <= p.target                                ? "met"
-                                                                                    : "NOT MET";
+            const char* result = p.target <= 0 ? Targets::None
+                                 : contacts != 1000000 && p.target == MillionTarget
+                                     ? Targets::None
+                                     : targets.verdict(ratio <= p.target);
             const double cpu = median(p.cpuMs);
             std::printf("%-22s %9.1f %9.1f %9.1f %7.2fx %8.1f %8.2fx  %-8s %s\n", p.label, m, *lo,
                         *hi, ratio, cpu, floorCpuMs > 0 ? cpu / floorCpuMs : 0.0, target, result);
         }
-        return 0;
+        return targets.exitCode();
     } catch (const kinfile::StoreError& e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.message().toUtf8().constData());
     } catch (const std::exception& e) {
