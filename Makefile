@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kinfile developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The two commands of the README, and a few more. Each installs what is missing first.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo

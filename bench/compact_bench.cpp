@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures Compact on generated contact books beside its floor: a bare `VACUUM INTO` of the
 // same file, in the same run. Two figures of ours: CompactDatabase alone (the copy, its sync
 // and the rename into place), and the store work of the whole Compact command, which first

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Import of 100,000 vCard 3.0 cards beside inserting the same rows into the same schema with
 // bare SQLite in one transaction; export of 1,000,000 contacts to vCard beside reading the
 // same rows with bare SQLite and writing the same number of bytes. Each of ours runs in a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures the record store on generated contact books of growing size, each figure beside a
 // floor: the same work done with bare SQLite queries on the same file in the same run.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures Find on Comments with patterns that would make a backtracking matcher slow: a star
 // and then a long run of "#", "[!a]", "[0-9]" or "[a-z]", as typed in the find box (which adds
 // the last star), and a star and 500 times "#a", which half of the comments begin to match

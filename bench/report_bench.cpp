@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes both shipped report templates to PDF on generated contact books of growing size,
 // each figure beside a floor measured in the same run: the same rows read in the same order
 // with bare SQLite. Targets: 10,000 records in under 5 s, and 100,000 within 12 times the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kinfile developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # startup_bench: Kinfile's start-up against bare_window, a bare Qt Widgets window of the same
 # build, each run under an X server of its own with a window manager.
 find_package(PkgConfig REQUIRED)

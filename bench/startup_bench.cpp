@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures start-up from outside, as a user sees it: the time from exec to a visible window
 // named "Kinfile", under an X server of its own with a window manager. The floor is a bare
 // Qt Widgets window (bare_window, a QApplication and one QLabel) built the same way, run

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kinfile developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # kinfile_sync_bench: sync of 10,000 contacts with Radicale, and a no-change sync against a
 # single listing of the address book's ETags.
 add_executable(kinfile_sync_bench sync_bench.cpp)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures sync with a real Radicale on 127.0.0.1: a first sync of generated contacts into
 // an empty address book and from it back into an empty book, a first sync of an address book
 // of 10,000 cards into an empty book, and a sync with nothing changed, which must send and fetch no

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kinfile developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The program reads its help and report templates in the folder the program file is in, and
 # keeps its book there too when that folder can be written, so all of them are installed
 # together in one folder of their own. The commands on the PATH are relative links into that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // parseCriterion on any text: a StoreError for what it cannot read, and for what it reads, a
 // condition that writes out and reads back the same.
 #include "FuzzSupport.h"

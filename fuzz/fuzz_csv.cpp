@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CsvReader and the column mapping on any bytes: they end, every row maps onto fields that
 // fit the book, and those fields written as the book's own CSV read back the same.
 #include "FuzzFields.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // LikePattern on any pattern and any bytes (valid UTF-8 or not) against a plain table of
 // which pattern prefix matches which text prefix, and three properties of patterns made from
 // the text itself.

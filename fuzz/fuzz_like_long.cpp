@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // LikePattern on long inputs: the pattern's first character followed by the rest repeated to the
 // longest pattern a search takes (as "*" and a long text typed in the find box), the text repeated
 // to a long Comments field. A match that is not linear in the text runs into libFuzzer's -timeout.

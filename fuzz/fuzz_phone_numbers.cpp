@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The contact window's phone and position texts, the Find condition and the dialer's number
 // composition, on any texts (lone surrogates and NULs included) and any numbers.
 #include "FuzzSupport.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The salvage reader on any bytes: as a whole file, or as the pages that follow a sound file
 // header (so that the b-tree pages, the free list and the schema are what varies). It must
 // never read outside the bytes it is given, nor fail on them, and every row it gives back has

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dialer's stored and typed settings: a serial line's settings text, the stored "Port" and
 // "BPS" values, and a typed speed, on any text; and a settings file of any content.
 // Input: one value, "\n", the body of the settings file.

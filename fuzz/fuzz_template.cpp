@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // ReportTemplate::parse on any text that load() would hand it (valid UTF-8): either a text for
 // the user or a template that keeps the promises the renderer relies on.
 #include "FuzzSupport.h"

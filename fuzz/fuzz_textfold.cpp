@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // compareFolded on any three byte strings must be a total order, as SQLite needs of a
 // collation: a text equals itself, swapping the sides flips the sign, the order is transitive,
 // and texts are equal only when their folded code points are.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // VCardReader on any bytes: it ends, and every card it gives maps onto fields that fit the
 // book; a card patched with the fields it gave, and a new card made from them, read back as
 // the same fields, the export's quick way writes what the general one does, and the

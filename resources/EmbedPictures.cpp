@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the program's start-up pictures as C++ arrays of decoded pixels, so that the program
 // draws them without a picture reader: Qt's reader first loads every image format plugin
 // installed, which cost more at start than the pictures themselves.

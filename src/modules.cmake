@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kinfile developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The modules: the objects of a window library, without the parts the program holds, which
 # they take from the program when it loads them. Each lies beside the program as
 # kinfile-<name>.so.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kinfile developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The help file: the HTML pages of resources/help compressed by qhelpgenerator into
 # "kinfile.hlp" beside the program. The collection file that Qt Help also needs is made
 # by the viewer at run time in a temporary folder, so the program's folder may be read-only.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Kinfile developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The report templates live beside the program, which reads them from its own directory.
 foreach(kinfile_report_template mailaddr.rpt phnemail.rpt)
     configure_file(${PROJECT_SOURCE_DIR}/resources/reports/${kinfile_report_template}

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A loadable SQLite extension that gives other SQLite tools (the sqlite3 shell, Python, a
 // database browser) the book's text order kf_nocase and its Like kf_like, so that they can
 // read, sort and write a contact book:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kinfile-tool: imports contacts into a Kinfile book and exports them, without a display.
 
 #include "ToolMain.h"

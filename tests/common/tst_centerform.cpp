@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Centring a window on its screen: the rule in twips, and the placement of a real widget.
 
 #include "common/CenterForm.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The record commands behind the contact window's buttons, clicked as a user would: what each
 // leaves in the slots, in the file and on the screen, including when the store refuses.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tools, Compact Database and Tools, Repair Database on the real contact window, what they
 // leave in "kinfile.mdb" and "kinfile.bak", and what start-up finds after either command was
 // cut off at any step (in a child process that is killed there).

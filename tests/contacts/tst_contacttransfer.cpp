@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tools, Import Contacts... and Export Contacts..., and files dropped on the contact window:
 // what lands in the book, the summary the user reads, Cancel, and the record set read again.
 

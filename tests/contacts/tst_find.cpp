@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Finding records: the criterion the Find button builds, the find dialog, and Find / Find Next
 // driven through the contact window as a user would, with what each click leaves current.
 

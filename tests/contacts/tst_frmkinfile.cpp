@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The contact window driven as a user would: its layout, focus colours, keys, typing limits,
 // the data control's arrows and what each move leaves in the file and the shared state.
 

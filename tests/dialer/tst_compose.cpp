@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dialer's pure rules: number composition, the line settings text, what a modem's
 // answer looks like in Modem Messages, and which stored speeds and ports are taken.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dialer window on a real serial line: a pseudo-terminal with a fake Hayes modem on the
 // far end. The tests check the exact bytes that reach the modem, the line the port set up,
 // what the modem's answer makes of Modem Messages, and the numbers offered and dialed.

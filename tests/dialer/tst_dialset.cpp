@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dialer setup window driven as a user would, over a settings file of its own: what it
 // shows from the stored entries, and what OK, Cancel and the close box leave in the store.
 

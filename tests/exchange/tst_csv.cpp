@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The CSV reader and writer by tables of cases: RFC 4180 quoting, Null and the empty text,
 // separators other programs use, and text that is not UTF-8.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bar kinfile-tool draws on standard error: only on a terminal, only once a run has
 // lasted, redrawn in place, and blanked before a message takes its line.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The loadable extension kinfile_sqlite: with it the sqlite3 shell and Python read, sort and
 // write a contact book in the program's own text order, and the program then opens, moves
 // through and finds in what they wrote.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kinfile-tool as a user runs it: imports from files other programs wrote, exports that
 // other programs read, exit statuses and messages, and a book left as it was by a failed or
 // interrupted import.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vCard reading, writing and the mapping onto the twelve fields: cards as other programs
 // write them, the round trip of every field, and a stored card patched property by property.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The About box as a user meets it: what it shows, how it closes, and that there is one.
 
 #include "common/Environment.h"

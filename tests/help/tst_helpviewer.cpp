@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Help menu and the help viewer: each command opens the viewer where it should, the viewer
 // is reused, its index narrows as one types, every link of the help file leads somewhere, and a
 // missing or damaged help file is reported by name without a crash.

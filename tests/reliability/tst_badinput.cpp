@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Bad stored settings and bad files: dialer entries that are no port or speed, contact books
 // that cannot be used, report templates and help files that are garbage. Each is told to the
 // user in words, nothing crashes or hangs, no device is opened that the settings name, and a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two copies of the program on one contact book, as two processes: this test runs itself
 // again as the other copy. While one is saving, the other's save waits a little and then
 // fails with a clear "locked" error, keeping what was typed; once the first is done, the

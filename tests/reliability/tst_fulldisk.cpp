@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A full disk while the contact window saves and while it compacts the book: the user is told
 // that there is no room, what was typed stays in the slots, and the book keeps every row it
 // had and checks out sound. The disk is SQLite's page limit on the window's own connection,

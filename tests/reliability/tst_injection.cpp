@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Find texts made to break out of the search condition: quotes, comment dashes, statements,
 // SQL's own wildcards, NUL characters and 60 KB of text. Whatever the text, no statement of
 // it reaches SQLite, nothing is written, and the records found are exactly those a literal

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Large and strange data through the contact window and the store: a Comments text of a
 // megabyte, names in Greek, Arabic and emoji (saved, found without regard to case, sorted),
 // text that looks like markup, and every field at its size limit and one character over.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report dialog opened from the contact window's File menu, as a user drives it: its
 // layout, the current-record printout through a recording printer, and the templates run
 // from it to a window and a file.

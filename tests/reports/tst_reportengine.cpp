@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report engine run on a real contact book to each destination, with the PDF read back
 // as a reader would see it: every record, in order, with its fields, and contact data that
 // looks like markup printed as it stands.

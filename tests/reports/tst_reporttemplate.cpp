@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The template format: the shipped templates, and each fault named with its file and line.
 
 #include "ReportTestSupport.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The text rules of a report: a cell line with fields that have values or none, and the
 // header and footer parts of a page.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The windows on a real X server with a window manager, which puts a frame around them only
 // after they are shown: the windows that are centred have their frames in the middle of the
 // screen, and every window has the program's icon.

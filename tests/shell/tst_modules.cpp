@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The windows that live in modules, when their module cannot be loaded: one clear message
 // for each request, no window and no crash, and the next request tries again.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up on a temporary program directory: a new book when there is none, a file that is
 // there left as it is (even one that cannot be used), a failed creation, and the splash.
 

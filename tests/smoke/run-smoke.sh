@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Kinfile developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a temporary prefix and starts the installed program under a private
 # X server, the way a user would, through the command on the PATH:
 #   1. in an empty program folder: the "not present" message, then a new book and the window;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the contact book lives: the rule over its facts, the facts of a real run, and the
 // making of a data folder.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writing many rows in one transaction: duplicates skipped or replaced as asked, nothing kept
 // without a commit, and the book's own rules still holding for every row.
 

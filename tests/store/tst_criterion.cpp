@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading a find criterion "Field Like 'pattern'" without ever handing its text to SQL.
 
 #include "store/Criterion.h"

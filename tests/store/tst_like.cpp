@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Like patterns and the folded text comparison under them: the rules that find and the
 // primary-key order rely on, tested by tables of cases.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Compaction and repair of contact books as files: what a compacted copy carries over, what
 // each refusal leaves behind, and what a repair keeps of a book damaged page by page.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The literal head of a Like pattern, and the stretch of the text order that holds every text
 // beginning with it: checked against the order itself for every character.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The record set over Person: order, moves, saves and the rules of the primary index,
 // bookmarks, deletion and find, each checked against what lands in the file.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up after a compaction that was cut off on a full disk: the book is missing and its
 // backup holds every contact. This program stands in for the C library's write calls, so that
 // every write into the test's folder fails as on a full disk (whoever runs it, root or not),

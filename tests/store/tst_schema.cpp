@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Creating a contact book through the schema API, and opening database files: the table
 // the rest of the program relies on, and a clear numbered error for every file that is not
 // a usable contact book, with the file left as it was.

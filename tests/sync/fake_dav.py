@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Kinfile developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A small CardDAV server for the faults real servers do not make.
 
 Usage: fake_dav.py PORT MODE. It listens on 127.0.0.1 only, keeps one address book at

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two-way sync against real address-book servers, Radicale and Xandikos, started here.
 #include "SyncTestSupport.h"
 #include "store/Maintenance.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Synchronize Contacts window against Radicale: the address and user name kept in the
 // settings, the password only in the secret store, the result shown and kept.
 #include "SyncTestSupport.h"

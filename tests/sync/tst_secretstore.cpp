@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The password through QtKeychain to a real secret service: gnome-keyring-daemon, unlocked,
 // on a session bus of the test's own (dbus-run-session), with its keyrings in a temporary
 // folder. Skipped where either program is missing.

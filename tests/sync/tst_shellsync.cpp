@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sync window as the program reaches it: start-up opens the contact window, Tools,
 // Synchronize Contacts... opens one sync window on the program's book, and after a sync
 // against Radicale the contact window shows the book as the sync left it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sync against a fake server that plays the faults real servers do not make, and against
 // Radicale for a wrong password and a self-signed certificate.
 #include "SyncTestSupport.h"

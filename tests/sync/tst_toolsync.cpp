@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // kinfile-tool sync against Radicale: both ways, a wrong password, and a kill in the middle.
 #include "SyncTestSupport.h"
 #include "support/ExchangeTools.h"

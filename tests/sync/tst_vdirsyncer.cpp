@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vdirsyncer as the second client of a Radicale address book: what it changes in its folder
 // of vCard files reaches the book, and what the book changes reaches its files with the
 // properties it wrote kept. Skipped where vdirsyncer is not installed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's faces while the font configuration is read on a thread of its own, as at
 // start-up: the first faces of the run are asked for during the reading, on every processor
 // or on one, and nothing of the reading is left once it has gone.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real message box behind the message service: a box with details shows the plain text
 // as its text and keeps the details in its details part, shown only on request.
 
