@@ -66,6 +66,8 @@ private slots:
     void shellReadsSortsAndWrites();
     void programOpensWhatTheShellWrote();
     void pythonLoadsIt();
+    void sqlLikeFollowsTheBooksCaseRule_data();
+    void sqlLikeFollowsTheBooksCaseRule();
 
 private:
     TempProgramDir m_dir;
@@ -159,6 +161,56 @@ print(",".join(r[0] for r in db.execute("SELECT LName FROM Person WHERE kf_like(
     auto db = Database::open(m_book);
     RecordSet rs(*db, QStringLiteral("Person"));
     QCOMPARE(rs.recordCount(), 6);
+}
+
+void TestSqliteExtension::sqlLikeFollowsTheBooksCaseRule_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("bare"); // SQLite's own LIKE, which folds ASCII only
+
+    auto row = [](const char* name, const char* expression, const char* loaded, const char* bare) {
+        QTest::newRow(name) << QString::fromUtf8(expression) << QString::fromUtf8(loaded)
+                            << QString::fromUtf8(bare);
+    };
+    row("umlaut prefix", "'Müller' LIKE 'mü%'", "1", "1");
+    row("upper umlaut", "'Müller' LIKE 'MÜ%'", "1", "0");
+    row("Greek", "'ΣΩΚΡΑΤΗΣ' LIKE 'σωκ%'", "1", "0");
+    row("Cyrillic inside", "'Достоевский' LIKE '%ЕВС%'", "1", "0");
+    row("accents still count", "'Émile' LIKE 'e%'", "0", "0");
+    row("one character", "'ärmel' LIKE 'Ä_MEL'", "1", "0");
+    row("no match", "'Müller' LIKE 'mu%'", "0", "0");
+    row("whole text", "'ab' LIKE 'a'", "0", "0");
+    row("percent escaped", "'50%' LIKE '50\\%' ESCAPE '\\'", "1", "1");
+    row("escaped percent is no run", "'50x' LIKE '50\\%' ESCAPE '\\'", "0", "0");
+    row("underscore escaped", "'a_b' LIKE 'a\\_b' ESCAPE '\\'", "1", "1");
+    row("escaped underscore is no wildcard", "'axb' LIKE 'a\\_b' ESCAPE '\\'", "0", "0");
+    row("non-ASCII escape", "'Ü%' LIKE 'üé%' ESCAPE 'é'", "1", "");
+    row("star then literal", "'aXbXc' LIKE '%x%c'", "1", "1");
+    row("null", "quote(NULL LIKE 'a')", "NULL", "NULL");
+    row("NOT LIKE", "'Müller' NOT LIKE 'MÜ%'", "0", "1");
+    row("escape of two characters", "'a' LIKE 'a' ESCAPE 'ab'",
+        "error: ESCAPE expression must be a single character", "");
+}
+
+// With the extension loaded, plain SQL's LIKE ignores letter case as Find does; ESCAPE works.
+void TestSqliteExtension::sqlLikeFollowsTheBooksCaseRule()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, loaded);
+    QFETCH(QString, bare);
+
+    const QString sql = QStringLiteral("SELECT ") + expression + QLatin1Char(';');
+    const ShellRun withIt = sqliteShell(m_book, sql);
+    if (loaded.startsWith(QStringLiteral("error: "))) {
+        QVERIFY2(withIt.exitCode != 0 && withIt.err.contains(loaded.mid(7)),
+                 qPrintable(withIt.err));
+        return;
+    }
+    QVERIFY2(withIt.exitCode == 0, qPrintable(withIt.err));
+    QCOMPARE(withIt.out, loaded);
+    if (!bare.isEmpty())
+        QCOMPARE(sqliteShell(m_book, sql, false).out, bare);
 }
 
 QTEST_GUILESS_MAIN(TestSqliteExtension)
