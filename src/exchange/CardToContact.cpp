@@ -1,0 +1,474 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "VCardMapping.h"
+#include "VCardMappingShared.h"
+#include "VCardReader.h"
+#include "store/Utf8Text.h"
+
+#include <QBuffer>
+#include <QSet>
+
+#include <algorithm>
+
+// A card's twelve fields: the general way, for any card the reader gives.
+
+namespace kinfile {
+
+using namespace mapping;
+
+namespace {
+
+// Properties that say nothing a user typed: the card's own bookkeeping.
+bool isBookkeeping(const QString& name)
+{
+    static const QSet<QString> names = {
+        QStringLiteral("VERSION"),     QStringLiteral("PRODID"),    QStringLiteral("REV"),
+        QStringLiteral("UID"),         QStringLiteral("KIND"),      QStringLiteral("CLIENTPIDMAP"),
+        QStringLiteral("NAME"),        QStringLiteral("PROFILE"),   QStringLiteral("SOURCE"),
+        QStringLiteral("SORT-STRING"), QStringLiteral("X-ABLABEL"), QStringLiteral("X-ABUID"),
+        QStringLiteral("X-ABADR"),     QStringLiteral("FN"),        QStringLiteral("N"),
+    };
+    return names.contains(name) || name.startsWith(KinfilePrefix);
+}
+
+QString propertyLabel(const QString& name)
+{
+    static const QList<std::pair<QString, QString>> labels = {
+        {QStringLiteral("ORG"), QStringLiteral("Organization")},
+        {QStringLiteral("TITLE"), QStringLiteral("Title")},
+        {QStringLiteral("ROLE"), QStringLiteral("Role")},
+        {QStringLiteral("BDAY"), QStringLiteral("Birthday")},
+        {QStringLiteral("ANNIVERSARY"), QStringLiteral("Anniversary")},
+        {QStringLiteral("URL"), QStringLiteral("URL")},
+        {QStringLiteral("NICKNAME"), QStringLiteral("Nickname")},
+        {QStringLiteral("CATEGORIES"), QStringLiteral("Categories")},
+        {QStringLiteral("IMPP"), QStringLiteral("Chat")},
+        {QStringLiteral("LABEL"), QStringLiteral("Address label")},
+        {QStringLiteral("GEO"), QStringLiteral("Position")},
+        {QStringLiteral("TZ"), QStringLiteral("Time zone")},
+        {QStringLiteral("LANG"), QStringLiteral("Language")},
+        {QStringLiteral("GENDER"), QStringLiteral("Gender")},
+        {QStringLiteral("RELATED"), QStringLiteral("Related")},
+        {QStringLiteral("MEMBER"), QStringLiteral("Member")},
+        {QStringLiteral("MAILER"), QStringLiteral("Mailer")},
+        {QStringLiteral("AGENT"), QStringLiteral("Agent")},
+        {QStringLiteral("FBURL"), QStringLiteral("Free/busy")},
+        {QStringLiteral("CALURI"), QStringLiteral("Calendar")},
+        {QStringLiteral("NOTE"), QStringLiteral("Note")},
+    };
+    for (const auto& [n, label] : labels) {
+        if (n == name)
+            return label;
+    }
+    return name;
+}
+
+// "work, cell", or the Apple label of the property's group ("Mobile").
+QString typeLabel(const VCardProperty& p, const VCard& card)
+{
+    if (const VCardProperty* label = card.findInGroup(u"X-ABLABEL", p.group)) {
+        QString t = label->text();
+        if (t.startsWith(u"_$!<") && t.endsWith(u">!$_"))
+            t = t.mid(4, t.size() - 8);
+        if (!t.trimmed().isEmpty())
+            return t.trimmed();
+    }
+    QStringList types;
+    for (const QString& v : p.parameterValues(u"TYPE")) {
+        const QString t = v.trimmed().toLower();
+        if (t.isEmpty() || t == u"pref" || t == u"internet" || t == u"x400" ||
+            (t == u"voice" && p.name == u"TEL"))
+            continue;
+        if (!types.contains(t))
+            types.append(t);
+    }
+    return types.join(QStringLiteral(", "));
+}
+
+QString labelled(const QString& label, const QString& type, const QString& value)
+{
+    QString line = label;
+    if (!type.isEmpty())
+        line += QStringLiteral(" (") + type + QLatin1Char(')');
+    return line + QStringLiteral(": ") + value;
+}
+
+QString singleLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(", "));
+    text.replace(QLatin1Char('\n'), QStringLiteral(", "));
+    text.replace(QLatin1Char('\r'), QStringLiteral(", "));
+    return text;
+}
+
+bool fits(Field f, const QString& value)
+{
+    const int size = fieldSize(f);
+    return size == 0 || codePointCount(value) <= size;
+}
+
+// The order of preference: PREF first, then the order of the card.
+QList<int> byPreference(const VCard& card, QStringView name)
+{
+    QList<int> indexes;
+    for (int i = 0; i < card.properties.size(); ++i) {
+        if (card.properties[i].name == name)
+            indexes.append(i);
+    }
+    std::stable_sort(indexes.begin(), indexes.end(), [&](int a, int b) {
+        return card.properties[a].preference() < card.properties[b].preference();
+    });
+    return indexes;
+}
+
+PhoneKind phoneKind(const VCardProperty& p)
+{
+    for (const auto* t : {u"FAX", u"MODEM", u"DATA", u"BBS", u"ISDN"}) {
+        if (p.hasType(t))
+            return PhoneKind::Data;
+    }
+    if (p.hasType(u"VOICE") || p.hasType(u"CELL"))
+        return PhoneKind::Voice;
+    for (const auto* t : {u"PAGER", u"VIDEO", u"TEXTPHONE", u"TEXT", u"MSG"}) {
+        if (p.hasType(t))
+            return PhoneKind::Other;
+    }
+    return PhoneKind::Voice;
+}
+
+QString phoneText(const VCardProperty& p)
+{
+    QString t = p.text().trimmed();
+    if (t.startsWith(u"tel:", Qt::CaseInsensitive)) {
+        t = t.mid(4);
+        const qsizetype semicolon = t.indexOf(QLatin1Char(';'));
+        if (semicolon >= 0) {
+            const QString rest = t.mid(semicolon + 1);
+            t = t.left(semicolon);
+            for (const QString& param : rest.split(QLatin1Char(';'))) {
+                if (param.startsWith(u"ext=", Qt::CaseInsensitive))
+                    t += QStringLiteral(" x") + param.mid(4);
+            }
+        }
+    }
+    return t;
+}
+
+// An AGENT that holds a card, told by the card's name, numbers and e-mail addresses; any
+// other AGENT (a URI, a name) as it is.
+QString agentText(const QString& text)
+{
+    if (!text.startsWith(u"BEGIN:VCARD", Qt::CaseInsensitive))
+        return text;
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    VCardReader::Options options;
+    options.keepOriginal = false;
+    VCardReader reader(&buffer, options);
+    VCard card;
+    ExchangeProblem problem;
+    if (reader.next(card, problem) != VCardReader::Result::Card)
+        return text.simplified();
+    QStringList parts = {cardDisplayName(card)};
+    for (const VCardProperty* tel : card.all(u"TEL"))
+        parts.append(phoneText(*tel));
+    for (const VCardProperty* email : card.all(u"EMAIL"))
+        parts.append(email->text());
+    return joinNonEmpty(parts, QStringLiteral(", "));
+}
+
+// The first letter of the additional names; a blank text stays one space.
+FieldValue middleInitial(const QString& additional)
+{
+    if (additional.isEmpty())
+        return std::nullopt;
+    const QString t = additional.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral(" ");
+    return leftCodePoints(t, 1);
+}
+
+QString fieldLabel(Field f)
+{
+    switch (f) {
+    case Field::FName:
+        return QStringLiteral("First name");
+    case Field::MI:
+        return QStringLiteral("Middle name");
+    case Field::LName:
+        return QStringLiteral("Last name");
+    case Field::Address:
+        return QStringLiteral("Address");
+    case Field::City:
+        return QStringLiteral("City");
+    case Field::State:
+        return QStringLiteral("State");
+    case Field::Zip:
+        return QStringLiteral("Zip");
+    case Field::Email:
+        return QStringLiteral("E-mail");
+    case Field::AC:
+        return QStringLiteral("Area code");
+    case Field::DPhone:
+        return QStringLiteral("Data phone");
+    case Field::VPhone:
+        return QStringLiteral("Voice phone");
+    case Field::Comments:
+        return QStringLiteral("Comments");
+    }
+    return QString();
+}
+
+} // namespace
+
+namespace mapping {
+
+QString joinNonEmpty(const QStringList& parts, const QString& separator)
+{
+    QStringList kept;
+    for (const QString& p : parts) {
+        const QString t = p.trimmed();
+        if (!t.isEmpty())
+            kept.append(t);
+    }
+    return kept.join(separator);
+}
+
+} // namespace mapping
+
+CardContact contactFromCard(const VCard& card)
+{
+    return contactFromCard(card, QStringList());
+}
+
+CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
+{
+    CardContact r;
+    r.source.fill(-1);
+    ContactFields& f = r.fields;
+    QStringList& extra = r.extraLines;
+    auto src = [&](Field field) -> int& { return r.source[static_cast<std::size_t>(field)]; };
+
+    // Names: N, else FN, else ORG.
+    auto setName = [&](Field field, const QString& value, int index) {
+        const QString v = value;
+        if (v.isEmpty())
+            return;
+        src(field) = index;
+        if (fits(field, v)) {
+            f[field] = v;
+        } else {
+            f[field] = leftCodePoints(v, fieldSize(field));
+            extra.append(labelled(fieldLabel(field), QString(), v));
+        }
+    };
+    auto setMiddle = [&](const QString& additional, int index) {
+        f[Field::MI] = middleInitial(additional);
+        if (f[Field::MI])
+            src(Field::MI) = index;
+        const QString t = additional.trimmed();
+        if (codePointCount(t) > 1)
+            extra.append(labelled(fieldLabel(Field::MI), QString(), t));
+    };
+    int nIndex = -1;
+    int fnIndex = -1;
+    int orgIndex = -1;
+    for (int i = 0; i < card.properties.size(); ++i) {
+        const QString& n = card.properties[i].name;
+        if (n == u"N" && nIndex < 0)
+            nIndex = i;
+        else if (n == u"FN" && fnIndex < 0)
+            fnIndex = i;
+        else if (n == u"ORG" && orgIndex < 0)
+            orgIndex = i;
+    }
+    QStringList nParts;
+    if (nIndex >= 0)
+        nParts = card.properties[nIndex].components();
+    if (nIndex >= 0 && !joinNonEmpty(nParts.mid(0, 3), QString()).isEmpty()) {
+        setName(Field::LName, nParts.value(0), nIndex);
+        setName(Field::FName, nParts.value(1), nIndex);
+        setMiddle(nParts.value(2), nIndex);
+        if (!nParts.value(3).trimmed().isEmpty())
+            extra.append(
+                labelled(QStringLiteral("Name prefix"), QString(), nParts.value(3).trimmed()));
+        if (!nParts.value(4).trimmed().isEmpty())
+            extra.append(
+                labelled(QStringLiteral("Name suffix"), QString(), nParts.value(4).trimmed()));
+        r.hasName = true;
+    } else if (fnIndex >= 0 && !card.properties[fnIndex].text().trimmed().isEmpty()) {
+        const QStringList words =
+            card.properties[fnIndex].text().simplified().split(QLatin1Char(' '));
+        setName(Field::LName, words.back(), fnIndex);
+        if (words.size() > 1) {
+            setName(Field::FName, words.front(), fnIndex);
+            setMiddle(words.mid(1, words.size() - 2).join(QLatin1Char(' ')), fnIndex);
+        }
+        r.hasName = true;
+    } else if (orgIndex >= 0) {
+        const QString org =
+            joinNonEmpty(card.properties[orgIndex].components(), QStringLiteral(", "));
+        if (!org.isEmpty()) {
+            setName(Field::LName, org, orgIndex);
+            r.hasName = true;
+            orgIndex = -2; // taken as the name, not a labelled line
+        }
+    }
+
+    // Address.
+    const QList<int> addresses = byPreference(card, u"ADR");
+    for (int k = 0; k < addresses.size(); ++k) {
+        const VCardProperty& p = card.properties[addresses[k]];
+        const QStringList c = p.components();
+        if (k == 0) {
+            const std::array<std::pair<Field, QString>, 4> parts = {{
+                {Field::Address, singleLine(c.value(2))},
+                {Field::City, c.value(3)},
+                {Field::State, c.value(4)},
+                {Field::Zip, c.value(5)},
+            }};
+            for (const auto& [field, value] : parts) {
+                src(field) = addresses[k];
+                if (value.isEmpty())
+                    continue;
+                if (fits(field, value))
+                    f[field] = value;
+                else
+                    extra.append(labelled(fieldLabel(field), typeLabel(p, card), value));
+            }
+            if (!c.value(0).trimmed().isEmpty())
+                extra.append(labelled(QStringLiteral("PO box"), QString(), c.value(0).trimmed()));
+            if (!c.value(1).trimmed().isEmpty())
+                extra.append(
+                    labelled(QStringLiteral("Extended address"), QString(), c.value(1).trimmed()));
+            if (!c.value(6).trimmed().isEmpty())
+                extra.append(labelled(QStringLiteral("Country"), QString(), c.value(6).trimmed()));
+        } else {
+            extra.append(labelled(QStringLiteral("Address"), typeLabel(p, card),
+                                  singleLine(joinNonEmpty(c, QStringLiteral(", ")))));
+        }
+    }
+
+    // E-mail.
+    const QList<int> emails = byPreference(card, u"EMAIL");
+    for (int k = 0; k < emails.size(); ++k) {
+        const VCardProperty& p = card.properties[emails[k]];
+        const QString v = p.text().trimmed();
+        if (v.isEmpty())
+            continue;
+        if (!f[Field::Email] && src(Field::Email) < 0) {
+            src(Field::Email) = emails[k];
+            if (fits(Field::Email, v)) {
+                f[Field::Email] = v;
+                continue;
+            }
+        }
+        extra.append(labelled(QStringLiteral("E-mail"), typeLabel(p, card), v));
+    }
+
+    // Telephone numbers: voice numbers first, so that they give the area code.
+    const QList<int> phones = byPreference(card, u"TEL");
+    QList<int> ordered;
+    for (const PhoneKind kind : {PhoneKind::Voice, PhoneKind::Data, PhoneKind::Other}) {
+        for (int i : phones) {
+            if (phoneKind(card.properties[i]) == kind)
+                ordered.append(i);
+        }
+    }
+    QString areaCode;
+    for (int i : ordered) {
+        const VCardProperty& p = card.properties[i];
+        const QString text = phoneText(p);
+        if (text.isEmpty())
+            continue;
+        const PhoneKind kind = phoneKind(p);
+        const Field field = kind == PhoneKind::Data ? Field::DPhone : Field::VPhone;
+        if (kind != PhoneKind::Other && !f[field]) {
+            const PhoneParts parts = splitPhoneNumber(text);
+            const bool areaFits =
+                parts.areaCode.isEmpty() || areaCode.isEmpty() || parts.areaCode == areaCode;
+            if (areaFits && fits(field, parts.number)) {
+                f[field] = parts.number;
+                src(field) = i;
+                if (!parts.areaCode.isEmpty() && areaCode.isEmpty()) {
+                    areaCode = parts.areaCode;
+                    src(Field::AC) = i;
+                }
+                continue;
+            }
+        }
+        extra.append(labelled(QStringLiteral("Phone"), typeLabel(p, card), text));
+    }
+    if (!areaCode.isEmpty())
+        f[Field::AC] = areaCode;
+
+    // The first note is the comments; everything else that has no field is labelled after it.
+    std::optional<QString> note;
+    for (int i = 0; i < card.properties.size(); ++i) {
+        const VCardProperty& p = card.properties[i];
+        const QString& n = p.name;
+        if (n == u"ADR" || n == u"EMAIL" || n == u"TEL" || isBookkeeping(n) ||
+            (n == u"ORG" && orgIndex == -2))
+            continue;
+        if (p.isBinary()) {
+            ++r.binaryLeftOut;
+            continue;
+        }
+        if (n == u"NOTE" && !note) {
+            note = p.text();
+            src(Field::Comments) = i;
+            continue;
+        }
+        QString value;
+        if (n == u"ORG" || n == u"GEO")
+            value = joinNonEmpty(p.components(), QStringLiteral(", "));
+        else if (n == u"AGENT")
+            value = agentText(p.text().trimmed());
+        else
+            value = p.text().trimmed();
+        if (!value.isEmpty())
+            extra.append(labelled(propertyLabel(n), typeLabel(p, card), value));
+    }
+    extra += moreLines;
+    if (note && note->isEmpty())
+        note.reset();
+    if (note || !extra.isEmpty()) {
+        QString comments = note.value_or(QString());
+        if (!extra.isEmpty()) {
+            if (note)
+                comments += QLatin1Char('\n');
+            comments += extra.join(QLatin1Char('\n'));
+        }
+        f[Field::Comments] = comments;
+    }
+
+    for (const Field k : KeyFields) {
+        if (!f[k] || f[k]->isEmpty())
+            f[k] = QStringLiteral(" ");
+    }
+
+    // Exact texts written by this program where the standard properties could not carry them.
+    for (const VCardProperty& p : card.properties) {
+        if (!p.name.startsWith(KinfilePrefix))
+            continue;
+        const QStringView which = QStringView(p.name).mid(KinfilePrefix.size());
+        for (int i = 0; i < FieldCount; ++i) {
+            const Field field = static_cast<Field>(i);
+            if (fieldName(field).compare(which, Qt::CaseInsensitive) != 0)
+                continue;
+            if (p.parameterValues(u"X-VALUE").contains(QStringLiteral("NULL"), Qt::CaseInsensitive))
+                f[field] = std::nullopt;
+            else if (p.hasParameter(u"ENCODING"))
+                f[field] = textFromUtf8(QByteArray::fromBase64(p.value.trimmed().toLatin1()));
+            else
+                f[field] = p.text();
+            if (isKeyField(field))
+                r.hasName = true;
+        }
+    }
+    return r;
+}
+
+} // namespace kinfile
