@@ -5,6 +5,7 @@
 
 #include "ContactTable.h"
 #include "Database.h"
+#include "KeptCards.h"
 #include "RecordSet.h"
 #include "Salvage.h"
 #include "Schema.h"
@@ -109,6 +110,14 @@ void CompactDatabase(const QString& source, const QString& destination)
         Statement vacuum(db, QStringLiteral("VACUUM INTO ?1"));
         vacuum.bind(1, QVariant(temporary));
         vacuum.execute();
+    } catch (const StoreError& e) {
+        removeQuietly(temporary);
+        throw StoreError(e.number(), QStringLiteral("Compacting %1: %2").arg(source, e.detail()));
+    }
+    // The copy may number the contacts anew; the cards kept beside them go along.
+    try {
+        auto copy = Database::open(temporary);
+        KeptCards(*copy).followRowsOf(source);
     } catch (const StoreError& e) {
         removeQuietly(temporary);
         throw StoreError(e.number(), QStringLiteral("Compacting %1: %2").arg(source, e.detail()));
@@ -578,6 +587,14 @@ RepairResult RepairDatabase(const QString& file, const std::function<void()>& be
     // sync without it still finds each contact by its key.
     try {
         SyncStore::copyState(file, temporary);
+    } catch (const StoreError&) {
+    }
+    // The cards contacts came from, moved to their contacts where rows were renumbered.
+    try {
+        auto rebuilt = Database::open(temporary);
+        KeptCards cards(*rebuilt);
+        cards.copyFrom(file);
+        cards.relink();
     } catch (const StoreError&) {
     }
     if (!syncFile(temporary)) {

@@ -1,0 +1,230 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "KeptCards.h"
+
+#include "Database.h"
+#include "StoreError.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <memory>
+
+namespace kinfile {
+
+namespace {
+
+QByteArray blob(const Statement& st, int column)
+{
+    std::size_t length = 0;
+    const unsigned char* bytes = st.utf8(column, length);
+    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
+}
+
+// The key of the row read as LName, FName, AC, City from `first` on.
+QString rowKey(const Statement& st, int first)
+{
+    RowFields f;
+    for (const auto& [column, field] : {std::pair{0, 2}, {1, 0}, {2, 8}, {3, 4}})
+        f[std::size_t(field)] = st.isNull(first + column) ? QString() : st.text(first + column);
+    return foldedContactKey(f);
+}
+
+} // namespace
+
+KeptCards::KeptCards(Database& db) : m_db(db) {}
+
+bool KeptCards::tableExists() const
+{
+    if (!m_exists) {
+        Statement st(m_db.handle(),
+                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                    "name = 'KeptCard'"));
+        m_exists = st.step();
+    }
+    return *m_exists;
+}
+
+void KeptCards::makeTable()
+{
+    if (tableExists())
+        return;
+    // Person is the contact's rowid; the card is the bytes as they came, whatever their
+    // encoding, so it is kept as a blob.
+    m_db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS KeptCard ("
+                                "Person INTEGER PRIMARY KEY, Key TEXT NOT NULL, "
+                                "VCard BLOB NOT NULL)"));
+    m_exists = true;
+}
+
+bool KeptCards::any() const
+{
+    if (!tableExists())
+        return false;
+    Statement st(m_db.handle(), QStringLiteral("SELECT 1 FROM KeptCard LIMIT 1"));
+    return st.step();
+}
+
+std::optional<KeptCard> KeptCards::card(qint64 rowid) const
+{
+    if (!tableExists())
+        return std::nullopt;
+    Statement st(m_db.handle(),
+                 QStringLiteral("SELECT Key, VCard FROM KeptCard WHERE Person = ?1"));
+    st.bind(1, rowid);
+    if (!st.step())
+        return std::nullopt;
+    return KeptCard{rowid, st.text(0), blob(st, 1)};
+}
+
+void KeptCards::keep(qint64 rowid, const RowFields& fields, const QByteArray& vcard)
+{
+    makeTable();
+    Statement st(m_db.handle(), QStringLiteral("INSERT OR REPLACE INTO KeptCard (Person, Key, "
+                                               "VCard) VALUES (?1, ?2, ?3)"));
+    st.bind(1, rowid).bind(2, QVariant(foldedContactKey(fields))).bindUtf8(3, vcard);
+    st.execute();
+}
+
+void KeptCards::remove(qint64 rowid)
+{
+    if (!tableExists())
+        return;
+    Statement st(m_db.handle(), QStringLiteral("DELETE FROM KeptCard WHERE Person = ?1"));
+    st.bind(1, rowid);
+    st.execute();
+}
+
+void KeptCards::dropOrphans()
+{
+    if (tableExists())
+        m_db.execute(
+            QStringLiteral("DELETE FROM KeptCard WHERE Person NOT IN (SELECT rowid FROM Person)"));
+}
+
+void KeptCards::relink()
+{
+    if (!tableExists())
+        return;
+    QList<KeptCard> astray;
+    QSet<qint64> settled;
+    {
+        Statement st(m_db.handle(),
+                     QStringLiteral("SELECT k.Person, k.Key, p.rowid, p.LName, p.FName, p.AC, "
+                                    "p.City FROM KeptCard k LEFT JOIN Person p "
+                                    "ON p.rowid = k.Person"));
+        while (st.step()) {
+            const qint64 rowid = st.int64(0);
+            if (!st.isNull(2) && rowKey(st, 3) == st.text(1))
+                settled.insert(rowid);
+            else
+                astray.append(KeptCard{rowid, st.text(1), QByteArray()});
+        }
+    }
+    if (astray.isEmpty())
+        return;
+    QHash<QString, qint64> byKey;
+    {
+        Statement st(m_db.handle(), QStringLiteral("SELECT rowid, LName, FName, AC, City "
+                                                   "FROM Person"));
+        while (st.step())
+            byKey.insert(rowKey(st, 1), st.int64(0));
+    }
+    Statement read(m_db.handle(), QStringLiteral("SELECT VCard FROM KeptCard WHERE Person = ?1"));
+    Statement drop(m_db.handle(), QStringLiteral("DELETE FROM KeptCard WHERE Person = ?1"));
+    for (KeptCard& c : astray) {
+        read.reset();
+        read.bind(1, c.rowid);
+        if (read.step())
+            c.vcard = blob(read, 0);
+        drop.reset();
+        drop.bind(1, c.rowid);
+        drop.execute();
+    }
+    Statement put(m_db.handle(), QStringLiteral("INSERT INTO KeptCard (Person, Key, VCard) "
+                                                "VALUES (?1, ?2, ?3)"));
+    // Cards that found their contact first; then those that did not stay where they were
+    // when nothing else took the row, for the reader to judge.
+    QList<const KeptCard*> unplaced;
+    for (const KeptCard& c : std::as_const(astray)) {
+        const auto target = byKey.constFind(c.key);
+        if (target == byKey.constEnd() || settled.contains(*target)) {
+            unplaced.append(&c);
+            continue;
+        }
+        put.reset();
+        put.bind(1, *target).bind(2, QVariant(c.key)).bindUtf8(3, c.vcard);
+        put.execute();
+        settled.insert(*target);
+    }
+    for (const KeptCard* c : std::as_const(unplaced)) {
+        if (settled.contains(c->rowid))
+            continue;
+        put.reset();
+        put.bind(1, c->rowid).bind(2, QVariant(c->key)).bindUtf8(3, c->vcard);
+        put.execute();
+        settled.insert(c->rowid);
+    }
+}
+
+void KeptCards::followRowsOf(const QString& otherBook)
+{
+    if (!tableExists())
+        return;
+    Statement attach(m_db.handle(), QStringLiteral("ATTACH DATABASE ?1 AS old"));
+    attach.bind(1, QVariant(otherBook));
+    attach.execute();
+    try {
+        // The key columns compare with the book's folding collation, through the new book's
+        // primary index.
+        m_db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        m_db.execute(QStringLiteral(
+            "CREATE TEMP TABLE KeptCardMoved AS SELECT n.rowid AS Person, k.Key AS Key, "
+            "k.VCard AS VCard FROM main.KeptCard k JOIN old.Person o ON o.rowid = k.Person "
+            "JOIN main.Person n ON n.LName = o.LName AND n.FName = o.FName AND n.AC = o.AC "
+            "AND n.City = o.City"));
+        m_db.execute(QStringLiteral("DELETE FROM main.KeptCard"));
+        m_db.execute(QStringLiteral("INSERT OR IGNORE INTO main.KeptCard (Person, Key, VCard) "
+                                    "SELECT Person, Key, VCard FROM temp.KeptCardMoved"));
+        m_db.execute(QStringLiteral("DROP TABLE temp.KeptCardMoved"));
+        m_db.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            m_db.execute(QStringLiteral("ROLLBACK"));
+        } catch (const StoreError&) {
+        }
+        m_db.execute(QStringLiteral("DETACH DATABASE old"));
+        throw;
+    }
+    m_db.execute(QStringLiteral("DETACH DATABASE old"));
+}
+
+void KeptCards::copyFrom(const QString& otherBook)
+{
+    std::unique_ptr<Database> from;
+    try {
+        from = Database::open(otherBook);
+        from->table(QStringLiteral("KeptCard"));
+    } catch (const StoreError&) {
+        return;
+    }
+    makeTable();
+    Statement put(m_db.handle(), QStringLiteral("INSERT OR IGNORE INTO KeptCard (Person, Key, "
+                                                "VCard) VALUES (?1, ?2, ?3)"));
+    try {
+        Statement read(from->handle(), QStringLiteral("SELECT Person, Key, VCard FROM KeptCard"));
+        while (read.step()) {
+            if (read.isNull(0) || read.isNull(1))
+                continue;
+            put.reset();
+            put.bind(1, read.int64(0)).bind(2, QVariant(read.text(1))).bindUtf8(3, blob(read, 2));
+            put.execute();
+        }
+    } catch (const StoreError&) {
+        // A damaged page ends the reading; what was read is kept.
+    }
+}
+
+} // namespace kinfile

@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "SyncState.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace kinfile {
+
+class Database;
+
+// The vCard a contact came from, as it came, kept beside the contact so that the card can go
+// out again whole: its UID and every property the twelve fields have no place for. A card is
+// kept by the contact's row and the contact's key when it was kept; rows can be renumbered
+// by a repair, and a row can be deleted and its number given to another contact, so whoever
+// uses a kept card checks that it still belongs to the contact (exchange/KeptCard.h).
+struct KeptCard
+{
+    qint64 rowid = 0; // of the contact in Person
+    QString key;      // the contact's key when the card was kept, folded (foldedContactKey)
+    QByteArray vcard;
+};
+
+class KeptCards final
+{
+public:
+    // Works on the open book; the table is made by the first keep().
+    explicit KeptCards(Database& db);
+    KeptCards(const KeptCards&) = delete;
+    KeptCards& operator=(const KeptCards&) = delete;
+
+    // False when the book keeps no card at all (a book of contacts made here), so that a
+    // reader can leave the cards out of its way entirely.
+    bool any() const;
+
+    // The card kept for the contact in that row, if any. Throws StoreError.
+    std::optional<KeptCard> card(qint64 rowid) const;
+
+    // Keeps the card for the contact in that row, replacing any card kept there before.
+    void keep(qint64 rowid, const RowFields& fields, const QByteArray& vcard);
+    void remove(qint64 rowid);
+
+    // Drops the cards whose row holds no contact any more, so that a contact added later
+    // under that row number never meets another's card.
+    void dropOrphans();
+
+    // After a rebuild that may have renumbered rows: a card whose row no longer holds a
+    // contact with its key moves to the contact that has that key, if there is one.
+    void relink();
+
+    // After this book was written as a compacted copy of `otherBook`, which may number the
+    // rows anew: each card goes with its contact to the contact's new row, found by the key,
+    // which is unique in both books.
+    void followRowsOf(const QString& otherBook);
+
+    // Copies the cards of another book (one being repaired) into this one, as far as they
+    // can be read, leaving any card this book already keeps for a row.
+    void copyFrom(const QString& otherBook);
+
+private:
+    bool tableExists() const;
+    void makeTable();
+
+    Database& m_db;
+    mutable std::optional<bool> m_exists;
+};
+
+} // namespace kinfile

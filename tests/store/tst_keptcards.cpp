@@ -1,0 +1,190 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The cards kept beside contacts: kept, read and replaced by row, dropped with their contact,
+// and still beside the same contact after Compact and Repair, which may renumber rows.
+
+#include "store/Database.h"
+#include "store/KeptCards.h"
+#include "store/Maintenance.h"
+#include "store/StoreError.h"
+#include "support/BookFiles.h"
+#include "support/StoreErrorCheck.h"
+#include "support/TempProgramDir.h"
+#include "support/Utf8.h"
+
+#include <QFile>
+#include <QMap>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+RowFields fieldsOf(Database& db, qint64 rowid)
+{
+    Statement st(db.handle(), s("SELECT FName, MI, LName, Address, City, State, Zip, Email, "
+                                "AC, DPhone, VPhone, Comments FROM Person WHERE rowid = ?1"));
+    st.bind(1, rowid);
+    RowFields f;
+    if (st.step()) {
+        for (int i = 0; i < 12; ++i)
+            f[std::size_t(i)] = st.isNull(i) ? QString() : st.text(i);
+    }
+    return f;
+}
+
+// A card that names its contact by its street address, which no maintenance changes.
+QByteArray cardFor(const RowFields& f)
+{
+    return "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:" + f[3].toUtf8() + "\r\nEND:VCARD\r\n";
+}
+
+// Each kept card's UID, by the street address of the contact its row now holds.
+QMap<QString, QString> cardsByContact(const QString& path)
+{
+    auto db = Database::open(path);
+    KeptCards cards(*db);
+    QMap<QString, QString> out;
+    Statement st(db->handle(), s("SELECT rowid FROM Person"));
+    while (st.step()) {
+        const qint64 rowid = st.int64(0);
+        if (const auto card = cards.card(rowid)) {
+            const QByteArray uid = card->vcard.split('\n').value(2).mid(4).trimmed();
+            out.insert(fieldsOf(*db, rowid)[3], QString::fromUtf8(uid));
+        }
+    }
+    return out;
+}
+
+int binaryOrder(void*, int aLength, const void* a, int bLength, const void* b)
+{
+    const int c = memcmp(a, b, size_t(std::min(aLength, bLength)));
+    return c != 0 ? c : aLength - bLength;
+}
+
+} // namespace
+
+class TestKeptCards final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void keepReadReplaceDrop();
+    void cardsFollowTheirContacts_data();
+    void cardsFollowTheirContacts();
+
+private:
+    std::unique_ptr<TempProgramDir> m_dir;
+};
+
+void TestKeptCards::init()
+{
+    m_dir = std::make_unique<TempProgramDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestKeptCards::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestKeptCards::keepReadReplaceDrop()
+try {
+    const QString path = m_dir->databasePath();
+    makeBook(path, 5);
+    auto db = Database::open(path);
+    KeptCards cards(*db);
+    QVERIFY(!cards.any());
+    QVERIFY(!cards.card(1));
+
+    // Bytes as they came, whatever their character set.
+    const QByteArray latin1 = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1:M\xfcller\r\n"
+                              "END:VCARD\r\n";
+    cards.keep(2, fieldsOf(*db, 2), latin1);
+    cards.keep(3, fieldsOf(*db, 3), cardFor(fieldsOf(*db, 3)));
+    QVERIFY(cards.any());
+    QCOMPARE(cards.card(2)->vcard, latin1);
+    QCOMPARE(cards.card(2)->key, foldedContactKey(fieldsOf(*db, 2)));
+    cards.keep(2, fieldsOf(*db, 2), cardFor(fieldsOf(*db, 2)));
+    QCOMPARE(cards.card(2)->vcard, cardFor(fieldsOf(*db, 2)));
+
+    // A deleted contact's card is never met by the contact that gets its row next.
+    db->execute(s("DELETE FROM Person WHERE rowid = 3"));
+    cards.dropOrphans();
+    QVERIFY(!cards.card(3));
+    QVERIFY(cards.card(2));
+    cards.remove(2);
+    QVERIFY(!cards.any());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestKeptCards::cardsFollowTheirContacts_data()
+{
+    QTest::addColumn<QString>("maintenance");
+    QTest::newRow("compact of a book with gaps") << s("compact");
+    QTest::newRow("repair of a row renumbered by damage") << s("renumbered");
+    QTest::newRow("repair that gives a repeated key a suffix") << s("repeated key");
+}
+
+void TestKeptCards::cardsFollowTheirContacts()
+try {
+    QFETCH(QString, maintenance);
+    const QString path = m_dir->databasePath();
+    makeBook(path, 300);
+    if (maintenance == u"repeated key") {
+        // Row 10 takes row 1's key in another letter case, as a book indexed through another
+        // text order may hold it.
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        sqlite3_create_collation(raw, "kf_nocase", SQLITE_UTF8, nullptr, binaryOrder);
+        const int rc = sqlite3_exec(raw,
+                                    "UPDATE Person SET (LName, FName, AC, City) = (SELECT "
+                                    "upper(LName), FName, AC, lower(City) FROM Person WHERE "
+                                    "rowid = 1) WHERE rowid = 10",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    {
+        auto db = Database::open(path);
+        db->execute(s("DELETE FROM Person WHERE rowid % 7 = 0"));
+        KeptCards cards(*db);
+        for (qint64 rowid = 1; rowid <= 300; ++rowid) {
+            if (rowid % 7 != 0 && rowid % 3 == 1)
+                cards.keep(rowid, fieldsOf(*db, rowid), cardFor(fieldsOf(*db, rowid)));
+        }
+    }
+    const QMap<QString, QString> before = cardsByContact(path);
+    QCOMPARE(before.size(), 86);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(it.value(), it.key());
+
+    if (maintenance == u"compact") {
+        const QString backup = m_dir->file(s("kinfile.bak"));
+        QVERIFY(QFile::rename(path, backup));
+        CompactDatabase(backup, path);
+    } else {
+        if (maintenance == u"renumbered")
+            QVERIFY(renumberRow(path, 199, 5000));
+        RepairDatabase(path);
+    }
+
+    QCOMPARE(cardsByContact(path), before);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+QTEST_GUILESS_MAIN(TestKeptCards)
+#include "tst_keptcards.moc"
