@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ExchangeProblem.h"
-#include "store/Result.h"
+#include "base/Result.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ReportTemplate.h"
-#include "store/Result.h"
+#include "base/Result.h"
 
 #include <QDate>
 #include <QPageLayout>

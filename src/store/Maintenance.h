@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <QString>
 #include <QStringList>
