@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <utility>
@@ -20,6 +21,14 @@ struct Failure
     QString details = {};
 };
 
+// Reading the value of a failed Result is a fault of the caller. It ends the program, in every
+// build, naming the failure, rather than hand back whatever the empty storage holds.
+[[noreturn]] inline void failedResultRead(const Failure& failure)
+{
+    qFatal("Result: the value of a failure was read (%d: %s)", failure.number,
+           qUtf8Printable(failure.text));
+}
+
 // What a fallible call between modules gives back: its value, or why there is none. The
 // store's own calls throw StoreError instead; the module that catches one turns it into this.
 template <typename T> class [[nodiscard]] Result
@@ -31,17 +40,31 @@ public:
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
 
-    T& value() { return *m_value; }
-    const T& value() const { return *m_value; }
-    T& operator*() { return *m_value; }
-    const T& operator*() const { return *m_value; }
-    T* operator->() { return &*m_value; }
-    const T* operator->() const { return &*m_value; }
+    T& value()
+    {
+        checkValue();
+        return *m_value;
+    }
+    const T& value() const
+    {
+        checkValue();
+        return *m_value;
+    }
+    T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
 
     const Failure& failure() const { return m_failure; }
     const QString& errorText() const { return m_failure.text; }
 
 private:
+    void checkValue() const
+    {
+        if (!m_value)
+            failedResultRead(m_failure);
+    }
+
     std::optional<T> m_value;
     Failure m_failure;
 };
