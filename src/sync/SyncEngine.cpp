@@ -62,6 +62,9 @@ QStringList SyncReport::summary() const
         lines.append(QStringLiteral("Same key as another contact: %1").arg(d));
     for (const QString& s : skipped)
         lines.append(QStringLiteral("Not taken into the book: %1").arg(s));
+    for (const QString& r : refused)
+        lines.append(
+            QStringLiteral("Refused by the server, tried again at the next sync: %1").arg(r));
     if (!failure.text.isEmpty())
         lines.append(failure.text);
     return lines;
@@ -382,19 +385,36 @@ struct SyncEngine::Run
         return *f;
     }
 
-    // Writes a card; false when it changed meanwhile (412), with the card fetched again.
+    // A change the server would not take: named, and left as it is for the next sync.
+    void refuse(const RowFields& contact, const QString& why)
+    {
+        report.refused.append(
+            QStringLiteral("%1 (%2)").arg(CardMapping::contactName(contact), why));
+        incomplete = true;
+    }
+    QString refusal; // why the last write was refused
+    const QString keptChanging =
+        QStringLiteral("the card changed on the server each time it was written");
+
+    // Writes a card; Changed when it changed meanwhile (412), with the card fetched again.
     enum class Write
     {
         Done,
         Changed,
-        Gone
+        Gone,
+        Refused
     };
     Write put(const QString& path, const QByteArray& card, const QString& etag, QString* newEtag)
     {
         wrote = true;
         const Result<DavWrite> w = dav.put(path, card, etag);
-        if (!w)
-            fail(w.failure());
+        if (!w) {
+            // The server refused this card; the others may go all the same.
+            if (!failedWith(w.failure(), HttpFailure::Server))
+                fail(w.failure());
+            refusal = w.errorText();
+            return Write::Refused;
+        }
         ++report.cardsSent;
         if (w->status == 412)
             return refetch(path) ? Write::Changed : Write::Gone;
@@ -449,7 +469,7 @@ struct SyncEngine::Run
                         QStringLiteral("%1 (deleted on the server, changed here: sent again)")
                             .arg(CardMapping::contactName(n.fields)));
                 } else {
-                    incomplete = true;
+                    refuse(persons[rowid].fields, refusal);
                 }
             } else {
                 if (!localGone) {
@@ -482,14 +502,18 @@ struct SyncEngine::Run
             }
             wrote = true;
             const Result<DavWrite> w = dav.remove(path, etag);
-            if (!w)
-                fail(w.failure());
+            if (!w) {
+                if (!failedWith(w.failure(), HttpFailure::Server))
+                    fail(w.failure());
+                refuse(s.fields, w.errorText());
+                return;
+            }
             if (w->status == 412 && attempt < limits.raceRetries && refetch(path)) {
                 syncKnown(path, attempt + 1);
                 return;
             }
             if (w->status == 412) {
-                incomplete = true;
+                refuse(s.fields, keptChanging);
                 return;
             }
             ++report.deletedThere;
@@ -531,11 +555,14 @@ struct SyncEngine::Run
             if (attempt < limits.raceRetries)
                 syncKnown(path, attempt + 1);
             else
-                incomplete = true;
+                refuse(merged, keptChanging);
             return;
         case Write::Gone:
             removedThere.insert(path);
             syncKnown(path, attempt + 1);
+            return;
+        case Write::Refused:
+            refuse(merged, refusal);
             return;
         case Write::Done:
             break;
@@ -620,8 +647,10 @@ struct SyncEngine::Run
             s.etag = etag.isEmpty() ? QStringLiteral("-") : etag; // "-": sent, ETag not known
             saveState(s);
             ++report.addedThere;
+        } else if (w == Write::Refused) {
+            refuse(s.fields, refusal);
         } else {
-            incomplete = true;
+            refuse(s.fields, QStringLiteral("the server answered 412 to the new card"));
         }
     }
 

@@ -21,6 +21,7 @@ struct SyncReport
     QStringList conflicts;  // contacts changed on both sides: the local version kept as a copy
     QStringList duplicates; // cards whose key was taken: kept under a suffixed key
     QStringList skipped;    // cards the book cannot take, left on the server as they are
+    QStringList refused;    // changes the server would not take, tried again at the next sync
     // Why the sync stopped; its text is empty when the sync completed. What was done before
     // is counted above all the same, and kept.
     Failure failure;

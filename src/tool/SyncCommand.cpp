@@ -169,7 +169,8 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
                              "kinfile-tool: the sync did not finish; the next sync completes it"));
             return 2;
         }
-        return report.conflicts.isEmpty() && report.duplicates.isEmpty() && report.skipped.isEmpty()
+        return report.conflicts.isEmpty() && report.duplicates.isEmpty() &&
+                       report.skipped.isEmpty() && report.refused.isEmpty()
                    ? 0
                    : 1;
     } catch (const StoreError& e) {

@@ -5,7 +5,8 @@
 
 Usage: fake_dav.py PORT MODE. It listens on 127.0.0.1 only, keeps one address book at
 /book/ in memory (two cards to start with) and plays the fault MODE names:
-normal, digest, race412, broken-xml, error500, redirect-loop, huge, big-card, slow, bad-vcard.
+normal, digest, race412, broken-xml, error500, redirect-loop, huge, big-card, slow, bad-vcard,
+refuse412 (412 to every PUT), delete500 (500 to the first DELETE of bob.vcf).
 It stops by itself after ten minutes.
 """
 import hashlib
@@ -36,6 +37,7 @@ if MODE == "bad-vcard":
 VERSION = {path: 1 for path in BOOK}
 LOCK = threading.Lock()
 RACED = []
+REFUSED_DELETES = []
 
 def etag(path):
     return '"%s-%d"' % (hashlib.md5(path.encode()).hexdigest()[:8], VERSION[path])
@@ -176,6 +178,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = self.body()
         with LOCK:
             match = self.headers.get("If-Match")
+            if MODE == "refuse412":
+                self.answer(412, "", content_type="text/plain")
+                return
             if MODE == "race412" and match and not RACED:
                 # Another client changes the card just before this write.
                 RACED.append(self.path)
@@ -197,6 +202,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         with LOCK:
             match = self.headers.get("If-Match")
+            if MODE == "delete500" and self.path == "/book/bob.vcf" and not REFUSED_DELETES:
+                REFUSED_DELETES.append(self.path)
+                self.answer(500, "Internal Server Error", content_type="text/plain")
+                return
             if self.path not in BOOK:
                 self.answer(404, "", content_type="text/plain")
             elif match and match != etag(self.path):

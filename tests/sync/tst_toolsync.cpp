@@ -74,6 +74,106 @@ private slots:
         QVERIFY(!run.err.contains(QLatin1String("secret")));
     }
 
+    // A server that takes no card: nothing is counted as sent, each contact is named,
+    // and the next sync tries again.
+    void refusedUploadsAreNotSuccess()
+    {
+        DavServer::Options options;
+        options.fakeMode = QStringLiteral("refuse412");
+        auto fake = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(fake);
+        const QUrl url = fake->newAddressBook();
+        const QString a = book();
+        addContacts(a, {contact(QStringLiteral("Cy"), QStringLiteral("Cole"))});
+        ToolRun run = runKinfileTool(syncArgs(a, url), "secret\n");
+        QVERIFY2(run.exitCode == 1, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("On the server: 0 added, 0 changed, 0 deleted.")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("Refused by the server, tried again at the next "
+                                                "sync: Cy Cole (the server answered 412")),
+                 qPrintable(run.err));
+        QCOMPARE(contents(a).size(), 3);
+        QCOMPARE(fake->cards(url).size(), 2);
+
+        // A card the server has: fetched again after each 412, and in the end named.
+        {
+            SyncStore store(a);
+            for (const PersonRow& row : store.persons()) {
+                if (row.fields[0] == QLatin1String("Ann")) {
+                    RowFields f = row.fields;
+                    f[7] = QStringLiteral("ann@refused.example");
+                    store.updatePerson(row.rowid, f);
+                }
+            }
+        }
+        run = runKinfileTool(syncArgs(a, url), "secret\n");
+        QVERIFY2(run.exitCode == 1, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("On the server: 0 added, 0 changed, 0 deleted.")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("Ann Archer (the card changed on the server")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("Cy Cole")), qPrintable(run.err));
+        for (const auto& card : fake->cards(url))
+            QVERIFY(!card.second.contains("ann@refused.example"));
+        QVERIFY(contents(a).join(QLatin1Char('\n')).contains(QLatin1String("ann@refused.example")));
+    }
+
+    // One card the server will not delete: everything else moves both ways, the card is
+    // named, and the next sync deletes it.
+    void oneRefusedCardHoldsUpNothing()
+    {
+        DavServer::Options options;
+        options.fakeMode = QStringLiteral("delete500");
+        auto fake = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(fake);
+        const QUrl url = fake->newAddressBook();
+        const QString a = book();
+        ToolRun run = runKinfileTool(syncArgs(a, url), "secret\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        {
+            SyncStore store(a);
+            for (const PersonRow& row : store.persons()) {
+                if (row.fields[0] == QLatin1String("Bob")) {
+                    store.deletePerson(row.rowid);
+                } else {
+                    RowFields f = row.fields;
+                    f[7] = QStringLiteral("ann@archer.example");
+                    store.updatePerson(row.rowid, f);
+                }
+            }
+            store.insertPerson(contact(QStringLiteral("Cy"), QStringLiteral("Cole")));
+        }
+        QCOMPARE(fake->request("PUT", url.resolved(QUrl(QStringLiteral("dee.vcf"))),
+                               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:dee\r\nFN:Dee Dunn\r\n"
+                               "N:Dunn;Dee;;;\r\nEND:VCARD\r\n")
+                     .status,
+                 201);
+        run = runKinfileTool(syncArgs(a, url), "secret\n");
+        QVERIFY2(run.exitCode == 1, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("In the book: 1 added, 0 changed, 0 deleted.")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("On the server: 1 added, 1 changed, 0 deleted.")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("tried again at the next sync: Bob Brown (")) &&
+                     run.err.contains(QLatin1String("500")),
+                 qPrintable(run.err));
+        QString onServer;
+        for (const auto& card : fake->cards(url))
+            onServer += QString::fromUtf8(card.second);
+        QVERIFY(onServer.contains(QLatin1String("ann@archer.example")));
+        QVERIFY(onServer.contains(QLatin1String("Cole")));
+        QVERIFY(onServer.contains(QLatin1String("Brown")));
+        const QString here = contents(a).join(QLatin1Char('\n'));
+        QVERIFY(here.contains(QLatin1String("Dunn")));
+        QVERIFY(!here.contains(QLatin1String("Brown")));
+
+        run = runKinfileTool(syncArgs(a, url), "secret\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("On the server: 0 added, 0 changed, 1 deleted.")),
+                 qPrintable(run.err));
+        QCOMPARE(fake->cards(url).size(), 3);
+    }
+
     void aKillDuringASyncLosesNothing()
     {
         const QUrl url = m_radicale->newAddressBook();
