@@ -98,13 +98,13 @@ Result<HttpResponse> HttpClient::send(const QByteArray& verb, const QUrl& url,
             return httpFailure(
                 HttpFailure::Redirects,
                 QStringLiteral("The server at %1 sent too many redirects.").arg(shown(url)));
-        if (!next.isValid() ||
-            (next.scheme() != QLatin1String("https") && next.scheme() != QLatin1String("http")) ||
-            (current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https")))
-            return httpFailure(
-                HttpFailure::Redirects,
-                QStringLiteral("The server at %1 redirected to %2, which is not followed.")
-                    .arg(shown(current), shown(next)));
+        // Cards and the password stay with the address book's own server: another host,
+        // port or scheme (https to http above all) is named and not followed.
+        if (!next.isValid() || authorityOf(next) != m_authority)
+            return httpFailure(HttpFailure::Redirects,
+                               QStringLiteral("The server at %1 redirected to %2, which is not "
+                                              "the address book's server; nothing was sent there.")
+                                   .arg(shown(current), shown(next)));
         if (response->status == 303) {
             method = "GET";
             payload.clear();
