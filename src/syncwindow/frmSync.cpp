@@ -5,6 +5,7 @@
 
 #include "SecretStore.h"
 #include "common/AppState.h"
+#include "common/CenterForm.h"
 #include "common/Environment.h"
 #include "store/StoreError.h"
 #include "store/SyncState.h"
@@ -25,7 +26,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QShortcut>
+#include <QStackedWidget>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -86,8 +90,8 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
 
     prgSync = new QProgressBar(this);
     prgSync->setObjectName(QStringLiteral("prgSync"));
-    prgSync->setRange(0, 1);
-    prgSync->setValue(0);
+    // Shown only while a sync runs: an idle bar at 0% before any sync says nothing.
+    prgSync->hide();
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
@@ -95,6 +99,14 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     txtResult->setObjectName(QStringLiteral("txtResult"));
     txtResult->setReadOnly(true);
     txtResult->setMinimumHeight(120);
+    lblNever = new QLabel(QStringLiteral("This book has not been synchronized yet."), this);
+    lblNever->setObjectName(QStringLiteral("lblNever"));
+    lblNever->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblNever->setWordWrap(true);
+    // Before the first sync the words take the place of the empty box, at the same size.
+    stkResult = new QStackedWidget(this);
+    stkResult->addWidget(lblNever);
+    stkResult->addWidget(txtResult);
 
     cmdSync = new QPushButton(QStringLiteral("&Synchronize"), this);
     cmdSync->setObjectName(QStringLiteral("cmdSync"));
@@ -111,9 +123,21 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     layout->addWidget(prgSync);
     layout->addWidget(lblStatus);
     layout->addWidget(new QLabel(QStringLiteral("Last result:"), this));
-    layout->addWidget(txtResult);
+    layout->addWidget(stkResult);
     layout->addLayout(buttons);
     resize(520, 400);
+    // On a small screen (or a large scale) the window shrinks to the screen, frame included,
+    // so that centring it keeps all of it in sight.
+    if (const QScreen* shown = screen()) {
+        const QSize room = shown->availableGeometry().size() - QSize(16, 64);
+        resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+    }
+    // As the other windows of the program, it opens in the middle of the screen.
+    CenterForm(*this);
+
+    // Esc is the Close button, as in the desktop's dialogs; during a sync that button stops it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, cmdClose, &QPushButton::click);
 
     connect(cmdSync, &QPushButton::clicked, this, &frmSync::cmdSync_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmSync::cmdClose_Click);
@@ -138,7 +162,7 @@ void frmSync::Form_Load()
 {
     txtServer->setText(setting(m_env.settings, "Server"));
     txtUser->setText(setting(m_env.settings, "User"));
-    txtResult->setPlainText(setting(m_env.settings, "LastResult"));
+    showResult(setting(m_env.settings, "LastResult"));
     if (m_secrets && !txtServer->text().isEmpty() && !txtUser->text().isEmpty()) {
         QPointer<frmSync> self(this);
         m_secrets->read(secretKey(), [self](const Result<QString>& password) {
@@ -288,10 +312,8 @@ void frmSync::finished(const SyncReport& report, const QString& server, const QS
             .arg(when));
     lines.append(report.summary());
     const QString text = lines.join(QLatin1Char('\n'));
-    txtResult->setPlainText(text);
+    showResult(text);
     setSetting(m_env.settings, "LastResult", text);
-    prgSync->setRange(0, 1);
-    prgSync->setValue(report.complete() ? 1 : 0);
     QString status = report.complete() ? QStringLiteral("Done.") : report.failure.text;
     if (!m_secretNotice.isEmpty())
         status += QLatin1Char('\n') + m_secretNotice;
@@ -299,8 +321,17 @@ void frmSync::finished(const SyncReport& report, const QString& server, const QS
     emit synchronized();
 }
 
+void frmSync::showResult(const QString& text)
+{
+    txtResult->setPlainText(text);
+    stkResult->setCurrentWidget(text.isEmpty() ? static_cast<QWidget*>(lblNever) : txtResult);
+}
+
 void frmSync::setRunning(bool running)
 {
+    // Busy until the sync tells how much there is to do.
+    prgSync->setRange(0, 0);
+    prgSync->setVisible(running);
     cmdSync->setEnabled(!running);
     txtServer->setEnabled(!running);
     txtUser->setEnabled(!running);

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 class QThread;
 
 namespace kinfile {
@@ -42,6 +43,9 @@ public:
     QProgressBar* prgSync = nullptr;
     QLabel* lblStatus = nullptr;
     QPlainTextEdit* txtResult = nullptr;
+    // In the place of txtResult until the first sync.
+    QLabel* lblNever = nullptr;
+    QStackedWidget* stkResult = nullptr;
 
     bool isRunning() const { return m_worker != nullptr; }
 
@@ -60,6 +64,7 @@ private:
     void finished(const SyncReport& report, const QString& server, const QString& user,
                   const QString& password);
     void setRunning(bool running);
+    void showResult(const QString& text);
     QString secretKey() const;
 
     const Environment& m_env;

@@ -2,28 +2,74 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The Synchronize Contacts window against Radicale: the address and user name kept in the
-// settings, the password only in the secret store, the result shown and kept.
+// settings, the password only in the secret store, the result shown and kept. It runs on a
+// real X server with a window manager, as a user opens it: framed, centred, beside the
+// contact window.
 #include "SyncTestSupport.h"
+#include "contacts/DataControl.h"
+#include "contacts/frmFind.h"
+#include "contacts/frmKinfile.h"
+#include "shell/Shell.h"
 #include "support/BookFiles.h"
+#include "support/Centring.h"
 #include "support/ContactWindowFixture.h"
+#include "support/DesktopSession.h"
+#include "support/MenuItems.h"
+#include "support/TempProgramDir.h"
+#include "support/TestEnvironment.h"
+#include "support/VisibleWindows.h"
 #include "syncwindow/SecretStore.h"
 #include "syncwindow/frmSync.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace kinfile;
 using namespace kinfile::test;
 
 namespace {
+
+DesktopSession* desktop = nullptr;
+
+// Another client's card of Zoe Zeller, who sorts after every contact of the tests.
+const QByteArray zoeZeller = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:zeller-1\r\nFN:Zoe Zeller\r\n"
+                             "N:Zeller;Zoe;;;\r\nEND:VCARD\r\n";
+
+void clickArrow(frmKinfile* window, const char* name)
+{
+    auto* button = window->Data1->findChild<QToolButton*>(QString::fromLatin1(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Waits until the window manager has framed the window and the window has the focus.
+bool framedAndActive(QWidget* window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitFor(
+        [window] {
+            return window->frameGeometry().height() > window->geometry().height() &&
+                   QApplication::activeWindow() == window;
+        },
+        10000);
+}
 
 // A secret store in memory; `working` false plays a desktop where none runs.
 class MemorySecrets final : public SecretStore
@@ -76,6 +122,11 @@ class TestFrmSync : public QObject
 private slots:
     void initTestCase()
     {
+        if (!desktop || !desktop->isRunning())
+            QSKIP(qPrintable(QStringLiteral("no X server with a window manager: ") +
+                             (desktop ? desktop->error() : QString())));
+        // No desktop session: the secret store finds none, whatever runs on this machine.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kinfile-test-bus");
         m_radicale = DavServer::start(DavServer::Kind::Radicale);
         QVERIFY(m_radicale);
         m_settings = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("Kinfile.conf")),
@@ -168,6 +219,152 @@ private slots:
             QLatin1String("Leave the user name and password out")));
     }
 
+    // Before any sync there is no idle bar at 0% and no empty box: the window says the book
+    // has not been synchronized yet. The bar shows, busy, only while a sync runs.
+    void progressShowsOnlyWhileASyncRuns()
+    {
+        m_settings->remove(QStringLiteral("Sync/LastResult"));
+        const QUrl url = m_radicale->newAddressBook();
+        frmSync window(m_env, m_state, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.prgSync->isVisible());
+        QVERIFY(window.lblNever->isVisible());
+        QCOMPARE(window.lblNever->text(),
+                 QStringLiteral("This book has not been synchronized yet."));
+        QVERIFY(!window.txtResult->isVisible());
+
+        QSignalSpy synchronized(&window, &frmSync::synchronized);
+        window.txtServer->setText(url.toString());
+        window.txtUser->setText(m_radicale->user());
+        window.txtPassword->setText(m_radicale->password());
+        QTest::mouseClick(window.cmdSync, Qt::LeftButton);
+        QVERIFY(window.isRunning());
+        QVERIFY(window.prgSync->isVisible());
+        QCOMPARE(window.prgSync->maximum(), 0); // busy: the amount is not known yet
+        QTRY_COMPARE_WITH_TIMEOUT(synchronized.size(), 1, 60000);
+        QVERIFY(!window.prgSync->isVisible());
+        QVERIFY(window.txtResult->isVisible());
+        QVERIFY(window.txtResult->toPlainText().startsWith(QLatin1String("Synchronized ")));
+
+        // A later opening shows the result kept, not the words of the first use.
+        frmSync again(m_env, m_state, nullptr);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(again.txtResult->isVisible());
+        QVERIFY(!again.lblNever->isVisible());
+        QVERIFY(!again.prgSync->isVisible());
+    }
+
+    // Esc is the Close button: it closes the window, and during a sync it stops the sync
+    // first, as Close (then reading Stop) does.
+    void escapeClosesTheWindow()
+    {
+        const QUrl url = m_radicale->newAddressBook();
+        QPointer<frmSync> window = new frmSync(m_env, m_state, nullptr);
+        window->show();
+        QVERIFY(framedAndActive(window));
+        window->txtServer->setFocus();
+        QSignalSpy synchronized(window.data(), &frmSync::synchronized);
+        window->txtServer->setText(url.toString());
+        window->txtUser->setText(m_radicale->user());
+        window->txtPassword->setText(m_radicale->password());
+        QTest::mouseClick(window->cmdSync, Qt::LeftButton);
+        QVERIFY(window->isRunning());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(window);
+        QTRY_COMPARE_WITH_TIMEOUT(synchronized.size(), 1, 60000);
+        QVERIFY(window->isVisible());
+
+        QTest::keyClick(window->txtServer, Qt::Key_Escape);
+        QTRY_VERIFY(window.isNull());
+    }
+
+    // Opened from the Tools menu under a window manager, the window's frame is in the middle
+    // of the screen and wholly on it, as the other windows of the program are. Left open
+    // with the focus, it keeps nothing of the contact window from working: its menu opens on
+    // a click, the arrows move, Find finds, Update saves, and the contacts a sync brings show
+    // as soon as it ends.
+    void openedFromTheMenuItIsCentredAndTheContactWindowStaysUsable()
+    {
+        TempProgramDir dir;
+        createContactBook(dir.file(QStringLiteral("kinfile")));
+        addContacts(dir.databasePath(), {contact(QStringLiteral("Ann"), QStringLiteral("Ash")),
+                                         contact(QStringLiteral("Bo"), QStringLiteral("Bell")),
+                                         contact(QStringLiteral("Cy"), QStringLiteral("Cole"))});
+        const QUrl url = m_radicale->newAddressBook();
+        ScriptedMessages messages;
+        TestEnvironment env(dir.path(), messages);
+        Shell shell(env);
+        QVERIFY(shell.Main());
+        QPointer<frmKinfile> contacts = shell.contactWindow();
+        QVERIFY(contacts);
+        QVERIFY(framedAndActive(contacts));
+
+        menuItem(contacts, "mnuToolsSync")->trigger();
+        QCOMPARE(visibleWindows<frmSync>().size(), 1);
+        QPointer<frmSync> window = visibleWindows<frmSync>().first();
+        QVERIFY(framedAndActive(window));
+        QTRY_VERIFY2_WITH_TIMEOUT(centringFault(*window).isEmpty(),
+                                  qPrintable(centringFault(*window)), 10000);
+        QVERIFY(window->screen()->geometry().contains(window->frameGeometry()));
+        window->txtServer->setFocus();
+
+        // The contact window's menu opens on a click while the sync window has the focus.
+        QMenuBar* bar = contacts->menuBar();
+        QMenu* tools = menuNamed(contacts, "mnuToolS");
+        QVERIFY(tools);
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(tools->menuAction()).center());
+        QTRY_VERIFY(tools->isVisible());
+        tools->close();
+        QTRY_VERIFY(!tools->isVisible());
+
+        clickArrow(contacts, "next");
+        QCOMPARE(contacts->slotText(2), QStringLiteral("Bell"));
+
+        bool found = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* find = contacts->findChild<frmFind*>();
+            if (!find || !QTest::qWaitForWindowExposed(find))
+                return;
+            find->txtFind->setText(QStringLiteral("Co"));
+            find->lstFind->setCurrentRow(2); // Last Name
+            found = true;
+            find->cmdOK->click();
+        });
+        QTest::mouseClick(contacts->cmdFind, Qt::LeftButton);
+        QVERIFY(found);
+        QCOMPARE(contacts->slotText(2), QStringLiteral("Cole"));
+
+        contacts->setSlotText(11, QStringLiteral("saved beside the sync window"));
+        QTest::mouseClick(contacts->cmdUpdate, Qt::LeftButton);
+        QVERIFY(!contacts->Data1->dataChanged());
+        QVERIFY2(contents(dir.databasePath())
+                     .join(u'\n')
+                     .contains(QLatin1String("saved beside the sync window")),
+                 qPrintable(contents(dir.databasePath()).join(u'\n')));
+
+        QCOMPARE(
+            m_radicale->request("PUT", url.resolved(QUrl(QStringLiteral("zeller.vcf"))), zoeZeller)
+                .status,
+            201);
+        QSignalSpy synchronized(window.data(), &frmSync::synchronized);
+        window->txtServer->setText(url.toString());
+        window->txtUser->setText(m_radicale->user());
+        window->txtPassword->setText(m_radicale->password());
+        QTest::mouseClick(window->cmdSync, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(synchronized.size(), 1, 60000);
+        // Nothing more is needed for the contact window to have the new contact.
+        clickArrow(contacts, "last");
+        QCOMPARE(contacts->slotText(2), QStringLiteral("Zeller"));
+
+        window->close();
+        QTRY_VERIFY(window.isNull());
+        contacts->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void theMenuItemComesLastInTools()
     {
         ContactWindowFixture fixture;
@@ -186,5 +383,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmSync)
+int main(int argc, char** argv)
+{
+    DesktopSession session;
+    desktop = &session;
+    QApplication app(argc, argv);
+    TestFrmSync test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_frmsync.moc"
