@@ -4,6 +4,7 @@
 #include "ToolMain.h"
 
 #include "DefaultBook.h"
+#include "LookupCommands.h"
 #include "ProgressBar.h"
 #include "SyncCommand.h"
 #include "exchange/ContactExchange.h"
@@ -37,6 +38,9 @@ const char* const Usage =
     "  kinfile-tool [--book FILE] export --format vcard|csv [--output FILE]\n"
     "  kinfile-tool [--book FILE] sync --url URL [--user NAME] [--password-stdin]\n"
     "               [--trust-certificate FILE] [--trust-fingerprint SHA256] [--timeout SECONDS]\n"
+    "  kinfile-tool [--book FILE] find TEXT [--field NAME] [--format TEMPLATE]\n"
+    "  kinfile-tool [--book FILE] show [TEXT] [--field NAME]\n"
+    "  kinfile-tool [--book FILE] query [--no-first-line] TEXT\n"
     "\n"
     "Imports contacts from vCard (.vcf, .vcard: versions 2.1, 3.0 and 4.0) and CSV files into\n"
     "a Kinfile contact book, or exports the book as vCard 3.0 or CSV. Each file is read as\n"
@@ -69,7 +73,10 @@ const char* const Usage =
     "second contact, its city suffixed, and named.\n"
     "Exit status: 0 all done; 1 done, but some cards or rows were not imported, or some\n"
     "contacts need a look after a sync (each is named on standard error); 2 nothing done, or\n"
-    "a sync not finished.\n";
+    "a sync not finished. find, show and query: 0 found, 1 nothing matched, 2 not done.\n"
+    "find: the contacts whose field (any field, or --field) begins with TEXT, letter case\n"
+    "ignored, in the book's order; query: mutt's query format, TEXT anywhere in the name or\n"
+    "the e-mail address. See kinfile-tool(1) for the mail clients' settings.\n";
 
 class Messages
 {
@@ -138,8 +145,8 @@ QString parse(const QStringList& args, Arguments& a)
                 return QStringLiteral("--output needs a file name");
         } else if (arg.startsWith(u"--output=") && a.command == u"export") {
             a.output = arg.mid(9);
-        } else if (a.command == u"sync") {
-            // The sync command reads its own options.
+        } else if (a.command == u"sync" || isLookupCommand(a.command)) {
+            // These commands read their own options.
             a.files = args.mid(i);
             break;
         } else if (arg == u"--") {
@@ -148,7 +155,7 @@ QString parse(const QStringList& args, Arguments& a)
         } else if (arg.startsWith(u"-") && arg.size() > 1) {
             return QStringLiteral("unknown option %1").arg(arg);
         } else if (a.command.isEmpty()) {
-            if (arg != u"import" && arg != u"export" && arg != u"sync")
+            if (arg != u"import" && arg != u"export" && arg != u"sync" && !isLookupCommand(arg))
                 return QStringLiteral("unknown command %1").arg(arg);
             a.command = arg;
         } else if (a.command == u"import") {
@@ -160,7 +167,7 @@ QString parse(const QStringList& args, Arguments& a)
     if (a.help)
         return QString();
     if (a.command.isEmpty())
-        return QStringLiteral("a command is needed: import, export or sync");
+        return QStringLiteral("a command is needed: import, export, sync, find, show or query");
     if (a.command == u"import" && a.files.isEmpty())
         return QStringLiteral("import needs at least one file");
     if (a.command == u"export" && a.format != u"vcard" && a.format != u"csv")
@@ -210,6 +217,9 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
         return 2;
     }
     const QString bookPath = a.book.isEmpty() ? defaultBookPath(toolDirectory) : a.book;
+    if (isLookupCommand(a.command))
+        return runLookupCommand(a.command, a.files, bookPath, a.book.isEmpty(),
+                                LookupIo{stdin, out, err});
     auto progress = [&](qint64 done, qint64 total) { return messages.progress(done, total); };
     // A failure of the book itself is named after the book.
     auto failed = [&](const Failure& f) {

@@ -1,0 +1,214 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ContactOutput.h"
+
+#include "store/ContactTable.h"
+
+namespace kinfile {
+
+namespace {
+
+using Column = PersonColumn::Field;
+
+constexpr qsizetype FlushAt = 64 * 1024;
+
+// The contact window's slots: caption and field.
+struct Slot
+{
+    const char* caption;
+    Column field;
+};
+constexpr Slot Slots[] = {
+    {"First Name", Column::FName},  {"M.I", Column::MI},
+    {"Last Name", Column::LName},   {"Address", Column::Address},
+    {"City", Column::City},         {"State", Column::State},
+    {"Zip", Column::Zip},           {"E-mail ", Column::Email},
+    {"Area Code", Column::AC},      {"Voice Phone", Column::VPhone},
+    {"Data Phone", Column::DPhone}, {"Comments", Column::Comments},
+};
+constexpr int CaptionWidth = 13;
+
+bool isControl(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+} // namespace
+
+void OutputBuffer::append(const QByteArray& bytes)
+{
+    m_pending += bytes;
+    if (m_pending.size() >= FlushAt)
+        flush();
+}
+
+bool OutputBuffer::flush()
+{
+    if (!m_pending.isEmpty()) {
+        if (std::fwrite(m_pending.constData(), 1, std::size_t(m_pending.size()), m_out) !=
+            std::size_t(m_pending.size()))
+            m_failed = true;
+        m_pending.clear();
+    }
+    if (std::fflush(m_out) != 0)
+        m_failed = true;
+    return !m_failed;
+}
+
+QByteArray oneLine(QByteArrayView field)
+{
+    QByteArray line = field.toByteArray();
+    for (char& c : line) {
+        if (isControl(c))
+            c = ' ';
+    }
+    return line;
+}
+
+QString oneLineText(const QString& text)
+{
+    QString line = text;
+    for (QChar& c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    return line;
+}
+
+void fullNameUtf8(const ContactBytes& row, QByteArray& out)
+{
+    out.clear();
+    for (Column f : {Column::FName, Column::MI, Column::LName}) {
+        const QByteArrayView part = row[f].trimmed();
+        if (part.isEmpty())
+            continue;
+        if (!out.isEmpty())
+            out += ' ';
+        out += part;
+    }
+}
+
+QString ContactTemplate::defaultFind()
+{
+    return QStringLiteral("{Name}\\t{Email}\\t{AC}\\t{VPhone}\\t{City}");
+}
+
+ContactTemplate ContactTemplate::parse(const QString& text)
+{
+    ContactTemplate t;
+    QString literal;
+    auto flushLiteral = [&] {
+        if (!literal.isEmpty())
+            t.m_parts.append(Part{literal.toUtf8(), -1});
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' && i + 1 < text.size()) {
+            const QChar n = text[++i];
+            if (n == u't')
+                literal += u'\t';
+            else if (n == u'n')
+                literal += u'\n';
+            else if (n == u'\\' || n == u'{' || n == u'}')
+                literal += n;
+            else
+                literal += QString(c) + n;
+            continue;
+        }
+        if ((c == u'{' || c == u'}') && i + 1 < text.size() && text[i + 1] == c) {
+            literal += c; // {{ and }}, as the report templates write them
+            ++i;
+            continue;
+        }
+        if (c != u'{') {
+            literal += c;
+            continue;
+        }
+        const qsizetype close = text.indexOf(u'}', i + 1);
+        if (close < 0) {
+            t.m_error = QStringLiteral("the format has a { without its }");
+            return t;
+        }
+        const QString name = text.mid(i + 1, close - i - 1);
+        int field = -1;
+        if (name.compare(u"Name", Qt::CaseInsensitive) == 0) {
+            field = FullName;
+        } else {
+            for (std::size_t f = 0; f < PersonFields.size(); ++f) {
+                if (name.compare(QLatin1String(PersonFields[f].name), Qt::CaseInsensitive) == 0)
+                    field = int(f);
+            }
+        }
+        if (field < 0) {
+            t.m_error = QStringLiteral("the format names {%1}; it may name {Name} and the fields "
+                                       "%2")
+                            .arg(name, personFieldNames().join(u", "));
+            return t;
+        }
+        flushLiteral();
+        t.m_parts.append(Part{{}, field});
+        i = close;
+    }
+    flushLiteral();
+    return t;
+}
+
+QByteArray ContactTemplate::apply(const ContactBytes& row) const
+{
+    QByteArray line;
+    QByteArray name;
+    for (const Part& p : m_parts) {
+        if (p.field < 0) {
+            line += p.literal;
+        } else if (p.field == FullName) {
+            fullNameUtf8(row, name);
+            line += oneLine(name);
+        } else {
+            line += oneLine(row[std::size_t(p.field)]);
+        }
+    }
+    line += '\n';
+    return line;
+}
+
+QByteArray contactInFull(const ContactBytes& row)
+{
+    QByteArray out;
+    for (const Slot& s : Slots) {
+        QByteArray caption(s.caption);
+        caption = caption.leftJustified(CaptionWidth, ' ');
+        const QByteArrayView value = row[s.field];
+        QByteArray text = value.toByteArray();
+        text.replace("\r\n", "\n");
+        text.replace('\r', '\n');
+        const QList<QByteArray> lines = text.split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QByteArray l = i == 0 ? caption : QByteArray(CaptionWidth, ' ');
+            l += oneLine(lines[i]);
+            // A caption with no value ends without trailing blanks.
+            while (l.endsWith(' '))
+                l.chop(1);
+            out += l;
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+QByteArray queryLine(const ContactBytes& row)
+{
+    QByteArray name;
+    fullNameUtf8(row, name);
+    QByteArray line = oneLine(row[Column::Email].trimmed());
+    line += '\t';
+    line += oneLine(name);
+    line += '\t';
+    line += oneLine(row[Column::City].trimmed());
+    line += '\n';
+    return line;
+}
+
+} // namespace kinfile

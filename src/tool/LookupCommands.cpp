@@ -1,0 +1,332 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "LookupCommands.h"
+
+#include "ContactOutput.h"
+#include "store/ContactScan.h"
+#include "store/Database.h"
+#include "store/LikePattern.h"
+#include "store/StoreError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+
+namespace kinfile {
+
+namespace {
+
+using Column = PersonColumn::Field;
+
+// What stops a command before or during its work, carried to the one place that reports it.
+struct CommandFailure
+{
+    QString message;
+    bool usage = false; // the command line is wrong: the usage follows
+};
+
+const char* const LookupUsage =
+    "Usage:\n"
+    "  kinfile-tool [--book FILE] find TEXT [--field NAME] [--format TEMPLATE]\n"
+    "  kinfile-tool [--book FILE] show [TEXT] [--field NAME]\n"
+    "  kinfile-tool [--book FILE] query [--no-first-line] TEXT\n"
+    "See kinfile-tool --help.\n";
+
+// The fields a --field NAME may name: the book's own names, and the find dialog's entries.
+std::optional<int> fieldNamed(const QString& name)
+{
+    for (std::size_t i = 0; i < PersonFields.size(); ++i) {
+        if (name.compare(QLatin1String(PersonFields[i].name), Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    static const struct
+    {
+        const char* entry;
+        Column field;
+    } entries[] = {
+        {"First Name", Column::FName},
+        {"Middle Initial", Column::MI},
+        {"Last Name", Column::LName},
+        {"Address", Column::Address},
+        {"City", Column::City},
+        {"State", Column::State},
+        {"Zip Code", Column::Zip},
+        {"Email", Column::Email},
+        {"Area Code", Column::AC},
+        {"Voice Phone", Column::VPhone},
+        {"Data/Fax Phone", Column::DPhone},
+        {"Comments", Column::Comments},
+    };
+    for (const auto& e : entries) {
+        if (name.compare(QLatin1String(e.entry), Qt::CaseInsensitive) == 0)
+            return int(e.field);
+    }
+    return std::nullopt;
+}
+
+// The options of one command: flags with a value, flags alone, and the texts between them.
+struct CommandLine
+{
+    QStringList texts;
+    QHash<QString, QString> values;
+    QSet<QString> flags;
+};
+
+CommandLine parseOptions(const QStringList& options, const QStringList& valued,
+                         const QStringList& alone)
+{
+    CommandLine line;
+    bool textsOnly = false;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString& arg = options[i];
+        if (textsOnly || !arg.startsWith(u"--")) {
+            // A single "-" or a text that begins with one is a text: a search may begin with a
+            // hyphen after "--".
+            if (!textsOnly && arg.startsWith(u'-') && arg.size() > 1)
+                throw CommandFailure{QStringLiteral("unknown option %1").arg(arg), true};
+            line.texts.append(arg);
+            continue;
+        }
+        if (arg == u"--") {
+            textsOnly = true;
+            continue;
+        }
+        const qsizetype eq = arg.indexOf(u'=');
+        const QString name = eq < 0 ? arg : arg.left(eq);
+        if (valued.contains(name)) {
+            if (eq >= 0) {
+                line.values.insert(name, arg.mid(eq + 1));
+            } else if (i + 1 < options.size()) {
+                line.values.insert(name, options[++i]);
+            } else {
+                throw CommandFailure{QStringLiteral("%1 needs a value").arg(name), true};
+            }
+        } else if (alone.contains(arg)) {
+            line.flags.insert(arg);
+        } else {
+            throw CommandFailure{QStringLiteral("unknown option %1").arg(arg), true};
+        }
+    }
+    return line;
+}
+
+std::unique_ptr<Database> openExistingBook(const QString& path)
+{
+    // Looking up never makes a book: a mail client asking the wrong file should hear so.
+    if (!QFileInfo::exists(path))
+        throw CommandFailure{QStringLiteral("%1: there is no contact book here")
+                                 .arg(QDir::toNativeSeparators(path))};
+    return Database::open(path);
+}
+
+// The Like pattern that takes TEXT as it stands, every pattern character a literal.
+QString literalPattern(const QString& text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 8);
+    for (QChar c : text) {
+        if (c == u'*' || c == u'?' || c == u'#' || c == u'[') {
+            pattern += u'[';
+            pattern += c;
+            pattern += u']';
+        } else {
+            pattern += c;
+        }
+    }
+    return pattern;
+}
+
+std::unique_ptr<LikePattern> compiled(const QString& pattern)
+{
+    auto compiledPattern = std::make_unique<LikePattern>(pattern);
+    if (compiledPattern->automatonSteps() > LikePattern::MaxSteps)
+        throw CommandFailure{QStringLiteral("the search text is too long (at most %1 characters)")
+                                 .arg(LikePattern::MaxSteps)};
+    return compiledPattern;
+}
+
+bool matches(const LikePattern& pattern, QByteArrayView value)
+{
+    return !value.isNull() &&
+           pattern.matchesUtf8(reinterpret_cast<const unsigned char*>(value.data()),
+                               std::size_t(value.size()));
+}
+
+// The contacts whose field begins with TEXT, as the contact window's Find takes it: letter
+// case ignored, the Find's pattern characters kept, a field with no value matching nothing.
+struct BeginsWith
+{
+    std::unique_ptr<LikePattern> pattern;
+    std::vector<int> fields;
+
+    BeginsWith(const QString& text, const QString& fieldName)
+        : pattern(compiled(text + QLatin1Char('*')))
+    {
+        if (fieldName.isNull()) {
+            for (std::size_t i = 0; i < PersonFields.size(); ++i)
+                fields.push_back(int(i));
+            return;
+        }
+        const std::optional<int> field = fieldNamed(fieldName);
+        if (!field)
+            throw CommandFailure{QStringLiteral("no field %1; the fields are %2")
+                                     .arg(fieldName, personFieldNames().join(u", ")),
+                                 true};
+        fields.push_back(*field);
+    }
+
+    ContactScanRequest request() const
+    {
+        ContactScanRequest r;
+        r.tested = fields;
+        r.accept = [this](const ContactBytes& row) {
+            for (int f : fields) {
+                if (matches(*pattern, row[std::size_t(f)]))
+                    return true;
+            }
+            return false;
+        };
+        return r;
+    }
+};
+
+int runFind(Database& db, const CommandLine& line, OutputBuffer& out)
+{
+    if (line.texts.size() != 1)
+        throw CommandFailure{QStringLiteral("find needs one TEXT"), true};
+    const ContactTemplate format = ContactTemplate::parse(
+        line.values.value(QStringLiteral("--format"), ContactTemplate::defaultFind()));
+    if (!format.ok())
+        throw CommandFailure{format.error(), true};
+    const BeginsWith search(line.texts.first(), line.values.value(QStringLiteral("--field")));
+    qint64 found = 0;
+    scanContacts(db, search.request(), [&](qint64, const ContactBytes& row) {
+        out.append(format.apply(row));
+        ++found;
+        return true;
+    });
+    return found > 0 ? 0 : 1;
+}
+
+int runShow(Database& db, const CommandLine& line, OutputBuffer& out, const LookupIo& io)
+{
+    if (line.texts.size() > 1)
+        throw CommandFailure{QStringLiteral("show takes at most one TEXT"), true};
+    std::optional<BeginsWith> search;
+    ContactScanRequest request;
+    if (!line.texts.isEmpty()) {
+        search.emplace(line.texts.first(), line.values.value(QStringLiteral("--field")));
+        request = search->request();
+    } else if (line.values.contains(QStringLiteral("--field"))) {
+        throw CommandFailure{QStringLiteral("--field needs a TEXT to look for"), true};
+    }
+    qint64 found = 0;
+    scanContacts(db, request, [&](qint64, const ContactBytes& row) {
+        if (found++ == 0)
+            out.append(contactInFull(row));
+        // Without a text the first contact is all there is to read.
+        return search.has_value();
+    });
+    if (found > 1) {
+        std::fprintf(io.err,
+                     "kinfile-tool: %lld contacts match; this is the first of them "
+                     "(kinfile-tool find lists them all)\n",
+                     static_cast<long long>(found));
+    }
+    return found > 0 ? 0 : 1;
+}
+
+int runQuery(Database& db, const CommandLine& line, OutputBuffer& out)
+{
+    if (line.texts.size() != 1)
+        throw CommandFailure{QStringLiteral("query needs one TEXT"), true};
+    const QString text = line.texts.first();
+    const std::unique_ptr<LikePattern> part =
+        compiled(QLatin1Char('*') + literalPattern(text) + QLatin1Char('*'));
+    // A text with a blank in it can span the parts of a name ("ann smi").
+    const bool spans = text.contains(u' ');
+    QByteArray name;
+    ContactScanRequest request;
+    request.tested = {Column::FName, Column::MI, Column::LName, Column::Email};
+    request.wanted = {Column::FName, Column::MI, Column::LName, Column::Email, Column::City};
+    request.accept = [&](const ContactBytes& row) {
+        const QByteArrayView email = row[Column::Email];
+        if (email.trimmed().isEmpty())
+            return false; // nothing a mail client could write to
+        if (matches(*part, row[Column::FName]) || matches(*part, row[Column::LName]) ||
+            matches(*part, row[Column::MI]) || matches(*part, email))
+            return true;
+        if (!spans)
+            return false;
+        fullNameUtf8(row, name);
+        return matches(*part, name);
+    };
+    QByteArray lines;
+    qint64 found = 0;
+    scanContacts(db, request, [&](qint64, const ContactBytes& row) {
+        lines += queryLine(row);
+        ++found;
+        return true;
+    });
+    if (!line.flags.contains(QStringLiteral("--no-first-line"))) {
+        const QString first =
+            found == 0   ? QStringLiteral("Kinfile: no contact matches \"%1\"").arg(text)
+            : found == 1 ? QStringLiteral("Kinfile: 1 contact matches \"%1\"").arg(text)
+                         : QStringLiteral("Kinfile: %1 contacts match \"%2\"").arg(found).arg(text);
+        out.append(oneLineText(first).toUtf8() + '\n');
+    }
+    out.append(lines);
+    return found > 0 ? 0 : 1;
+}
+
+int reportFailure(const LookupIo& io, const QString& message, bool usage)
+{
+    std::fprintf(io.err, "kinfile-tool: %s\n", message.toLocal8Bit().constData());
+    if (usage)
+        std::fputs(LookupUsage, io.err);
+    return 2;
+}
+
+} // namespace
+
+bool isLookupCommand(const QString& command)
+{
+    return command == u"find" || command == u"show" || command == u"query";
+}
+
+int runLookupCommand(const QString& command, const QStringList& options, const QString& bookPath,
+                     bool /*defaultBook*/, const LookupIo& io)
+{
+    const QString nativeBook = QDir::toNativeSeparators(bookPath);
+    try {
+        OutputBuffer out(io.out);
+        int status = 2;
+        std::unique_ptr<Database> db = openExistingBook(bookPath);
+        if (command == u"find") {
+            status = runFind(
+                *db,
+                parseOptions(options, {QStringLiteral("--field"), QStringLiteral("--format")}, {}),
+                out);
+        } else if (command == u"show") {
+            status = runShow(*db, parseOptions(options, {QStringLiteral("--field")}, {}), out, io);
+        } else if (command == u"query") {
+            status =
+                runQuery(*db, parseOptions(options, {}, {QStringLiteral("--no-first-line")}), out);
+        }
+        if (!out.flush())
+            throw CommandFailure{QStringLiteral("standard output cannot be written")};
+        if (status == 1 && command != u"query")
+            std::fprintf(io.err, "kinfile-tool: nothing found\n");
+        return status;
+    } catch (const CommandFailure& f) {
+        return reportFailure(io, f.message, f.usage);
+    } catch (const StoreError& e) {
+        return reportFailure(io, plainErrorText(e.number(), nativeBook), false);
+    }
+}
+
+} // namespace kinfile

@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace kinfile {
+
+// kinfile-tool's commands for the terminal and the mail client: find, show and query.
+bool isLookupCommand(const QString& command);
+
+// Where a lookup command reads and writes.
+struct LookupIo
+{
+    std::FILE* in = stdin;
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+};
+
+// Runs one of them with the options after its name on the book at `bookPath` (`defaultBook`
+// when no --book was given). Returns the exit status: 0 done, 1 nothing found, 2 not done.
+int runLookupCommand(const QString& command, const QStringList& options, const QString& bookPath,
+                     bool defaultBook, const LookupIo& io);
+
+} // namespace kinfile
