@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2027 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "base/Result.h"
 
 #include <QTest>
