@@ -5,6 +5,7 @@
 #include "common/Platform.h"
 #include "shell/Shell.h"
 #include "store/BookFolder.h"
+#include "store/PrivateFiles.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
 #include "ui/ProgramIcon.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     env.messages = &messages;
     env.physicalMemory = kinfile::totalPhysicalMemory;
     QSettings settings(QStringLiteral("Kinfile"), QStringLiteral("Kinfile"));
+    kinfile::prepareSettingsFile(settings.fileName());
     env.settings = &settings;
 
     // The book stays beside the program when this user can write there; otherwise it lives in

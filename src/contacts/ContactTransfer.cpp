@@ -9,6 +9,7 @@
 #include "contacts/frmKinfile.h"
 #include "exchange/ContactExchange.h"
 #include "store/Database.h"
+#include "store/PrivateFiles.h"
 #include "store/StoreError.h"
 #include "ui/MessageService.h"
 
@@ -169,7 +170,7 @@ void ContactTransfer::exportTo(const QString& path)
                           failure(QStringLiteral("%1 cannot be written: %2")
                                       .arg(QDir::toNativeSeparators(path), file.errorString())));
                  };
-                 if (!file.open(QIODevice::WriteOnly)) {
+                 if (!openPrivateForWriting(file)) {
                      notWritten();
                      return;
                  }

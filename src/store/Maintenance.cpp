@@ -6,6 +6,7 @@
 #include "ContactTable.h"
 #include "Database.h"
 #include "KeptCards.h"
+#include "PrivateFiles.h"
 #include "RecordSet.h"
 #include "Salvage.h"
 #include "Schema.h"
@@ -104,6 +105,10 @@ void CompactDatabase(const QString& source, const QString& destination)
 
     const QString temporary = temporaryBeside(destination, "compact");
     removeQuietly(temporary);
+    // The engine writes into an empty file that is there already: one open to the same
+    // people as the file it is a copy of, and no others.
+    createPrivateFile(temporary);
+    copyModeAndOwner(source, temporary);
     try {
         sqlite3* db = openRaw(source, SQLITE_OPEN_READONLY);
         RawCloser closer{db};
@@ -408,34 +413,6 @@ QString damagedName(const QString& book)
     return name;
 }
 
-// Gives the file as it was a second name, so that the book's own name can take the new file
-// in one step and the old one is never the only thing lost. A link when the file system has
-// them, else a copy.
-void keepDamagedCopy(const QString& book, const QString& copy)
-{
-    const QByteArray from = QFile::encodeName(book);
-    const QByteArray to = QFile::encodeName(copy);
-    if (::link(from.constData(), to.constData()) != 0) {
-        if (!QFile::copy(book, copy) || !syncFile(copy)) {
-            QFile::remove(copy);
-            throw StoreError(
-                StoreErrorNumber::IoError,
-                QStringLiteral(
-                    "The damaged file %1 could not be kept as %2, so it has been left as it "
-                    "was.")
-                    .arg(book, copy));
-        }
-    }
-    // A journal or write-ahead log belongs to the file as it was, never to the new one.
-    for (const char* companion : {"-journal", "-wal"}) {
-        const QString name = book + QString::fromLatin1(companion);
-        if (QFileInfo::exists(name))
-            QFile::rename(name, copy + QString::fromLatin1(companion));
-    }
-    QFile::remove(book + QStringLiteral("-shm"));
-    syncFolderOf(copy);
-}
-
 // A copy of a file's bytes, each write checked, so that a full disk shows as a failure and
 // never as a short copy.
 bool copyWhole(const QString& from, const QString& to)
@@ -455,6 +432,35 @@ bool copyWhole(const QString& from, const QString& to)
         if (out.write(chunk.constData(), n) != n)
             return false;
     }
+}
+
+// Gives the file as it was a second name, so that the book's own name can take the new file
+// in one step and the old one is never the only thing lost. A link when the file system has
+// them, else a copy.
+void keepDamagedCopy(const QString& book, const QString& copy)
+{
+    const QByteArray from = QFile::encodeName(book);
+    const QByteArray to = QFile::encodeName(copy);
+    if (::link(from.constData(), to.constData()) != 0) {
+        if (!createPrivateFile(copy) || !copyWhole(book, copy) || !syncFile(copy)) {
+            QFile::remove(copy);
+            throw StoreError(
+                StoreErrorNumber::IoError,
+                QStringLiteral(
+                    "The damaged file %1 could not be kept as %2, so it has been left as it "
+                    "was.")
+                    .arg(book, copy));
+        }
+        copyModeAndOwner(book, copy);
+    }
+    // A journal or write-ahead log belongs to the file as it was, never to the new one.
+    for (const char* companion : {"-journal", "-wal"}) {
+        const QString name = book + QString::fromLatin1(companion);
+        if (QFileInfo::exists(name))
+            QFile::rename(name, copy + QString::fromLatin1(companion));
+    }
+    QFile::remove(book + QStringLiteral("-shm"));
+    syncFolderOf(copy);
 }
 
 } // namespace
@@ -602,6 +608,8 @@ RepairResult RepairDatabase(const QString& file, const std::function<void()>& be
         throw StoreError(IoError,
                          QStringLiteral("%1 could not be written to the disk.").arg(temporary));
     }
+    // The rebuilt book is open to the same people as the book was.
+    copyModeAndOwner(book, temporary);
     result.damagedCopy = damagedName(book);
     try {
         keepDamagedCopy(book, result.damagedCopy);
@@ -636,6 +644,8 @@ bool restoreBookFromBackup(const QString& databasePath, const QString& backupPat
     }
     const QString temporary = book + QStringLiteral(".restore-tmp");
     QFile::remove(temporary);
+    createPrivateFile(temporary);
+    copyModeAndOwner(backupPath, temporary);
     if (!copyWhole(backupPath, temporary) || !syncFile(temporary)) {
         QFile::remove(temporary);
         throw StoreError(StoreErrorNumber::IoError,

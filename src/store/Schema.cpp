@@ -3,12 +3,15 @@
 
 #include "Schema.h"
 
+#include "PrivateFiles.h"
 #include "StoreError.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <cerrno>
 
 namespace kinfile {
 
@@ -166,6 +169,11 @@ std::unique_ptr<NewDatabase> NewDatabase::create(const QString& name, const QStr
     if (!folder.isWritable())
         throw StoreError(ReadOnly,
                          QStringLiteral("The folder %1 cannot be written.").arg(folder.filePath()));
+
+    // The file is made before the engine opens it, so that it is the owner's alone from its
+    // first byte; the engine's journal takes the permissions of the file it belongs to.
+    if (!createPrivateFile(path) && errno == EEXIST)
+        throw StoreError(DatabaseExists, path);
 
     Database::configureEngine();
     sqlite3* raw = nullptr;

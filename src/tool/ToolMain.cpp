@@ -11,6 +11,7 @@
 #include "store/BookFolder.h"
 #include "store/ContactTable.h"
 #include "store/Database.h"
+#include "store/PrivateFiles.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -268,7 +269,7 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
             written = *exported;
         } else {
             QSaveFile file(a.output);
-            if (!file.open(QIODevice::WriteOnly))
+            if (!openPrivateForWriting(file))
                 throw ToolFailure{
                     QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString())};
             const Result<qint64> exported = exportContacts(*db, &file, format, progress);
