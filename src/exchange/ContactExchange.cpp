@@ -5,6 +5,7 @@
 
 #include "Csv.h"
 #include "CsvColumns.h"
+#include "KeptCard.h"
 #include "Utf16Input.h"
 #include "VCardMapping.h"
 #include "VCardReader.h"
@@ -61,8 +62,33 @@ public:
     BookWriter(Database& db, const ImportOptions& options)
         : m_writer(db, QString::fromLatin1(PersonTable), personFieldNames(),
                    options.update ? BulkWriter::OnDuplicate::Replace
-                                  : BulkWriter::OnDuplicate::Skip)
+                                  : BulkWriter::OnDuplicate::Skip),
+          m_kept(db)
     {
+        // A card kept for a contact deleted since would go to the next one in its row.
+        m_kept.dropOrphans();
+    }
+
+    // After a write that added or replaced a contact: keeps the card it came from, unless the
+    // card is what this program writes for the fields anyway.
+    void keepCard(BulkWriter::Outcome written, const QByteArray& card, const ContactFields& fields)
+    {
+        if (written == BulkWriter::Outcome::Duplicate)
+            return;
+        if (KeptCardRules::worthKeeping(card, fields)) {
+            RowFields row;
+            for (const Field k : KeyFields)
+                row[std::size_t(k)] = fields.text(k);
+            m_kept.keep(m_writer.rowid(), row, card);
+        } else {
+            dropCard(written);
+        }
+    }
+    // A contact replaced from a card that holds nothing beyond the fields keeps no old card.
+    void dropCard(BulkWriter::Outcome written)
+    {
+        if (written == BulkWriter::Outcome::Replaced)
+            m_kept.remove(m_writer.rowid());
     }
 
     BulkWriter::Outcome write(const ContactFields& fields)
@@ -89,6 +115,7 @@ private:
     BulkWriter m_writer;
     QStringEncoder m_encoder{QStringEncoder::Utf8};
     std::array<QByteArray, FieldCount> m_bytes;
+    KeptCards m_kept;
 };
 
 class Importer final
@@ -160,7 +187,7 @@ private:
         m_lastTick = position;
         return m_progress(m_done + position, m_total);
     }
-    void take(const CardContact& contact, int line)
+    void take(const CardContact& contact, int line, const QByteArray& card = QByteArray())
     {
         m_summary.binaryLeftOut += contact.binaryLeftOut;
         if (!contact.hasName) {
@@ -169,7 +196,10 @@ private:
                  ExchangeProblem{line, QString(), QStringLiteral("the card has no name")});
             return;
         }
-        outcome(m_writer.write(contact.fields), line, [&] { return contact.fields.displayName(); });
+        const BulkWriter::Outcome written = m_writer.write(contact.fields);
+        if (!card.isEmpty())
+            m_writer.keepCard(written, card, contact.fields);
+        outcome(written, line, [&] { return contact.fields.displayName(); });
     }
     template <typename Name> void outcome(BulkWriter::Outcome written, int line, Name name)
     {
@@ -192,9 +222,8 @@ private:
 
     bool readVCards(QIODevice* device)
     {
-        VCardReader::Options options;
-        options.keepOriginal = false;
-        VCardReader reader(device, options);
+        // Each card's bytes as they came, to keep beside its contact.
+        VCardReader reader(device);
         VCardLines lines;
         VCard card;
         PlainContact plain;
@@ -208,18 +237,29 @@ private:
                 ++m_summary.skipped;
                 note(m_summary.problems, problem);
             } else if (plainContactFromLines(lines, plain)) {
-                outcome(m_writer.write(plain.fields), lines.firstLine, [&] {
+                auto contact = [&] {
                     ContactFields fields;
                     for (int i = 0; i < FieldCount; ++i) {
                         if (const QByteArrayView v = plain.fields[std::size_t(i)]; !v.isNull())
                             fields.values[std::size_t(i)] = QString::fromUtf8(v);
                     }
-                    return fields.displayName();
-                });
+                    return fields;
+                };
+                const BulkWriter::Outcome written = m_writer.write(plain.fields);
+                if (written != BulkWriter::Outcome::Duplicate) {
+                    m_card = KeptCardRules::cardBytes(lines);
+                    m_plainOut.truncate(0);
+                    // The common card, one this program wrote, is told apart without texts.
+                    if (!appendPlainVCard(m_plainOut, plain.fields) || m_plainOut != m_card)
+                        m_writer.keepCard(written, m_card, contact());
+                    else
+                        m_writer.dropCard(written);
+                }
+                outcome(written, lines.firstLine, [&] { return contact().displayName(); });
             } else {
                 reader.decode(lines, card);
                 warnAll(reader.takeWarnings());
-                take(contactFromCard(card), card.firstLine);
+                take(contactFromCard(card), card.firstLine, KeptCardRules::cardBytes(lines));
             }
             if (!tick(reader.bytesRead()))
                 return false;
@@ -265,6 +305,8 @@ private:
     QString m_prefix;
     QString m_name;
     Utf16Input* m_utf16 = nullptr;
+    QByteArray m_card;     // the card being read, as it came
+    QByteArray m_plainOut; // what this program writes for its fields
 };
 
 ImportSummary runImport(Database& db, const QList<std::pair<QIODevice*, QString>>& inputs,
@@ -380,7 +422,13 @@ Result<qint64> exportContacts(Database& db, QIODevice* out, ExportFormat format,
     return guarded<qint64>([&]() -> qint64 {
         const qint64 total =
             progress ? db.rowCount(quoteIdentifier(QString::fromLatin1(PersonTable))) : 0;
-        SortedRows rows(db, QString::fromLatin1(PersonTable), personFieldNames(), keyFieldNames());
+        // A book of contacts made here keeps no cards, and its export takes no look at them.
+        KeptCards kept(db);
+        const bool anyKept = format == ExportFormat::VCard && kept.any();
+        QStringList fieldNames = personFieldNames();
+        if (anyKept)
+            fieldNames.append(QStringLiteral("rowid"));
+        SortedRows rows(db, QString::fromLatin1(PersonTable), fieldNames, keyFieldNames());
 
         QByteArray buffer;
         buffer.reserve(1 << 20);
@@ -397,7 +445,25 @@ Result<qint64> exportContacts(Database& db, QIODevice* out, ExportFormat format,
         while (rows.next()) {
             for (int i = 0; i < FieldCount; ++i)
                 utf8[std::size_t(i)] = rows.utf8(i);
-            if (format != ExportFormat::VCard || !appendPlainVCard(buffer, utf8)) {
+            std::optional<KeptCard> card;
+            if (anyKept)
+                card = kept.card(rows.utf8(FieldCount).toLongLong());
+            if (card) {
+                for (int i = 0; i < FieldCount; ++i) {
+                    const QByteArrayView v = utf8[std::size_t(i)];
+                    if (v.isNull())
+                        fields.values[std::size_t(i)].reset();
+                    else
+                        fields.values[std::size_t(i)] = textFromUtf8(v);
+                }
+                if (std::optional<VCard> whole = KeptCardRules::cardOf(*card, fields))
+                    buffer += KeptCardRules::patched(std::move(*whole), fields);
+                else
+                    card.reset();
+            }
+            if (card) {
+                // Written whole above.
+            } else if (format != ExportFormat::VCard || !appendPlainVCard(buffer, utf8)) {
                 for (int i = 0; i < FieldCount; ++i) {
                     const QByteArrayView v = utf8[std::size_t(i)];
                     if (v.isNull())

@@ -75,7 +75,7 @@ BulkWriter::BulkWriter(Database& db, const QString& tableName, const QStringList
                                   .arg(quotedTable, columns.join(QStringLiteral(", ")),
                                        marks.join(QStringLiteral(", "))));
         if (!where.isEmpty())
-            m_update = prepare(h, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            m_update = prepare(h, QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING rowid")
                                       .arg(quotedTable, sets.join(QStringLiteral(", ")),
                                            where.join(QStringLiteral(" AND "))));
     } catch (...) {
@@ -118,14 +118,20 @@ BulkWriter::Outcome BulkWriter::write(std::span<const QByteArrayView> values)
     bindAll(m_insert, values);
     const int rc = sqlite3_step(m_insert);
     sqlite3_reset(m_insert);
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        m_rowid = sqlite3_last_insert_rowid(h);
         return Outcome::Added;
+    }
     if (rc != SQLITE_CONSTRAINT_PRIMARYKEY && rc != SQLITE_CONSTRAINT_UNIQUE)
         Database::fail(h, rc, QString());
     if (m_onDuplicate == OnDuplicate::Skip)
         return Outcome::Duplicate;
     bindAll(m_update, values);
-    const int urc = sqlite3_step(m_update);
+    int urc = sqlite3_step(m_update);
+    if (urc == SQLITE_ROW) {
+        m_rowid = sqlite3_column_int64(m_update, 0);
+        urc = sqlite3_step(m_update);
+    }
     sqlite3_reset(m_update);
     if (urc != SQLITE_DONE)
         Database::fail(h, urc, QString());

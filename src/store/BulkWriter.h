@@ -43,6 +43,9 @@ public:
     // Throws StoreError (a text too long for its field, a Null key, the disk full).
     Outcome write(std::span<const QByteArrayView> values);
 
+    // The row the last write added or replaced.
+    qint64 rowid() const { return m_rowid; }
+
     void commit();
 
 private:
@@ -54,6 +57,7 @@ private:
     sqlite3_stmt* m_insert = nullptr;
     sqlite3_stmt* m_update = nullptr;
     bool m_open = false;
+    qint64 m_rowid = 0;
 };
 
 } // namespace kinfile

@@ -36,6 +36,8 @@ QString rowKey(const Statement& st, int first)
 
 KeptCards::KeptCards(Database& db) : m_db(db) {}
 
+KeptCards::~KeptCards() = default;
+
 bool KeptCards::tableExists() const
 {
     if (!m_exists) {
@@ -71,12 +73,17 @@ std::optional<KeptCard> KeptCards::card(qint64 rowid) const
 {
     if (!tableExists())
         return std::nullopt;
-    Statement st(m_db.handle(),
-                 QStringLiteral("SELECT Key, VCard FROM KeptCard WHERE Person = ?1"));
+    if (!m_read)
+        m_read = std::make_unique<Statement>(
+            m_db.handle(), QStringLiteral("SELECT Key, VCard FROM KeptCard WHERE Person = ?1"));
+    Statement& st = *m_read;
+    st.reset();
     st.bind(1, rowid);
     if (!st.step())
         return std::nullopt;
-    return KeptCard{rowid, st.text(0), blob(st, 1)};
+    KeptCard card{rowid, st.text(0), blob(st, 1)};
+    st.reset();
+    return card;
 }
 
 void KeptCards::keep(qint64 rowid, const RowFields& fields, const QByteArray& vcard)

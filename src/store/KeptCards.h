@@ -8,11 +8,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace kinfile {
 
 class Database;
+class Statement;
 
 // The vCard a contact came from, as it came, kept beside the contact so that the card can go
 // out again whole: its UID and every property the twelve fields have no place for. A card is
@@ -31,6 +33,7 @@ class KeptCards final
 public:
     // Works on the open book; the table is made by the first keep().
     explicit KeptCards(Database& db);
+    ~KeptCards();
     KeptCards(const KeptCards&) = delete;
     KeptCards& operator=(const KeptCards&) = delete;
 
@@ -68,6 +71,7 @@ private:
 
     Database& m_db;
     mutable std::optional<bool> m_exists;
+    mutable std::unique_ptr<Statement> m_read; // card(), asked once for each contact
 };
 
 } // namespace kinfile

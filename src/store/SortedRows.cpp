@@ -11,6 +11,8 @@ namespace {
 
 QString confirmed(const TableInfo& table, const QString& name)
 {
+    if (name.compare(u"rowid", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("rowid");
     for (const FieldInfo& f : table.fields) {
         if (f.name.compare(name, Qt::CaseInsensitive) == 0)
             return quoteIdentifier(f.name);

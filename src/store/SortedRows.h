@@ -22,7 +22,7 @@ class SortedRows final
 {
 public:
     // Field names match the table's without regard to letter case; a name the table does not
-    // have throws ItemNotFound.
+    // have throws ItemNotFound. "rowid" reads the row's number.
     SortedRows(Database& db, const QString& table, const QStringList& fields,
                const QStringList& sortFields);
     ~SortedRows();

@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "KeptCard.h"
+
+#include "VCardMapping.h"
+#include "VCardReader.h"
+#include "VCardWriter.h"
+
+#include <QBuffer>
+
+namespace kinfile::KeptCardRules {
+
+namespace {
+
+RowFields rowOf(const ContactFields& c)
+{
+    RowFields row;
+    for (int i = 0; i < FieldCount; ++i) {
+        const FieldValue& v = c.values[std::size_t(i)];
+        row[std::size_t(i)] = v && !v->isEmpty() ? *v : QString();
+    }
+    return row;
+}
+
+std::optional<VCard> read(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    VCardReader reader(&buffer);
+    VCard card;
+    ExchangeProblem problem;
+    if (reader.next(card, problem) != VCardReader::Result::Card)
+        return std::nullopt;
+    return card;
+}
+
+} // namespace
+
+QByteArray cardBytes(const VCardLines& lines)
+{
+    QByteArray out("BEGIN:VCARD\r\n");
+    for (qsizetype i = 0; i < lines.count; ++i)
+        out += lines.lines[i].raw;
+    out += "END:VCARD\r\n";
+    return out;
+}
+
+bool worthKeeping(const QByteArray& card, const ContactFields& fields)
+{
+    Utf8Fields utf8;
+    std::array<QByteArray, FieldCount> bytes;
+    for (int i = 0; i < FieldCount; ++i) {
+        if (const FieldValue& v = fields.values[std::size_t(i)]) {
+            bytes[std::size_t(i)] = v->isEmpty() ? QByteArray("") : v->toUtf8();
+            utf8[std::size_t(i)] = bytes[std::size_t(i)];
+        }
+    }
+    QByteArray ours;
+    if (!appendPlainVCard(ours, utf8))
+        ours = writeVCard(cardFromContact(fields));
+    return ours != card;
+}
+
+std::optional<VCard> cardOf(const KeptCard& kept, const ContactFields& contact)
+{
+    std::optional<VCard> card = read(kept.vcard);
+    if (!card)
+        return std::nullopt;
+    const RowFields now = rowOf(contact);
+    if (foldedContactKey(now) == kept.key)
+        return card;
+    // A key changed here since: the same person still shows in most of the other fields.
+    const RowFields then = rowOf(contactFromCard(*card).fields);
+    int filled = 0;
+    int shared = 0;
+    for (std::size_t i = 0; i < then.size(); ++i) {
+        if (then[i].trimmed().isEmpty())
+            continue;
+        ++filled;
+        shared += then[i] == now[i];
+    }
+    if (shared * 2 >= std::max(2, filled))
+        return card;
+    return std::nullopt;
+}
+
+QByteArray patched(VCard card, const ContactFields& contact)
+{
+    applyContact(card, contact);
+    return writeVCard(card);
+}
+
+} // namespace kinfile::KeptCardRules
