@@ -33,6 +33,25 @@ bool isBlankKey(Field f, const FieldValue& v)
     return !v || v->isEmpty() || (isKeyField(f) && *v == u" ");
 }
 
+// "Boston 2" for a card's "Boston": the city of a contact whose key another contact had, made
+// unique by the book (as sync and repair do). The number is the book's own, so the card keeps
+// its locality.
+bool withBookSuffix(const FieldValue& cardCity, const FieldValue& bookCity)
+{
+    if (!cardCity || !bookCity)
+        return false;
+    const qsizetype space = bookCity->lastIndexOf(QLatin1Char(' '));
+    if (space <= 0)
+        return false;
+    const QStringView digits = QStringView(*bookCity).mid(space + 1);
+    bool number = false;
+    if (digits.toInt(&number) < 2 || !number || digits.startsWith(u'0'))
+        return false;
+    const qsizetype room = fieldSize(Field::City) - (digits.size() + 1);
+    return QStringView(*bookCity).left(space) ==
+           leftCodePoints(*cardCity, std::max<qsizetype>(0, room));
+}
+
 } // namespace
 
 void applyContact(VCard& card, const ContactFields& fields)
@@ -40,7 +59,10 @@ void applyContact(VCard& card, const ContactFields& fields)
     card.properties.removeIf(
         [](const VCardProperty& p) { return p.name.startsWith(KinfilePrefix); });
     const CardContact current = contactFromCard(card);
-    auto differs = [&](Field f) { return current.fields[f] != fields[f]; };
+    auto differs = [&](Field f) {
+        return current.fields[f] != fields[f] &&
+               !(f == Field::City && withBookSuffix(current.fields[f], fields[f]));
+    };
     auto source = [&](Field f) { return current.source[static_cast<std::size_t>(f)]; };
     auto component = [&](Field f) { return isBlankKey(f, fields[f]) ? QString() : fields.text(f); };
     QList<int> removed;
@@ -160,7 +182,8 @@ void applyContact(VCard& card, const ContactFields& fields)
         const Field f = static_cast<Field>(i);
         // A contact without any name still reads back as one: its last name says so.
         const bool keepName = f == Field::LName && !written.hasName;
-        if (written.fields[f] == fields[f] && !keepName)
+        if ((written.fields[f] == fields[f] && !keepName) ||
+            (f == Field::City && withBookSuffix(written.fields[f], fields[f])))
             continue;
         VCardProperty p(KinfilePrefix.toString() + fieldName(f).toUpper(), QString());
         if (!fields[f]) {

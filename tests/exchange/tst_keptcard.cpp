@@ -13,6 +13,7 @@
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/Utf8.h"
+#include "sync/CardMapping.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -85,6 +86,7 @@ private slots:
 
     void cardComesBackWhole_data();
     void cardComesBackWhole();
+    void syncKeepsTheServersLocality();
 
 private:
     void importFile(const QString& file);
@@ -159,6 +161,9 @@ void TestKeptCard::cardComesBackWhole_data()
                s(R"(- [null, "ADR", [["GEO", ["geo:52.53,13.38"]], ["LABEL", ["Hauptstr. 5\\n10115 Berlin"]], ["TYPE", ["home"]]], {"box": "", "city": "Berlin", "code": "10115", "country": "Germany", "extended": "", "region": "", "street": "Hauptstr. 5"}])"),
            }
         << QStringList();
+    QTest::newRow("a key made unique by the book's suffix")
+        << s("UPDATE Person SET City = ?1 WHERE LName = 'Smith'") << s("Toronto 2") << QStringList()
+        << QStringList();
 }
 
 void TestKeptCard::cardComesBackWhole()
@@ -193,6 +198,27 @@ try {
     QCOMPARE(texts(changes[1]), smith);
 } catch (const StoreError& e) {
     failOn(e);
+}
+
+void TestKeptCard::syncKeepsTheServersLocality()
+{
+    // The book took the card as "Boston 2", another contact having its key; the next local
+    // edit sends the e-mail address and leaves the server's city alone.
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:x1\r\nN:Lee;Bo;;;\r\n"
+                            "FN:Bo Lee\r\nADR:;;238 Main St;Boston;MA;02118;\r\n"
+                            "END:VCARD\r\n";
+    Result<RowFields> row = CardMapping::fields(card);
+    QVERIFY(row);
+    RowFields now = *row;
+    now[4] = s("Boston 2");
+    now[7] = s("bo@example.com");
+    const QByteArray sent = CardMapping::patch(card, now);
+    QVERIFY2(sent.contains("\r\nADR:;;238 Main St;Boston;MA;02118;\r\n"), sent.constData());
+    QVERIFY2(!sent.contains("Boston 2"), sent.constData());
+    QVERIFY(sent.contains("EMAIL;TYPE=INTERNET:bo@example.com\r\n"));
+    // A city the user changed goes out.
+    now[4] = s("Cambridge");
+    QVERIFY(CardMapping::patch(card, now).contains("ADR:;;238 Main St;Cambridge;MA;02118;"));
 }
 
 QTEST_GUILESS_MAIN(TestKeptCard)
