@@ -8,17 +8,13 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace kinfile {
 
 namespace {
 
 constexpr qsizetype ChunkSize = 64 * 1024;
-
-bool startsWithNoCase(const QByteArray& text, const char* prefix)
-{
-    const qsizetype n = qsizetype(qstrlen(prefix));
-    return text.size() >= n && qstrnicmp(text.constData(), prefix, n) == 0;
-}
 
 // Where the name and parameters end: the first colon outside double quotes.
 qsizetype headEnd(const QByteArray& text)
@@ -182,12 +178,28 @@ bool equalsNoCase(QByteArrayView a, const char* b)
     return a.size() == n && qstrnicmp(a.data(), n, b, n) == 0;
 }
 
-// "BEGIN:VCARD" or "END:VCARD", in any letter case, blanks around the value allowed.
-bool isBeginOrEnd(const QByteArray& text, const char* keyword)
+bool isGroupChar(char c)
 {
-    const qsizetype n = qsizetype(qstrlen(keyword));
-    return startsWithNoCase(text, keyword) &&
-           equalsNoCase(QByteArrayView(text).sliced(n).trimmed(), "VCARD");
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// "BEGIN:VCARD" or "END:VCARD" (keyword "BEGIN:" or "END:"), in any letter case, blanks around
+// the value allowed, and with a group as any other property may have one
+// ("home.begin:vcard", which some programs write and others read).
+bool isBeginOrEnd(QByteArrayView text, const char* keyword)
+{
+    const qsizetype colon = text.indexOf(':');
+    if (colon < 0 || !equalsNoCase(text.sliced(colon + 1).trimmed(), "VCARD"))
+        return false;
+    QByteArrayView name = text.first(colon);
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
+        const QByteArrayView group = name.first(dot);
+        if (group.isEmpty() || !std::all_of(group.begin(), group.end(), isGroupChar))
+            return false;
+        name = name.sliced(dot + 1);
+    }
+    const qsizetype n = qsizetype(qstrlen(keyword)) - 1; // without the colon
+    return name.size() == n && qstrnicmp(name.data(), n, keyword, n) == 0;
 }
 
 // The name of the property on a line, without its group, and its value.
@@ -231,7 +243,9 @@ bool VCardReader::looksLikeVCard(const QByteArray& head)
     QByteArray text = head;
     if (text.startsWith("\xEF\xBB\xBF"))
         text.remove(0, 3);
-    return startsWithNoCase(text.trimmed(), "BEGIN:VCARD");
+    text = text.trimmed();
+    const qsizetype end = text.indexOf('\n');
+    return isBeginOrEnd(QByteArrayView(text).first(end < 0 ? text.size() : end), "BEGIN:");
 }
 
 bool VCardReader::readPhysical(QByteArray& line, bool& tooLong)
@@ -257,21 +271,26 @@ bool VCardReader::readPhysical(QByteArray& line, bool& tooLong)
         any = true;
         m_bytesRead += n;
         const bool ended = m_chunk[n - 1] == '\n';
-        if (line.size() + n <= cap)
+        // A line too long keeps its start, so that it is seen and named, not taken as blank.
+        if (line.size() + n <= cap) {
             line.append(m_chunk.constData(), n);
-        else
+        } else {
+            line.append(m_chunk.constData(), std::max<qint64>(0, cap - line.size()));
             tooLong = true;
+        }
         if (ended)
             break;
     }
     ++m_line;
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
-    if (m_firstLine) {
-        m_firstLine = false;
-        if (line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
-    }
+    // The cap above leaves room for a CRLF; a line that ends in LF alone must not use it.
+    if (line.size() > m_options.maxPropertyBytes)
+        tooLong = true;
+    // A byte order mark starts the file, and every file joined to it (cat a.vcf b.vcf):
+    // no property line begins with U+FEFF, and a folded line begins with a blank.
+    if (line.startsWith("\xEF\xBB\xBF"))
+        line.remove(0, 3);
     return true;
 }
 
@@ -317,7 +336,8 @@ bool VCardReader::nextLogical(Logical& logical)
     for (;;) {
         if (quotedPrintable && logical.text.endsWith('=')) {
             logical.text.chop(1);
-            if (!peekPhysical())
+            // A soft break right before the card's end breaks nothing: the END is its own.
+            if (!peekPhysical() || isBeginOrEnd(m_peek, "END:") || isBeginOrEnd(m_peek, "BEGIN:"))
                 break;
             append(m_peek);
             continue;

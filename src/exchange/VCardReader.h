@@ -86,7 +86,6 @@ private:
     bool m_peekTooLong = false;
     bool m_havePeek = false;
     bool m_atEnd = false;
-    bool m_firstLine = true;
     int m_line = 0;     // physical lines read so far
     int m_peekLine = 0; // line number of the peeked line
     qint64 m_bytesRead = 0;

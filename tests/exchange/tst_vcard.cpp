@@ -93,11 +93,15 @@ private slots:
     void wildCardsMap();
     void lineRules_data();
     void lineRules();
+    void cardsOthersWrite_data();
+    void cardsOthersWrite();
     void brokenCardsAreNamed();
     void quickReadingMatchesTheGeneral_data();
     void quickReadingMatchesTheGeneral();
     void embeddedAgentCard();
     void badInputNeverStops();
+    void propertyLimitAtItsEdge_data();
+    void propertyLimitAtItsEdge();
     void phoneNumbers_data();
     void phoneNumbers();
     void roundTrip_data();
@@ -235,6 +239,40 @@ void TestVCard::lineRules()
         QCOMPARE(r.warnings[0].line, 3);
         QVERIFY(r.warnings[0].reason.contains(QStringLiteral("not valid UTF-8")));
     }
+}
+
+void TestVCard::cardsOthersWrite_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QStringList>("names"); // the FN of each card read, in order
+
+    const QByteArray ann = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nEND:VCARD\r\n";
+    const QByteArray bob = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bob\r\nEND:VCARD\r\n";
+    QTest::newRow("BEGIN and END with a group")
+        << QByteArray("home.begin:vcard\r\nversion:3.0\r\nhome.fn:Ann\r\nhome.end:vcard\r\n")
+        << QStringList{QStringLiteral("Ann")};
+    QTest::newRow("two exports joined, each with a byte order mark")
+        << QByteArray("\xEF\xBB\xBF" + ann + "\xEF\xBB\xBF" + bob)
+        << QStringList{QStringLiteral("Ann"), QStringLiteral("Bob")};
+    QTest::newRow("a quoted-printable soft break right before END")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Ann\r\nNOTE;ENCODING=QUOTED-PRINTABLE:"
+                      "a=\r\nEND:VCARD\r\n" +
+                      bob)
+        << QStringList{QStringLiteral("Ann"), QStringLiteral("Bob")};
+}
+
+void TestVCard::cardsOthersWrite()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QStringList, names);
+    QVERIFY(VCardReader::looksLikeVCard(data));
+    const ReadResult r = readAll(data);
+    QVERIFY2(r.broken.isEmpty(), qPrintable(r.broken.value(0).text()));
+    QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.value(0).text()));
+    QStringList read;
+    for (const VCard& c : r.cards)
+        read.append(c.find(u"FN") ? c.find(u"FN")->text() : QString());
+    QCOMPARE(read, names);
 }
 
 void TestVCard::brokenCardsAreNamed()
@@ -389,6 +427,34 @@ void TestVCard::badInputNeverStops()
     QCOMPARE(readAll("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Cut;Off\r\nNOTE;ENCODING=QUOTED-PRINTABLE:=")
                  .broken.size(),
              1);
+}
+
+void TestVCard::propertyLimitAtItsEdge_data()
+{
+    QTest::addColumn<QByteArray>("line"); // the NOTE, as written
+    QTest::addColumn<bool>("kept");
+
+    // The limit is 32 bytes: "NOTE:" and 27 more.
+    const QByteArray at = "NOTE:" + QByteArray(27, 'x');
+    QTest::newRow("at the limit, CRLF") << at + "\r\n" << true;
+    QTest::newRow("at the limit, LF") << at + "\n" << true;
+    QTest::newRow("one over, CRLF") << at + "y\r\n" << false;
+    QTest::newRow("one over, LF") << at + "y\n" << false;
+    QTest::newRow("at the limit, folded") << at.left(20) + "\r\n " + at.mid(20) + "\r\n" << true;
+    QTest::newRow("one over, folded") << at.left(20) + "\r\n " + at.mid(20) + "y\r\n" << false;
+}
+
+void TestVCard::propertyLimitAtItsEdge()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, kept);
+    VCardReader::Options options;
+    options.maxPropertyBytes = 32;
+    const ReadResult r =
+        readAll("BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;B\r\n" + line + "END:VCARD\r\n", options);
+    QCOMPARE(r.cards.size(), 1);
+    QCOMPARE(r.cards[0].find(u"NOTE") != nullptr, kept);
+    QCOMPARE(r.warnings.size(), kept ? 0 : 1);
 }
 
 void TestVCard::phoneNumbers_data()
