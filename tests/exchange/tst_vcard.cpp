@@ -214,6 +214,23 @@ void TestVCard::lineRules_data()
         << QByteArray("begin:vcard\r\nversion:3.0\r\nitem7.note;type=x:grouped\r\nend:vcard\r\n")
         << "NOTE"
         << "grouped";
+    // Phones write 2.1 cards whose last character is encoded; it must be decoded like the
+    // others, or the whole value is read as Latin-1 ("AndrÃ©").
+    QTest::newRow("quoted-printable ending in an encoded character")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
+                      "Andr=C3=A9\r\nEND:VCARD\r\n")
+        << "N"
+        << "André";
+    QTest::newRow("quoted-printable, one encoded character alone")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:=41\r\n"
+                      "END:VCARD\r\n")
+        << "NOTE"
+        << "A";
+    QTest::newRow("quoted-printable, an = two from the end stays")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=4\r\n"
+                      "END:VCARD\r\n")
+        << "NOTE"
+        << "a=4";
     QTest::newRow("invalid UTF-8 read as Latin-1")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:caf\xe9\r\nEND:VCARD\r\n") << "NOTE"
         << "café";
@@ -326,6 +343,13 @@ void TestVCard::quickReadingMatchesTheGeneral_data()
         true);
     row("two area codes", "N:A;B;;;\r\nTEL:(905) 555-1234\r\nTEL;TYPE=FAX:(416) 555-1234\r\n",
         false);
+    row("a last name at its size", "N:Abcdefghijklmnopqrst;B;;;\r\n", true);
+    row("a last name at its size in letters of two bytes",
+        "N:"
+        "\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc"
+        "\xc3\xbc\xc3"
+        "\xbc\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc;B;;;\r\n",
+        true);
     row("a last name too long", "N:Abcdefghijklmnopqrstu;B;;;\r\n", false);
     row("a middle name", "N:A;B;Carl;;\r\n", false);
     row("a prefix", "N:A;B;;Dr.;\r\n", false);
@@ -490,6 +514,37 @@ void TestVCard::phoneNumbers_data()
     QTest::newRow("letters") << "555-CALL"
                              << ""
                              << "555-CALL";
+    // Eleven digits are North American only after a leading 1; any other number keeps its
+    // text, so that the dialer never calls a number the user did not write.
+    struct Kept
+    {
+        const char* tag;
+        const char* text;
+    };
+    for (const Kept& k : {
+             Kept{"British, eleven digits from 0", "020 7946 0958"},
+             Kept{"British mobile", "07700 900123"},
+             Kept{"eleven digits from 2", "2 905 555 1234"},
+             Kept{"British, international", "+44 20 7946 0958"},
+             Kept{"French, eleven digits after +", "+33 1 23 45 67 89"},
+             Kept{"Australian, eleven digits after +", "+61 2 9876 5432"},
+             Kept{"German, 00 prefix", "0049 30 12345678"},
+             Kept{"Japanese", "03-1234-5678"},
+             Kept{"Indian, ten digits from 9 with +91", "+91 98765 43210"},
+             Kept{"twelve digits from 1", "1 905 555 12345"},
+             Kept{"plus and ten digits", "+905 555 1234"},
+             Kept{"ten digits, exchange from 1", "905 155 1234"},
+             Kept{"seven digits written in ten characters", "555 - 1234"},
+             Kept{"six digits", "555-123"},
+             Kept{"eight digits", "5555-1234"},
+         })
+        QTest::newRow(k.tag) << k.text << "" << k.text;
+    QTest::newRow("seven digits written in nine characters") << "555 -1234"
+                                                             << ""
+                                                             << "555-1234";
+    QTest::newRow("eleven digits from 1, dashes") << "1-800-555-0199"
+                                                  << "800"
+                                                  << "555-0199";
 }
 
 void TestVCard::phoneNumbers()
