@@ -390,7 +390,10 @@ Result<ImportSummary> importContacts(Database& db, const QStringList& files,
         qint64 total = 0;
         for (const QString& path : files) {
             auto file = std::make_unique<QFile>(path);
-            if (QFileInfo(path).isDir() || !file->open(QIODevice::ReadOnly))
+            if (QFileInfo(path).isDir())
+                throw ExchangeError(
+                    QStringLiteral("%1: is a folder; give the contact files in it").arg(path));
+            if (!file->open(QIODevice::ReadOnly))
                 throw ExchangeError(
                     QStringLiteral("%1: cannot be read%2")
                         .arg(path,

@@ -14,6 +14,8 @@
 #include "store/PrivateFiles.h"
 #include "store/StoreError.h"
 
+#include <kinfile/Version.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +64,7 @@ const char* const Usage =
     "  --trust-fingerprint SHA256 trust the server certificate with this fingerprint\n"
     "  --timeout SECONDS          give up on a server silent for this long (30)\n"
     "  -h, --help       show this text\n"
+    "  --version        show the version\n"
     "\n"
     "An import is one transaction: when it fails or is interrupted, the book is as before.\n"
     "sync keeps the book and one CardDAV address book in step, both ways: --url is the address\n"
@@ -114,6 +117,7 @@ struct Arguments
     QString output;
     QStringList files;
     bool help = false;
+    bool version = false;
 };
 
 // Empty when the arguments are sound, else what is wrong with them.
@@ -129,6 +133,8 @@ QString parse(const QStringList& args, Arguments& a)
         };
         if (arg == u"-h" || arg == u"--help") {
             a.help = true;
+        } else if (arg == u"--version") {
+            a.version = true;
         } else if (arg == u"--book") {
             if (!value(a.book) || a.book.isEmpty())
                 return QStringLiteral("--book needs a file name");
@@ -165,7 +171,7 @@ QString parse(const QStringList& args, Arguments& a)
             return QStringLiteral("export takes no file; use --output FILE");
         }
     }
-    if (a.help)
+    if (a.help || a.version)
         return QString();
     if (a.command.isEmpty())
         return QStringLiteral("a command is needed: import, export, sync, find, show or query");
@@ -212,9 +218,13 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
         std::fputs(Usage, out);
         return 0;
     }
+    if (a.version) {
+        std::fprintf(out, "kinfile-tool %s\n", version::text);
+        return 0;
+    }
+    // One line that says what is wrong; the whole text is a --help away.
     if (!wrong.isEmpty()) {
-        messages.error(wrong);
-        std::fputs(Usage, err);
+        messages.error(wrong + QStringLiteral("; see kinfile-tool --help"));
         return 2;
     }
     const QString bookPath = a.book.isEmpty() ? defaultBookPath(toolDirectory) : a.book;

@@ -14,6 +14,7 @@
 #include "support/ExchangeTools.h"
 #include "support/TempProgramDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,6 +103,7 @@ private slots:
     void progressRunsThroughEveryFile();
     void exitStatus_data();
     void exitStatus();
+    void usageErrorsAreOneLine();
     void updateReplacesTheSameKey();
     void roundTrip_data();
     void roundTrip();
@@ -313,6 +315,33 @@ void TestTool::exitStatus()
     QCOMPARE(r.exitCode, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(contactsInBook(book).size(), rowsAfter);
+}
+
+void TestTool::usageErrorsAreOneLine()
+{
+    TempProgramDir dir;
+    const QString book = dir.file(QStringLiteral("book.mdb"));
+    const ToolRun version = runKinfileTool({QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.out, QByteArray("kinfile-tool 1.5.0.1\n"));
+
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("--frobnicate")}, QStringList{QStringLiteral("import")},
+          QStringList{QStringLiteral("frobnicate")}}) {
+        const ToolRun r = runKinfileTool(QStringList{QStringLiteral("--book"), book} + args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.count(QLatin1Char('\n')) == 1 && r.err.startsWith(u"kinfile-tool: ") &&
+                     r.err.endsWith(u"; see kinfile-tool --help\n"),
+                 qPrintable(r.err));
+    }
+
+    // A folder is named as one, not as an unknown error.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cards")));
+    const ToolRun folder = runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"),
+                                           dir.file(QStringLiteral("cards"))});
+    QCOMPARE(folder.exitCode, 2);
+    QVERIFY2(folder.err.contains(QStringLiteral("cards: is a folder")), qPrintable(folder.err));
+    QVERIFY2(!folder.err.contains(QStringLiteral("Unknown error")), qPrintable(folder.err));
 }
 
 void TestTool::updateReplacesTheSameKey()
