@@ -41,7 +41,7 @@ bool sqlLikeMatches(const unsigned char* pattern, std::size_t patternLength,
             if (t < textLength) {
                 std::size_t tNext = t;
                 const char32_t tc = nextCodePoint(text, textLength, tNext);
-                if ((!literal && pc == U'_') || foldCodePoint(pc) == foldCodePoint(tc)) {
+                if ((!literal && pc == U'_') || baseLetter(pc) == baseLetter(tc)) {
                     p = pNext;
                     t = tNext;
                     continue;

@@ -10,9 +10,9 @@ struct sqlite3;
 namespace kinfile {
 
 // SQL's own LIKE ('%' any run, '_' one character, an optional ESCAPE character) with the
-// book's letter case rule: case is ignored for all of Unicode, as Find ignores it, so that
-// `LIKE 'mü%'` finds "Müller" in another SQLite tool as it does in the program. SQLite's
-// built-in LIKE folds ASCII only.
+// book's rule for letters: letter case and accents are ignored for all of Unicode, as Find
+// ignores them, so that `LIKE 'MÜ%'` finds "Müller" in another SQLite tool as it does in the
+// program. SQLite's built-in LIKE folds ASCII only.
 bool sqlLikeMatches(const unsigned char* pattern, std::size_t patternLength,
                     const unsigned char* text, std::size_t textLength, char32_t escape,
                     bool hasEscape);

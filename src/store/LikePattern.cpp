@@ -74,7 +74,7 @@ LikePattern::LikePattern(const QString& pattern, std::size_t automatonBytes) : m
                 ++close;
             close = close < n ? nextClose[static_cast<std::size_t>(close)] : n;
             if (close >= n) {
-                t.literal = foldCodePoint(c);
+                t.literal = baseLetter(c);
                 m_tokens.push_back(t);
                 continue;
             }
@@ -101,7 +101,7 @@ LikePattern::LikePattern(const QString& pattern, std::size_t automatonBytes) : m
             t.rangeCount = m_ranges.size() - t.firstRange;
             i = close;
         } else {
-            t.literal = foldCodePoint(c);
+            t.literal = baseLetter(c);
         }
         m_tokens.push_back(t);
     }
@@ -312,7 +312,7 @@ bool LikePattern::pieceTakes(const Piece& piece, char32_t c) const
 void LikePattern::fillWideMask(const Piece& piece, char32_t c, quint64* mask) const
 {
     std::copy(piece.anyMask.cbegin(), piece.anyMask.cend(), mask);
-    const auto literal = piece.literalMasks.find(foldCodePoint(c));
+    const auto literal = piece.literalMasks.find(baseLetter(c));
     if (literal != piece.literalMasks.end()) {
         for (std::size_t w = 0; w < piece.words; ++w)
             mask[w] |= literal->second[w];
@@ -519,22 +519,22 @@ bool LikePattern::tokenMatches(const Token& token, char32_t c) const
 {
     switch (token.kind) {
     case Token::Literal:
-        return foldCodePoint(c) == token.literal;
+        return baseLetter(c) == token.literal;
     case Token::AnyOne:
         return true;
     case Token::Digit:
         return c >= U'0' && c <= U'9';
     case Token::Set: {
-        const char32_t folded = foldCodePoint(c);
+        const char32_t base = baseLetter(c);
         bool in = false;
         for (std::size_t r = token.firstRange; r < token.firstRange + token.rangeCount && !in;
              ++r) {
             const Range& range = m_ranges[r];
             if (range.low == range.high)
-                in = foldCodePoint(range.low) == folded;
+                in = baseLetter(range.low) == base;
             else
                 in = (c >= range.low && c <= range.high) ||
-                     (folded >= foldCodePoint(range.low) && folded <= foldCodePoint(range.high));
+                     (base >= baseLetter(range.low) && base <= baseLetter(range.high));
         }
         return in != token.negated;
     }

@@ -16,8 +16,9 @@ namespace kinfile {
 
 // A compiled Like pattern: "*" any run of characters, "?" one character, "#" one digit,
 // "[abc]" and "[a-z]" one character of the set, "[!abc]" one character outside it.
-// Everything else is a literal; letter case is ignored for all of Unicode. A "[" with no
-// closing "]" stands for itself.
+// Everything else is a literal; letter case and accents are ignored for all of Unicode, as
+// the book's order ignores them first: "alv" matches "Álvarez" and "σωκ" "ΣΩΚΡΑΤΗΣ". A "["
+// with no closing "]" stands for itself.
 //
 // The stars cut the pattern into pieces of one character per token. The first piece must
 // stand at the start of the text and the last at its end; each piece between stars is

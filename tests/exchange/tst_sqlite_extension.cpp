@@ -177,9 +177,10 @@ void TestSqliteExtension::sqlLikeFollowsTheBooksCaseRule_data()
     row("upper umlaut", "'Müller' LIKE 'MÜ%'", "1", "0");
     row("Greek", "'ΣΩΚΡΑΤΗΣ' LIKE 'σωκ%'", "1", "0");
     row("Cyrillic inside", "'Достоевский' LIKE '%ЕВС%'", "1", "0");
-    row("accents still count", "'Émile' LIKE 'e%'", "0", "0");
+    row("accents ignored", "'Émile' LIKE 'e%'", "1", "0");
+    row("Vietnamese", "'Nguyễn' LIKE 'NGUYEN'", "1", "0");
     row("one character", "'ärmel' LIKE 'Ä_MEL'", "1", "0");
-    row("no match", "'Müller' LIKE 'mu%'", "0", "0");
+    row("no match", "'Müller' LIKE 'mo%'", "0", "0");
     row("whole text", "'ab' LIKE 'a'", "0", "0");
     row("percent escaped", "'50%' LIKE '50\\%' ESCAPE '\\'", "1", "1");
     row("escaped percent is no run", "'50x' LIKE '50\\%' ESCAPE '\\'", "0", "0");

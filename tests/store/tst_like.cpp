@@ -185,7 +185,13 @@ void TestLike::matches_data()
     row("greek reverse", "σας", "ΣΑΣ", true);
     row("cyrillic", "ИВАНОВ", "иванов", true);
     row("capital sharp s", "ẞ", "ß", true);
-    row("different letters", "ä", "a", false);
+    row("accent ignored", "ä", "a", true);
+    row("accent ignored reverse", "a", "Ä", true);
+    row("accents of a Vietnamese name", "nguyen", "Nguyễn", true);
+    row("Greek tonos", "σωκρατης", "Σωκράτης", true);
+    row("Cyrillic yo", "семин", "Сёмин", true);
+    row("a letter of its own is no accent", "o", "ø", false);
+    row("different letters", "a", "b", false);
     row("kelvin sign", "k", "\u212A", true);
 
     // Non-ASCII literals and emoji.

@@ -103,7 +103,8 @@ void TestPrefixRange::stretchHoldsEveryTextWithThePrefix()
 }
 
 // For each character c: the texts c and c followed by more lie in the stretch of c, of its
-// folded form and of its upper case, which is what a find on any of them must reach.
+// folded form, of its upper case and of its base letter, which is what a find on any of them
+// must reach (Find ignores accents as well as letter case).
 void TestPrefixRange::everyCharacter()
 {
     int checked = 0;
@@ -113,8 +114,9 @@ void TestPrefixRange::everyCharacter()
         const QString text = QString::fromUcs4(&c, 1);
         const char32_t folded = foldCodePoint(c);
         const char32_t upper = QChar::toUpper(c);
-        for (const char32_t p : {c, folded, upper}) {
-            if (foldCodePoint(p) != folded)
+        const char32_t base = baseLetter(c);
+        for (const char32_t p : {c, folded, upper, base}) {
+            if (baseLetter(p) != base)
                 continue;
             const TextRange range = prefixRange(QString::fromUcs4(&p, 1));
             if (!inRange(range, text) || !inRange(range, text + s("zz")) ||

@@ -201,6 +201,7 @@ private slots:
 
     void findFirst_data();
     void findFirst();
+    void findIgnoresAccentsAsAFullScan();
     void findNext();
     void findNextThroughARun();
     void findErrors_data();
@@ -985,6 +986,63 @@ try {
         QVERIFY(rs.hasCurrent());
         QCOMPARE(lastName(rs), found);
         QCOMPARE(rs.absolutePosition(), position);
+    }
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+// Find ignores accents as the book's order does: every record that a walk with Find and
+// Find Next reaches is one that a full scan, comparing texts without their marks and letter
+// case, finds, in the same order; the last-name prefix goes through the key range.
+void TestRecordSet::findIgnoresAccentsAsAFullScan()
+try {
+    const char* lastNames[] = {"Álvarez", "Alvarado", "alvin",  "Ålund",  "Σωκράτης", "ΣΩΚΡΑΤΙΔΗΣ",
+                               "Сёмин",   "Семенов",  "Nguyễn", "Nguyen", "Ngô",      "Øster",
+                               "Oster",   "Müller",   "MULLER", "Mulder", "Çelik",    "celik"};
+    const char* firstNames[] = {"José", "Jose", "Zoë", "Éva", "Eva", "Đức"};
+    QList<QStringList> rows;
+    int n = 0;
+    for (const char* last : lastNames)
+        rows.append(person(s(last), s(firstNames[n++ % 6])));
+    Book book(rows);
+    RecordSet& rs = book.rs();
+
+    auto plain = [](const QString& text) {
+        QString out;
+        for (const QChar c : text.normalized(QString::NormalizationForm_D))
+            if (c.category() != QChar::Mark_NonSpacing)
+                out.append(c);
+        return out.toCaseFolded();
+    };
+    const struct
+    {
+        int field;
+        const char* fieldName;
+        const char* text;
+        int expected;
+    } finds[] = {
+        {LName, "LName", "alv", 3},    {LName, "LName", "ÁLV", 3},  {LName, "LName", "σωκ", 2},
+        {LName, "LName", "ΣΩΚΡΆΤ", 2}, {LName, "LName", "сем", 2},  {LName, "LName", "СЁМ", 2},
+        {LName, "LName", "nguyen", 2}, {LName, "LName", "ngô", 1},  {LName, "LName", "oster", 1},
+        {LName, "LName", "ø", 1},      {LName, "LName", "müll", 2}, {LName, "LName", "cel", 2},
+        {FName, "FName", "jose", 6},   {FName, "FName", "EVA", 6},  {FName, "FName", "zoe", 3},
+        {LName, "LName", "alu", 1}};
+    for (const auto& find : finds) {
+        const QString text = s(find.text);
+        QStringList scanned;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const QString value = rs.values().at(find.field).toString();
+            if (plain(value).startsWith(plain(text)))
+                scanned.append(lastName(rs) + QLatin1Char('/') + value);
+        }
+        QStringList found;
+        const QString criterion = s(find.fieldName) + s(" Like '") + text + s("*'");
+        for (rs.findFirst(criterion); !rs.noMatch() && found.size() <= rows.size();
+             rs.findNext(criterion))
+            found.append(lastName(rs) + QLatin1Char('/') + rs.values().at(find.field).toString());
+        QVERIFY2(found == scanned, qPrintable(text + s(": ") + found.join(s(", ")) + s(" but ") +
+                                              scanned.join(s(", "))));
+        QVERIFY2(found.size() == find.expected, qPrintable(text + s(": ") + found.join(s(", "))));
     }
 } catch (const StoreError& e) {
     failOn(e);
