@@ -86,8 +86,9 @@ private slots:
             << QStringList{QStringLiteral("smith")} << QStringList{u"Smith"_s, u"Smithers"_s};
         QTest::newRow("letter case beyond ASCII")
             << QStringList{QStringLiteral("ÄR")} << QStringList{u"Ärger"_s};
-        QTest::newRow("a capital is not its accented letter")
-            << QStringList{QStringLiteral("a")} << QStringList{u"Smith"_s, u"Smithers"_s};
+        QTest::newRow("accents are ignored as in Find")
+            << QStringList{QStringLiteral("a")}
+            << QStringList{u"Ärger"_s, u"Smith"_s, u"Smithers"_s};
         QTest::newRow("apostrophe")
             << QStringList{QStringLiteral("o'b")} << QStringList{u"O'Brien"_s};
         QTest::newRow("the Find's patterns")
