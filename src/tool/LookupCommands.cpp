@@ -3,6 +3,7 @@
 
 #include "LookupCommands.h"
 
+#include "AddAddress.h"
 #include "ContactOutput.h"
 #include "store/ContactScan.h"
 #include "store/Database.h"
@@ -34,6 +35,7 @@ const char* const LookupUsage =
     "  kinfile-tool [--book FILE] find TEXT [--field NAME] [--format TEMPLATE]\n"
     "  kinfile-tool [--book FILE] show [TEXT] [--field NAME]\n"
     "  kinfile-tool [--book FILE] query [--no-first-line] TEXT\n"
+    "  kinfile-tool [--book FILE] add-address < MESSAGE\n"
     "See kinfile-tool --help.\n";
 
 // The fields a --field NAME may name: the book's own names, and the find dialog's entries.
@@ -295,16 +297,29 @@ int reportFailure(const LookupIo& io, const QString& message, bool usage)
 
 bool isLookupCommand(const QString& command)
 {
-    return command == u"find" || command == u"show" || command == u"query";
+    return command == u"find" || command == u"show" || command == u"query" ||
+           command == u"add-address";
 }
 
 int runLookupCommand(const QString& command, const QStringList& options, const QString& bookPath,
-                     bool /*defaultBook*/, const LookupIo& io)
+                     bool defaultBook, const LookupIo& io)
 {
     const QString nativeBook = QDir::toNativeSeparators(bookPath);
     try {
         OutputBuffer out(io.out);
         int status = 2;
+        if (command == u"add-address") {
+            const CommandLine line = parseOptions(options, {}, {});
+            if (!line.texts.isEmpty())
+                throw CommandFailure{QStringLiteral("add-address reads the message on standard "
+                                                    "input and takes no TEXT"),
+                                     true};
+            const AddAddressResult added = addSenderOfMessage(io.in, bookPath, defaultBook);
+            if (!added.ok)
+                throw CommandFailure{added.message};
+            std::fprintf(io.err, "kinfile-tool: %s\n", added.message.toLocal8Bit().constData());
+            return added.added ? 0 : 1;
+        }
         std::unique_ptr<Database> db = openExistingBook(bookPath);
         if (command == u"find") {
             status = runFind(

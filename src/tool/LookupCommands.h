@@ -10,7 +10,8 @@
 
 namespace kinfile {
 
-// kinfile-tool's commands for the terminal and the mail client: find, show and query.
+// kinfile-tool's commands for the terminal and the mail client: find, show, query and
+// add-address.
 bool isLookupCommand(const QString& command);
 
 // Where a lookup command reads and writes.
@@ -22,7 +23,8 @@ struct LookupIo
 };
 
 // Runs one of them with the options after its name on the book at `bookPath` (`defaultBook`
-// when no --book was given). Returns the exit status: 0 done, 1 nothing found, 2 not done.
+// when no --book was given). Returns the exit status: 0 done, 1 nothing found (for add-address:
+// the address is in the book already), 2 not done.
 int runLookupCommand(const QString& command, const QStringList& options, const QString& bookPath,
                      bool defaultBook, const LookupIo& io);
 

@@ -44,6 +44,7 @@ const char* const Usage =
     "  kinfile-tool [--book FILE] find TEXT [--field NAME] [--format TEMPLATE]\n"
     "  kinfile-tool [--book FILE] show [TEXT] [--field NAME]\n"
     "  kinfile-tool [--book FILE] query [--no-first-line] TEXT\n"
+    "  kinfile-tool [--book FILE] add-address < MESSAGE\n"
     "\n"
     "Imports contacts from vCard (.vcf, .vcard: versions 2.1, 3.0 and 4.0) and CSV files into\n"
     "a Kinfile contact book, or exports the book as vCard 3.0 or CSV. Each file is read as\n"
@@ -80,7 +81,9 @@ const char* const Usage =
     "a sync not finished. find, show and query: 0 found, 1 nothing matched, 2 not done.\n"
     "find: the contacts whose field (any field, or --field) begins with TEXT, letter case\n"
     "ignored, in the book's order; query: mutt's query format, TEXT anywhere in the name or\n"
-    "the e-mail address. See kinfile-tool(1) for the mail clients' settings.\n";
+    "the e-mail address; add-address: the sender of the mail message on standard input as a\n"
+    "new contact, unless the address is in the book already (exit status 1). See kinfile-tool(1) "
+    "for the mail clients' settings.\n";
 
 class Messages
 {
@@ -174,7 +177,8 @@ QString parse(const QStringList& args, Arguments& a)
     if (a.help || a.version)
         return QString();
     if (a.command.isEmpty())
-        return QStringLiteral("a command is needed: import, export, sync, find, show or query");
+        return QStringLiteral(
+            "a command is needed: import, export, sync, find, show, query or add-address");
     if (a.command == u"import" && a.files.isEmpty())
         return QStringLiteral("import needs at least one file");
     if (a.command == u"export" && a.format != u"vcard" && a.format != u"csv")
