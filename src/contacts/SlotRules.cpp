@@ -17,8 +17,6 @@ QString FormatPhoneText(const QString& text)
             QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + 3, 4);
         return head + QLatin1Char('-') + tail;
     }
-    if (cps.size() < 7)
-        return QStringLiteral(" ");
     return text;
 }
 

@@ -9,8 +9,9 @@ namespace kinfile {
 
 // The rules of the contact window's slots and caption that need no window.
 
-// Seven characters become 3 + "-" + 4; fewer than seven become one space; eight or more
-// stay as they are. The characters themselves are not examined.
+// Seven characters become 3 + "-" + 4; any other text stays as it is, so that a number one
+// digit short or an extension is kept for the user to finish, and an empty box that the focus
+// only passed through is no edit. The characters themselves are not examined.
 QString FormatPhoneText(const QString& text);
 
 // "Record: " and the 0-based position plus one.

@@ -32,8 +32,11 @@ void TestFormatPhone::formatPhoneText_data()
 
     QTest::newRow("seven digits") << QStringLiteral("5551234") << QStringLiteral("555-1234");
     QTest::newRow("already formatted") << QStringLiteral("555-1234") << QStringLiteral("555-1234");
-    QTest::newRow("six digits") << QStringLiteral("123456") << QStringLiteral(" ");
-    QTest::newRow("empty") << QString() << QStringLiteral(" ");
+    // Fewer than seven are kept as typed: a number one digit short, or an extension.
+    QTest::newRow("six digits") << QStringLiteral("555123") << QStringLiteral("555123");
+    QTest::newRow("an extension") << QStringLiteral("x42") << QStringLiteral("x42");
+    QTest::newRow("one character") << QStringLiteral("5") << QStringLiteral("5");
+    QTest::newRow("empty stays empty") << QString() << QString();
     QTest::newRow("one space") << QStringLiteral(" ") << QStringLiteral(" ");
     // The characters are not examined, only counted.
     QTest::newRow("seven letters") << QStringLiteral("abcdefg") << QStringLiteral("abc-defg");

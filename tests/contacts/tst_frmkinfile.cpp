@@ -76,6 +76,7 @@ private slots:
     void enterMovesOn();
     void phoneFormattingOnLeaving_data();
     void phoneFormattingOnLeaving();
+    void passingThroughEmptyPhonesIsNoEdit();
     void typingLimits_data();
     void typingLimits();
     void longStoredTextIsShownAndKept();
@@ -319,7 +320,8 @@ void TestFrmKinfile::phoneFormattingOnLeaving_data()
 
     QTest::newRow("voice, seven digits") << 9 << s("5551234") << s("555-1234");
     QTest::newRow("data, seven digits") << 10 << s("5551234") << s("555-1234");
-    QTest::newRow("voice, six digits") << 9 << s("123456") << s(" ");
+    QTest::newRow("voice, one digit short") << 9 << s("555123") << s("555123");
+    QTest::newRow("data, an extension") << 10 << s("x42") << s("x42");
     QTest::newRow("data, formatted") << 10 << s("555-1234") << s("555-1234");
     QTest::newRow("area code is not a phone") << 8 << s("5551234") << s("5551234");
 }
@@ -343,6 +345,21 @@ void TestFrmKinfile::phoneFormattingOnLeaving()
     QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused(), w->txtFields[static_cast<std::size_t>(slot + 1)]);
     QCOMPARE(w->slotText(slot), expected);
+}
+
+void TestFrmKinfile::passingThroughEmptyPhonesIsNoEdit()
+{
+    // The focus passes through both empty phone boxes of a contact that is only looked at.
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    m_fx.focusSlot(8);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), w->txtFields[11]);
+    QCOMPARE(w->slotText(9), QString());
+    QCOMPARE(w->slotText(10), QString());
+    QVERIFY(!w->Data1->dataChanged());
 }
 
 void TestFrmKinfile::typingLimits_data()
