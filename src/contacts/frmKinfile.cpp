@@ -39,6 +39,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -77,6 +78,41 @@ constexpr std::array<SlotSpec, frmKinfile::SlotCount> Slots = {{
 constexpr int BoxHeight = 360;
 constexpr int CommentsHeight = 975;
 
+// Where an edit of the user put new text: `head` characters of the start and `tail` of the end
+// are as they were, whole characters each.
+void insertedRun(const QString& before, const QString& after, qsizetype& head, qsizetype& tail)
+{
+    head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    if (head > 0 && head < after.size() && after[head].isLowSurrogate())
+        --head;
+    tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    if (tail > 0 && after.size() - tail < after.size() &&
+        after[after.size() - tail].isLowSurrogate())
+        --tail;
+}
+
+// The text after an edit of the user in a one-line box: each run of line breaks and tabs in what
+// came in (a paste of several lines or of table cells) is one space, as the box shows it, so
+// that a key field holds no control characters and Find meets the text as it is seen.
+QString oneLine(const QString& before, const QString& after, int& cursor)
+{
+    qsizetype head = 0;
+    qsizetype tail = 0;
+    insertedRun(before, after, head, tail);
+    const QString inserted = after.mid(head, after.size() - head - tail);
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\t]+"));
+    if (!inserted.contains(breaks))
+        return after;
+    const QString cleaned = QString(inserted).replace(breaks, QStringLiteral(" "));
+    cursor = static_cast<int>(head + cleaned.size());
+    return after.left(head) + cleaned + after.right(tail);
+}
+
 // The text after an edit of the user, held to the slot's typing limit, counted in characters
 // as the store counts them: what was inserted is cut to what fits. Text set by the program
 // (a stored value longer than the limit) is never cut, and a text over the limit can still
@@ -90,17 +126,8 @@ QString heldToLimit(const QString& before, const QString& after, int limit, int&
         return after;
     // The inserted run: what lies between the common start and the common end.
     qsizetype head = 0;
-    while (head < before.size() && head < after.size() && before[head] == after[head])
-        ++head;
-    if (head > 0 && head < after.size() && after[head].isLowSurrogate())
-        --head;
     qsizetype tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    if (tail > 0 && after.size() - tail < after.size() &&
-        after[after.size() - tail].isLowSurrogate())
-        --tail;
+    insertedRun(before, after, head, tail);
     const QString inserted = after.mid(head, after.size() - head - tail);
     const qsizetype room =
         std::max<qsizetype>(0, allowed - (afterCount - codePointCount(inserted)));
@@ -230,7 +257,8 @@ void frmKinfile::buildSlots(QWidget* client)
             connect(edit, &QLineEdit::textEdited, edit,
                     [edit, shown, limit = s.typedLength](const QString& text) {
                         int cursor = edit->cursorPosition();
-                        const QString held = heldToLimit(*shown, text, limit, cursor);
+                        const QString held =
+                            heldToLimit(*shown, oneLine(*shown, text, cursor), limit, cursor);
                         if (held != text) {
                             edit->setText(held);
                             edit->setCursorPosition(cursor);

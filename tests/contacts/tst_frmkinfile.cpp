@@ -98,6 +98,8 @@ private slots:
     void closingStoresEdits();
     void closingKeepsRefusedEdits();
     void everyWayInIsLimited();
+    void pastedBreaksBecomeSpaces_data();
+    void pastedBreaksBecomeSpaces();
     void enterInCommentsLeavesNoCaret();
 
 private:
@@ -792,6 +794,47 @@ void TestFrmKinfile::everyWayInIsLimited()
         m_fx.typeIntoSlot(1, QString());
         QTest::mouseClick(initial, Qt::MiddleButton);
         QCOMPARE(initial->text(), s("PQ"));
+    }
+}
+
+// A one-line box takes a paste of several lines or of table cells as one line, each run of
+// breaks and tabs one space, so that it is stored and found as it is shown.
+void TestFrmKinfile::pastedBreaksBecomeSpaces_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("tab and CR LF in a name")
+        << 0 << QString() << s("Ann\tTab\r\nline2") << s("Ann Tab line2");
+    QTest::newRow("a line feed in the address") << 3 << QString() << s("aaa\nbbb") << s("aaa bbb");
+    QTest::newRow("runs at both ends") << 3 << s("12") << s("\r\n\t34\n\n") << s("12 34 ");
+    QTest::newRow("breaks before the limit counts") << 1 << QString() << s("A\r\n\r\nB") << s("A ");
+}
+
+void TestFrmKinfile::pastedBreaksBecomeSpaces()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    auto* box = qobject_cast<QLineEdit*>(w->txtFields[static_cast<std::size_t>(slot)]);
+    QVERIFY(box);
+    m_fx.typeIntoSlot(slot, before);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(box->cursorPosition(), int(expected.size()));
+
+    // What is stored is what was shown.
+    if (slot == 3) {
+        QTest::keyClick(box, Qt::Key_Tab);
+        w->cmdUpdate->click();
+        QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Address"), QVariant(expected));
     }
 }
 
