@@ -4,10 +4,34 @@
 #include "MessageService.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace kinfile {
+
+namespace {
+
+// A short text makes a box narrower than its title bar needs, and the title is cut to "...":
+// the box is made wide enough for the title, the window icon and three buttons. The box lays
+// itself out afresh as its parts are set, so this comes last.
+void widenForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int room = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) +
+                     6 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
 
 int DialogMessageService::show(const QString& text, int style)
 {
@@ -33,7 +57,6 @@ int DialogMessageService::exec(QWidget* parent, const QString& text, const QStri
     box.setText(text);
     if (!details.isEmpty())
         box.setDetailedText(details);
-
     switch (style & 0x70) {
     case MessageStyle::Critical:
         box.setIcon(QMessageBox::Critical);
@@ -57,10 +80,12 @@ int DialogMessageService::exec(QWidget* parent, const QString& text, const QStri
         QPushButton* no = box.addButton(QMessageBox::No);
         box.setDefaultButton((style & MessageStyle::DefaultButton2) ? no : yes);
         box.setEscapeButton(no);
+        widenForTitle(box);
         box.exec();
         return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
     box.addButton(QMessageBox::Ok);
+    widenForTitle(box);
     box.exec();
     return MessageAnswer::Ok;
 }

@@ -8,8 +8,10 @@
 #include "ui/MessageService.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -23,6 +25,7 @@ class TestMessageService final : public QObject
 private slots:
     void detailsGoToTheDetailsPart_data();
     void detailsGoToTheDetailsPart();
+    void aShortTextLeavesRoomForTheTitle();
 };
 
 void TestMessageService::detailsGoToTheDetailsPart_data()
@@ -66,6 +69,29 @@ void TestMessageService::detailsGoToTheDetailsPart()
     QCOMPARE(seen.details, details);
     QCOMPARE(seen.title, s("Kinfile"));
     QCOMPARE(seen.icon, QMessageBox::Critical);
+}
+
+// "NO Matches!" alone made a box so narrow that its title bar showed "..." for "Kinfile".
+void TestMessageService::aShortTextLeavesRoomForTheTitle()
+{
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        // The title's text, and the window icon and three buttons of a title bar.
+        needed = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) +
+                 4 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        width = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    DialogMessageService service;
+    service.show(s("NO Matches!"), MessageStyle::OkOnly);
+    QVERIFY(needed > 0);
+    QVERIFY2(width >= needed, qPrintable(s("%1 wide, %2 needed").arg(width).arg(needed)));
 }
 
 QTEST_MAIN(TestMessageService)
