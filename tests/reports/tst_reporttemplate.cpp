@@ -168,6 +168,12 @@ void TestReportTemplate::faults_data()
                                        "a header has at most three parts: left | centre | right");
     QTest::newRow("orientation") << head + s("orientation = sideways\n")
                                  << onLine(3, "the orientation must be portrait or landscape");
+    // The limit at its edge: the twentieth column is taken, the twenty-first refused.
+    QString twentyOne = head;
+    for (int i = 0; i < 21; ++i)
+        twentyOne += s("column = C%1 | 1 | {LName}\n").arg(i);
+    QTest::newRow("21 columns refused, 20 accepted")
+        << twentyOne << onLine(23, "a report has at most 20 columns");
     QTest::newRow("sort list") << head + s("sort = LName,,FName\n")
                                << onLine(3,
                                          "the sort order lists field names, separated by commas");
@@ -180,6 +186,13 @@ void TestReportTemplate::faults()
     const Result<ReportTemplate> t = ReportTemplate::parse(text, s("/x/bad.rpt"));
     QVERIFY(!t);
     QCOMPARE(t.errorText(), message);
+    if (QByteArray(QTest::currentDataTag()).endsWith("20 accepted")) {
+        // Without its last column the same template is sound.
+        const QString twenty = text.left(text.lastIndexOf(s("column =")));
+        const Result<ReportTemplate> sound = ReportTemplate::parse(twenty, s("/x/bad.rpt"));
+        QVERIFY2(sound, qPrintable(sound.errorText()));
+        QCOMPARE(sound->columns.size(), 20);
+    }
 }
 
 void TestReportTemplate::unreadableFiles()
