@@ -7,9 +7,11 @@
 #include "ui/MessageService.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace kinfile {
@@ -89,6 +91,35 @@ DataControl::DataControl(MessageService& messages, QWidget* parent)
     connect(m_previous, &QToolButton::clicked, this, [this] { arrow(MovePrevious); });
     connect(m_next, &QToolButton::clicked, this, [this] { arrow(MoveNext); });
     connect(m_last, &QToolButton::clicked, this, [this] { arrow(MoveLast); });
+
+    // The arrows take no focus, so that Tab keeps to the boxes and buttons; the keys that
+    // record programs use for the same moves reach them from anywhere in the window.
+    for (QToolButton* button : {m_first, m_previous, m_next, m_last}) {
+        auto* key = new QShortcut(moveKey(button->objectName()), this);
+        connect(key, &QShortcut::activated, button, &QToolButton::click);
+    }
+}
+
+QKeySequence DataControl::moveKey(const QString& arrowName)
+{
+    if (arrowName == QLatin1String("first"))
+        return QKeySequence(Qt::CTRL | Qt::Key_Home);
+    if (arrowName == QLatin1String("previous"))
+        return QKeySequence(Qt::CTRL | Qt::Key_PageUp);
+    if (arrowName == QLatin1String("next"))
+        return QKeySequence(Qt::CTRL | Qt::Key_PageDown);
+    if (arrowName == QLatin1String("last"))
+        return QKeySequence(Qt::CTRL | Qt::Key_End);
+    return {};
+}
+
+bool DataControl::isMoveKey(const QKeyEvent& key)
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (const char* name : {"first", "previous", "next", "last"})
+        if (moveKey(QString::fromLatin1(name)) == pressed)
+            return true;
+    return false;
 }
 
 DataControl::~DataControl() = default;

@@ -7,6 +7,7 @@
 #include "store/RecordSet.h"
 #include "store/StoreError.h"
 
+#include <QKeySequence>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 
@@ -53,6 +55,12 @@ public:
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
     void setCaption(const QString& caption);
     QString caption() const;
+
+    // The keys of the four arrows ("first", "previous", "next", "last"): Ctrl+Home,
+    // Ctrl+Page Up, Ctrl+Page Down and Ctrl+End. A box that would take one of them for its
+    // own cursor leaves it to the arrow.
+    static QKeySequence moveKey(const QString& arrowName);
+    static bool isMoveKey(const QKeyEvent& key);
 
     // Binds an editor's user property (a line edit's text, a plain text edit's text).
     void bind(QWidget* editor, const QString& field);

@@ -740,6 +740,12 @@ bool frmKinfile::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
 
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Comments would move its cursor on Ctrl+Home and Ctrl+End: the moves between
+        // contacts come first in every slot.
+        if (DataControl::isMoveKey(*static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
     case QEvent::FocusIn:
         txtFields_GotFocus(slot);
         break;
