@@ -150,4 +150,31 @@ void scanContacts(Database& db, const ContactScanRequest& request,
     }
 }
 
+QList<SyncedCard> syncedCards(Database& db)
+{
+    QList<SyncedCard> cards;
+    {
+        Statement exists(db.handle(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = "
+                                                     "'table' AND name = 'SyncCard'"));
+        if (!exists.step())
+            return cards;
+    }
+    QStringList columns;
+    for (const PersonFieldSpec& f : PersonFields)
+        columns.append(QString::fromLatin1(f.name));
+    Statement st(db.handle(), QStringLiteral("SELECT VCard, %1 FROM SyncCard WHERE VCard IS NOT "
+                                             "NULL AND Unmapped = 0")
+                                  .arg(columns.join(u',')));
+    while (st.step()) {
+        SyncedCard card;
+        std::size_t length = 0;
+        const unsigned char* bytes = st.utf8(0, length);
+        card.vcard = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
+        for (std::size_t i = 0; i < PersonFields.size(); ++i)
+            card.fields[i] = st.isNull(int(i) + 1) ? QString() : st.text(int(i) + 1);
+        cards.append(card);
+    }
+    return cards;
+}
+
 } // namespace kinfile

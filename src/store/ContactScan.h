@@ -4,8 +4,11 @@
 #pragma once
 
 #include "ContactTable.h"
+#include "SyncState.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 #include <array>
 #include <functional>
@@ -37,5 +40,17 @@ struct ContactScanRequest
 // request accepts to `each`, which returns false to stop. Throws StoreError.
 void scanContacts(Database& db, const ContactScanRequest& request,
                   const std::function<bool(qint64 rowid, const ContactBytes&)>& each);
+
+// A card as the last sync left it: the server's whole card and the contact's fields as of that
+// sync, by which the card and the contact are linked.
+struct SyncedCard
+{
+    RowFields fields;
+    QByteArray vcard;
+};
+
+// The cards of the book's sync state, of every address book, read without changing the book;
+// none when the book was never synced. Throws StoreError.
+QList<SyncedCard> syncedCards(Database& db);
 
 } // namespace kinfile

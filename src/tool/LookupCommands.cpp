@@ -4,6 +4,7 @@
 #include "LookupCommands.h"
 
 #include "AddAddress.h"
+#include "Birthdays.h"
 #include "ContactOutput.h"
 #include "store/ContactScan.h"
 #include "store/Database.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
 
 #include <optional>
@@ -36,6 +38,7 @@ const char* const LookupUsage =
     "  kinfile-tool [--book FILE] show [TEXT] [--field NAME]\n"
     "  kinfile-tool [--book FILE] query [--no-first-line] TEXT\n"
     "  kinfile-tool [--book FILE] add-address < MESSAGE\n"
+    "  kinfile-tool [--book FILE] birthdays [--days N] [--from YYYY-MM-DD]\n"
     "See kinfile-tool --help.\n";
 
 // The fields a --field NAME may name: the book's own names, and the find dialog's entries.
@@ -285,6 +288,30 @@ int runQuery(Database& db, const CommandLine& line, OutputBuffer& out)
     return found > 0 ? 0 : 1;
 }
 
+int runBirthdays(Database& db, const CommandLine& line, OutputBuffer& out)
+{
+    if (!line.texts.isEmpty())
+        throw CommandFailure{QStringLiteral("birthdays takes no TEXT"), true};
+    std::optional<int> days;
+    if (line.values.contains(QStringLiteral("--days"))) {
+        bool ok = false;
+        const int n = line.values.value(QStringLiteral("--days")).toInt(&ok);
+        if (!ok || n < 0 || n > 366)
+            throw CommandFailure{QStringLiteral("--days needs a number from 0 to 366"), true};
+        days = n;
+    }
+    QDate from = QDate::currentDate();
+    if (line.values.contains(QStringLiteral("--from"))) {
+        from = QDate::fromString(line.values.value(QStringLiteral("--from")), Qt::ISODate);
+        if (!from.isValid())
+            throw CommandFailure{QStringLiteral("--from needs a date as YYYY-MM-DD"), true};
+    }
+    const QList<ContactBirthday> birthdays = birthdaysFrom(db, from, days);
+    for (const ContactBirthday& b : birthdays)
+        out.append(birthdayLine(b));
+    return birthdays.isEmpty() ? 1 : 0;
+}
+
 int reportFailure(const LookupIo& io, const QString& message, bool usage)
 {
     std::fprintf(io.err, "kinfile-tool: %s\n", message.toLocal8Bit().constData());
@@ -298,7 +325,7 @@ int reportFailure(const LookupIo& io, const QString& message, bool usage)
 bool isLookupCommand(const QString& command)
 {
     return command == u"find" || command == u"show" || command == u"query" ||
-           command == u"add-address";
+           command == u"add-address" || command == u"birthdays";
 }
 
 int runLookupCommand(const QString& command, const QStringList& options, const QString& bookPath,
@@ -320,18 +347,26 @@ int runLookupCommand(const QString& command, const QStringList& options, const Q
             std::fprintf(io.err, "kinfile-tool: %s\n", added.message.toLocal8Bit().constData());
             return added.added ? 0 : 1;
         }
+        // The command line is checked before the book is looked for.
+        CommandLine line;
+        if (command == u"find")
+            line =
+                parseOptions(options, {QStringLiteral("--field"), QStringLiteral("--format")}, {});
+        else if (command == u"show")
+            line = parseOptions(options, {QStringLiteral("--field")}, {});
+        else if (command == u"query")
+            line = parseOptions(options, {}, {QStringLiteral("--no-first-line")});
+        else
+            line = parseOptions(options, {QStringLiteral("--days"), QStringLiteral("--from")}, {});
         std::unique_ptr<Database> db = openExistingBook(bookPath);
-        if (command == u"find") {
-            status = runFind(
-                *db,
-                parseOptions(options, {QStringLiteral("--field"), QStringLiteral("--format")}, {}),
-                out);
-        } else if (command == u"show") {
-            status = runShow(*db, parseOptions(options, {QStringLiteral("--field")}, {}), out, io);
-        } else if (command == u"query") {
-            status =
-                runQuery(*db, parseOptions(options, {}, {QStringLiteral("--no-first-line")}), out);
-        }
+        if (command == u"find")
+            status = runFind(*db, line, out);
+        else if (command == u"show")
+            status = runShow(*db, line, out, io);
+        else if (command == u"query")
+            status = runQuery(*db, line, out);
+        else
+            status = runBirthdays(*db, line, out);
         if (!out.flush())
             throw CommandFailure{QStringLiteral("standard output cannot be written")};
         if (status == 1 && command != u"query")
@@ -341,6 +376,40 @@ int runLookupCommand(const QString& command, const QStringList& options, const Q
         return reportFailure(io, f.message, f.usage);
     } catch (const StoreError& e) {
         return reportFailure(io, plainErrorText(e.number(), nativeBook), false);
+    }
+}
+
+int runBirthdayExport(const QString& bookPath, const QString& output, const LookupIo& io)
+{
+    try {
+        std::unique_ptr<Database> db = openExistingBook(bookPath);
+        const QDate today = QDate::currentDate();
+        const QList<ContactBirthday> birthdays = birthdaysFrom(*db, today, std::nullopt);
+        const QByteArray calendar = birthdayCalendar(birthdays, QDateTime::currentDateTimeUtc());
+        if (output.isEmpty()) {
+            OutputBuffer out(io.out);
+            out.append(calendar);
+            if (!out.flush())
+                throw CommandFailure{QStringLiteral("standard output cannot be written")};
+        } else {
+            QSaveFile file(output);
+            if (!file.open(QIODevice::WriteOnly))
+                throw CommandFailure{
+                    QStringLiteral("%1: cannot be written (%2)").arg(output, file.errorString())};
+            // Names and birthdays are private.
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            if (file.write(calendar) != calendar.size() || !file.commit())
+                throw CommandFailure{
+                    QStringLiteral("%1: cannot be written (%2)").arg(output, file.errorString())};
+        }
+        std::fprintf(io.err, "Exported: %lld birthdays.\n",
+                     static_cast<long long>(birthdays.size()));
+        return 0;
+    } catch (const CommandFailure& f) {
+        return reportFailure(io, f.message, f.usage);
+    } catch (const StoreError& e) {
+        return reportFailure(io, plainErrorText(e.number(), QDir::toNativeSeparators(bookPath)),
+                             false);
     }
 }
 

@@ -10,8 +10,8 @@
 
 namespace kinfile {
 
-// kinfile-tool's commands for the terminal and the mail client: find, show, query and
-// add-address.
+// kinfile-tool's commands for the terminal and the mail client: find, show, query,
+// add-address and birthdays.
 bool isLookupCommand(const QString& command);
 
 // Where a lookup command reads and writes.
@@ -27,5 +27,8 @@ struct LookupIo
 // the address is in the book already), 2 not done.
 int runLookupCommand(const QString& command, const QStringList& options, const QString& bookPath,
                      bool defaultBook, const LookupIo& io);
+
+// export --format ics: the birthdays as yearly events, to standard output or `output`.
+int runBirthdayExport(const QString& bookPath, const QString& output, const LookupIo& io);
 
 } // namespace kinfile

@@ -38,13 +38,14 @@ struct ToolFailure
 const char* const Usage =
     "Usage:\n"
     "  kinfile-tool [--book FILE] import [--update] FILE...\n"
-    "  kinfile-tool [--book FILE] export --format vcard|csv [--output FILE]\n"
+    "  kinfile-tool [--book FILE] export --format vcard|csv|ics [--output FILE]\n"
     "  kinfile-tool [--book FILE] sync --url URL [--user NAME] [--password-stdin]\n"
     "               [--trust-certificate FILE] [--trust-fingerprint SHA256] [--timeout SECONDS]\n"
     "  kinfile-tool [--book FILE] find TEXT [--field NAME] [--format TEMPLATE]\n"
     "  kinfile-tool [--book FILE] show [TEXT] [--field NAME]\n"
     "  kinfile-tool [--book FILE] query [--no-first-line] TEXT\n"
     "  kinfile-tool [--book FILE] add-address < MESSAGE\n"
+    "  kinfile-tool [--book FILE] birthdays [--days N] [--from YYYY-MM-DD]\n"
     "\n"
     "Imports contacts from vCard (.vcf, .vcard: versions 2.1, 3.0 and 4.0) and CSV files into\n"
     "a Kinfile contact book, or exports the book as vCard 3.0 or CSV. Each file is read as\n"
@@ -56,7 +57,7 @@ const char* const Usage =
     "                   is created, empty.\n"
     "  --update         replace the fields of a contact with the same last name, first name,\n"
     "                   area code and city, instead of skipping the card\n"
-    "  --format F       vcard or csv\n"
+    "  --format F       vcard, csv, or ics (the birthdays as yearly events)\n"
     "  --output FILE    write the export there instead of to standard output\n"
     "  --url URL        the CardDAV address book's address, or its server's\n"
     "  --user NAME      the user name on the server\n"
@@ -82,7 +83,9 @@ const char* const Usage =
     "find: the contacts whose field (any field, or --field) begins with TEXT, letter case\n"
     "ignored, in the book's order; query: mutt's query format, TEXT anywhere in the name or\n"
     "the e-mail address; add-address: the sender of the mail message on standard input as a\n"
-    "new contact, unless the address is in the book already (exit status 1). See kinfile-tool(1) "
+    "new contact, unless the address is in the book already (exit status 1); birthdays:\n"
+    "those of the cards kept with the contacts, the next first (--days N: only the next N days). "
+    "See kinfile-tool(1) "
     "for the mail clients' settings.\n";
 
 class Messages
@@ -178,11 +181,12 @@ QString parse(const QStringList& args, Arguments& a)
         return QString();
     if (a.command.isEmpty())
         return QStringLiteral(
-            "a command is needed: import, export, sync, find, show, query or add-address");
+            "a command is needed: import, export, sync, find, show, query, add-address or "
+            "birthdays");
     if (a.command == u"import" && a.files.isEmpty())
         return QStringLiteral("import needs at least one file");
-    if (a.command == u"export" && a.format != u"vcard" && a.format != u"csv")
-        return QStringLiteral("export needs --format vcard or --format csv");
+    if (a.command == u"export" && a.format != u"vcard" && a.format != u"csv" && a.format != u"ics")
+        return QStringLiteral("export needs --format vcard, csv or ics");
     return QString();
 }
 
@@ -232,6 +236,8 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
         return 2;
     }
     const QString bookPath = a.book.isEmpty() ? defaultBookPath(toolDirectory) : a.book;
+    if (a.command == u"export" && a.format == u"ics")
+        return runBirthdayExport(bookPath, a.output, LookupIo{stdin, out, err});
     if (isLookupCommand(a.command))
         return runLookupCommand(a.command, a.files, bookPath, a.book.isEmpty(),
                                 LookupIo{stdin, out, err});
