@@ -6,7 +6,9 @@
 #include "ScriptedHttpServer.h"
 #include "sync/HttpClient.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace kinfile;
 using namespace kinfile::test;
@@ -166,6 +168,161 @@ private slots:
             QCOMPARE(r.failure().number, int(HttpFailure::Redirects));
             QCOMPARE(server.requests.size(), redirects);
         }
+    }
+
+    // Every answer is counted as it arrives, whatever tells where it ends.
+    void answerLimitAtItsEdge_data()
+    {
+        QTest::addColumn<QString>("framing");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("taken");
+        for (const char* framing : {"length", "chunked", "close"}) {
+            QTest::addRow("%s, at the limit", framing) << framing << 100000 << true;
+            QTest::addRow("%s, one byte over", framing) << framing << 100001 << false;
+        }
+    }
+    void answerLimitAtItsEdge()
+    {
+        QFETCH(QString, framing);
+        QFETCH(int, size);
+        QFETCH(bool, taken);
+        const QByteArray body(size, 'x');
+        ScriptedHttpServer server([&](const ScriptedRequest&, QTcpSocket* s) {
+            if (framing == QLatin1String("length")) {
+                s->write(ScriptedHttpServer::answer(200, body));
+            } else if (framing == QLatin1String("chunked")) {
+                s->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+                for (qsizetype at = 0; at < body.size(); at += 7000) {
+                    const QByteArray piece = body.mid(at, 7000);
+                    s->write(QByteArray::number(piece.size(), 16) + ";x=y\r\n" + piece + "\r\n");
+                }
+                s->write("0\r\nX-Trailer: t\r\n\r\n");
+            } else {
+                s->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+                s->disconnectFromHost();
+            }
+        });
+        HttpOptions options;
+        options.maxResponseBytes = 100000;
+        HttpClient http(options, QString(), QString());
+        const Result<HttpResponse> r = http.send("GET", server.url(QStringLiteral("/a")));
+        QCOMPARE(bool(r), taken);
+        if (taken)
+            QCOMPARE(r->body, body);
+        else
+            QCOMPARE(r.failure().number, int(HttpFailure::TooLarge));
+        // The connection is used again only where the answer's end was told.
+        if (taken && framing != QLatin1String("close")) {
+            QVERIFY(http.send("GET", server.url(QStringLiteral("/b"))));
+            QCOMPARE(server.connections, 1);
+        }
+    }
+
+    void anEndlessChunkedAnswerStopsAtTheLimit()
+    {
+        const QByteArray chunk =
+            QByteArray::number(100 * 1024, 16) + "\r\n" + QByteArray(100 * 1024, 'x') + "\r\n";
+        ScriptedHttpServer server([&](const ScriptedRequest&, QTcpSocket* s) {
+            s->write("HTTP/1.1 207 Multi-Status\r\nTransfer-Encoding: chunked\r\n\r\n");
+            const auto more = [s, chunk] {
+                if (s->bytesToWrite() < 4 * chunk.size())
+                    s->write(chunk + chunk);
+            };
+            QObject::connect(s, &QTcpSocket::bytesWritten, s, more);
+            more();
+        });
+        HttpOptions options;
+        options.maxResponseBytes = qint64(4) << 20;
+        options.maxStreamedBytes = qint64(8) << 20;
+        HttpClient http(options, QString(), QString());
+        Result<HttpResponse> r = http.send("PROPFIND", server.url(QStringLiteral("/ab/")));
+        QCOMPARE(r.failure().number, int(HttpFailure::TooLarge));
+        // Refused as the limit is passed, not after the client has taken in much more.
+        QVERIFY2(http.bytesReceived() < options.maxResponseBytes + (qint64(2) << 20),
+                 qPrintable(QString::number(http.bytesReceived())));
+        // An answer read as it comes has a limit too.
+        qint64 read = 0;
+        const qint64 before = http.bytesReceived();
+        r = http.send(HttpRequest{
+            "PROPFIND", server.url(QStringLiteral("/ab/")), {}, {}, [&](const QByteArray& piece) {
+                read += piece.size();
+                return true;
+            }});
+        QCOMPARE(r.failure().number, int(HttpFailure::TooLarge));
+        QVERIFY(read > options.maxResponseBytes);
+        QVERIFY(read <= options.maxStreamedBytes);
+        QVERIFY(http.bytesReceived() - before < options.maxStreamedBytes + (qint64(2) << 20));
+    }
+
+    // Silence ends a request, and so does a whole time too long however the bytes trickle.
+    void timeBoundsHold_data()
+    {
+        QTest::addColumn<int>("dripMs"); // 0: nothing is sent at all
+        QTest::newRow("silent") << 0;
+        QTest::newRow("a byte at a time") << 150;
+    }
+    void timeBoundsHold()
+    {
+        QFETCH(int, dripMs);
+        ScriptedHttpServer server([&](const ScriptedRequest&, QTcpSocket* s) {
+            if (dripMs == 0)
+                return;
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+            auto* timer = new QTimer(s);
+            QObject::connect(timer, &QTimer::timeout, s, [s] { s->write("x"); });
+            timer->start(dripMs);
+        });
+        HttpOptions options;
+        options.stallTimeoutMs = 1000;
+        options.requestTimeoutMs = 2500;
+        HttpClient http(options, QString(), QString());
+        QElapsedTimer clock;
+        clock.start();
+        const Result<HttpResponse> r = http.send("GET", server.url(QStringLiteral("/slow")));
+        const qint64 took = clock.elapsed();
+        QCOMPARE(r.failure().number, int(HttpFailure::Timeout));
+        QVERIFY2(r.errorText().contains(QLatin1String("did not answer in time")),
+                 qPrintable(r.errorText()));
+        const qint64 bound = dripMs == 0 ? options.stallTimeoutMs : options.requestTimeoutMs;
+        QVERIFY2(took >= bound - 100 && took < bound + 2000, qPrintable(QString::number(took)));
+    }
+
+    void connectionsAreKeptAndShared()
+    {
+        int closeAfter = -1; // the server drops a kept connection after this many answers
+        ScriptedHttpServer server([&](const ScriptedRequest& r, QTcpSocket* s) {
+            s->write(ScriptedHttpServer::answer(200, r.target));
+            if (--closeAfter == 0)
+                s->disconnectFromHost();
+        });
+        HttpClient http(HttpOptions{}, QString(), QString());
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(http.send("GET", server.url(QStringLiteral("/%1").arg(i)))->body,
+                     QByteArray("/") + QByteArray::number(i));
+        QCOMPARE(server.connections, 1);
+
+        // A few in flight, the answers in the order asked.
+        QList<HttpRequest> many;
+        for (int i = 0; i < 20; ++i)
+            many.append(
+                HttpRequest{"PUT", server.url(QStringLiteral("/p%1").arg(i)), {}, "card", {}});
+        const QList<Result<HttpResponse>> answers = http.sendAll(many);
+        QCOMPARE(answers.size(), 20);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(answers[i]->body, QByteArray("/p") + QByteArray::number(i));
+        QVERIFY(server.connections <= HttpOptions{}.maxConnections);
+        QVERIFY(server.connections > 1);
+
+        // A kept connection closed by the server meanwhile: the request goes on a new one.
+        HttpClient again(HttpOptions{}, QString(), QString());
+        const int before = server.connections;
+        closeAfter = 1;
+        QVERIFY(again.send("GET", server.url(QStringLiteral("/x"))));
+        QTRY_COMPARE(server.connections, before + 1);
+        QTest::qWait(50);
+        const Result<HttpResponse> r = again.send("GET", server.url(QStringLiteral("/y")));
+        QVERIFY2(r, qPrintable(r.errorText()));
+        QCOMPARE(r->body, QByteArray("/y"));
     }
 };
 
