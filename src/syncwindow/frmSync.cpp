@@ -296,7 +296,7 @@ void frmSync::finished(const SyncReport& report, const QString& server, const QS
             QStringLiteral("The server's certificate is not one this computer trusts. Its "
                            "SHA-256 fingerprint is:\n\n%1\n\nTrust this certificate for %2 "
                            "only if you know it is your server's. Trust it?")
-                .arg(QString::fromLatin1(report.certificateFingerprint), server),
+                .arg(HttpClient::shownFingerprint(report.certificateFingerprint), server),
             MessageStyle::YesNo | MessageStyle::Exclamation | MessageStyle::DefaultButton2) ==
             MessageAnswer::Yes) {
         setSetting(m_env.settings, "TrustedFor", server);

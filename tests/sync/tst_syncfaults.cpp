@@ -170,8 +170,17 @@ private slots:
         addContacts(b, {contact(QStringLiteral("Ed"), QStringLiteral("Eads"))});
         SyncReport r = syncBook(b, url, *radicale);
         QCOMPARE(r.failure.number, int(HttpFailure::Tls));
-        QVERIFY2(r.failure.text.contains(QString::fromLatin1(radicale->certificateFingerprint())),
+        // The fingerprint as `openssl x509 -fingerprint` prints it, and every reason a sentence.
+        const QString shown = HttpClient::shownFingerprint(radicale->certificateFingerprint());
+        QCOMPARE(shown.size(), 32 * 3 - 1);
+        QCOMPARE(shown, shown.toUpper());
+        QVERIFY2(r.failure.text.contains(shown), qPrintable(r.failure.text));
+        QVERIFY2(r.failure.text.contains(QLatin1String(". The certificate's")),
                  qPrintable(r.failure.text));
+        // Pasted back in either form, it trusts the certificate.
+        HttpOptions pasted;
+        pasted.trustedFingerprint = shown.toLatin1();
+        QVERIFY2(syncBook(book(), url, *radicale, pasted).complete(), qPrintable(shown));
         QCOMPARE(r.certificateFingerprint, radicale->certificateFingerprint());
         QVERIFY(radicale->cards(url).isEmpty());
 
