@@ -92,9 +92,38 @@ QStringList VCardProperty::components() const
     return parts;
 }
 
+namespace {
+
+// The head of a property's lines: everything before the colon that is not in quotes.
+QByteArray headOf(const QByteArray& original)
+{
+    QByteArray line = original;
+    line.replace("\r\n ", "").replace("\r\n\t", "");
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted) {
+            const QByteArray head = line.left(i);
+            const QByteArray upper = head.toUpper();
+            // A value written anew is plain UTF-8 text, whatever the encoding was.
+            for (const char* word : {"ENCODING", "CHARSET", "QUOTED-PRINTABLE", "BASE64"}) {
+                if (upper.contains(word))
+                    return QByteArray();
+            }
+            return head;
+        }
+    }
+    return QByteArray();
+}
+
+} // namespace
+
 void VCardProperty::setText(const QString& text)
 {
     value = escapeText(text);
+    if (!original.isEmpty())
+        originalHead = headOf(original);
     original.clear();
 }
 
@@ -107,6 +136,8 @@ void VCardProperty::setComponents(const QStringList& components)
         v += escapeText(components[i]);
     }
     value = v;
+    if (!original.isEmpty())
+        originalHead = headOf(original);
     original.clear();
 }
 
@@ -115,14 +146,17 @@ void VCardProperty::setParameter(const QString& parameterName, const QStringList
     removeParameter(parameterName);
     parameters.append(VCardParameter{parameterName, values});
     original.clear();
+    originalHead.clear();
 }
 
 void VCardProperty::removeParameter(QStringView parameterName)
 {
     const auto removed =
         parameters.removeIf([&](const VCardParameter& p) { return p.name == parameterName; });
-    if (removed > 0)
+    if (removed > 0) {
         original.clear();
+        originalHead.clear();
+    }
 }
 
 QString VCard::version() const

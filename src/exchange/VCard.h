@@ -38,6 +38,10 @@ public:
     int line = 0; // where the property starts in its file; 0 for a property made here
     // The property's lines exactly as read, line ends included; empty once changed.
     QByteArray original;
+    // Its group, name and parameters as read, kept while only the value changes, so that a
+    // changed value goes out under the parameters exactly as the card wrote them; empty for a
+    // property made here, once a parameter changes, or where they named an encoding.
+    QByteArray originalHead;
 
     // The values of the parameter `name` (upper case), several parameters of that name joined.
     QStringList parameterValues(QStringView parameterName) const;

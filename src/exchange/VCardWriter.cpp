@@ -54,6 +54,13 @@ void appendProperty(QByteArray& out, const VCardProperty& property)
     }
     QByteArray line;
     line.reserve(property.name.size() + property.value.size() + 16);
+    if (!property.originalHead.isEmpty()) {
+        line += property.originalHead;
+        line += ':';
+        line += property.value.toUtf8();
+        appendFolded(out, line);
+        return;
+    }
     if (!property.group.isEmpty()) {
         line += property.group.toUtf8();
         line += '.';

@@ -683,9 +683,10 @@ void TestVCard::patchKeepsForeignProperties()
         if (!oldLines.contains(line))
             changed.append(line.trimmed());
     }
+    // Each changed value under its parameters as the card wrote them.
     QCOMPARE(changed, (QList<QByteArray>{
-                          "item1.TEL;TYPE=pref:(905) 555-4321",
-                          "EMAIL;TYPE=INTERNET,HOME,pref:new@example.com",
+                          "item1.TEL;type=pref:(905) 555-4321",
+                          "EMAIL;type=INTERNET;type=HOME;type=pref:new@example.com",
                           "NOTE:Met at the conference\\, 2019\\; likes green tea.\\nCall after 5.",
                       }));
     for (const char* kept : {"PHOTO;ENCODING=b;TYPE=JPEG:/9j/", "item1.X-ABLabel:_$!<Mobile>!$_",
