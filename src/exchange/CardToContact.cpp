@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <tuple>
 
 // A card's twelve fields: the general way, for any card the reader gives.
 
@@ -250,9 +251,19 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
     ContactFields& f = r.fields;
     QStringList& extra = r.extraLines;
     auto src = [&](Field field) -> int& { return r.source[static_cast<std::size_t>(field)]; };
+    using Part = LineSource::Part;
+    // A labelled line, and where it came from, so that an edit of it can go back.
+    auto addLine = [&](const QString& label, const QString& type, const QString& value,
+                       int property, Part part, int component = 0) {
+        const QString line = labelled(label, type, value);
+        extra.append(line);
+        r.extraSources.append(LineSource{property, part, component, line.size() - value.size()});
+    };
+    int nIndex = -1;
 
     // Names: N, else FN, else ORG.
     auto setName = [&](Field field, const QString& value, int index) {
+        const bool fromN = index == nIndex;
         const QString v = value;
         if (v.isEmpty())
             return;
@@ -261,7 +272,8 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
             f[field] = v;
         } else {
             f[field] = leftCodePoints(v, fieldSize(field));
-            extra.append(labelled(fieldLabel(field), QString(), v));
+            addLine(fieldLabel(field), QString(), v, index, fromN ? Part::Component : Part::Shown,
+                    field == Field::LName ? 0 : 1);
         }
     };
     auto setMiddle = [&](const QString& additional, int index) {
@@ -270,9 +282,9 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
             src(Field::MI) = index;
         const QString t = additional.trimmed();
         if (codePointCount(t) > 1)
-            extra.append(labelled(fieldLabel(Field::MI), QString(), t));
+            addLine(fieldLabel(Field::MI), QString(), t, index,
+                    index == nIndex ? Part::Component : Part::Shown, 2);
     };
-    int nIndex = -1;
     int fnIndex = -1;
     int orgIndex = -1;
     for (int i = 0; i < card.properties.size(); ++i) {
@@ -292,11 +304,11 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
         setName(Field::FName, nParts.value(1), nIndex);
         setMiddle(nParts.value(2), nIndex);
         if (!nParts.value(3).trimmed().isEmpty())
-            extra.append(
-                labelled(QStringLiteral("Name prefix"), QString(), nParts.value(3).trimmed()));
+            addLine(QStringLiteral("Name prefix"), QString(), nParts.value(3).trimmed(), nIndex,
+                    Part::Component, 3);
         if (!nParts.value(4).trimmed().isEmpty())
-            extra.append(
-                labelled(QStringLiteral("Name suffix"), QString(), nParts.value(4).trimmed()));
+            addLine(QStringLiteral("Name suffix"), QString(), nParts.value(4).trimmed(), nIndex,
+                    Part::Component, 4);
         r.hasName = true;
     } else if (fnIndex >= 0 && !card.properties[fnIndex].text().trimmed().isEmpty()) {
         const QStringList words =
@@ -323,31 +335,35 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
         const VCardProperty& p = card.properties[addresses[k]];
         const QStringList c = p.components();
         if (k == 0) {
-            const std::array<std::pair<Field, QString>, 4> parts = {{
-                {Field::Address, singleLine(c.value(2))},
-                {Field::City, c.value(3)},
-                {Field::State, c.value(4)},
-                {Field::Zip, c.value(5)},
+            const std::array<std::tuple<Field, QString, int>, 4> parts = {{
+                {Field::Address, singleLine(c.value(2)), 2},
+                {Field::City, c.value(3), 3},
+                {Field::State, c.value(4), 4},
+                {Field::Zip, c.value(5), 5},
             }};
-            for (const auto& [field, value] : parts) {
+            for (const auto& [field, value, component] : parts) {
                 src(field) = addresses[k];
                 if (value.isEmpty())
                     continue;
                 if (fits(field, value))
                     f[field] = value;
                 else
-                    extra.append(labelled(fieldLabel(field), typeLabel(p, card), value));
+                    addLine(fieldLabel(field), typeLabel(p, card), value, addresses[k],
+                            Part::Component, component);
             }
             if (!c.value(0).trimmed().isEmpty())
-                extra.append(labelled(QStringLiteral("PO box"), QString(), c.value(0).trimmed()));
+                addLine(QStringLiteral("PO box"), QString(), c.value(0).trimmed(), addresses[k],
+                        Part::Component, 0);
             if (!c.value(1).trimmed().isEmpty())
-                extra.append(
-                    labelled(QStringLiteral("Extended address"), QString(), c.value(1).trimmed()));
+                addLine(QStringLiteral("Extended address"), QString(), c.value(1).trimmed(),
+                        addresses[k], Part::Component, 1);
             if (!c.value(6).trimmed().isEmpty())
-                extra.append(labelled(QStringLiteral("Country"), QString(), c.value(6).trimmed()));
+                addLine(QStringLiteral("Country"), QString(), c.value(6).trimmed(), addresses[k],
+                        Part::Component, 6);
         } else {
-            extra.append(labelled(QStringLiteral("Address"), typeLabel(p, card),
-                                  singleLine(joinNonEmpty(c, QStringLiteral(", ")))));
+            addLine(QStringLiteral("Address"), typeLabel(p, card),
+                    singleLine(joinNonEmpty(c, QStringLiteral(", "))), addresses[k],
+                    Part::Components);
         }
     }
 
@@ -365,7 +381,7 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
                 continue;
             }
         }
-        extra.append(labelled(QStringLiteral("E-mail"), typeLabel(p, card), v));
+        addLine(QStringLiteral("E-mail"), typeLabel(p, card), v, emails[k], Part::Text);
     }
 
     // Telephone numbers: voice numbers first, so that they give the area code.
@@ -399,7 +415,7 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
                 continue;
             }
         }
-        extra.append(labelled(QStringLiteral("Phone"), typeLabel(p, card), text));
+        addLine(QStringLiteral("Phone"), typeLabel(p, card), text, i, Part::Text);
     }
     if (!areaCode.isEmpty())
         f[Field::AC] = areaCode;
@@ -428,10 +444,15 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
             value = agentText(p.text().trimmed());
         else
             value = p.text().trimmed();
+        const Part part = n == u"ORG" || n == u"GEO" ? Part::Components
+                          : n == u"AGENT"            ? Part::Shown
+                                                     : Part::Text;
         if (!value.isEmpty())
-            extra.append(labelled(propertyLabel(n), typeLabel(p, card), value));
+            addLine(propertyLabel(n), typeLabel(p, card), value, i, part);
     }
     extra += moreLines;
+    for (qsizetype k = 0; k < moreLines.size(); ++k)
+        r.extraSources.append(LineSource{});
     if (note && note->isEmpty())
         note.reset();
     if (note || !extra.isEmpty()) {

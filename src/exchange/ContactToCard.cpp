@@ -152,17 +152,17 @@ void applyContact(VCard& card, const ContactFields& fields)
                   joinPhoneNumber(fields.text(Field::AC), fields.text(Field::DPhone)));
 
     if (differs(Field::Comments)) {
-        // The labelled lines the card gave stay with their own properties.
-        const QString extras = current.extraLines.join(QLatin1Char('\n'));
-        FieldValue note = fields[Field::Comments];
-        if (note && !extras.isEmpty()) {
-            if (*note == extras)
-                note.reset();
-            else if (note->endsWith(QLatin1Char('\n') + extras))
-                note = note->chopped(extras.size() + 1);
-        }
+        // The labelled lines stand for their own properties, edited or deleted there; only
+        // the free text is the note.
+        QList<LabelledLine> lines;
+        for (qsizetype i = 0; i < current.extraLines.size(); ++i)
+            lines.append(LabelledLine{current.extraLines[i], current.extraSources.value(i)});
+        const CommentsReading reading = readComments(fields.text(Field::Comments), lines);
+        applyLines(card, lines, reading, removed);
+        const std::optional<QString> note =
+            reading.note.isEmpty() ? std::nullopt : std::optional<QString>(reading.note);
         const int index = source(Field::Comments);
-        if (!note || note->isEmpty()) {
+        if (!note) {
             if (index >= 0)
                 removed.append(index);
         } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ContactFields.h"
+#include "LabelledLines.h"
 #include "VCard.h"
 
 #include <QByteArrayView>
@@ -33,9 +34,10 @@ struct VCardLines;
 struct CardContact
 {
     ContactFields fields;
-    QStringList extraLines; // the labelled lines that were added to Comments
-    int binaryLeftOut = 0;  // PHOTO, LOGO, SOUND, KEY and other base64 values
-    bool hasName = false;   // false: no N, FN or ORG with any text; the book cannot take it
+    QStringList extraLines;         // the labelled lines that were added to Comments
+    QList<LineSource> extraSources; // where each of them came from
+    int binaryLeftOut = 0;          // PHOTO, LOGO, SOUND, KEY and other base64 values
+    bool hasName = false;           // false: no N, FN or ORG with any text; the book cannot take it
     // For each field, the index in card.properties of the property it came from, or -1.
     std::array<int, FieldCount> source{};
 };

@@ -87,6 +87,7 @@ private slots:
     void cardComesBackWhole_data();
     void cardComesBackWhole();
     void syncKeepsTheServersLocality();
+    void syncTakesEditedLines();
 
 private:
     void importFile(const QString& file);
@@ -161,6 +162,33 @@ void TestKeptCard::cardComesBackWhole_data()
                s(R"(- [null, "ADR", [["GEO", ["geo:52.53,13.38"]], ["LABEL", ["Hauptstr. 5\\n10115 Berlin"]], ["TYPE", ["home"]]], {"box": "", "city": "Berlin", "code": "10115", "country": "Germany", "extended": "", "region": "", "street": "Hauptstr. 5"}])"),
            }
         << QStringList();
+    QTest::newRow("labelled lines changed and deleted, free text changed")
+        << s("UPDATE Person SET Comments = ?1 WHERE LName = 'Smith'")
+        << s("Met at the conference.\nLikes coffee.\nMiddle name: Marie\nName prefix: Dr.\n"
+             "Name suffix: PhD\nCountry: Canada\n"
+             "Address (work): Suite 400, 99 Bay St, Toronto, ON, M5J 2S1, Canada\n"
+             "E-mail (home): ann.smith@home.example\nPhone (work): +44 20 7946 0958\n"
+             "Organization: Acme Corp, Research\nTitle: Director\n"
+             "URL (work): https://acme.example/ann\n"
+             "X-SOCIALPROFILE (twitter): https://twitter.com/annsmith")
+        << QStringList()
+        << QStringList{
+               s(R"(+ [null, "NOTE", [], "Met at the conference.\nLikes coffee."])"),
+               s(R"(+ [null, "TITLE", [], "Director"])"),
+               s(R"(- [null, "BDAY", [["VALUE", ["date"]]], "1980-04-05"])"),
+               s(R"(- [null, "NOTE", [], "Met at the conference.\nLikes tea."])"),
+               s(R"(- [null, "TITLE", [], "Chief Scientist"])"),
+           };
+    QTest::newRow("lines of a 4.0 card: a number and a country changed, a line deleted")
+        << s("UPDATE Person SET Comments = ?1 WHERE LName = 'Müller'")
+        << s("Country: Deutschland\nPhone (cell): +49-30-7654321\nNickname: Jürg")
+        << QStringList{
+               s(R"(+ [null, "ADR", [["GEO", ["geo:52.53,13.38"]], ["LABEL", ["Hauptstr. 5\\n10115 Berlin"]], ["TYPE", ["home"]]], {"box": "", "city": "Berlin", "code": "10115", "country": "Deutschland", "extended": "", "region": "", "street": "Hauptstr. 5"}])"),
+               s(R"(+ [null, "TEL", [["PREF", ["1"]], ["TYPE", ["voice,cell"]], ["VALUE", ["uri"]]], "tel:+49-30-7654321"])"),
+               s(R"(- [null, "ADR", [["GEO", ["geo:52.53,13.38"]], ["LABEL", ["Hauptstr. 5\\n10115 Berlin"]], ["TYPE", ["home"]]], {"box": "", "city": "Berlin", "code": "10115", "country": "Germany", "extended": "", "region": "", "street": "Hauptstr. 5"}])"),
+               s(R"(- [null, "TEL", [["PREF", ["1"]], ["TYPE", ["voice,cell"]], ["VALUE", ["uri"]]], "tel:+49-30-1234567"])"),
+               s(R"(- [null, "X-CUSTOM", [["X-PARAM", ["one"]]], "value here"])"),
+           } << QStringList();
     QTest::newRow("a key made unique by the book's suffix")
         << s("UPDATE Person SET City = ?1 WHERE LName = 'Smith'") << s("Toronto 2") << QStringList()
         << QStringList();
@@ -219,6 +247,27 @@ void TestKeptCard::syncKeepsTheServersLocality()
     // A city the user changed goes out.
     now[4] = s("Cambridge");
     QVERIFY(CardMapping::patch(card, now).contains("ADR:;;238 Main St;Cambridge;MA;02118;"));
+}
+
+void TestKeptCard::syncTakesEditedLines()
+{
+    // The server's card as khard and the other clients see it after a local edit of the
+    // labelled lines: the birthday changed, the second address gone, no labelled line in NOTE.
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:x2\r\nN:Ng;Al;;;\r\n"
+                            "FN:Al Ng\r\nEMAIL;TYPE=work:al@work.example\r\n"
+                            "EMAIL;TYPE=home:al@home.example\r\nBDAY:1980-04-05\r\n"
+                            "END:VCARD\r\n";
+    Result<RowFields> row = CardMapping::fields(card);
+    QVERIFY(row);
+    QCOMPARE(row->at(11), s("E-mail (home): al@home.example\nBirthday: 1980-04-05"));
+    RowFields now = *row;
+    now[11] = s("Call after six.\nBirthday: 1981-05-06");
+    const QByteArray sent = CardMapping::patch(card, now);
+    QVERIFY2(sent.contains("\r\nBDAY:1981-05-06\r\n"), sent.constData());
+    QVERIFY2(!sent.contains("al@home.example"), sent.constData());
+    QVERIFY(sent.contains("\r\nEMAIL;TYPE=work:al@work.example\r\n"));
+    QVERIFY2(sent.contains("\r\nNOTE:Call after six.\r\n"), sent.constData());
+    QCOMPARE(CardMapping::fields(sent)->at(11), now[11]);
 }
 
 QTEST_GUILESS_MAIN(TestKeptCard)
