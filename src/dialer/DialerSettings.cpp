@@ -60,7 +60,8 @@ std::optional<QString> storedSpeed(const QString& stored)
 {
     if (stored.size() > LongestEntry || !isDecimalDigits(stored))
         return std::nullopt;
-    if (stored.toInt() < 1)
+    const int n = stored.toInt();
+    if (n < 1 || n > HighestTypedSpeed)
         return std::nullopt;
     return stored;
 }

@@ -19,9 +19,11 @@ namespace DialerSettings {
 
 inline constexpr int FirstPort = 1;
 inline constexpr int LastPort = 4;
-inline constexpr int HighestTypedSpeed = 115200;
 // A stored entry longer than this is damaged, whatever it holds: no port or speed needs more.
 inline constexpr int LongestEntry = 9;
+// The serial port is set to any whole number of bits per second; a speed typed and one stored
+// are held to the same bounds, so that what the window shows it also takes.
+inline constexpr int HighestTypedSpeed = 999999999;
 
 // The speeds that the setup window offers, in order.
 QStringList speedList();
@@ -43,7 +45,8 @@ std::optional<QString> storedSpeed(const QString& stored);
 // A stored or typed text as a message quotes it: its first characters only.
 QString quoted(const QString& text);
 
-// A typed speed as decimal text when it is a whole number from 1 to 115200, or nothing.
+// A typed speed as decimal text when it is a whole number from 1 to HighestTypedSpeed, or
+// nothing.
 std::optional<QString> typedSpeed(const QString& typed);
 
 } // namespace DialerSettings

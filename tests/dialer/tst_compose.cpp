@@ -261,7 +261,9 @@ void tst_Compose::storedValues()
     QCOMPARE(typedSpeed(QStringLiteral(" 115200 ")),
              std::optional<QString>(QStringLiteral("115200")));
     QCOMPARE(typedSpeed(QStringLiteral("01200")), std::optional<QString>(QStringLiteral("1200")));
-    for (const char* bad : {"", "0", "115201", "1,200", "12.5", "-300", "fast", "99999999999"})
+    QCOMPARE(typedSpeed(QStringLiteral("230400")),
+             std::optional<QString>(QStringLiteral("230400")));
+    for (const char* bad : {"", "0", "1000000000", "1,200", "12.5", "-300", "fast", "99999999999"})
         QVERIFY2(!typedSpeed(QString::fromLatin1(bad)), bad);
 }
 

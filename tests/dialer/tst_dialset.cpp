@@ -334,11 +334,14 @@ void tst_DialSet::typedSpeed_data()
     QTest::addColumn<QString>("expected"); // empty: refused
 
     QTest::newRow("unlisted speed") << QStringLiteral("38400") << QStringLiteral("38400");
-    QTest::newRow("highest") << QStringLiteral("115200") << QStringLiteral("115200");
+    // What the window shows when it is stored, it takes when it is typed.
+    QTest::newRow("230400, as stored ones are")
+        << QStringLiteral("230400") << QStringLiteral("230400");
+    QTest::newRow("nine digits") << QStringLiteral("921600000") << QStringLiteral("921600000");
     QTest::newRow("listed speed") << QStringLiteral("1200") << QStringLiteral("1200");
     QTest::newRow("leading zero") << QStringLiteral("09600") << QStringLiteral("9600");
     QTest::newRow("zero") << QStringLiteral("0") << QString();
-    QTest::newRow("too fast") << QStringLiteral("230400") << QString();
+    QTest::newRow("ten digits") << QStringLiteral("1000000000") << QString();
     QTest::newRow("word") << QStringLiteral("fast") << QString();
     QTest::newRow("fraction") << QStringLiteral("12.5") << QString();
     QTest::newRow("empty") << QString() << QString();
@@ -358,7 +361,8 @@ void tst_DialSet::typedSpeed()
         QVERIFY(m_window);
         QCOMPARE(m_messages.texts(),
                  QStringList{QStringLiteral("\"%1\" is not a port speed. Type a whole number of "
-                                            "bits per second from 1 to 115200, or choose a speed "
+                                            "bits per second from 1 to 999999999, or choose a "
+                                            "speed "
                                             "from the list.")
                                  .arg(typed)});
         QCOMPARE(stored("BPS"), QStringLiteral("<none>"));
