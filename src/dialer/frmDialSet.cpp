@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <utility>
 
 namespace kinfile {
 
@@ -94,12 +97,10 @@ void frmDialSet::Form_Load()
         const QString stored = m_state.DialerPort;
         optPort[0]->setChecked(true);
         optPort_Click(0);
-        m_env.messages->showOver(
-            this,
+        m_loadFaults.append(
             QStringLiteral("The stored dialer port \"%1\" is not valid: it must be 1 to 4. "
                            "Com1 is selected instead.")
-                .arg(DialerSettings::quoted(stored)),
-            MessageStyle::Exclamation);
+                .arg(DialerSettings::quoted(stored)));
     }
 
     m_state.DialerSpeed = DialerSettings::readSpeed(*m_env.settings);
@@ -108,17 +109,28 @@ void frmDialSet::Form_Load()
     if (!DialerSettings::storedSpeed(m_state.DialerSpeed)) {
         const QString stored = m_state.DialerSpeed;
         m_state.DialerSpeed = QStringLiteral("300");
-        m_env.messages->showOver(
-            this,
+        m_loadFaults.append(
             QStringLiteral("The stored dialer speed \"%1\" is not valid: it must be a whole "
                            "number of bits per second. 300 is shown instead.")
-                .arg(DialerSettings::quoted(stored)),
-            MessageStyle::Exclamation);
+                .arg(DialerSettings::quoted(stored)));
     }
     const int listed = cboBPS->findText(m_state.DialerSpeed);
     if (listed >= 0)
         cboBPS->setCurrentIndex(listed);
     cboBPS->setEditText(m_state.DialerSpeed);
+}
+
+void frmDialSet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loadFaults.isEmpty())
+        return;
+    // Told over the window they are about, once it is drawn, rather than before it appears.
+    QTimer::singleShot(0, this, [this] {
+        const QStringList faults = std::exchange(m_loadFaults, {});
+        for (const QString& text : faults)
+            m_env.messages->showOver(this, text, MessageStyle::Exclamation);
+    });
 }
 
 void frmDialSet::optPort_Click(int index)

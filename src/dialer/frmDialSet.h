@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -34,6 +35,9 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Form_Load();
     void optPort_Click(int index);
@@ -43,6 +47,8 @@ private:
 
     const Environment& m_env;
     AppState& m_state;
+    // What Load found wrong with the stored entries, told once the window is on the screen.
+    QStringList m_loadFaults;
 };
 
 } // namespace kinfile

@@ -63,6 +63,7 @@ private slots:
     void unlistedSpeedKept();
     void longStoredEntries();
     void readsSettingsChangedMeanwhile();
+    void faultsAreToldOverTheWindow();
     void badStoredPort_data();
     void badStoredPort();
     void typedSpeed_data();
@@ -104,6 +105,8 @@ frmDialSet* tst_DialSet::open()
     m_window = new frmDialSet(*m_env, m_state);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     m_window->show();
+    // What Load found wrong is told once the window is on the screen.
+    QTest::qWait(0);
     return m_window;
 }
 
@@ -304,6 +307,21 @@ void tst_DialSet::readsSettingsChangedMeanwhile()
     QTRY_VERIFY(!m_window);
     QCOMPARE(stored("Port"), QStringLiteral("3"));
     QCOMPARE(stored("BPS"), QStringLiteral("19200"));
+}
+
+// Faulty entries are told over the window they are about, after it has appeared, and not as
+// boxes of their own before it.
+void tst_DialSet::faultsAreToldOverTheWindow()
+{
+    store("Port", QStringLiteral("9"));
+    store("BPS", QStringLiteral("fast"));
+    frmDialSet* w = open();
+    QCOMPARE(m_messages.texts(), (QStringList{badStoredPortText(QStringLiteral("9")),
+                                              badStoredSpeedText(QStringLiteral("fast"))}));
+    for (const ScriptedMessages::Shown& shown : m_messages.shown()) {
+        QCOMPARE(shown.owner, w);
+        QVERIFY(shown.ownerShown);
+    }
 }
 
 void tst_DialSet::badStoredPort_data()

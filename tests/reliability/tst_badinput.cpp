@@ -217,6 +217,7 @@ void TestBadInput::dialerSetupWithBadSettings()
     QPointer<frmDialSet> w = new frmDialSet(env, state);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
+    QTest::qWait(0); // what is wrong is told once the window is on the screen
     QCOMPARE(w->optPort[0]->isChecked(), portBad);
     if (!portBad)
         QVERIFY(w->optPort[1]->isChecked());

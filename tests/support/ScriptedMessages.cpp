@@ -4,6 +4,7 @@
 #include "ScriptedMessages.h"
 
 #include <QStringList>
+#include <QWidget>
 
 namespace kinfile::test {
 
@@ -14,7 +15,9 @@ int ScriptedMessages::show(const QString& text, int style)
 
 int ScriptedMessages::showOver(QWidget* owner, const QString& text, int style)
 {
-    return record({text, style, owner, QString()});
+    Shown shown{text, style, owner, QString()};
+    shown.ownerShown = owner && owner->isVisible();
+    return record(shown);
 }
 
 int ScriptedMessages::showDetailed(const QString& text, const QString& details, int style)

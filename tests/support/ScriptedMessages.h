@@ -26,8 +26,9 @@ public:
         }
         QString text;
         int style;
-        QWidget* owner;  // the window it was shown over, when one was named
-        QString details; // the details part, when the box has one
+        QWidget* owner;          // the window it was shown over, when one was named
+        bool ownerShown = false; // that window was on the screen then
+        QString details;         // the details part, when the box has one
     };
 
     // The next box gets this answer; boxes with no answer queued get OK (or No for Yes/No).
