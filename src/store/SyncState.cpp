@@ -137,6 +137,19 @@ QList<CardState> SyncStore::cards(qint64 collection) const
     return cards;
 }
 
+QList<CardState> SyncStore::cardsElsewhere(qint64 collection) const
+{
+    Statement st(m_db->handle(),
+                 QStringLiteral("SELECT %1 FROM SyncCard WHERE Collection <> ?1 AND Unmapped = 0 "
+                                "AND Uid IS NOT NULL ORDER BY Collection, Href")
+                     .arg(cardColumns));
+    st.bind(1, collection);
+    QList<CardState> cards;
+    while (st.step())
+        cards.append(readCard(st));
+    return cards;
+}
+
 void SyncStore::putCard(qint64 collection, const CardState& card)
 {
     Statement st(

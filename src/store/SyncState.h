@@ -58,6 +58,9 @@ public:
     void setSyncToken(qint64 collection, const QString& token);
 
     QList<CardState> cards(qint64 collection) const;
+    // The mapped cards, with a UID, of the book's other collections: the same address book
+    // reached under another address is one of them, and its contacts' cards are found there.
+    QList<CardState> cardsElsewhere(qint64 collection) const;
     void putCard(qint64 collection, const CardState& card);
     void removeCard(qint64 collection, const QString& href);
 

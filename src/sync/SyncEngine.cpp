@@ -43,7 +43,42 @@ int filledFields(const RowFields& a)
     return n;
 }
 
+// The rows a sync walks. A contact and its card are linked by the last sync that saw both;
+// the table compares each with what that sync left.
+constexpr SyncDecision decisionTable[] = {
+    {SyncSide::Unchanged, SyncSide::Unchanged, SyncAction::Keep},
+    {SyncSide::Unchanged, SyncSide::Changed, SyncAction::TakeServer},
+    {SyncSide::Unchanged, SyncSide::Gone, SyncAction::DeleteHere},
+    {SyncSide::Changed, SyncSide::Unchanged, SyncAction::SendHere},
+    {SyncSide::Changed, SyncSide::Changed, SyncAction::Merge},
+    // Nothing typed is lost: a card deleted elsewhere comes back when it was changed here.
+    {SyncSide::Changed, SyncSide::Gone, SyncAction::SendAgain},
+    {SyncSide::Gone, SyncSide::Unchanged, SyncAction::DeleteThere},
+    // Nor is what another device changed: the contact comes back.
+    {SyncSide::Gone, SyncSide::Changed, SyncAction::RestoreHere},
+    {SyncSide::Gone, SyncSide::Gone, SyncAction::Forget},
+    {SyncSide::New, SyncSide::Absent, SyncAction::Upload},
+    {SyncSide::Absent, SyncSide::New, SyncAction::AddHere},
+    // A first sync with an address book that has the book's contacts already (another
+    // address for the same server, or cards another client made of the same contacts).
+    {SyncSide::New, SyncSide::New, SyncAction::Match},
+};
+
 } // namespace
+
+std::span<const SyncDecision> syncDecisions()
+{
+    return decisionTable;
+}
+
+SyncAction decide(SyncSide here, SyncSide there)
+{
+    for (const SyncDecision& d : decisionTable)
+        if (d.here == here && d.there == there)
+            return d.action;
+    Q_ASSERT_X(false, "decide", "a pair of sides the sync never meets");
+    return SyncAction::Keep;
+}
 
 QStringList SyncReport::summary() const
 {
@@ -89,10 +124,26 @@ struct SyncEngine::Run
     QHash<QString, DavCard> fetched;  // card path -> card as it is now
     QSet<QString> removedThere;
     QSet<QString> newThere;
+    // Cards of the book's other collections by UID, each with the contact it belongs to.
+    QHash<QString, QPair<CardState, qint64>> elsewhere;
     QList<qint64> copies;    // rows made in this run that go to the server as new cards
     bool incomplete = false; // something was left for the next sync
     int pending = 0;         // changes in the open transaction
     bool inTransaction = false;
+    QString newToken;
+    QString startToken;
+    bool wrote = false;
+    QString refusal; // why the last write was refused
+
+    // A card and its contact as this sync finds them, against what the last sync left.
+    struct Item
+    {
+        QString path;
+        CardState base;                  // as the last sync left it, or as a match gives it
+        qint64 rowid = 0;                // the contact; 0 when there is none
+        std::optional<RowFields> server; // the card's fields now; none when it is gone
+        DavCard card;                    // the card as it is now, or as last seen
+    };
 
     Run(SyncStore& s, HttpClient& h, const SyncLimits& l, const Progress& p, const QUrl& book,
         SyncReport& r)
@@ -301,65 +352,179 @@ struct SyncEngine::Run
     }
 
     // ---- linking ------------------------------------------------------------------------
-    void link()
+    // Which contact each card belongs to: the one with the key it had at the last sync, or,
+    // for a contact whose key was changed here, the one where it was when enough of it is
+    // still as it was. `taken` holds the contacts already spoken for.
+    template <class Link>
+    void linkCards(const QList<CardState>& cards, QSet<qint64>& taken, Link&& link)
     {
-        for (const CardState& s : std::as_const(states)) {
+        QList<bool> done(cards.size(), false);
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            const CardState& s = cards[i];
             if (s.unmapped)
                 continue;
             const auto it = byKey.constFind(foldedContactKey(s.fields));
-            if (it != byKey.constEnd() && !claimed.contains(it.value())) {
-                claimed.insert(it.value());
-                linked.insert(s.href, it.value());
+            if (it != byKey.constEnd() && !taken.contains(it.value())) {
+                taken.insert(it.value());
+                done[i] = true;
+                link(s, it.value());
             }
         }
-        // A contact whose key was changed here is found where it was, when enough of it is
-        // still as it was.
-        for (const CardState& s : std::as_const(states)) {
-            if (s.unmapped || linked.contains(s.href))
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            const CardState& s = cards[i];
+            if (s.unmapped || done[i])
                 continue;
             const auto row = persons.constFind(s.rowidHint);
-            if (row == persons.constEnd() || claimed.contains(row->rowid))
+            if (row == persons.constEnd() || taken.contains(row->rowid))
                 continue;
             if (sharedFields(row->fields, s.fields) * 2 >= std::max(2, filledFields(s.fields))) {
-                claimed.insert(row->rowid);
-                linked.insert(s.href, row->rowid);
+                taken.insert(row->rowid);
+                link(s, row->rowid);
             }
         }
     }
 
-    // ---- rules --------------------------------------------------------------------------
-    CardState stateFor(const DavCard& card, const RowFields& fields, qint64 rowid,
-                       const QString& uid)
+    void link()
+    {
+        linkCards(states.values(), claimed,
+                  [&](const CardState& s, qint64 rowid) { linked.insert(s.href, rowid); });
+        QSet<qint64> taken;
+        linkCards(store.cardsElsewhere(collection), taken, [&](const CardState& s, qint64 rowid) {
+            if (!claimed.contains(rowid) && !elsewhere.contains(s.uid))
+                elsewhere.insert(s.uid, {s, rowid});
+        });
+    }
+
+    // ---- what each side did ---------------------------------------------------------------
+    SyncSide here(const Item& item) const
+    {
+        if (item.rowid == 0)
+            return SyncSide::Gone;
+        return persons[item.rowid].fields == item.base.fields ? SyncSide::Unchanged
+                                                              : SyncSide::Changed;
+    }
+
+    static SyncSide there(const Item& item)
+    {
+        if (!item.server)
+            return SyncSide::Gone;
+        return *item.server == item.base.fields ? SyncSide::Unchanged : SyncSide::Changed;
+    }
+
+    // The card as the server has it now, after a fetch; false (with the card named as
+    // skipped) when the book cannot take it.
+    bool readServer(Item& item)
+    {
+        const auto f = fetched.constFind(item.path);
+        if (f == fetched.constEnd())
+            return true; // as it was
+        const Result<RowFields> fields = CardMapping::fields(f->data);
+        if (!fields) {
+            report.skipped.append(QStringLiteral("%1 (%2)").arg(item.path, fields.errorText()));
+            return false;
+        }
+        item.server = *fields;
+        item.card = *f;
+        return true;
+    }
+
+    CardState stateFor(const Item& item, const DavCard& card, const RowFields& fields, qint64 rowid)
     {
         CardState s;
-        s.href = card.path;
+        s.href = item.path;
         s.etag = card.etag;
-        s.uid = uid.isEmpty() ? CardMapping::uid(card.data) : uid;
+        s.uid = item.base.uid.isEmpty() ? CardMapping::uid(card.data) : item.base.uid;
         s.vcard = card.data;
         s.fields = fields;
         s.rowidHint = rowid;
         return s;
     }
 
-    // Brings the contact `rowid` (or a new one) to the server's fields; a key taken by
-    // another contact gets a suffix.
-    qint64 takeServer(qint64 rowid, const RowFields& server, const QString& path)
+    // ---- the actions ----------------------------------------------------------------------
+    void apply(SyncAction action, Item& item, int attempt = 0)
+    {
+        switch (action) {
+        case SyncAction::Keep:
+            return keep(item);
+        case SyncAction::TakeServer:
+        case SyncAction::RestoreHere:
+        case SyncAction::AddHere:
+            return takeServer(item);
+        case SyncAction::DeleteHere:
+            deleteLocal(item.rowid);
+            ++report.deletedHere;
+            dropState(item.path);
+            return;
+        case SyncAction::SendHere:
+        case SyncAction::Merge:
+            return merge(item, attempt);
+        case SyncAction::SendAgain:
+            return sendAgain(item, attempt);
+        case SyncAction::DeleteThere:
+            return deleteThere(item, attempt);
+        case SyncAction::Forget:
+            dropState(item.path);
+            return;
+        case SyncAction::Upload:
+            return upload(item, attempt);
+        case SyncAction::Match:
+            claimed.insert(item.rowid);
+            linked.insert(item.path, item.rowid);
+            return apply(decide(here(item), there(item)), item, attempt);
+        }
+    }
+
+    // After a write the server refused as changed meanwhile (412): the card as it is now
+    // goes through the table again, as a change on both sides, a bounded number of times.
+    void again(Item& item, int attempt, const RowFields& contact)
+    {
+        if (attempt >= limits.raceRetries) {
+            refuse(contact, QStringLiteral("the card changed on the server each time it was "
+                                           "written"));
+            return;
+        }
+        if (!readServer(item))
+            return;
+        apply(decide(here(item), there(item)), item, attempt + 1);
+    }
+
+    // A change the server would not take: named, and left as it is for the next sync.
+    void refuse(const RowFields& contact, const QString& why)
+    {
+        report.refused.append(
+            QStringLiteral("%1 (%2)").arg(CardMapping::contactName(contact), why));
+        incomplete = true;
+    }
+
+    void keep(const Item& item)
+    {
+        const auto known = states.constFind(item.path);
+        if (known == states.constEnd() || known->etag != item.card.etag ||
+            known->vcard != item.card.data || known->rowidHint != item.rowid)
+            saveState(stateFor(item, item.card, item.base.fields, item.rowid));
+    }
+
+    // The contact (or a new one) takes the server's fields; a key taken by another contact
+    // gets a suffix.
+    void takeServer(Item& item) { takeFields(item, *item.server); }
+
+    void takeFields(Item& item, const RowFields& server)
     {
         bool suffixed = false;
-        const RowFields f = unique(server, rowid, &suffixed);
+        const RowFields f = unique(server, item.rowid, &suffixed);
         if (suffixed)
             report.duplicates.append(QStringLiteral("%1 (kept with the city \"%2\")")
                                          .arg(CardMapping::contactName(f), f[CityField].trimmed()));
-        if (rowid == 0) {
-            rowid = insertLocal(f);
+        if (item.rowid == 0) {
+            item.rowid = insertLocal(f);
             ++report.addedHere;
-        } else if (persons[rowid].fields != f) {
-            updateLocal(rowid, f);
+        } else if (persons[item.rowid].fields != f) {
+            updateLocal(item.rowid, f);
             ++report.changedHere;
         }
-        claimed.insert(rowid);
-        linked.insert(path, rowid);
-        return rowid;
+        claimed.insert(item.rowid);
+        linked.insert(item.path, item.rowid);
+        saveState(stateFor(item, item.card, f, item.rowid));
     }
 
     // Keeps the local version of a contact as a new contact beside the server's.
@@ -375,33 +540,11 @@ struct SyncEngine::Run
                                          CardMapping::contactName(f), f[CityField].trimmed()));
     }
 
-    std::optional<RowFields> serverFields(const QString& path)
-    {
-        const Result<RowFields> f = CardMapping::fields(fetched[path].data);
-        if (!f) {
-            report.skipped.append(QStringLiteral("%1 (%2)").arg(path, f.errorText()));
-            return std::nullopt;
-        }
-        return *f;
-    }
-
-    // A change the server would not take: named, and left as it is for the next sync.
-    void refuse(const RowFields& contact, const QString& why)
-    {
-        report.refused.append(
-            QStringLiteral("%1 (%2)").arg(CardMapping::contactName(contact), why));
-        incomplete = true;
-    }
-    QString refusal; // why the last write was refused
-    const QString keptChanging =
-        QStringLiteral("the card changed on the server each time it was written");
-
-    // Writes a card; Changed when it changed meanwhile (412), with the card fetched again.
     enum class Write
     {
         Done,
-        Changed,
-        Gone,
+        Changed, // 412, with the card fetched again
+        Gone,    // 404, or a 412 with no card to fetch
         Refused
     };
     Write put(const QString& path, const QByteArray& card, const QString& etag, QString* newEtag)
@@ -424,192 +567,197 @@ struct SyncEngine::Run
         return Write::Done;
     }
 
-    void syncKnown(const QString& path, int attempt = 0)
+    // Changed here, and perhaps there: each side's changes are kept, field by field; a
+    // field changed on both sides to two different texts is a conflict, and the same
+    // change made on both sides is none.
+    void merge(Item& item, int attempt)
     {
-        const CardState s = states.value(path);
-        if (s.unmapped) {
-            if (removedThere.contains(path))
-                dropState(path);
-            else if (fetched.contains(path)) {
-                dropState(path);
-                newThere.insert(path); // looked at again as a new card
-            }
-            return;
-        }
-        const qint64 rowid = linked.value(path, 0);
-        const bool localGone = rowid == 0;
-        const bool localChanged = localGone || persons[rowid].fields != s.fields;
-        const bool gone = removedThere.contains(path);
-        std::optional<RowFields> server = s.fields;
-        QByteArray base = s.vcard;
-        QString etag = s.etag;
-        if (!gone && fetched.contains(path)) {
-            server = serverFields(path);
-            if (!server)
-                return; // left as it was for the next sync
-            base = fetched[path].data;
-            etag = fetched[path].etag;
-        }
-        const bool serverChanged = gone || *server != s.fields;
-
-        if (gone) {
-            if (!localGone && localChanged) {
-                // Deleted there, changed here: nothing typed is lost, the card comes back.
-                const QByteArray card = CardMapping::patch(s.vcard, persons[rowid].fields);
-                QString newEtag;
-                if (put(path, card, QString(), &newEtag) == Write::Done) {
-                    CardState n = s;
-                    n.etag = newEtag;
-                    n.vcard = card;
-                    n.fields = persons[rowid].fields;
-                    n.rowidHint = rowid;
-                    saveState(n);
-                    ++report.addedThere;
-                    report.conflicts.append(
-                        QStringLiteral("%1 (deleted on the server, changed here: sent again)")
-                            .arg(CardMapping::contactName(n.fields)));
-                } else {
-                    refuse(persons[rowid].fields, refusal);
-                }
-            } else {
-                if (!localGone) {
-                    deleteLocal(rowid);
-                    ++report.deletedHere;
-                }
-                dropState(path);
-            }
-            return;
-        }
-
-        if (!localChanged) {
-            if (serverChanged) {
-                const qint64 r = takeServer(rowid, *server, path);
-                saveState(stateFor(fetched[path], persons[r].fields, r, s.uid));
-            } else if (fetched.contains(path) || s.rowidHint != rowid) {
-                saveState(stateFor(fetched.contains(path) ? fetched[path]
-                                                          : DavCard{path, s.etag, s.vcard, 200},
-                                   s.fields, rowid, s.uid));
-            }
-            return;
-        }
-
-        if (localGone) {
-            if (serverChanged) {
-                // Deleted here, changed there: the server's version comes back.
-                const qint64 r = takeServer(0, *server, path);
-                saveState(stateFor(fetched[path], persons[r].fields, r, s.uid));
-                return;
-            }
-            wrote = true;
-            const Result<DavWrite> w = dav.remove(path, etag);
-            if (!w) {
-                if (!failedWith(w.failure(), HttpFailure::Server))
-                    fail(w.failure());
-                refuse(s.fields, w.errorText());
-                return;
-            }
-            if (w->status == 412 && attempt < limits.raceRetries && refetch(path)) {
-                syncKnown(path, attempt + 1);
-                return;
-            }
-            if (w->status == 412) {
-                refuse(s.fields, keptChanging);
-                return;
-            }
-            ++report.deletedThere;
-            dropState(path);
-            return;
-        }
-
-        // Changed here, and perhaps there: field by field, each side's changes are kept;
-        // a field changed on both sides to different texts is a conflict.
-        const RowFields& local = persons[rowid].fields;
+        const RowFields local = persons[item.rowid].fields;
+        const RowFields& server = *item.server;
+        const RowFields& base = item.base.fields;
         RowFields merged = local;
         bool conflict = false;
         for (std::size_t i = 0; i < merged.size(); ++i) {
-            const bool here = local[i] != s.fields[i];
-            const bool there = (*server)[i] != s.fields[i];
-            if (there && !here)
-                merged[i] = (*server)[i];
-            else if (there && here && (*server)[i] != local[i])
+            const bool changedHere = local[i] != base[i];
+            const bool changedThere = server[i] != base[i];
+            if (changedThere && !changedHere)
+                merged[i] = server[i];
+            else if (changedThere && changedHere && server[i] != local[i])
                 conflict = true;
         }
         if (conflict) {
-            const RowFields mine = local;
-            const qint64 r = takeServer(rowid, *server, path);
-            saveState(stateFor(fetched[path], persons[r].fields, r, s.uid));
-            keepCopy(mine);
+            takeServer(item);
+            keepCopy(local);
             return;
         }
-        if (merged == *server) {
-            const qint64 r = takeServer(rowid, merged, path);
-            saveState(
-                stateFor(fetched.contains(path) ? fetched[path] : DavCard{path, etag, base, 200},
-                         persons[r].fields, r, s.uid));
+        if (merged == server) {
+            takeFields(item, merged);
             return;
         }
-        const QByteArray card = CardMapping::patch(base, merged);
-        QString newEtag;
-        switch (put(path, card, etag, &newEtag)) {
+        const QByteArray card = CardMapping::patch(item.card.data, merged);
+        QString etag;
+        switch (put(item.path, card, item.card.etag, &etag)) {
         case Write::Changed:
-            if (attempt < limits.raceRetries)
-                syncKnown(path, attempt + 1);
-            else
-                refuse(merged, keptChanging);
-            return;
+            return again(item, attempt, merged);
         case Write::Gone:
-            removedThere.insert(path);
-            syncKnown(path, attempt + 1);
-            return;
+            item.server.reset();
+            fetched.remove(item.path);
+            if (attempt >= limits.raceRetries)
+                return refuse(merged, QStringLiteral("the card went and came back on the server "
+                                                     "each time it was written"));
+            return apply(decide(here(item), there(item)), item, attempt + 1);
         case Write::Refused:
-            refuse(merged, refusal);
-            return;
+            return refuse(merged, refusal);
         case Write::Done:
             break;
         }
-        if (merged != local)
-            updateLocal(rowid, merged);
-        CardState n = s;
-        n.etag = newEtag;
-        n.vcard = card;
-        n.fields = merged;
-        n.rowidHint = rowid;
-        saveState(n);
-        ++report.changedThere;
-        if (merged != local)
+        if (merged != local) {
+            updateLocal(item.rowid, merged);
             ++report.changedHere;
+        }
+        saveState(stateFor(item, DavCard{item.path, etag, card, 200}, merged, item.rowid));
+        ++report.changedThere;
     }
 
+    // Deleted there, changed here: the card comes back, with the contact as it is now.
+    void sendAgain(Item& item, int attempt)
+    {
+        const RowFields local = persons[item.rowid].fields;
+        const QByteArray card = CardMapping::patch(item.base.vcard, local);
+        QString etag;
+        switch (put(item.path, card, QString(), &etag)) {
+        case Write::Changed: // a card is there again
+            return again(item, attempt, local);
+        case Write::Gone:
+            return refuse(local, QStringLiteral("the server answered 412 to the card, and "
+                                                "has none in its place"));
+        case Write::Refused:
+            return refuse(local, refusal);
+        case Write::Done:
+            break;
+        }
+        saveState(stateFor(item, DavCard{item.path, etag, card, 200}, local, item.rowid));
+        ++report.addedThere;
+        report.conflicts.append(
+            QStringLiteral("%1 (deleted on the server, changed here: sent again)")
+                .arg(CardMapping::contactName(local)));
+    }
+
+    void deleteThere(Item& item, int attempt)
+    {
+        wrote = true;
+        const Result<DavWrite> w = dav.remove(item.path, item.card.etag);
+        if (!w) {
+            if (!failedWith(w.failure(), HttpFailure::Server))
+                fail(w.failure());
+            return refuse(item.base.fields, w.errorText());
+        }
+        if (w->status == 412) {
+            if (refetch(item.path))
+                return again(item, attempt, item.base.fields);
+            // Gone meanwhile: nothing left to delete.
+        }
+        ++report.deletedThere;
+        dropState(item.path);
+    }
+
+    // A new card for a contact, under a new UID. Its state was noted before it was sent,
+    // with no ETag, so that a sync cut off here finds it next time instead of sending it
+    // twice.
+    void upload(Item& item, int attempt)
+    {
+        const CardState noted = item.base;
+        QString etag;
+        switch (put(item.path, noted.vcard, QString(), &etag)) {
+        case Write::Done: {
+            CardState s = noted;
+            s.etag = etag.isEmpty() ? QStringLiteral("-") : etag; // "-": sent, ETag not known
+            saveState(s);
+            ++report.addedThere;
+            return;
+        }
+        case Write::Changed:
+            // The server has a card under this new name already: the two are matched as
+            // on a first sync.
+            if (readServer(item)) {
+                item.base.fields = shared(persons[item.rowid].fields, *item.server);
+                item.base.vcard = item.card.data;
+                if (sameContact(persons[item.rowid].fields, *item.server))
+                    return apply(decide(SyncSide::New, SyncSide::New), item, attempt + 1);
+            }
+            [[fallthrough]];
+        case Write::Gone:
+            return refuse(noted.fields, QStringLiteral("the server answered 412 to the new card"));
+        case Write::Refused:
+            return refuse(noted.fields, refusal);
+        }
+    }
+
+    // ---- matching ---------------------------------------------------------------------------
+    // Two contacts are the same when their keys are and no field says otherwise: a field
+    // may be empty on one side, not different on both.
+    static bool sameContact(const RowFields& a, const RowFields& b)
+    {
+        if (foldedContactKey(a) != foldedContactKey(b))
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i] && !blankText(a[i]) && !blankText(b[i]))
+                return false;
+        return true;
+    }
+
+    // What a matched pair is taken to have had in common: where the two differ, the empty
+    // side, so that the field filled in on the other side is its change.
+    static RowFields shared(const RowFields& a, const RowFields& b)
+    {
+        RowFields f = a;
+        for (std::size_t i = 0; i < f.size(); ++i)
+            if (a[i] != b[i] && blankText(b[i]))
+                f[i] = b[i];
+        return f;
+    }
+
+    // A card the book has not seen: a contact of the book's (by the UID it has in another
+    // collection, else the same contact) or a new one.
     void syncNewThere(const QString& path)
     {
-        if (!fetched.contains(path))
+        const auto f = fetched.constFind(path);
+        if (f == fetched.constEnd())
             return;
-        const DavCard& card = fetched[path];
-        const Result<RowFields> server = CardMapping::fields(card.data);
+        Item item;
+        item.path = path;
+        item.card = *f;
+        const Result<RowFields> server = CardMapping::fields(f->data);
         if (!server) {
             report.skipped.append(QStringLiteral("%1 (%2)").arg(path, server.errorText()));
             CardState s;
             s.href = path;
-            s.etag = card.etag;
-            s.uid = CardMapping::uid(card.data);
+            s.etag = f->etag;
+            s.uid = CardMapping::uid(f->data);
             s.unmapped = true;
             saveState(s);
             return;
         }
-        // The same contact made here before this book knew the card (another book's first
-        // sync, or a sync cut off before it noted its card) is linked, not doubled.
-        const auto same = byKey.constFind(foldedContactKey(*server));
-        if (same != byKey.constEnd() && !claimed.contains(same.value())) {
-            const qint64 rowid = same.value();
-            const RowFields local = persons[rowid].fields;
-            takeServer(rowid, *server, path);
-            saveState(stateFor(card, persons[rowid].fields, rowid, QString()));
-            if (local != *server)
-                keepCopy(local);
-            return;
+        item.server = *server;
+
+        const QString uid = CardMapping::uid(f->data);
+        const auto known = uid.isEmpty() ? elsewhere.constEnd() : elsewhere.constFind(uid);
+        if (known != elsewhere.constEnd() && !claimed.contains(known->second) &&
+            persons.contains(known->second)) {
+            item.rowid = known->second;
+            item.base = known->first;
+            item.base.href = path;
+            return apply(decide(SyncSide::New, SyncSide::New), item);
         }
-        const qint64 r = takeServer(0, *server, path);
-        saveState(stateFor(card, persons[r].fields, r, QString()));
+        const auto same = byKey.constFind(foldedContactKey(*server));
+        if (same != byKey.constEnd() && !claimed.contains(same.value()) &&
+            sameContact(persons[same.value()].fields, *server)) {
+            item.rowid = same.value();
+            item.base.fields = shared(persons[item.rowid].fields, *server);
+            item.base.vcard = f->data;
+            return apply(decide(SyncSide::New, SyncSide::New), item);
+        }
+        apply(decide(SyncSide::Absent, SyncSide::New), item);
     }
 
     void sendNewHere()
@@ -627,31 +775,51 @@ struct SyncEngine::Run
             s.rowidHint = row.rowid;
             created.append(s);
         }
-        // Noted before they are sent, so that a sync cut off here finds them next time
-        // instead of sending them twice.
         for (const CardState& s : std::as_const(created))
             saveState(s);
         flush();
         int done = 0;
-        for (CardState s : std::as_const(created)) {
+        for (const CardState& s : std::as_const(created)) {
             tell(QStringLiteral("Sending cards"), done++, int(created.size()));
             sendPending(s);
         }
     }
 
-    void sendPending(CardState s)
+    void sendPending(const CardState& s)
     {
-        QString etag;
-        const Write w = put(s.href, s.vcard, QString(), &etag);
-        if (w == Write::Done) {
-            s.etag = etag.isEmpty() ? QStringLiteral("-") : etag; // "-": sent, ETag not known
-            saveState(s);
-            ++report.addedThere;
-        } else if (w == Write::Refused) {
-            refuse(s.fields, refusal);
-        } else {
-            refuse(s.fields, QStringLiteral("the server answered 412 to the new card"));
+        Item item;
+        item.path = s.href;
+        item.base = s;
+        item.rowid = linked.value(s.href, s.rowidHint);
+        claimed.insert(item.rowid);
+        linked.insert(item.path, item.rowid);
+        apply(decide(SyncSide::New, SyncSide::Absent), item);
+    }
+
+    // A card this book knew at the last sync.
+    void syncKnown(const QString& path)
+    {
+        const CardState s = states.value(path);
+        if (s.unmapped) {
+            if (removedThere.contains(path))
+                dropState(path);
+            else if (fetched.contains(path)) {
+                dropState(path);
+                newThere.insert(path); // looked at again as a new card
+            }
+            return;
         }
+        Item item;
+        item.path = path;
+        item.base = s;
+        item.rowid = linked.value(path, 0);
+        item.card = DavCard{path, s.etag, s.vcard, 200};
+        if (!removedThere.contains(path)) {
+            item.server = s.fields;
+            if (!readServer(item))
+                return; // left as it was for the next sync
+        }
+        apply(decide(here(item), there(item)), item);
     }
 
     // The token to keep. After writes of our own the server's token has moved on; the
@@ -679,10 +847,6 @@ struct SyncEngine::Run
                     return QString();
         return after.syncToken;
     }
-
-    QString newToken;
-    QString startToken;
-    bool wrote = false;
 };
 
 SyncEngine::SyncEngine(SyncStore& store, HttpClient& http, SyncLimits limits)

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <span>
 
 namespace kinfile {
 
@@ -35,6 +36,47 @@ struct SyncReport
     QStringList summary() const;
 };
 
+// What became of a contact here, or of its card on the server, since the last sync that
+// saw both. New: made since, with nothing on the other side linked to it yet; Absent:
+// nothing on this side at all.
+enum class SyncSide
+{
+    Unchanged,
+    Changed,
+    Gone,
+    New,
+    Absent
+};
+
+enum class SyncAction
+{
+    Keep,        // nothing to change; what the sync knows of the card is brought up to date
+    TakeServer,  // the contact takes the card's fields
+    DeleteHere,  // the contact is deleted
+    SendHere,    // the card takes the contact's fields
+    Merge,       // field by field; a field changed to two different texts is a conflict
+    SendAgain,   // the card comes back with the contact's fields, and the user is told
+    DeleteThere, // the card is deleted
+    RestoreHere, // the contact comes back with the card's fields
+    Forget,      // gone on both sides: the sync forgets the card
+    Upload,      // a new card for the contact
+    AddHere,     // a new contact for the card
+    Match,       // a card and a contact both new: paired by UID or by equal fields, and
+                 // then decided as a known card, with what the pair shares as the last sync
+};
+
+struct SyncDecision
+{
+    SyncSide here;
+    SyncSide there;
+    SyncAction action;
+};
+
+// Every pair of sides a sync meets and what it does about it: the sync reads this table
+// for each card and each contact, and the tests walk every row.
+std::span<const SyncDecision> syncDecisions();
+SyncAction decide(SyncSide here, SyncSide there);
+
 struct SyncLimits
 {
     qint64 maxCardBytes = qint64(8) << 20;
@@ -43,10 +85,12 @@ struct SyncLimits
     int raceRetries = 3; // fetches of a card that changed under a write
 };
 
-// A two-way sync of a book with one CardDAV address book. Contacts changed only here
-// update their cards property by property, cards changed only there update the contacts,
-// and a contact changed on both sides takes the server's version while the local one is
-// kept as a second contact. Every write is conditional on the ETag last seen.
+// A two-way sync of a book with one CardDAV address book, as syncDecisions() says.
+// Contacts changed only here update their cards property by property, cards changed only
+// there update the contacts, changes to different fields on both sides are merged, and a
+// field changed on both sides to different texts makes the contact take the server's
+// version while the local one is kept as a second contact. Every write is conditional on
+// the ETag last seen.
 class SyncEngine final
 {
 public:

@@ -1,0 +1,378 @@
+// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Every row of the sync's decisions, walked against Radicale and Xandikos: what became of a
+// contact here and of its card on the server since the last sync, and what both sides hold
+// afterwards.
+#include "SyncTestSupport.h"
+#include "sync/CardMapping.h"
+
+#include <QMap>
+#include <QTest>
+
+#include <functional>
+
+using namespace kinfile;
+using namespace kinfile::test;
+
+namespace {
+
+// A contact as the rows below compare it: first name, city, e-mail, voice phone, comments.
+QString line(const RowFields& f)
+{
+    return QStringList{f[0], f[4], f[7], f[10], f[11]}.join(QLatin1Char('|'));
+}
+
+const QString ann = QStringLiteral("Ann|Toronto|ann@example.org|555-1234|");
+const QString abe = QStringLiteral("Abe|Toronto|||");
+
+// What a test does to both sides between the sync that links them and the sync it checks.
+struct Scene
+{
+    DavServer& server;
+    QUrl url;
+    QString book;
+    QUrl target; // the address the checked sync uses
+
+    void edit(int field, const QString& value)
+    {
+        SyncStore store(book);
+        const PersonRow row = store.persons().first();
+        RowFields f = row.fields;
+        f[std::size_t(field)] = value;
+        store.updatePerson(row.rowid, f);
+    }
+    void deleteHere()
+    {
+        SyncStore store(book);
+        store.deletePerson(store.persons().first().rowid);
+    }
+    void addAbeHere()
+    {
+        addContacts(book, {contact(QStringLiteral("Abe"), QStringLiteral("Archer"),
+                                   QStringLiteral("905"), QStringLiteral("Toronto"))});
+    }
+    QUrl annsCard()
+    {
+        const auto cards = server.cards(url);
+        QUrl card = url;
+        card.setPath(cards.first().first);
+        return card;
+    }
+    void editCard(const QByteArray& from, const QByteArray& to)
+    {
+        const QUrl card = annsCard();
+        const DavServer::Answer now = server.request("GET", card);
+        QByteArray body = now.body;
+        QVERIFY(body.contains(from));
+        body.replace(from, to);
+        QCOMPARE(server.request("PUT", card, body, "text/vcard; charset=utf-8", now.etag).status /
+                     100,
+                 2);
+    }
+    void deleteCard() { QCOMPARE(server.request("DELETE", annsCard()).status / 100, 2); }
+    void addAbeThere()
+    {
+        QCOMPARE(server
+                     .request("PUT", url.resolved(QUrl(QStringLiteral("abe.vcf"))),
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:abe-1\r\nFN:Abe Archer\r\n"
+                              "N:Archer;Abe;;;\r\nADR:;;;Toronto;;;\r\nEND:VCARD\r\n")
+                     .status,
+                 201);
+    }
+    // The same address book under another name for the same server.
+    void otherAddress() { target.setHost(QStringLiteral("localhost")); }
+};
+
+struct Case
+{
+    const char* name;
+    SyncSide here;
+    SyncSide there;
+    std::function<void(Scene&)> act;
+    QStringList after;  // both sides, as line() shows them, sorted
+    const char* counts; // in the book: added changed deleted; on the server: the same
+    int conflicts = 0;
+    bool fresh = false; // the book has never synced; another client made Ann's card
+};
+
+using S = SyncSide;
+
+const QList<Case>& cases()
+{
+    static const QList<Case> all = {
+        {"unchanged, unchanged", S::Unchanged, S::Unchanged, [](Scene&) {}, {ann}, "0 0 0 0 0 0"},
+        {"unchanged, changed",
+         S::Unchanged,
+         S::Changed,
+         [](Scene& s) { s.editCard("555-1234", "555-9999"); },
+         {QStringLiteral("Ann|Toronto|ann@example.org|555-9999|")},
+         "0 1 0 0 0 0"},
+        {"unchanged, gone",
+         S::Unchanged,
+         S::Gone,
+         [](Scene& s) { s.deleteCard(); },
+         {},
+         "0 0 1 0 0 0"},
+        {"changed, unchanged",
+         S::Changed,
+         S::Unchanged,
+         [](Scene& s) { s.edit(7, QStringLiteral("ann@here.example")); },
+         {QStringLiteral("Ann|Toronto|ann@here.example|555-1234|")},
+         "0 0 0 0 1 0"},
+        {"changed, changed: other fields",
+         S::Changed,
+         S::Changed,
+         [](Scene& s) {
+             s.edit(7, QStringLiteral("ann@here.example"));
+             s.editCard("555-1234", "555-9999");
+         },
+         {QStringLiteral("Ann|Toronto|ann@here.example|555-9999|")},
+         "0 1 0 0 1 0"},
+        // The city is part of the key that links a contact to its card.
+        {"changed, changed: the city there",
+         S::Changed,
+         S::Changed,
+         [](Scene& s) {
+             s.edit(7, QStringLiteral("ann@here.example"));
+             s.editCard("Toronto", "Oshawa");
+         },
+         {QStringLiteral("Ann|Oshawa|ann@here.example|555-1234|")},
+         "0 1 0 0 1 0"},
+        // The same edit made on two devices is no conflict, and leaves no copy.
+        {"changed, changed: the same change",
+         S::Changed,
+         S::Changed,
+         [](Scene& s) {
+             s.edit(7, QStringLiteral("ann@both.example"));
+             s.editCard("ann@example.org", "ann@both.example");
+         },
+         {QStringLiteral("Ann|Toronto|ann@both.example|555-1234|")},
+         "0 0 0 0 0 0"},
+        {"changed, changed: one field two ways",
+         S::Changed,
+         S::Changed,
+         [](Scene& s) {
+             s.edit(7, QStringLiteral("ann@here.example"));
+             s.editCard("ann@example.org", "ann@there.example");
+         },
+         {QStringLiteral("Ann|Toronto 2|ann@here.example|555-1234|"),
+          QStringLiteral("Ann|Toronto|ann@there.example|555-1234|")},
+         "0 1 0 1 0 0",
+         1},
+        {"changed, gone",
+         S::Changed,
+         S::Gone,
+         [](Scene& s) {
+             s.edit(7, QStringLiteral("ann@here.example"));
+             s.deleteCard();
+         },
+         {QStringLiteral("Ann|Toronto|ann@here.example|555-1234|")},
+         "0 0 0 1 0 0",
+         1},
+        {"gone, unchanged",
+         S::Gone,
+         S::Unchanged,
+         [](Scene& s) { s.deleteHere(); },
+         {},
+         "0 0 0 0 0 1"},
+        {"gone, changed",
+         S::Gone,
+         S::Changed,
+         [](Scene& s) {
+             s.deleteHere();
+             s.editCard("555-1234", "555-9999");
+         },
+         {QStringLiteral("Ann|Toronto|ann@example.org|555-9999|")},
+         "1 0 0 0 0 0"},
+        {"gone, gone",
+         S::Gone,
+         S::Gone,
+         [](Scene& s) {
+             s.deleteHere();
+             s.deleteCard();
+         },
+         {},
+         "0 0 0 0 0 0"},
+        {"new here",
+         S::New,
+         S::Absent,
+         [](Scene& s) { s.addAbeHere(); },
+         {abe, ann},
+         "0 0 0 1 0 0"},
+        {"new there",
+         S::Absent,
+         S::New,
+         [](Scene& s) { s.addAbeThere(); },
+         {abe, ann},
+         "1 0 0 0 0 0"},
+        // A first sync that meets the book's own contacts: matched, not doubled, and only
+        // what really differs is a change.
+        {"first sync under another address, changed there",
+         S::New,
+         S::New,
+         [](Scene& s) {
+             s.editCard("555-1234", "555-9999");
+             s.otherAddress();
+         },
+         {QStringLiteral("Ann|Toronto|ann@example.org|555-9999|")},
+         "0 1 0 0 0 0"},
+        {"first sync under another address, changed on both sides",
+         S::New,
+         S::New,
+         [](Scene& s) {
+             s.edit(7, QStringLiteral("ann@here.example"));
+             s.editCard("555-1234", "555-9999");
+             s.otherAddress();
+         },
+         {QStringLiteral("Ann|Toronto|ann@here.example|555-9999|")},
+         "0 1 0 0 1 0"},
+        {"first sync, the same contact made on both sides",
+         S::New,
+         S::New,
+         [](Scene& s) {
+             RowFields mine =
+                 contact(QStringLiteral("Ann"), QStringLiteral("Archer"), QStringLiteral("905"),
+                         QStringLiteral("Toronto"), QStringLiteral("555-1234"));
+             mine[11] = QStringLiteral("met at the fair");
+             addContacts(s.book, {mine});
+         },
+         {QStringLiteral("Ann|Toronto|ann@example.org|555-1234|met at the fair")},
+         "0 1 0 0 1 0",
+         0,
+         true},
+    };
+    return all;
+}
+
+QMap<qint64, RowFields> bookDump(const QString& book)
+{
+    QMap<qint64, RowFields> rows;
+    SyncStore store(book);
+    for (const PersonRow& row : store.persons())
+        rows.insert(row.rowid, row.fields);
+    return rows;
+}
+
+QMap<QString, QByteArray> serverDump(DavServer& server, const QUrl& url)
+{
+    QMap<QString, QByteArray> cards;
+    for (const auto& [path, body] : server.cards(url))
+        cards.insert(path, body);
+    return cards;
+}
+
+QString counts(const SyncReport& r)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(r.addedHere)
+        .arg(r.changedHere)
+        .arg(r.deletedHere)
+        .arg(r.addedThere)
+        .arg(r.changedThere)
+        .arg(r.deletedThere);
+}
+
+} // namespace
+
+class TestSyncDecisions : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DavServer> m_radicale;
+    std::unique_ptr<DavServer> m_xandikos;
+    QTemporaryDir m_dir;
+    int m_books = 0;
+
+    DavServer& server()
+    {
+        QFETCH_GLOBAL(QString, kind);
+        return kind == QLatin1String("radicale") ? *m_radicale : *m_xandikos;
+    }
+    QString book() { return newBook(m_dir, QStringLiteral("d%1").arg(++m_books)); }
+
+private slots:
+    void initTestCase()
+    {
+        m_radicale = DavServer::start(DavServer::Kind::Radicale);
+        m_xandikos = DavServer::start(DavServer::Kind::Xandikos);
+        QVERIFY(m_radicale);
+        QVERIFY(m_xandikos);
+    }
+
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("radicale") << QStringLiteral("radicale");
+        QTest::newRow("xandikos") << QStringLiteral("xandikos");
+    }
+
+    // A row of the decisions that no case below walks is a branch no test guards.
+    void everyDecisionIsWalked()
+    {
+        for (const SyncDecision& d : syncDecisions()) {
+            bool walked = false;
+            for (const Case& c : cases())
+                walked = walked || (c.here == d.here && c.there == d.there);
+            QVERIFY2(walked, qPrintable(QStringLiteral("no case for the row %1, %2")
+                                            .arg(int(d.here))
+                                            .arg(int(d.there))));
+        }
+    }
+
+    void decision_data()
+    {
+        QTest::addColumn<int>("index");
+        for (qsizetype i = 0; i < cases().size(); ++i)
+            QTest::newRow(cases()[i].name) << int(i);
+    }
+    void decision()
+    {
+        QFETCH(int, index);
+        const Case& c = cases()[index];
+        DavServer& s = server();
+        Scene scene{s, s.newAddressBook(), book(), {}};
+        scene.target = scene.url;
+        const RowFields annArcher =
+            contact(QStringLiteral("Ann"), QStringLiteral("Archer"), QStringLiteral("905"),
+                    QStringLiteral("Toronto"), QStringLiteral("555-1234"),
+                    QStringLiteral("ann@example.org"));
+        const QString first = c.fresh ? book() : scene.book;
+        addContacts(first, {annArcher});
+        QVERIFY(syncBook(first, scene.url, s).complete());
+        c.act(scene);
+        if (QTest::currentTestFailed())
+            return;
+
+        const SyncReport r = syncBook(scene.book, scene.target, s);
+        QVERIFY2(r.complete(), qPrintable(r.failure.text));
+        const auto bookAfter = bookDump(scene.book);
+        const auto serverAfter = serverDump(s, scene.url);
+
+        QStringList here, there;
+        for (const RowFields& f : bookAfter)
+            here.append(line(f));
+        for (const QByteArray& card : serverAfter) {
+            const Result<RowFields> f = CardMapping::fields(card);
+            QVERIFY2(f, card.constData());
+            there.append(line(*f));
+        }
+        here.sort();
+        there.sort();
+        QCOMPARE(here, c.after);
+        QCOMPARE(there, c.after);
+        QCOMPARE(counts(r), QString::fromLatin1(c.counts));
+        QCOMPARE(r.conflicts.size(), c.conflicts);
+        QVERIFY(r.refused.isEmpty());
+
+        // Both sides agree now: the next sync has nothing to do.
+        const SyncReport quiet = syncBook(scene.book, scene.target, s);
+        QVERIFY2(quiet.complete(), qPrintable(quiet.failure.text));
+        QCOMPARE(counts(quiet), QStringLiteral("0 0 0 0 0 0"));
+        QCOMPARE(quiet.cardsSent, 0);
+        QCOMPARE(serverDump(s, scene.url), serverAfter);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncDecisions)
+#include "tst_syncdecisions.moc"
