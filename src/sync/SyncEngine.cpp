@@ -533,6 +533,7 @@ struct SyncEngine::Run
         bool suffixed = false;
         const RowFields f = unique(local, 0, &suffixed);
         const qint64 rowid = insertLocal(f);
+        ++report.addedHere;
         claimed.insert(rowid);
         copies.append(rowid);
         report.conflicts.append(QStringLiteral("%1 (your version is kept as \"%2\", city \"%3\")")

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Every row of the sync's decisions, walked against Radicale and Xandikos: what became of a
-// contact here and of its card on the server since the last sync, and what both sides hold
-// afterwards.
+// contact here and of its card on the server since the last sync, what both sides hold
+// afterwards, and counts that agree with a dump of both sides before and after.
 #include "SyncTestSupport.h"
 #include "sync/CardMapping.h"
 
@@ -158,7 +158,7 @@ const QList<Case>& cases()
          },
          {QStringLiteral("Ann|Toronto 2|ann@here.example|555-1234|"),
           QStringLiteral("Ann|Toronto|ann@there.example|555-1234|")},
-         "0 1 0 1 0 0",
+         "1 1 0 1 0 0",
          1},
         {"changed, gone",
          S::Changed,
@@ -262,6 +262,22 @@ QMap<QString, QByteArray> serverDump(DavServer& server, const QUrl& url)
     return cards;
 }
 
+// "added changed deleted" between two dumps of one side.
+template <class K, class V> QString difference(const QMap<K, V>& before, const QMap<K, V>& after)
+{
+    int added = 0, changed = 0, deleted = 0;
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        const auto was = before.constFind(it.key());
+        if (was == before.constEnd())
+            ++added;
+        else if (*was != it.value())
+            ++changed;
+    }
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+        deleted += after.contains(it.key()) ? 0 : 1;
+    return QStringLiteral("%1 %2 %3").arg(added).arg(changed).arg(deleted);
+}
+
 QString counts(const SyncReport& r)
 {
     return QStringLiteral("%1 %2 %3 %4 %5 %6")
@@ -344,6 +360,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
+        const auto bookBefore = bookDump(scene.book);
+        const auto serverBefore = serverDump(s, scene.url);
         const SyncReport r = syncBook(scene.book, scene.target, s);
         QVERIFY2(r.complete(), qPrintable(r.failure.text));
         const auto bookAfter = bookDump(scene.book);
@@ -362,6 +380,8 @@ private slots:
         QCOMPARE(here, c.after);
         QCOMPARE(there, c.after);
         QCOMPARE(counts(r), QString::fromLatin1(c.counts));
+        QCOMPARE(counts(r), difference(bookBefore, bookAfter) + QLatin1Char(' ') +
+                                difference(serverBefore, serverAfter));
         QCOMPARE(r.conflicts.size(), c.conflicts);
         QVERIFY(r.refused.isEmpty());
 
