@@ -44,6 +44,52 @@ bool isAddressBook(const DavResponse& r)
     return r.has(r.property(DavNamespace, "resourcetype"), CardDavNamespace, "addressbook");
 }
 
+// An encoded path with the percent-encoding of unreserved characters undone (so that %2E
+// is a dot) and its dot segments resolved.
+QString normalPath(const QString& encoded)
+{
+    QString decoded;
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        const QChar c = encoded.at(i);
+        if (c == QLatin1Char('%') && i + 2 < encoded.size()) {
+            bool ok = false;
+            const int value = encoded.mid(i + 1, 2).toInt(&ok, 16);
+            const QChar d(value);
+            if (ok && value < 128 &&
+                (d.isLetterOrNumber() || d == QLatin1Char('-') || d == QLatin1Char('.') ||
+                 d == QLatin1Char('_') || d == QLatin1Char('~'))) {
+                decoded += d;
+                i += 2;
+                continue;
+            }
+            if (ok) {
+                decoded += encoded.mid(i, 3).toUpper();
+                i += 2;
+                continue;
+            }
+        }
+        decoded += c;
+    }
+    QStringList out;
+    const QStringList segments = decoded.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const QString& s = segments.at(i);
+        const bool last = i + 1 == segments.size();
+        if (s == QLatin1String(".")) {
+            if (last)
+                out.append(QString());
+        } else if (s == QLatin1String("..")) {
+            if (out.size() > 1)
+                out.removeLast();
+            if (last)
+                out.append(QString());
+        } else {
+            out.append(s);
+        }
+    }
+    return out.join(QLatin1Char('/'));
+}
+
 QUrl withTrailingSlash(QUrl url)
 {
     if (!url.path().endsWith(QLatin1Char('/')))
@@ -94,10 +140,37 @@ QUrl CardDavClient::urlOf(const QString& path) const
 
 QString CardDavClient::pathOf(const QString& href) const
 {
-    const QUrl url = m_book.resolved(QUrl(href, QUrl::TolerantMode));
-    if (url.host().compare(m_book.host(), Qt::CaseInsensitive) != 0 || url.port() != m_book.port())
+    const QUrl url = m_book.resolved(QUrl(href.trimmed(), QUrl::StrictMode));
+    if (!url.isValid() || !HttpClient::sameOrigin(url, m_book))
         return {};
-    return url.path(QUrl::FullyDecoded);
+    const QString book = normalPath(m_book.path(QUrl::FullyEncoded));
+    const QString path = normalPath(url.path(QUrl::FullyEncoded));
+    if (!path.startsWith(book))
+        return {};
+    const QString rest = path.mid(book.size());
+    if (rest.isEmpty() || rest.contains(QLatin1Char('/')))
+        return {};
+    // An encoded slash, backslash or NUL would name another place once a server decodes it.
+    const QString name = QUrl::fromPercentEncoding(rest.toLatin1());
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QChar(0)) || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    return QUrl::fromPercentEncoding(book.toLatin1()) + name;
+}
+
+bool CardDavClient::isSelf(const QString& href) const
+{
+    const QUrl url = m_book.resolved(QUrl(href.trimmed(), QUrl::StrictMode));
+    QString path = normalPath(url.path(QUrl::FullyEncoded));
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return url.isValid() && HttpClient::sameOrigin(url, m_book) &&
+           path == normalPath(m_book.path(QUrl::FullyEncoded));
+}
+
+bool CardDavClient::isMember(const QString& path) const
+{
+    return !path.isEmpty() && pathOf(urlOf(path).toString(QUrl::FullyEncoded)) == path;
 }
 
 Result<QUrl> CardDavClient::discover(HttpClient& http, const QUrl& start)
@@ -184,13 +257,17 @@ DavListing CardDavClient::listing(const Multistatus& ms, bool delta) const
 {
     DavListing listing;
     listing.delta = delta;
-    const QString self = m_book.path(QUrl::FullyDecoded);
     for (const DavResponse& resp : ms.responses) {
         if (resp.hrefs.isEmpty())
             continue;
-        const QString path = pathOf(resp.hrefs.first());
-        if (path.isEmpty() || path == self || path + QLatin1Char('/') == self)
+        const QString& href = resp.hrefs.first();
+        const QString path = pathOf(href);
+        if (path.isEmpty()) {
+            // Not a card of this address book: named, and never asked for or written.
+            if (!isSelf(href) && !isCollection(resp))
+                listing.foreign.append(href);
             continue;
+        }
         if (listing.delta && resp.status == 404) {
             listing.removed.append(path);
             continue;
@@ -236,7 +313,10 @@ Result<QList<DavCard>> CardDavClient::multiget(const QStringList& paths, qint64 
 {
     QStringList hrefs;
     for (const QString& p : paths)
-        hrefs.append(urlOf(p).path(QUrl::FullyEncoded));
+        if (isMember(p))
+            hrefs.append(urlOf(p).path(QUrl::FullyEncoded));
+    if (hrefs.isEmpty())
+        return QList<DavCard>();
     const Result<Multistatus> ms =
         multistatus(m_http.send("REPORT", m_book, xmlHeaders("1"), multigetBody(hrefs)));
     if (!ms)
@@ -270,6 +350,10 @@ Result<DavWrite> CardDavClient::write(const QByteArray& verb, const QString& pat
                                       const QList<QPair<QByteArray, QByteArray>>& headers,
                                       const QByteArray& card, const QString& refusal)
 {
+    if (!isMember(path))
+        return serverError(
+            QStringLiteral("%1 is not a card of the address book %2; it was left alone.")
+                .arg(path, HttpClient::shown(m_book)));
     const Result<HttpResponse> r = m_http.send(verb, urlOf(path), headers, card);
     if (!r)
         return r.failure();

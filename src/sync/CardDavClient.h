@@ -21,6 +21,7 @@ struct DavListing
     bool delta = false;
     QHash<QString, QString> etags; // card path -> ETag
     QStringList removed;           // card paths, in a delta
+    QStringList foreign;           // hrefs named that are not cards of the address book
     QString syncToken;
 };
 
@@ -47,7 +48,10 @@ public:
 
     const QUrl& addressBook() const { return m_book; }
     QUrl urlOf(const QString& path) const;
-    QString pathOf(const QString& href) const; // empty for an href on another server
+    // The decoded path of the card that `href` names, when it is a direct member of the
+    // address book (its path and one segment, on its server, once dot segments and
+    // percent-encoding are resolved); empty for anything else, which is never asked for.
+    QString pathOf(const QString& href) const;
 
     // Finds the address book from a URL that may be a server's root, a principal or an
     // address-book home, through current-user-principal and addressbook-home-set.
@@ -63,6 +67,8 @@ public:
     Result<DavWrite> remove(const QString& path, const QString& ifMatch);
 
 private:
+    bool isMember(const QString& path) const;
+    bool isSelf(const QString& href) const;
     Result<struct Multistatus> multistatus(const Result<HttpResponse>& response) const;
     // The members of the address book in a listing, without the address book itself; a
     // delta names the removed ones too.

@@ -191,6 +191,11 @@ QString HttpClient::shown(const QUrl& url)
     return url.toDisplayString(QUrl::RemoveUserInfo);
 }
 
+bool HttpClient::sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return authorityOf(a) == authorityOf(b);
+}
+
 QString HttpClient::shownFingerprint(const QByteArray& hex)
 {
     const QByteArray upper = normalFingerprint(hex).toUpper();

@@ -128,6 +128,8 @@ public:
 
     // A URL as it may be shown: without user name or password.
     static QString shown(const QUrl& url);
+    // The same scheme, host and port.
+    static bool sameOrigin(const QUrl& a, const QUrl& b);
 
 private:
     struct Connection;

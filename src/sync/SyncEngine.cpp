@@ -276,6 +276,9 @@ struct SyncEngine::Run
                 fail(all.failure());
             listing = *all;
         }
+        for (const QString& href : std::as_const(listing.foreign))
+            report.skipped.append(
+                QStringLiteral("%1 (not a card of this address book: left alone)").arg(href));
         newToken = listing.syncToken;
         startToken = listing.delta ? token : QString();
 

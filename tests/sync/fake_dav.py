@@ -6,7 +6,10 @@
 Usage: fake_dav.py PORT MODE. It listens on 127.0.0.1 only, keeps one address book at
 /book/ in memory (two cards to start with) and plays the fault MODE names:
 normal, digest, race412, broken-xml, error500, redirect-loop, huge, big-card, slow, bad-vcard,
-refuse412 (412 to every PUT), delete500 (500 to the first DELETE of bob.vcf).
+refuse412 (412 to every PUT), delete500 (500 to the first DELETE of bob.vcf),
+foreign-hrefs (listings name cards outside /book/ too), calendar and collection (/book/ is
+one of those), plain-web (501 to WebDAV, as a plain web server), drip (a byte a second),
+million (a listing of 1,000,000 cards). GET /_log tells the requests answered so far.
 It stops by itself after ten minutes.
 """
 import hashlib
@@ -34,7 +37,16 @@ if MODE == "big-card":
     BOOK["/book/big.vcf"] = card("big", "Big", "Bea", "NOTE:" + "x" * (50 << 20) + "\r\n")
 if MODE == "bad-vcard":
     BOOK["/book/bad.vcf"] = "this is not a card at all\r\n"
+# Hrefs of a listing that are not cards of /book/, and the cards they would reach.
+FOREIGN = ["/other/secret.vcf", "/book/../etc/x.vcf", "/book/sub/deep.vcf",
+           "/book/%2e%2E/etc/y.vcf", "/book/a%2Fb.vcf", "http://127.0.0.1:1/book/z.vcf",
+           "/book/./../other/w.vcf", "https://127.0.0.1:%d/book/s.vcf" % PORT]
+if MODE == "foreign-hrefs":
+    for path in ("/other/secret.vcf", "/etc/x.vcf", "/book/sub/deep.vcf", "/etc/y.vcf",
+                 "/other/w.vcf"):
+        BOOK[path] = card(path.replace("/", "-"), "Secret", "Sam")
 VERSION = {path: 1 for path in BOOK}
+LOG = []  # "METHOD path" of each answer, "href PATH" of each card a REPORT asked for
 LOCK = threading.Lock()
 RACED = []
 REFUSED_DELETES = []
@@ -55,6 +67,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def log_request(self, code="-", size="-"):
+        if self.path != "/_log":
+            LOG.append("%s %s" % (self.command, self.path))
 
     def body(self):
         length = int(self.headers.get("Content-Length") or 0)
@@ -101,6 +117,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             other = "/loop-a/" if self.path != "/loop-a/" else "/loop-b/"
             self.answer(301, "", {"Location": other}, "text/plain")
             return True
+        if MODE == "plain-web" and self.command != "GET":
+            self.body()
+            self.answer(501, "Unsupported method", content_type="text/html")
+            return True
+        if MODE == "drip":
+            self.body()
+            self.send_response(207)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            try:
+                for _ in range(600):
+                    self.wfile.write(b" ")
+                    self.wfile.flush()
+                    time.sleep(1)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            return True
         if MODE == "slow":
             self.body()
             time.sleep(8)
@@ -126,6 +159,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         depth = self.headers.get("Depth", "0")
         kind = "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>"
+        if MODE == "calendar":
+            kind = ('<d:resourcetype><d:collection/><cal:calendar xmlns:cal="urn:ietf:params:xml:'
+                    'ns:caldav"/></d:resourcetype>')
+        elif MODE == "collection":
+            kind = "<d:resourcetype><d:collection/></d:resourcetype>"
+        if MODE == "million" and depth == "1" and self.path == "/book/":
+            # Written as it is made, up to the close: the listing is never whole in memory here.
+            self.send_response(207)
+            self.send_header("Content-Type", "application/xml; charset=utf-8")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            out = [multistatus([propstat("/book/", kind)]).split("</d:multistatus>")[0]]
+            for i in range(1000000):
+                out.append(propstat("/book/%08d-4f3c-4b7e-9d1a-2c5e8f7a6b3d.vcf" % i,
+                                    "<d:getetag>\"%032x\"</d:getetag>" % (i * 7919)))
+                if len(out) >= 2000:
+                    self.wfile.write("".join(out).encode())
+                    out = []
+            out.append("</d:multistatus>")
+            self.wfile.write("".join(out).encode())
+            return
         if self.path.rstrip("/") not in ("/book", ""):
             self.answer(404, "", content_type="text/plain")
             return
@@ -137,8 +192,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if depth == "1":
             with LOCK:
                 for path in sorted(BOOK):
-                    responses.append(propstat(path, "<d:resourcetype/><d:getetag>%s</d:getetag>"
-                                              % escape(etag(path))))
+                    if path.startswith("/book/") and path.count("/") == 2:
+                        responses.append(propstat(path, "<d:resourcetype/><d:getetag>%s</d:getetag>"
+                                                  % escape(etag(path))))
+                if MODE == "foreign-hrefs":
+                    for href in FOREIGN:
+                        responses.append(propstat(href, '<d:resourcetype/><d:getetag>"f"</d:getetag>'))
         self.answer(207, multistatus(responses))
 
     def do_REPORT(self):
@@ -155,6 +214,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         responses = []
         with LOCK:
             for href in re.findall(r"<[^>]*href[^>]*>([^<]*)</", request):
+                LOG.append("href " + href)
                 if href in BOOK:
                     responses.append(propstat(href, "<d:getetag>%s</d:getetag><c:address-data>%s</c:address-data>"
                                               % (escape(etag(href)), escape(BOOK[href]))))
@@ -164,6 +224,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.answer(207, multistatus(responses))
 
     def do_GET(self):
+        if self.path == "/_log":
+            self.answer(200, "\n".join(LOG), content_type="text/plain")
+            return
         if not self.authorized():
             return
         with LOCK:

@@ -5,6 +5,7 @@
 // Radicale for a wrong password and a self-signed certificate.
 #include "SyncTestSupport.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kinfile;
@@ -87,6 +88,48 @@ private slots:
         QCOMPARE(r.skipped.size(), 1);
         QVERIFY2(r.skipped.first().contains(why), qPrintable(r.skipped.first()));
         QCOMPARE(server->cards(bookOf(*server)).size(), 3);
+    }
+
+    // A listing that names cards elsewhere on the server (another folder, dot segments,
+    // encoded ones, a deeper folder, another origin) is taken at its own cards only: the rest
+    // is named, and no request ever goes to them, with contacts or deletions.
+    void onlyTheAddressBooksOwnCards()
+    {
+        DavServer::Options options;
+        options.fakeMode = QStringLiteral("foreign-hrefs");
+        auto server = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(server);
+        const QString b = book();
+        SyncReport r = syncBook(b, bookOf(*server), *server);
+        QVERIFY2(r.complete(), qPrintable(r.failure.text));
+        QCOMPARE(r.addedHere, 2);
+        QCOMPARE(contents(b).size(), 2);
+        for (const char* href : {"/other/secret.vcf", "/book/../etc/x.vcf", "/book/sub/deep.vcf",
+                                 "/book/%2e%2E/etc/y.vcf", "/book/a%2Fb.vcf",
+                                 "http://127.0.0.1:1/book/z.vcf", "/book/./../other/w.vcf"})
+            QVERIFY2(r.skipped.join(QLatin1Char('\n')).contains(QLatin1String(href)), href);
+        // Every contact deleted here, and one new: only the address book's own cards change.
+        {
+            SyncStore store(b);
+            for (const PersonRow& row : store.persons())
+                store.deletePerson(row.rowid);
+            store.insertPerson(contact(QStringLiteral("Nia"), QStringLiteral("New")));
+        }
+        r = syncBook(b, bookOf(*server), *server);
+        QVERIFY2(r.complete(), qPrintable(r.failure.text));
+        QCOMPARE(r.deletedThere, 2);
+        QCOMPARE(r.addedThere, 1);
+        const QByteArray log =
+            server->request("GET", server->root().resolved(QUrl(QStringLiteral("/_log")))).body;
+        static const QRegularExpression ours(QStringLiteral("^(\\w+ |href )/book/[^/%]*$"));
+        for (const QByteArray& line : log.split('\n')) {
+            const QString seen = QString::fromUtf8(line);
+            if (seen.startsWith(QLatin1String("PROPFIND /book/")) ||
+                seen == QLatin1String("REPORT /book/"))
+                continue;
+            QVERIFY2(ours.match(seen).hasMatch(), qPrintable(seen));
+        }
+        QVERIFY(log.contains("DELETE /book/ann.vcf"));
     }
 
     void digestAuthentication()
