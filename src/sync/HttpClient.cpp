@@ -273,6 +273,7 @@ void HttpClient::start(Exchange& e)
 {
     e.stall.setSingleShot(true);
     e.deadline.setSingleShot(true);
+    e.deadline.setTimerType(Qt::PreciseTimer);
     const auto late = [this, &e] {
         finish(e, httpFailure(HttpFailure::Timeout,
                               QStringLiteral("The server at %1 did not answer in time.")

@@ -284,7 +284,7 @@ private slots:
         QVERIFY2(r.errorText().contains(QLatin1String("did not answer in time")),
                  qPrintable(r.errorText()));
         const qint64 bound = dripMs == 0 ? options.stallTimeoutMs : options.requestTimeoutMs;
-        QVERIFY2(took >= bound - 100 && took < bound + 2000, qPrintable(QString::number(took)));
+        QVERIFY2(took >= bound * 9 / 10 && took < bound + 2000, qPrintable(QString::number(took)));
     }
 
     void connectionsAreKeptAndShared()
