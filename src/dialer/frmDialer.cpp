@@ -170,6 +170,11 @@ void frmDialer::showNumbers()
         m_state.DialNumber = composed(m_chosen);
 }
 
+void frmDialer::recordMoved()
+{
+    showNumbers();
+}
+
 void frmDialer::cmdDial_Click()
 {
     if (m_chosen < 0) {

@@ -48,6 +48,11 @@ public:
     // True while the answer to the hang-up is being collected.
     bool awaitingAnswer() const { return m_answerTimer.isActive(); }
 
+public slots:
+    // The contact window has moved to another record: the options, and the number that Dial
+    // dials, follow it, so that what is dialled is always what is shown.
+    void recordMoved();
+
 private:
     void Form_Load();
     void chkUse1_Click();

@@ -117,7 +117,17 @@ void Shell::wireWindows()
     };
     opens(&frmKinfile::reportsRequested, ModuleId::Reports, QStringLiteral("frmReport"));
     opens(&frmKinfile::dialerSetupRequested, ModuleId::Dialer, QStringLiteral("frmDialSet"));
-    opens(&frmKinfile::dialRequested, ModuleId::Dialer, QStringLiteral("frmDialer"));
+    // The dialer follows the contact window's record while it is open. Its module is loaded
+    // apart, so its window is reached through its slot by name.
+    connect(m_contacts, &frmKinfile::dialRequested, this, [this] {
+        WindowModule* loaded = loadModule(ModuleId::Dialer);
+        QWidget* dialer = loaded ? showModuleWindow(*loaded, QStringLiteral("frmDialer")) : nullptr;
+        if (dialer && !dialer->property("kinfileFollows").toBool()) {
+            dialer->setProperty("kinfileFollows", true);
+            connect(m_contacts->Data1, &DataControl::reposition, dialer,
+                    [dialer] { QMetaObject::invokeMethod(dialer, "recordMoved"); });
+        }
+    });
     connect(m_contacts, &frmKinfile::aboutRequested, this, [this] {
         m_windows.show(QStringLiteral("frmAbout"), [this] { return new frmAbout(m_env); });
     });

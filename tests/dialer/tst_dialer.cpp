@@ -7,14 +7,17 @@
 
 #include "common/AppState.h"
 #include "common/Environment.h"
+#include "contacts/DataControl.h"
 #include "dialer/ModemAnswer.h"
 #include "dialer/SerialPort.h"
 #include "dialer/ThreeStateCheckBox.h"
 #include "dialer/frmDialSet.h"
 #include "dialer/frmDialer.h"
 #include "shell/Shell.h"
+#include "support/ContactWindowFixture.h"
 #include "support/FakeModem.h"
 #include "support/MenuItems.h"
+#include "support/PersonFields.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
@@ -30,6 +33,7 @@
 #include <QRadioButton>
 #include <QSerialPort>
 #include <QTest>
+#include <QToolButton>
 
 #include <cerrno>
 #include <memory>
@@ -58,6 +62,7 @@ private slots:
     void portFailures();
     void portInUse();
     void menuOpensEachWindowOnce();
+    void followsTheContactWindowsRecord();
     void readsSettingsChangedMeanwhile();
 
 private:
@@ -493,6 +498,46 @@ void tst_Dialer::menuOpensEachWindowOnce()
     QTRY_COMPARE(m_modem->received(), QByteArray("ATH\rATH\r"));
     QTRY_VERIFY(!qobject_cast<frmDialer*>(shell.windows().find(QStringLiteral("frmDialer")))
                      ->awaitingAnswer());
+    contacts->close();
+}
+
+// With the dialer open, a move to another contact shows that contact's numbers, and Dial
+// dials the one shown.
+void tst_Dialer::followsTheContactWindowsRecord()
+{
+    createContactBook(m_dir->file(QStringLiteral("kinfile")));
+    QStringList ash = person(QStringLiteral("Ash"), QStringLiteral("Ann"), QStringLiteral("512"));
+    ash[VPhone] = QStringLiteral("555-1234");
+    ash[DPhone] = QStringLiteral("555-6789");
+    QStringList birch =
+        person(QStringLiteral("Birch"), QStringLiteral("Bo"), QStringLiteral("303"));
+    birch[VPhone] = QStringLiteral("987-6543");
+    insertContacts(m_dir->databasePath(), {ash, birch});
+    Shell shell(*m_env);
+    QVERIFY(shell.Main());
+    frmKinfile* contacts = shell.contactWindow();
+    menuItem(contacts, "mnuToolDial")->trigger();
+    m_window = qobject_cast<frmDialer*>(shell.windows().find(QStringLiteral("frmDialer")));
+    QVERIFY(m_window);
+    waitForLoad();
+    QCOMPARE(caption(0), QStringLiteral("555-1234"));
+    click(m_window->chkUse1);
+    click(m_window->optDialNum[0]);
+    QCOMPARE(caption(0), QStringLiteral("1-555-1234"));
+
+    auto* next = contacts->Data1->findChild<QToolButton*>(QStringLiteral("next"));
+    QVERIFY(next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(contacts->slotText(2), QStringLiteral("Birch"));
+    // Long Distance stays on, for the new numbers.
+    QCOMPARE(caption(0), QStringLiteral("1-987-6543"));
+    QCOMPARE(caption(1), QString());
+    QCOMPARE(m_state.DialNumber, QString()); // the state of the test's own is not the shell's
+    QCOMPARE(shell.state().DialNumber, QStringLiteral("1-987-6543"));
+    click(m_window->cmdDial);
+    m_modem->readPending();
+    QCOMPARE(m_modem->received(), QByteArray("ATH\rATDT1-987-6543\r"));
+    m_window->close();
     contacts->close();
 }
 
