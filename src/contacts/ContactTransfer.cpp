@@ -114,28 +114,55 @@ void ContactTransfer::importFiles(const QStringList& files)
     }
     const QString failed = QStringLiteral("Nothing was imported.");
     bool changed = false;
-    Outcome outcome =
-        run(QStringLiteral("Importing contacts..."), failed,
-            [&](Database& db, QProgressDialog& dialog, Outcome& out) {
-                const Result<ImportSummary> imported =
-                    importContacts(db, files, ImportOptions{}, [&](qint64 done, qint64 total) {
-                        return progress(dialog, done, total);
-                    });
-                if (!imported) {
-                    tell(out, failed, imported.failure());
-                } else if (imported->cancelled) {
-                    out.message =
-                        QStringLiteral("The import was cancelled: the contact book is as it was.");
-                } else {
-                    const ImportSummary& summary = *imported;
-                    changed = summary.added + summary.updated > 0;
-                    out.message = QStringLiteral("Import Contacts: ") + summary.text() +
-                                  listed(QStringLiteral("Not imported:"), summary.problems) +
-                                  listed(QStringLiteral("Read only in part:"), summary.warnings);
-                    if (!summary.problems.isEmpty() || !summary.warnings.isEmpty())
-                        out.style = MessageStyle::Exclamation;
-                }
-            });
+    int replaceable = 0;
+    auto importWith = [&](const ImportOptions& options) {
+        return run(QStringLiteral("Importing contacts..."), failed,
+                   [&](Database& db, QProgressDialog& dialog, Outcome& out) {
+                       const Result<ImportSummary> imported =
+                           importContacts(db, files, options, [&](qint64 done, qint64 total) {
+                               return progress(dialog, done, total);
+                           });
+                       replaceable = 0;
+                       if (!imported) {
+                           tell(out, failed, imported.failure());
+                       } else if (imported->cancelled) {
+                           out.message = QStringLiteral(
+                               "The import was cancelled: the contact book is as it was.");
+                       } else {
+                           const ImportSummary& summary = *imported;
+                           changed = changed || summary.added + summary.updated > 0;
+                           replaceable = summary.replaceable;
+                           out.message =
+                               QStringLiteral("Import Contacts: ") + summary.text() +
+                               listed(QStringLiteral("Not imported:"), summary.problems) +
+                               listed(QStringLiteral("Kept apart:"), summary.keptApart) +
+                               listed(QStringLiteral("Read only in part:"), summary.warnings);
+                           if (!summary.problems.isEmpty() || !summary.warnings.isEmpty())
+                               out.style = MessageStyle::Exclamation;
+                       }
+                   });
+    };
+    Outcome outcome = importWith(ImportOptions{});
+    // Contacts the files have with other fields are replaced only when the user says so, as
+    // kinfile-tool import --update does.
+    if (replaceable > 0 && outcome.details.isEmpty()) {
+        const QString question =
+            outcome.message +
+            (replaceable == 1
+                 ? QStringLiteral("\n\nOne contact of the files is in the book already, with "
+                                  "other fields. Replace it with the file's?")
+                 : QStringLiteral("\n\n%1 contacts of the files are in the book already, with "
+                                  "other fields. Replace them with the files'?")
+                       .arg(replaceable));
+        if (m_env.messages->show(question, MessageStyle::YesNo | MessageStyle::Question) ==
+            MessageAnswer::Yes) {
+            ImportOptions update;
+            update.update = true;
+            outcome = importWith(update);
+        } else {
+            outcome.message.clear(); // the question told it all
+        }
+    }
     if (changed) {
         try {
             m_window->Data1->refresh();
@@ -232,6 +259,8 @@ void ContactTransfer::tell(Outcome& outcome, const QString& failed, const Failur
 
 void ContactTransfer::show(const Outcome& outcome)
 {
+    if (outcome.message.isEmpty())
+        return;
     if (outcome.details.isEmpty())
         m_env.messages->show(outcome.message, outcome.style);
     else

@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringEncoder>
 
 #include <exception>
@@ -61,9 +62,8 @@ class BookWriter final
 public:
     BookWriter(Database& db, const ImportOptions& options)
         : m_writer(db, QString::fromLatin1(PersonTable), personFieldNames(),
-                   options.update ? BulkWriter::OnDuplicate::Replace
-                                  : BulkWriter::OnDuplicate::Skip),
-          m_kept(db)
+                   BulkWriter::OnDuplicate::Skip),
+          m_update(options.update), m_kept(db)
     {
         // A card kept for a contact deleted since would go to the next one in its row.
         m_kept.dropOrphans();
@@ -91,7 +91,26 @@ public:
             m_kept.remove(m_writer.rowid());
     }
 
-    BulkWriter::Outcome write(const ContactFields& fields)
+    // What became of a card whose key another contact has.
+    enum class Met
+    {
+        Nobody,  // no other contact has the key (or the city's number made it unique)
+        Equal,   // the same fields are in the book: nothing to do
+        SameUid, // the contact with the card's UID, with other fields: replaced with --update
+    };
+    struct Placed
+    {
+        BulkWriter::Outcome outcome = BulkWriter::Outcome::Added;
+        Met met = Met::Nobody;
+        bool suffixed = false; // the city has a number after it, to keep the key unique
+    };
+
+    // Writes the contact. A card whose key another contact has is that contact only when it
+    // has the same fields, or the same UID; otherwise it is another person with the same
+    // name, area code and city, and is kept with a number after the city, as sync and
+    // Repair keep such contacts apart. `uid` gives the card's UID, asked only then.
+    // `fields` changes to what was written.
+    template <typename Uid> Placed write(ContactFields& fields, Uid uid)
     {
         Utf8Fields views;
         for (int i = 0; i < FieldCount; ++i) {
@@ -105,18 +124,108 @@ public:
             const qsizetype n = m_encoder.appendToBuffer(bytes.data(), *v) - bytes.data();
             views[std::size_t(i)] = QByteArrayView(bytes.constData(), n);
         }
-        return m_writer.write(views);
+        const Placed placed = write(views, uid);
+        if (placed.suffixed)
+            fields[Field::City] = QString::fromUtf8(views[std::size_t(Field::City)]);
+        return placed;
     }
-    BulkWriter::Outcome write(const Utf8Fields& fields) { return m_writer.write(fields); }
+    // The same for a contact as UTF-8; the City view may come to point to a buffer of ours.
+    template <typename Uid> Placed write(Utf8Fields& views, Uid uid)
+    {
+        Placed placed;
+        placed.outcome = m_writer.write(views);
+        if (placed.outcome != BulkWriter::Outcome::Duplicate)
+            return placed;
+        const QByteArrayView cityView = views[std::size_t(Field::City)];
+        const QString city = cityView.isNull() ? QString() : QString::fromUtf8(cityView);
+        std::optional<QString> cardUid;
+        for (int n = 2; n < MaxCitySuffix; ++n) {
+            const std::optional<BulkWriter::Row> other = m_writer.sameKey(views);
+            if (!other) {
+                placed.outcome = BulkWriter::Outcome::Added; // cannot be: the key was taken
+                return placed;
+            }
+            if (sameFields(*other, views)) {
+                placed.met = Met::Equal;
+                return placed;
+            }
+            if (!cardUid)
+                cardUid = QString(uid()).trimmed();
+            if (!cardUid->isEmpty() && cardUid->compare(uidOf(*other), Qt::CaseInsensitive) == 0) {
+                placed.met = Met::SameUid;
+                if (m_update) {
+                    m_writer.replace(views);
+                    placed.outcome = BulkWriter::Outcome::Replaced;
+                }
+                return placed;
+            }
+            // Another person: the smallest number after the city that makes the key unique,
+            // within the city's size.
+            const QString suffix = QStringLiteral(" %1").arg(n);
+            const int room = std::max<int>(0, fieldSize(Field::City) - int(suffix.size()));
+            m_city = (leftCodePoints(city, room) + suffix).toUtf8();
+            views[std::size_t(Field::City)] = QByteArrayView(m_city.constData(), m_city.size());
+            placed.suffixed = true;
+            placed.outcome = m_writer.write(views);
+            if (placed.outcome != BulkWriter::Outcome::Duplicate)
+                return placed;
+        }
+        placed.met = Met::Equal; // no free number: taken as the same contact
+        return placed;
+    }
 
     void commit() { m_writer.commit(); }
 
 private:
+    // More contacts of one key than this are not told apart.
+    static constexpr int MaxCitySuffix = 10000;
+
+    static bool sameFields(const BulkWriter::Row& row, const Utf8Fields& views)
+    {
+        for (int i = 0; i < FieldCount; ++i) {
+            const QByteArray& have = row.values[i];
+            const QByteArrayView want = views[std::size_t(i)];
+            if (have.isNull() != want.isNull() || (!want.isNull() && have != want))
+                return false;
+        }
+        return true;
+    }
+
+    // The UID the contact goes out with: its kept card's, else the one made from its key.
+    QString uidOf(const BulkWriter::Row& row)
+    {
+        ContactFields fields;
+        for (int i = 0; i < FieldCount; ++i) {
+            if (!row.values[i].isNull())
+                fields.values[std::size_t(i)] = textFromUtf8(row.values[i]);
+        }
+        if (const std::optional<KeptCard> kept = m_kept.card(row.rowid)) {
+            if (const std::optional<VCard> card = KeptCardRules::cardOf(*kept, fields)) {
+                if (const VCardProperty* uid = card->find(u"UID"))
+                    return uid->text().trimmed();
+            }
+        }
+        return contactUid(fields);
+    }
+
     BulkWriter m_writer;
+    bool m_update = false;
     QStringEncoder m_encoder{QStringEncoder::Utf8};
     std::array<QByteArray, FieldCount> m_bytes;
+    QByteArray m_city; // a city with its number
     KeptCards m_kept;
 };
+
+// The UID of a card read by the quick way, from its lines.
+QString uidOfLines(const VCardLines& lines)
+{
+    for (qsizetype i = 0; i < lines.count; ++i) {
+        const QByteArray& t = lines.lines[i].text;
+        if (t.size() > 4 && qstrnicmp(t.constData(), 4, "UID:", 4) == 0)
+            return QString::fromUtf8(t.sliced(4));
+    }
+    return QString();
+}
 
 class Importer final
 {
@@ -187,7 +296,8 @@ private:
         m_lastTick = position;
         return m_progress(m_done + position, m_total);
     }
-    void take(const CardContact& contact, int line, const QByteArray& card = QByteArray())
+    template <typename Uid>
+    void take(const CardContact& contact, int line, Uid uid, const QByteArray& card = QByteArray())
     {
         m_summary.binaryLeftOut += contact.binaryLeftOut;
         if (!contact.hasName) {
@@ -196,26 +306,43 @@ private:
                  ExchangeProblem{line, QString(), QStringLiteral("the card has no name")});
             return;
         }
-        const BulkWriter::Outcome written = m_writer.write(contact.fields);
+        ContactFields fields = contact.fields;
+        const BookWriter::Placed placed = m_writer.write(fields, uid);
         if (!card.isEmpty())
-            m_writer.keepCard(written, card, contact.fields);
-        outcome(written, line, [&] { return contact.fields.displayName(); });
+            m_writer.keepCard(placed.outcome, card, fields);
+        outcome(placed, line, [&] { return fields; });
     }
-    template <typename Name> void outcome(BulkWriter::Outcome written, int line, Name name)
+    template <typename Fields>
+    void outcome(const BookWriter::Placed& placed, int line, Fields fields)
     {
-        switch (written) {
+        switch (placed.outcome) {
         case BulkWriter::Outcome::Added:
             ++m_summary.added;
+            if (placed.suffixed) {
+                const ContactFields f = fields();
+                note(m_summary.keptApart,
+                     ExchangeProblem{line, f.displayName(),
+                                     QStringLiteral("another contact has the same last name, "
+                                                    "first name, area code and city; this one "
+                                                    "was kept with the city \"%1\"")
+                                         .arg(f.text(Field::City))});
+            }
             break;
         case BulkWriter::Outcome::Replaced:
             ++m_summary.updated;
             break;
         case BulkWriter::Outcome::Duplicate:
+            if (placed.met == BookWriter::Met::Equal) {
+                ++m_summary.unchanged;
+                break;
+            }
             ++m_summary.skipped;
+            ++m_summary.replaceable;
             note(m_summary.problems,
-                 ExchangeProblem{line, name(),
-                                 QStringLiteral("a contact with the same last name, first name, "
-                                                "area code and city is in the book already")});
+                 ExchangeProblem{line, fields().displayName(),
+                                 QStringLiteral("the contact with this card's UID is in the book "
+                                                "already, with other fields; an update "
+                                                "replaces it")});
             break;
         }
     }
@@ -245,21 +372,28 @@ private:
                     }
                     return fields;
                 };
-                const BulkWriter::Outcome written = m_writer.write(plain.fields);
-                if (written != BulkWriter::Outcome::Duplicate) {
+                const BookWriter::Placed placed =
+                    m_writer.write(plain.fields, [&] { return uidOfLines(lines); });
+                if (placed.outcome != BulkWriter::Outcome::Duplicate) {
                     m_card = KeptCardRules::cardBytes(lines);
                     m_plainOut.truncate(0);
                     // The common card, one this program wrote, is told apart without texts.
                     if (!appendPlainVCard(m_plainOut, plain.fields) || m_plainOut != m_card)
-                        m_writer.keepCard(written, m_card, contact());
+                        m_writer.keepCard(placed.outcome, m_card, contact());
                     else
-                        m_writer.dropCard(written);
+                        m_writer.dropCard(placed.outcome);
                 }
-                outcome(written, lines.firstLine, [&] { return contact().displayName(); });
+                outcome(placed, lines.firstLine, contact);
             } else {
                 reader.decode(lines, card);
                 warnAll(reader.takeWarnings());
-                take(contactFromCard(card), card.firstLine, KeptCardRules::cardBytes(lines));
+                take(
+                    contactFromCard(card), card.firstLine,
+                    [&] {
+                        const VCardProperty* uid = card.find(u"UID");
+                        return uid ? uid->text() : QString();
+                    },
+                    KeptCardRules::cardBytes(lines));
             }
             if (!tick(reader.bytesRead()))
                 return false;
@@ -287,7 +421,7 @@ private:
         }
         while (reader.next(row, line)) {
             warnAll(reader.takeWarnings());
-            take(columns.contactFromRow(row), line);
+            take(columns.contactFromRow(row), line, [] { return QString(); });
             if (!tick(reader.bytesRead()))
                 return false;
         }
@@ -345,12 +479,24 @@ template <typename T, typename Work> Result<T> guarded(Work work)
 
 QString ImportSummary::text() const
 {
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    return text(c);
+}
+
+QString ImportSummary::text(const QLocale& locale) const
+{
     if (cancelled)
         return QStringLiteral("Cancelled: nothing was imported.");
+    auto n = [&](qsizetype count) { return locale.toString(qint64(count)); };
     QString t =
-        QStringLiteral("%1 added, %2 updated, %3 skipped").arg(added).arg(updated).arg(skipped);
+        QStringLiteral("%1 added, %2 updated, %3 skipped").arg(n(added), n(updated), n(skipped));
+    if (unchanged > 0)
+        t += QStringLiteral(", %1 in the book already").arg(n(unchanged));
+    if (!keptApart.isEmpty())
+        t += QStringLiteral("; %1 kept apart by a number after the city").arg(n(keptApart.size()));
     if (binaryLeftOut > 0)
-        t += QStringLiteral("; %1 photos, logos, sounds or keys left out").arg(binaryLeftOut);
+        t += QStringLiteral("; %1 photos, logos, sounds or keys left out").arg(n(binaryLeftOut));
     if (!unknownColumns.isEmpty())
         t += QStringLiteral("; columns kept in Comments: ") +
              unknownColumns.join(QStringLiteral(", "));

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QIODevice;
+class QLocale;
 
 namespace kinfile {
 
@@ -23,23 +24,32 @@ class Database;
 
 struct ImportOptions
 {
-    // Replace the fields of a contact with the same key instead of skipping the card.
+    // Replace the fields of the contact a card stands for (the one with its UID) instead of
+    // skipping the card.
     bool update = false;
 };
 
+// A card stands for a contact of the book when it has the same fields or the same UID; one
+// that only has another's key (last name, first name, area code, city) is another person,
+// added with a number after the city.
 struct ImportSummary
 {
     int added = 0;
     int updated = 0;
     int skipped = 0;
-    int binaryLeftOut = 0;           // photos, logos, sounds, keys
-    QStringList unknownColumns;      // CSV columns kept as labelled lines in Comments
-    QList<ExchangeProblem> problems; // each card or row not imported, and why
-    QList<ExchangeProblem> warnings; // what was read only in part
-    bool cancelled = false;          // nothing was imported
+    int unchanged = 0;   // the same fields were in the book: nothing to do
+    int replaceable = 0; // skipped as in the book with other fields; an update replaces them
+    QList<ExchangeProblem> keptApart; // added with a number after the city, and why
+    int binaryLeftOut = 0;            // photos, logos, sounds, keys
+    QStringList unknownColumns;       // CSV columns kept as labelled lines in Comments
+    QList<ExchangeProblem> problems;  // each card or row not imported, and why
+    QList<ExchangeProblem> warnings;  // what was read only in part
+    bool cancelled = false;           // nothing was imported
 
-    // "3 added, 0 updated, 1 skipped" and what else the reader should know.
-    QString text() const;
+    // "3 added, 0 updated, 1 skipped" and what else the reader should know, the counts
+    // written as `locale` writes numbers ("1,234 added").
+    QString text(const QLocale& locale) const;
+    QString text() const; // in digits alone, for the tool's lines that scripts read
 };
 
 // Called now and then with the bytes (import) or contacts (export) done and the total;

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace kinfile {
 
 namespace {
@@ -53,17 +55,21 @@ BulkWriter::BulkWriter(Database& db, const QString& tableName, const QStringList
         marks.append(mark);
         sets.append(column + QStringLiteral(" = ") + mark);
     }
+    // The row with the same key, for Replace and for sameKey() and replace(), when the
+    // fields hold the whole key.
     QStringList where;
-    if (onDuplicate == OnDuplicate::Replace) {
-        for (const int key : table.primaryKey) {
-            const qsizetype at = positions.indexOf(key);
-            if (at < 0)
+    for (const int key : table.primaryKey) {
+        const qsizetype at = positions.indexOf(key);
+        if (at < 0) {
+            if (onDuplicate == OnDuplicate::Replace)
                 throw StoreError(StoreErrorNumber::KeyFieldNull,
                                  QStringLiteral("The key field %1 is not among the fields written.")
                                      .arg(table.fields[key].name));
-            where.append(quoteIdentifier(table.fields[key].name) +
-                         QStringLiteral(" = ?%1").arg(at + 1));
+            where.clear();
+            break;
         }
+        where.append(quoteIdentifier(table.fields[key].name) +
+                     QStringLiteral(" = ?%1").arg(at + 1));
     }
 
     sqlite3* h = db.handle();
@@ -74,12 +80,18 @@ BulkWriter::BulkWriter(Database& db, const QString& tableName, const QStringList
         m_insert = prepare(h, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(quotedTable, columns.join(QStringLiteral(", ")),
                                        marks.join(QStringLiteral(", "))));
-        if (!where.isEmpty())
+        if (!where.isEmpty()) {
             m_update = prepare(h, QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING rowid")
                                       .arg(quotedTable, sets.join(QStringLiteral(", ")),
                                            where.join(QStringLiteral(" AND "))));
+            m_select = prepare(h, QStringLiteral("SELECT rowid, %2 FROM %1 WHERE %3")
+                                      .arg(quotedTable, columns.join(QStringLiteral(", ")),
+                                           where.join(QStringLiteral(" AND "))));
+        }
     } catch (...) {
         sqlite3_finalize(m_insert);
+        sqlite3_finalize(m_update);
+        sqlite3_finalize(m_select);
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
@@ -89,6 +101,7 @@ BulkWriter::~BulkWriter()
 {
     sqlite3_finalize(m_insert);
     sqlite3_finalize(m_update);
+    sqlite3_finalize(m_select);
     if (m_open && m_db.isOpen())
         sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
@@ -100,7 +113,10 @@ void BulkWriter::bindAll(sqlite3_stmt* statement, std::span<const QByteArrayView
             StoreErrorNumber::InvalidDefinition,
             QStringLiteral("%1 values for %2 fields").arg(values.size()).arg(m_fieldCount));
     sqlite3* h = m_db.handle();
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    // A statement that names only some of the values (the key's) takes those up to the last.
+    const std::size_t count =
+        std::min<std::size_t>(values.size(), std::size_t(sqlite3_bind_parameter_count(statement)));
+    for (std::size_t i = 0; i < count; ++i) {
         const QByteArrayView v = values[i];
         // The bytes stay the caller's until the statement has run.
         const int rc =
@@ -126,6 +142,16 @@ BulkWriter::Outcome BulkWriter::write(std::span<const QByteArrayView> values)
         Database::fail(h, rc, QString());
     if (m_onDuplicate == OnDuplicate::Skip)
         return Outcome::Duplicate;
+    replace(values);
+    return Outcome::Replaced;
+}
+
+void BulkWriter::replace(std::span<const QByteArrayView> values)
+{
+    if (!m_update)
+        throw StoreError(StoreErrorNumber::KeyFieldNull,
+                         QStringLiteral("The key is not among the fields written."));
+    sqlite3* h = m_db.handle();
     bindAll(m_update, values);
     int urc = sqlite3_step(m_update);
     if (urc == SQLITE_ROW) {
@@ -135,7 +161,34 @@ BulkWriter::Outcome BulkWriter::write(std::span<const QByteArrayView> values)
     sqlite3_reset(m_update);
     if (urc != SQLITE_DONE)
         Database::fail(h, urc, QString());
-    return Outcome::Replaced;
+}
+
+std::optional<BulkWriter::Row> BulkWriter::sameKey(std::span<const QByteArrayView> values)
+{
+    if (!m_select)
+        throw StoreError(StoreErrorNumber::KeyFieldNull,
+                         QStringLiteral("The key is not among the fields written."));
+    sqlite3* h = m_db.handle();
+    bindAll(m_select, values);
+    const int rc = sqlite3_step(m_select);
+    std::optional<Row> row;
+    if (rc == SQLITE_ROW) {
+        row.emplace();
+        row->rowid = sqlite3_column_int64(m_select, 0);
+        for (int i = 0; i < int(m_fieldCount); ++i) {
+            if (sqlite3_column_type(m_select, i + 1) == SQLITE_NULL) {
+                row->values.append(QByteArray());
+                continue;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_select, i + 1));
+            const int size = sqlite3_column_bytes(m_select, i + 1);
+            row->values.append(size == 0 ? QByteArray("") : QByteArray(text, size));
+        }
+    }
+    sqlite3_reset(m_select);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Database::fail(h, rc, QString());
+    return row;
 }
 
 void BulkWriter::commit()

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 
 namespace kinfile {
@@ -46,6 +47,18 @@ public:
     // The row the last write added or replaced.
     qint64 rowid() const { return m_rowid; }
 
+    // The row that has the key of `values` (after a write found it Duplicate): its rowid and
+    // each field's UTF-8 in the order of `fields`, a null QByteArray for Null. Nothing when
+    // no row has that key. Needs the whole key among the fields, as Replace does.
+    struct Row
+    {
+        qint64 rowid = 0;
+        QList<QByteArray> values;
+    };
+    std::optional<Row> sameKey(std::span<const QByteArrayView> values);
+    // Replaces the fields of the row with the key of `values`; rowid() names it.
+    void replace(std::span<const QByteArrayView> values);
+
     void commit();
 
 private:
@@ -56,6 +69,7 @@ private:
     qsizetype m_fieldCount = 0;
     sqlite3_stmt* m_insert = nullptr;
     sqlite3_stmt* m_update = nullptr;
+    sqlite3_stmt* m_select = nullptr;
     bool m_open = false;
     qint64 m_rowid = 0;
 };

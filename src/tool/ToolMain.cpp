@@ -55,8 +55,8 @@ const char* const Usage =
     "  --book FILE      the contact book; without it, the book the kinfile program beside\n"
     "                   this tool opens (see kinfile(1)). A book that does not exist yet\n"
     "                   is created, empty.\n"
-    "  --update         replace the fields of a contact with the same last name, first name,\n"
-    "                   area code and city, instead of skipping the card\n"
+    "  --update         replace the contact a card stands for (the one with the card's UID)\n"
+    "                   when its fields differ, instead of skipping the card\n"
     "  --format F       vcard, csv, or ics (the birthdays as yearly events)\n"
     "  --output FILE    write the export there instead of to standard output\n"
     "  --url URL        the CardDAV address book's address, or its server's\n"
@@ -272,6 +272,8 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
                 messages.line(QStringLiteral("warning: ") + w.text());
             for (const ExchangeProblem& p : summary.problems)
                 messages.line(QStringLiteral("not imported: ") + p.text());
+            for (const ExchangeProblem& k : summary.keptApart)
+                messages.line(QStringLiteral("kept apart: ") + k.text());
             messages.line(QStringLiteral("Imported: ") + summary.text());
             return summary.problems.isEmpty() ? 0 : 1;
         }

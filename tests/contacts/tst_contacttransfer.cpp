@@ -99,15 +99,32 @@ void TestContactTransfer::importFromTheMenu()
     t->chooseImportFiles = [&] { return QStringList{file("in.vcf")}; };
     item("mnuToolsImport")->trigger();
 
+    // The first card is the book's First0 Card (its UID is the one that contact goes out
+    // with) with other fields: the window offers to replace it, as --update does.
     QCOMPARE(m_fixture.messages.texts().size(), 1);
     const QString summary = m_fixture.messages.texts().front();
     QVERIFY2(summary.startsWith(s("Import Contacts: 2 added, 0 updated, 1 skipped.")),
              qPrintable(summary));
-    QVERIFY2(summary.contains(s("Not imported:\nline 1: First0 Card: a contact with the same")),
+    QVERIFY2(summary.contains(s("Not imported:\nline 1: First0 Card: the contact with this "
+                                "card's UID is in the book already")),
              qPrintable(summary));
+    QVERIFY2(summary.endsWith(s("One contact of the files is in the book already, with other "
+                                "fields. Replace it with the file's?")),
+             qPrintable(summary));
+    QCOMPARE(m_fixture.messages.shown().front().style,
+             MessageStyle::YesNo | MessageStyle::Question);
     QCOMPARE(storedCount(m_fixture.databasePath()), 4);
     // The record set was read again: the new contacts are there to move to.
     QCOMPARE(m_fixture.window->Data1->recordset()->recordCount(), 4);
+
+    // Yes replaces it; the two added before are in the book already.
+    m_fixture.messages.clear();
+    m_fixture.messages.queueAnswer(MessageAnswer::Yes);
+    item("mnuToolsImport")->trigger();
+    QCOMPARE(m_fixture.messages.texts().size(), 2);
+    QCOMPARE(m_fixture.messages.texts().back(),
+             s("Import Contacts: 0 added, 1 updated, 0 skipped, 2 in the book already."));
+    QCOMPARE(storedCount(m_fixture.databasePath()), 4);
 
     // A file that is no contact file: a clear message, nothing changed.
     m_fixture.messages.clear();

@@ -104,6 +104,7 @@ private slots:
     void exitStatus_data();
     void exitStatus();
     void usageErrorsAreOneLine();
+    void twoPeopleOneKey();
     void updateReplacesTheSameKey();
     void roundTrip_data();
     void roundTrip();
@@ -267,11 +268,9 @@ void TestTool::exitStatus_data()
     QTest::addColumn<int>("rowsAfter"); // the book holds one contact before
 
     const QByteArray smith = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Ann\r\nEND:VCARD\r\n";
-    QTest::newRow("same key is skipped and named")
+    QTest::newRow("the same contact is counted, not added again")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Brown;Bob\r\nEND:VCARD\r\n\r\n" + smith)
-        << QStringList() << 1
-        << "not imported: line 6: Ann Smith: a contact with the same last name, first name, area "
-           "code and city is in the book already"
+        << QStringList() << 0 << "Imported: 1 added, 0 updated, 0 skipped, 1 in the book already."
         << 2;
     QTest::newRow("truncated card")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Brown;Bob\r\nEND:VCARD\r\nBEGIN:VCARD\r\n"
@@ -344,15 +343,84 @@ void TestTool::usageErrorsAreOneLine()
     QVERIFY2(!folder.err.contains(QStringLiteral("Unknown error")), qPrintable(folder.err));
 }
 
+// Five different people, the third with the last name, first name, area code and city of
+// the first: all five are kept, the third told apart by its city and named. A card stands
+// for a contact of the book only by the same fields or the same UID.
+void TestTool::twoPeopleOneKey()
+{
+    TempProgramDir dir;
+    const QString book = dir.file(QStringLiteral("book.mdb"));
+    const QString in = dir.file(QStringLiteral("five.vcf"));
+    const QByteArray five =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:a\r\nN:Lee;Ann\r\nADR:;;1 Elm St;Hamilton;ON;;\r\n"
+        "END:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:b\r\nN:Ek;Bo\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:c\r\nN:Lee;Ann\r\nADR:;;9 Oak Ave;Hamilton;ON;;\r\n"
+        "NOTE:The other Ann\r\nURL:https://example.org/ann\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Cho;Di\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Fox;Ed\r\nEND:VCARD\r\n";
+    write(in, five);
+    const QStringList import{QStringLiteral("--book"), book, QStringLiteral("import"), in};
+    const ToolRun first = runKinfileTool(import);
+    QCOMPARE(first.exitCode, 0);
+    QVERIFY2(first.err.contains(QStringLiteral(
+                 "kept apart: line 12: Ann Lee: another contact has the same last name, first "
+                 "name, area code and city; this one was kept with the city \"Hamilton 2\"")),
+             qPrintable(first.err));
+    QVERIFY2(first.err.contains(QStringLiteral("Imported: 5 added, 0 updated, 0 skipped; 1 kept "
+                                               "apart by a number after the city.")),
+             qPrintable(first.err));
+    const QList<ContactFields> rows = contactsInBook(book);
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[4].text(Field::City), QStringLiteral("Hamilton 2"));
+    QCOMPARE(rows[4].text(Field::Address), QStringLiteral("9 Oak Ave"));
+    QVERIFY(rows[4].text(Field::Comments).startsWith(u"The other Ann\nURL: https://"));
+
+    // The same file again adds nothing, the one kept apart included.
+    const ToolRun again = runKinfileTool(import);
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.err.contains(
+                 QStringLiteral("Imported: 0 added, 0 updated, 0 skipped, 5 in the book already.")),
+             qPrintable(again.err));
+    QCOMPARE(contactsInBook(book).size(), 5);
+
+    // A changed card with its UID is that contact: skipped and named, or with --update
+    // replaced, even the one kept apart; a card of another UID is another person.
+    QByteArray changed = five;
+    changed.replace("9 Oak Ave", "10 Oak Ave");
+    changed.replace("UID:b\r\nN:Ek;Bo\r\n", "UID:z\r\nN:Ek;Bo\r\nEMAIL:bo@x.y\r\n");
+    write(in, changed);
+    const ToolRun skipped = runKinfileTool(import);
+    QCOMPARE(skipped.exitCode, 1);
+    QVERIFY2(skipped.err.contains(QStringLiteral(
+                 "not imported: line 13: Ann Lee: the contact with this card's UID is in the book "
+                 "already, with other fields; an update replaces it")),
+             qPrintable(skipped.err));
+    QVERIFY2(skipped.err.contains(QStringLiteral("1 added, 0 updated, 1 skipped, 3 in the book")),
+             qPrintable(skipped.err));
+    const ToolRun updated = runKinfileTool(
+        {QStringLiteral("--book"), book, QStringLiteral("import"), QStringLiteral("--update"), in});
+    QCOMPARE(updated.exitCode, 0);
+    QVERIFY2(updated.err.contains(QStringLiteral("0 added, 1 updated, 0 skipped, 4 in the book")),
+             qPrintable(updated.err));
+    const QList<ContactFields> after = contactsInBook(book);
+    QCOMPARE(after.size(), 6);
+    QCOMPARE(after[5].text(Field::Address), QStringLiteral("10 Oak Ave"));
+}
+
+// A contact made here goes out with a UID made from its key; the card coming back with it
+// and other fields replaces the contact with --update.
 void TestTool::updateReplacesTheSameKey()
 {
     TempProgramDir dir;
     const QString book = dir.file(QStringLiteral("book.mdb"));
     createContactBook(book);
-    addContacts(book, {contact({"Ann", nullptr, "Smith", nullptr, " ", nullptr, nullptr, "old@x.y",
-                                " ", nullptr, nullptr, nullptr})});
+    const ContactFields ann = contact({"Ann", nullptr, "Smith", nullptr, " ", nullptr, nullptr,
+                                       "old@x.y", " ", nullptr, nullptr, nullptr});
+    addContacts(book, {ann});
     const QString in = dir.file(QStringLiteral("in.vcf"));
-    write(in, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:SMITH;ann\r\nEMAIL:new@x.y\r\nEND:VCARD\r\n");
+    write(in, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + contactUid(ann).toUtf8() +
+                  "\r\nN:SMITH;ann\r\nEMAIL:new@x.y\r\nEND:VCARD\r\n");
     const ToolRun r = runKinfileTool(
         {QStringLiteral("--book"), book, QStringLiteral("import"), QStringLiteral("--update"), in});
     QCOMPARE(r.exitCode, 0);
