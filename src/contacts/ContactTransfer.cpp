@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QUrl>
@@ -62,14 +63,14 @@ ContactTransfer::ContactTransfer(const Environment& env, AppState& state, frmKin
     setObjectName(QStringLiteral("ContactTransfer"));
     chooseImportFiles = [this] {
         return QFileDialog::getOpenFileNames(
-            m_window, QStringLiteral("Import Contacts"), m_env.outputFolder(),
+            m_window, QStringLiteral("Kinfile: Import Contacts"), m_env.outputFolder(),
             QStringLiteral("Contacts (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV "
                            "(*.csv);;All files (*)"));
     };
     chooseExportFile = [this] {
         QString filter;
         QString path =
-            QFileDialog::getSaveFileName(m_window, QStringLiteral("Export Contacts"),
+            QFileDialog::getSaveFileName(m_window, QStringLiteral("Kinfile: Export Contacts"),
                                          m_env.outputFolder() + QStringLiteral("/contacts.vcf"),
                                          QStringLiteral("vCard (*.vcf);;CSV (*.csv)"), &filter);
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
@@ -133,7 +134,7 @@ void ContactTransfer::importFiles(const QStringList& files)
                            changed = changed || summary.added + summary.updated > 0;
                            replaceable = summary.replaceable;
                            out.message =
-                               QStringLiteral("Import Contacts: ") + summary.text() +
+                               QStringLiteral("Import Contacts: ") + summary.text(QLocale()) +
                                listed(QStringLiteral("Not imported:"), summary.problems) +
                                listed(QStringLiteral("Kept apart:"), summary.keptApart) +
                                listed(QStringLiteral("Read only in part:"), summary.warnings);
@@ -153,7 +154,7 @@ void ContactTransfer::importFiles(const QStringList& files)
                                   "other fields. Replace it with the file's?")
                  : QStringLiteral("\n\n%1 contacts of the files are in the book already, with "
                                   "other fields. Replace them with the files'?")
-                       .arg(replaceable));
+                       .arg(QLocale().toString(replaceable)));
         if (m_env.messages->show(question, MessageStyle::YesNo | MessageStyle::Question) ==
             MessageAnswer::Yes) {
             ImportOptions update;
@@ -214,9 +215,9 @@ void ContactTransfer::exportTo(const QString& path)
                  } else if (!file.commit()) {
                      notWritten();
                  } else {
-                     out.message = QStringLiteral("Exported %1 contacts to %2.")
-                                       .arg(*exported)
-                                       .arg(QDir::toNativeSeparators(path));
+                     out.message =
+                         QStringLiteral("Exported %1 contacts to %2.")
+                             .arg(QLocale().toString(*exported), QDir::toNativeSeparators(path));
                  }
              }));
 }

@@ -66,7 +66,7 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     : QWidget(parent, Qt::Window), m_env(env), m_state(state), m_secrets(secrets)
 {
     setObjectName(QStringLiteral("frmSync"));
-    setWindowTitle(QStringLiteral("Synchronize Contacts"));
+    setWindowTitle(QStringLiteral("Kinfile: Synchronize Contacts"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     txtServer = new QLineEdit(this);

@@ -14,12 +14,15 @@
 #include "support/Utf8.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace kinfile;
@@ -54,6 +57,7 @@ private slots:
     void cleanup() { m_fixture.cleanup(); }
 
     void menuItemsAtTheEndOfTools();
+    void fileWindowsAreTitledAsTheOthers();
     void importFromTheMenu();
     void exportFromTheMenu();
     void cancelLeavesTheBook();
@@ -88,6 +92,27 @@ void TestContactTransfer::menuItemsAtTheEndOfTools()
              (QStringList{s("Dialer Setup"), s("Dial Phone Number"), s("-"), s("Compact Database"),
                           s("Repair Database"), s("-"), s("Import Contacts..."),
                           s("Export Contacts..."), s("Synchronize Contacts...")}));
+}
+
+// Every window of the program says "Kinfile: " and what it is for.
+void TestContactTransfer::fileWindowsAreTitledAsTheOthers()
+{
+    ContactTransfer* t = open({person(s("Ash"))});
+    QVERIFY(t);
+    QStringList titles;
+    auto closeNextDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            titles.append(dialog ? dialog->windowTitle() : s("no file window"));
+            if (dialog)
+                dialog->reject();
+        });
+    };
+    closeNextDialog();
+    QVERIFY(t->chooseImportFiles().isEmpty());
+    closeNextDialog();
+    QVERIFY(t->chooseExportFile().isEmpty());
+    QCOMPARE(titles, (QStringList{s("Kinfile: Import Contacts"), s("Kinfile: Export Contacts")}));
 }
 
 void TestContactTransfer::importFromTheMenu()
@@ -168,13 +193,14 @@ void TestContactTransfer::cancelLeavesTheBook()
     QCOMPARE(fileBytes(m_fixture.databasePath()), before);
 
     // Export: Cancel leaves no file.
+    // Now with no Cancel: 20,000 to export, counted as the user's language writes numbers.
     m_fixture.messages.clear();
-    steps = 0;
-    t->onProgress = [&](QProgressDialog& dialog) {
-        if (++steps == 1)
-            dialog.cancel();
-    };
-    t->importFiles({file("big.vcf")}); // now with no Cancel: 20,000 to export
+    t->onProgress = nullptr;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    t->importFiles({file("big.vcf")});
+    QLocale::setDefault(QLocale::c());
+    QVERIFY2(m_fixture.messages.texts().back().startsWith(s("Import Contacts: 20.000 added")),
+             qPrintable(m_fixture.shownTexts()));
     t->onProgress = [&](QProgressDialog& dialog) { dialog.cancel(); };
     t->exportTo(file("out.vcf"));
     QCOMPARE(m_fixture.messages.texts().back(),

@@ -223,7 +223,7 @@ if command -v openbox >/dev/null; then
   menu_item "$contacts" alt+t Return
   wait_until "$patience" named_window "Kinfile: Dialer Setup" || fail "modules: no dialer setup"
   menu_item "$contacts" alt+t Up Return
-  wait_until "$patience" named_window "Synchronize Contacts" || fail "modules: no sync window"
+  wait_until "$patience" named_window "Kinfile: Synchronize Contacts" || fail "modules: no sync window"
   stop_program
 
   mv "$dir/kinfile-dialer.so" "$work/"

@@ -146,6 +146,7 @@ private slots:
         {
             frmSync window(m_env, m_state, &secrets);
             window.show();
+            QCOMPARE(window.windowTitle(), QStringLiteral("Kinfile: Synchronize Contacts"));
             QSignalSpy synchronized(&window, &frmSync::synchronized);
             window.txtServer->setText(url.toString());
             window.txtUser->setText(m_radicale->user());
