@@ -4,8 +4,12 @@
 #include "VCardMapping.h"
 #include "VCardMappingShared.h"
 #include "VCardWriter.h"
+#include "store/TextFold.h"
 
+#include <QCryptographicHash>
 #include <QUuid>
+
+#include <cstring>
 
 // The common contact written straight from its UTF-8, byte for byte as the general writer
 // would write it.
@@ -40,10 +44,73 @@ bool isBlank(QByteArrayView v)
     return v.trimmed().isEmpty();
 }
 
-// The name part as the display name takes it: trimmed as a text is, Unicode blanks too.
+// A code point of valid UTF-8 that a text holds as it is: no surrogate, nothing above
+// U+10FFFF; 0 for anything else.
+char32_t textCodePoint(QByteArrayView v, qsizetype& i)
+{
+    std::size_t at = std::size_t(i);
+    const char32_t c =
+        nextCodePoint(reinterpret_cast<const unsigned char*>(v.data()), std::size_t(v.size()), at);
+    i = qsizetype(at);
+    return c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0 : c;
+}
+
+// The name part as the display name takes it: trimmed as a text is, Unicode blanks too. The
+// bytes are trimmed of ASCII blanks; a text trims the same when what is left neither starts
+// nor ends with another blank.
 bool trimsLikeText(QByteArrayView v)
 {
-    return v.isNull() || isAscii(v) || QString::fromUtf8(v).trimmed().toUtf8() == v.trimmed();
+    if (v.isNull() || isAscii(v))
+        return true;
+    const QByteArrayView t = v.trimmed();
+    if (t.isEmpty())
+        return true;
+    qsizetype i = 0;
+    const char32_t first = textCodePoint(t, i);
+    qsizetype start = t.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(t[start]) & 0xC0) == 0x80)
+        --start;
+    const char32_t last = textCodePoint(t, start);
+    return first != 0 && last != 0 && start == t.size() && !QChar::isSpace(first) &&
+           !QChar::isSpace(last);
+}
+
+// Appends the key field folded as contactUid folds it, code point by code point, as UTF-8;
+// false for bytes that are not text.
+bool appendFoldedKey(QByteArray& key, QByteArrayView v)
+{
+    for (qsizetype i = 0; i < v.size();) {
+        const char c = v[i];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            key += (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+            ++i;
+            continue;
+        }
+        const char32_t code = textCodePoint(v, i);
+        if (code == 0)
+            return false;
+        const char32_t f = foldCodePoint(code);
+        // contactUid takes each code point through QString::fromUcs4, which reads U+FEFF as
+        // a byte order mark and leaves it out; the UID stays the one it always was.
+        if (f == 0xFEFF)
+            continue;
+        if (f < 0x80) {
+            key += char(f);
+            continue;
+        }
+        if (f < 0x800) {
+            key += char(0xC0 | (f >> 6));
+        } else if (f < 0x10000) {
+            key += char(0xE0 | (f >> 12));
+            key += char(0x80 | ((f >> 6) & 0x3F));
+        } else {
+            key += char(0xF0 | (f >> 18));
+            key += char(0x80 | ((f >> 12) & 0x3F));
+            key += char(0x80 | ((f >> 6) & 0x3F));
+        }
+        key += char(0x80 | (f & 0x3F));
+    }
+    return true;
 }
 
 void appendEscaped(QByteArray& out, QByteArrayView v)
@@ -59,6 +126,32 @@ void appendEscaped(QByteArray& out, QByteArrayView v)
         start = i + 1;
     }
     out.append(v.data() + start, v.size() - start);
+}
+
+// QUuid::createUuidV5(uidNamespace(), key) as text without braces, with one hash kept from one
+// contact to the next: a million contacts would otherwise make a million hashes and texts.
+void appendUuidV5(QByteArray& out, QByteArrayView key)
+{
+    static thread_local QCryptographicHash sha1(QCryptographicHash::Sha1);
+    static const QByteArray ns = uidNamespace().toRfc4122();
+    sha1.reset();
+    sha1.addData(ns);
+    sha1.addData(key);
+    const QByteArrayView digest = sha1.resultView();
+    unsigned char b[16];
+    std::memcpy(b, digest.data(), sizeof b);
+    b[6] = (b[6] & 0x0F) | 0x50; // version 5
+    b[8] = (b[8] & 0x3F) | 0x80; // the variant of RFC 4122
+    static constexpr char hex[] = "0123456789abcdef";
+    char text[36];
+    int at = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text[at++] = '-';
+        text[at++] = hex[b[i] >> 4];
+        text[at++] = hex[b[i] & 0x0F];
+    }
+    out.append(text, sizeof text);
 }
 
 } // namespace
@@ -89,7 +182,8 @@ bool appendPlainVCard(QByteArray& out, const Utf8Fields& f)
         return false;
     const QByteArrayView email = at(Field::Email);
     if (!email.isNull()) {
-        if (!isAscii(email))
+        // Read back trimmed, as a text: Unicode blanks at its ends would be lost.
+        if (!trimsLikeText(email))
             return false;
         for (const char c : email) {
             if (c == ' ' || c == '\t')
@@ -107,19 +201,17 @@ bool appendPlainVCard(QByteArray& out, const Utf8Fields& f)
     if (threeDigits && ((!voice.isNull() && (voice[0] < '2' || voice[0] > '9')) ||
                         (!data.isNull() && (data[0] < '2' || data[0] > '9'))))
         return false;
-    // The key as the book compares it, folded; ASCII keys fold byte by byte.
-    QByteArray key;
+    // The key as the book compares it, folded.
+    static thread_local QByteArray key; // keeps its room from one contact to the next
+    key.truncate(0);
     for (const Field k : KeyFields) {
-        const QByteArrayView v = at(k);
-        if (!isAscii(v))
+        if (!appendFoldedKey(key, at(k)))
             return false;
-        for (const char c : v)
-            key += (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
         key += '\x1F';
     }
 
     out += "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:urn:uuid:";
-    out += QUuid::createUuidV5(uidNamespace(), key).toByteArray(QUuid::WithoutBraces);
+    appendUuidV5(out, key);
     out += "\r\n";
     static thread_local QByteArray line; // keeps its room from one contact to the next
     line.reserve(256);

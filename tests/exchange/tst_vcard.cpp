@@ -604,6 +604,14 @@ void TestVCard::roundTrip_data()
         << contact({"\uFEFFAnn", nullptr, "\uFEFF", nullptr, "C", nullptr, nullptr, nullptr, " ",
                     nullptr, nullptr, "\uFEFFnote"})
         << true;
+    QTest::newRow("accents, other scripts and lines in the comments")
+        << contact({"Zoë", "K", "Σωτηρίου", "12 Straße", "東京", "ON", "M5V 2T6", "zoë@example.com",
+                    "416", nullptr, "555-0100", "Café at 3.\n誕生日は四月。\nKELVIN \u212A"})
+        << true;
+    QTest::newRow("a key that folds to another length")
+        << contact({"\u212Aate", nullptr, "ǅemal\u0130", nullptr, "İzmir", nullptr, nullptr,
+                    nullptr, " ", nullptr, nullptr, nullptr})
+        << true;
     ContactFields longComments = contact({"Long", nullptr, "Comments", nullptr, "C", nullptr,
                                           nullptr, nullptr, " ", nullptr, nullptr, nullptr});
     longComments[Field::Comments] = QString(20000, QChar(u'é')) + QStringLiteral("\nend");
@@ -631,7 +639,9 @@ void TestVCard::roundTrip()
     if (appendPlainVCard(quick, utf8))
         QCOMPARE(quick, written);
     if (QTest::currentDataTag() == QByteArray("ordinary") ||
-        QTest::currentDataTag() == QByteArray("punctuation"))
+        QTest::currentDataTag() == QByteArray("punctuation") ||
+        QTest::currentDataTag() == QByteArray("accents, other scripts and lines in the comments") ||
+        QTest::currentDataTag() == QByteArray("a key that folds to another length"))
         QVERIFY(!quick.isEmpty());
     QCOMPARE(written.contains("X-KINFILE-"), !plain);
     const ReadResult r = readAll(written);
