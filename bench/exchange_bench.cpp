@@ -4,7 +4,9 @@
 // Import of 100,000 vCard 3.0 cards beside inserting the same rows into the same schema with
 // bare SQLite in one transaction; export of 1,000,000 contacts to vCard beside reading the
 // same rows with bare SQLite and writing the same number of bytes. Each of ours runs in a
-// process of its own, so that its peak memory is its own.
+// process of its own, so that its peak memory is its own. The contacts are what books hold:
+// four in ten have accented, Greek, Cyrillic or CJK names, half of them such a city, and half
+// a comment of three lines.
 //   exchange_bench [--cards N] [--contacts N]
 
 #include "BenchSupport.h"
@@ -32,7 +34,7 @@ using namespace kinfile::bench;
 namespace {
 
 constexpr double ImportFloorFactor = 3.0;
-constexpr double ExportFloorFactor = 2.0;
+constexpr double ExportFloorFactor = 1.5;
 constexpr double MemoryLimitMb = 100.0;
 
 const char* const Syllables[] = {"an",  "ber", "cor",  "dal", "el",  "fin", "gar",
@@ -44,14 +46,40 @@ QString word(Random& r, std::size_t parts)
     return QString::fromStdString(kinfile::bench::word(r, Syllables, parts));
 }
 
+// What books hold besides plain Latin letters: accented and other European names, Chinese and
+// Japanese ones, and comments of several lines.
+const char* const AccentedFirst[] = {"José",  "Zoë",   "Łukasz", "Ünal", "Søren",
+                                     "Chloé", "Ðorđe", "Mária",  "Ærøn", "Иван"};
+const char* const AccentedLast[] = {"Müller", "Øst",   "Gonçalves", "Dvořák", "Łęcki",
+                                    "Åberg",  "Nuñez", "Σωτηρίου",  "Петров", "Öztürk"};
+const char* const CjkFirst[] = {"伟", "芳", "秀英", "太郎", "花子", "민준", "서연"};
+const char* const CjkLast[] = {"王", "李", "張", "山田", "佐藤", "김", "이"};
+const char* const Cities[] = {"Zürich", "São Paulo", "Kraków", "Malmö",     "Besançon",
+                              "東京",   "北京",      "서울",   "Reykjavík", "Córdoba"};
+
+template <std::size_t N> QString pick(Random& r, const char* const (&list)[N])
+{
+    return QString::fromUtf8(list[r.below(N)]);
+}
+
 ContactFields generated(Random& r, int i)
 {
     ContactFields c;
-    c[Field::FName] = word(r, 2);
+    // Six in ten names plain Latin, three accented or of another alphabet, one CJK.
+    const int script = int(r.below(10));
+    if (script < 6) {
+        c[Field::FName] = word(r, 2);
+        c[Field::LName] = word(r, 2 + r.below(2)) + QString::number(i);
+    } else if (script < 9) {
+        c[Field::FName] = pick(r, AccentedFirst);
+        c[Field::LName] = pick(r, AccentedLast) + QString::number(i);
+    } else {
+        c[Field::FName] = pick(r, CjkFirst);
+        c[Field::LName] = pick(r, CjkLast) + QString::number(i);
+    }
     c[Field::MI] = QString(QChar(u'A' + char16_t(r.below(26))));
-    c[Field::LName] = word(r, 2 + r.below(2)) + QString::number(i);
-    c[Field::Address] = QStringLiteral("%1 %2 Street").arg(r.below(9999) + 1).arg(word(r, 2));
-    c[Field::City] = word(r, 3);
+    c[Field::Address] = QStringLiteral("%1 %2 Straße").arg(r.below(9999) + 1).arg(word(r, 2));
+    c[Field::City] = r.chance(50) ? pick(r, Cities) : word(r, 3);
     c[Field::State] = QStringLiteral("ON");
     c[Field::Zip] = QStringLiteral("M5V 2T6");
     c[Field::Email] = c[Field::FName]->toLower() + QStringLiteral("@example.com");
@@ -61,9 +89,12 @@ ContactFields generated(Random& r, int i)
         c[Field::DPhone] =
             QStringLiteral("%1-%2").arg(200 + r.below(800)).arg(1000 + r.below(9000));
     if (r.chance(50))
-        c[Field::Comments] = QStringLiteral("Met at the %1 meeting; call after %2.")
+        c[Field::Comments] = QStringLiteral("Met at the %1 meeting; call after %2.\n"
+                                            "Prefers e-mail, café near the office.\n%3")
                                  .arg(word(r, 2))
-                                 .arg(r.below(12) + 1);
+                                 .arg(r.below(12) + 1)
+                                 .arg(r.chance(30) ? QStringLiteral("誕生日は四月。")
+                                                   : QStringLiteral("Ask about the trip."));
     return c;
 }
 
