@@ -4,6 +4,7 @@
 #include "SyncState.h"
 
 #include "Database.h"
+#include "KeptCards.h"
 #include "StoreError.h"
 #include "TextFold.h"
 
@@ -85,7 +86,8 @@ QString foldedContactKey(const RowFields& f)
            QChar(0x1F) + foldText(f[4]);
 }
 
-SyncStore::SyncStore(const QString& bookPath) : m_db(Database::open(bookPath))
+SyncStore::SyncStore(const QString& bookPath)
+    : m_db(Database::open(bookPath)), m_kept(std::make_unique<KeptCards>(*m_db))
 {
     m_db->table(QStringLiteral("Person")); // throws when this is not a contact book
     makeTables(*m_db);
@@ -174,6 +176,17 @@ void SyncStore::removeCard(qint64 collection, const QString& href)
                  QStringLiteral("DELETE FROM SyncCard WHERE Collection = ?1 AND Href = ?2"));
     st.bind(1, collection).bind(2, QVariant(href));
     st.execute();
+}
+
+bool SyncStore::keepsCards() const
+{
+    return m_kept->any();
+}
+
+QByteArray SyncStore::keptCard(qint64 rowid) const
+{
+    const std::optional<KeptCard> card = m_kept->card(rowid);
+    return card ? card->vcard : QByteArray();
 }
 
 QList<PersonRow> SyncStore::persons() const

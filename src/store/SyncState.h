@@ -14,6 +14,7 @@
 namespace kinfile {
 
 class Database;
+class KeptCards;
 
 // The twelve fields of a contact in table order; an empty text stands for Null.
 using RowFields = std::array<QString, 12>;
@@ -64,6 +65,10 @@ public:
     void putCard(qint64 collection, const CardState& card);
     void removeCard(qint64 collection, const QString& href);
 
+    // The card a contact came from (store/KeptCards.h); empty when the book keeps none for it.
+    bool keepsCards() const;
+    QByteArray keptCard(qint64 rowid) const;
+
     QList<PersonRow> persons() const;
     std::optional<PersonRow> person(qint64 rowid) const;
     // The row of the contact with that key (letter case ignored), if any.
@@ -85,6 +90,7 @@ public:
 
 private:
     std::unique_ptr<Database> m_db;
+    std::unique_ptr<KeptCards> m_kept;
 };
 
 } // namespace kinfile

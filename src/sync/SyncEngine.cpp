@@ -391,11 +391,34 @@ struct SyncEngine::Run
     {
         linkCards(states.values(), claimed,
                   [&](const CardState& s, qint64 rowid) { linked.insert(s.href, rowid); });
+        // The UIDs the book knows its other contacts by: from the last sync with another
+        // collection, else from the card a contact was imported from. Each comes with the
+        // contact as that card had it, which is what the two sides had in common.
         QSet<qint64> taken;
-        linkCards(store.cardsElsewhere(collection), taken, [&](const CardState& s, qint64 rowid) {
+        const auto known = [&](const CardState& s, qint64 rowid) {
             if (!claimed.contains(rowid) && !elsewhere.contains(s.uid))
                 elsewhere.insert(s.uid, {s, rowid});
-        });
+        };
+        linkCards(store.cardsElsewhere(collection), taken, known);
+        if (!store.keepsCards())
+            return;
+        QList<CardState> kept;
+        for (const PersonRow& row : std::as_const(persons)) {
+            if (claimed.contains(row.rowid) || taken.contains(row.rowid))
+                continue;
+            CardState s;
+            s.vcard = store.keptCard(row.rowid);
+            s.uid = s.vcard.isEmpty() ? QString() : CardMapping::uid(s.vcard);
+            if (s.uid.isEmpty())
+                continue;
+            const Result<RowFields> fields = CardMapping::fields(s.vcard);
+            if (!fields)
+                continue;
+            s.fields = *fields;
+            s.rowidHint = row.rowid;
+            kept.append(s);
+        }
+        linkCards(kept, taken, known);
     }
 
     // ---- what each side did ---------------------------------------------------------------

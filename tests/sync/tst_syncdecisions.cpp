@@ -5,8 +5,11 @@
 // contact here and of its card on the server since the last sync, what both sides hold
 // afterwards, and counts that agree with a dump of both sides before and after.
 #include "SyncTestSupport.h"
+#include "exchange/ContactExchange.h"
+#include "store/Database.h"
 #include "sync/CardMapping.h"
 
+#include <QBuffer>
 #include <QMap>
 #include <QTest>
 
@@ -79,6 +82,19 @@ struct Scene
                               "N:Archer;Abe;;;\r\nADR:;;;Toronto;;;\r\nEND:VCARD\r\n")
                      .status,
                  201);
+    }
+    // The book takes Ann's card as a file exported from the server, and keeps it.
+    void importAnnsCard()
+    {
+        QByteArray card = server.request("GET", annsCard()).body;
+        QBuffer file(&card);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto db = Database::open(book);
+        const Result<ImportSummary> imported =
+            importContacts(*db, &file, QStringLiteral("ann.vcf"), ImportOptions{});
+        QVERIFY2(imported && imported->added == 1, qPrintable(imported.errorText()));
+        SyncStore store(book);
+        QVERIFY(!store.keptCard(store.persons().first().rowid).isEmpty());
     }
     // The same address book under another name for the same server.
     void otherAddress() { target.setHost(QStringLiteral("localhost")); }
@@ -227,6 +243,17 @@ const QList<Case>& cases()
          },
          {QStringLiteral("Ann|Toronto|ann@here.example|555-9999|")},
          "0 1 0 0 1 0"},
+        {"first sync of a contact imported from its card",
+         S::New,
+         S::New,
+         [](Scene& s) {
+             s.importAnnsCard();
+             s.editCard("555-1234", "555-9999");
+         },
+         {QStringLiteral("Ann|Toronto|ann@example.org|555-9999|")},
+         "0 1 0 0 0 0",
+         0,
+         true},
         {"first sync, the same contact made on both sides",
          S::New,
          S::New,
