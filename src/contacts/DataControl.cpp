@@ -134,11 +134,12 @@ QString DataControl::caption() const
     return m_caption->text();
 }
 
-void DataControl::bind(QWidget* editor, const QString& field)
+void DataControl::bind(QWidget* editor, const QString& field, const QString& caption)
 {
     Binding b;
     b.editor = editor;
     b.field = field;
+    b.caption = caption.trimmed().isEmpty() ? field : caption.trimmed();
     b.property = editor->metaObject()->userProperty();
     Q_ASSERT(b.property.isValid() && b.property.hasNotifySignal());
     connect(editor, b.property.notifySignal(), this,
@@ -219,7 +220,7 @@ void DataControl::raiseError(const StoreError& error)
         return;
     // The store's own message: a refused record is named by its key as typed, any other
     // failure by the file. The engine's words are only in the details.
-    const QString refusal = recordRefusal(error.number());
+    const QString refusal = refusalOf(error);
     const QStringList key = keyTexts();
     QString text;
     if (!refusal.isEmpty() && key.size() == 4)
@@ -237,6 +238,29 @@ void DataControl::raiseError(const StoreError& error)
                 QStringLiteral(" Tools, Repair Database rebuilds the book with every field and "
                                "keeps what it holds.");
     m_messages.showDetailed(text, error.detail(), MessageStyle::Critical);
+}
+
+QString DataControl::refusalOf(const StoreError& error) const
+{
+    if (error.number() != StoreErrorNumber::ChangedElsewhere || !m_recordset)
+        return recordRefusal(error.number());
+    QStringList captions;
+    for (int index : m_recordset->conflictingFields()) {
+        for (const Binding& b : m_bindings) {
+            if (b.index == index) {
+                captions.append(b.caption);
+                break;
+            }
+        }
+    }
+    QString fields = captions.join(QStringLiteral(", "));
+    if (captions.size() > 1)
+        fields = captions.mid(0, captions.size() - 1).join(QStringLiteral(", ")) +
+                 QStringLiteral(" and ") + captions.last();
+    return QStringLiteral("another program changed its %1 since it was shown. What you typed is "
+                          "still on the screen: click Refresh to see the other version instead, "
+                          "or save again to replace it with yours.")
+        .arg(fields.isEmpty() ? QStringLiteral("fields") : fields);
 }
 
 QStringList DataControl::keyTexts() const

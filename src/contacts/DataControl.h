@@ -62,8 +62,9 @@ public:
     static QKeySequence moveKey(const QString& arrowName);
     static bool isMoveKey(const QKeyEvent& key);
 
-    // Binds an editor's user property (a line edit's text, a plain text edit's text).
-    void bind(QWidget* editor, const QString& field);
+    // Binds an editor's user property (a line edit's text, a plain text edit's text); the
+    // caption names the field to the user.
+    void bind(QWidget* editor, const QString& field, const QString& caption = {});
     bool dataChanged() const;
 
     // Handles a failure of the control's own work; returns the response: 0 to go on
@@ -101,6 +102,10 @@ public:
     void raiseError(const StoreError& error);
     // The texts of the editors bound to the primary key's fields, in the key's order.
     QStringList keyTexts() const;
+    // Why the store refused the record's values, as the end of a sentence "The contact ... was
+    // not saved: "; for a field changed by another program since it was shown, which field and
+    // how to go on. Empty for failures that are not the record's.
+    QString refusalOf(const StoreError& error) const;
     bool isReadOnly() const { return m_database && m_database->isReadOnly(); }
 
 signals:
@@ -114,6 +119,7 @@ private:
     {
         QPointer<QWidget> editor;
         QString field;
+        QString caption;
         int index = -1;
         QMetaProperty property;
         bool changed = false;

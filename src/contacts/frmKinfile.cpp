@@ -246,7 +246,7 @@ void frmKinfile::buildSlots(QWidget* client)
         setBoxColor(box, Colors::LightGrey);
         box->installEventFilter(this);
         txtFields[static_cast<std::size_t>(i)] = box;
-        Data1->bind(box, QString::fromLatin1(s.field));
+        Data1->bind(box, QString::fromLatin1(s.field), QString::fromLatin1(s.caption));
         if (auto* edit = qobject_cast<QLineEdit*>(box); edit && s.typedLength > 0) {
             // Every way text comes in (keys, either paste, input methods) is an edit of the
             // user; the text before it is the one last shown.
@@ -394,7 +394,7 @@ QString frmKinfile::shownContact() const
 
 void frmKinfile::reportNotSaved(const StoreError& error, const QString& advice)
 {
-    const QString refusal = recordRefusal(error.number());
+    const QString refusal = Data1->refusalOf(error);
     if (refusal.isEmpty()) {
         reportFailure(QStringLiteral("The contact %1 was not saved.").arg(shownContact()), error);
         return;
@@ -543,7 +543,7 @@ void frmKinfile::closeEvent(QCloseEvent* event)
         QString text = QStringLiteral("The changes to the contact %1 were not saved, so the "
                                       "window stays open with them. ")
                            .arg(shownContact());
-        const QString refusal = recordRefusal(e.number());
+        const QString refusal = Data1->refusalOf(e);
         if (refusal.isEmpty()) {
             text += e.number() == StoreErrorNumber::ReadOnly
                         ? QStringLiteral("Click Refresh to drop them, then close the window.")

@@ -8,6 +8,8 @@
 
 #include <QtEndian>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace kinfile {
@@ -417,8 +419,7 @@ void RecordSet::save(const QList<QPair<int, QVariant>>& values)
         m_lastModified = m_rowid;
         return;
     }
-    if (!m_queries.update(m_rowid, changed, merged))
-        throw StoreError(RecordDeleted);
+    writeUnlessChangedElsewhere(changed, merged);
 
     const QVariantList oldKey = m_queries.keyOfValues(m_rowid, m_values);
     loadRow(m_rowid);
@@ -426,6 +427,48 @@ void RecordSet::save(const QList<QPair<int, QVariant>>& values)
     m_overlay.noteKey(m_rowid, oldKey, m_queries.keyOfValues(m_rowid, m_values));
     m_key = m_overlay.orderKeyOf(m_rowid, m_queries.keyOfValues(m_rowid, m_values));
     m_lastModified = m_rowid;
+}
+
+void RecordSet::writeUnlessChangedElsewhere(const QList<int>& changed, const QVariantList& merged)
+{
+    using namespace StoreErrorNumber;
+    // The record as the file holds it now and the write are one transaction, so that no other
+    // program's change can come between the look and the write.
+    sqlite3* h = m_db.handle();
+    const bool own = sqlite3_get_autocommit(h) != 0;
+    if (own)
+        m_db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        QVariantList now;
+        if (!m_queries.readRow(m_rowid, now))
+            throw StoreError(RecordDeleted);
+        QList<int> conflicts;
+        QStringList names;
+        for (int index : changed) {
+            // Changed there since it was read, and not to what is written here.
+            if (!sameValue(now.at(index), m_values.at(index)) &&
+                !sameValue(now.at(index), merged.at(index))) {
+                conflicts.append(index);
+                names.append(fields().at(index).name);
+            }
+        }
+        if (!conflicts.isEmpty()) {
+            for (int index : conflicts)
+                m_values[index] = now.at(index);
+            m_conflicts = conflicts;
+            throw StoreError(ChangedElsewhere, QStringLiteral("Changed since it was read: %1.")
+                                                   .arg(names.join(QStringLiteral(", "))));
+        }
+        m_conflicts.clear();
+        if (!m_queries.update(m_rowid, changed, merged))
+            throw StoreError(RecordDeleted);
+        if (own)
+            m_db.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        if (own && sqlite3_get_autocommit(h) == 0)
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void RecordSet::deleteCurrent()

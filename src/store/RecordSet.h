@@ -66,7 +66,12 @@ public:
     // Writes values (field position, value) into the current record, or adds the record
     // begun by addNew. An empty text is stored as Null. Checks sizes and key fields first.
     // Only values that differ from those read are written; the others stay as stored.
+    // A field that another program changed since the record was read is not overwritten
+    // unseen: the save fails with ChangedElsewhere and writes nothing, conflictingFields()
+    // names the fields, and from then on their other version counts as read, so that the
+    // same save made again replaces it.
     void save(const QList<QPair<int, QVariant>>& values);
+    const QList<int>& conflictingFields() const { return m_conflicts; }
     void deleteCurrent();
 
     void findFirst(const QString& criterion);
@@ -91,6 +96,7 @@ private:
     bool indexNamesRow(qint64 rowid) const;
     void setEnd(State state);
     void find(bool fromStart, const QString& criterion);
+    void writeUnlessChangedElsewhere(const QList<int>& changed, const QVariantList& merged);
 
     // Base rows: those that were there at open, in key order, added rows skipped; from the
     // file's index, or a re-keyed row if that stands nearer.
@@ -122,6 +128,7 @@ private:
     int m_savedAddedIndex = -1;
 
     qint64 m_lastModified = 0;
+    QList<int> m_conflicts;
     bool m_noMatch = false;
 };
 

@@ -39,6 +39,8 @@ QString standardErrorText(int number)
         return QStringLiteral("The bookmark does not name a record of this record set.");
     case RecordDeleted:
         return QStringLiteral("The record has been deleted.");
+    case ChangedElsewhere:
+        return QStringLiteral("Another program changed the record since it was read.");
     case DatabaseExists:
         return QStringLiteral("A database file of that name exists already.");
     case Locked:

@@ -28,6 +28,7 @@ inline constexpr int CriterionSyntax = 3077;
 inline constexpr int TableNotFound = 3078;
 inline constexpr int InvalidBookmark = 3159;
 inline constexpr int RecordDeleted = 3167;
+inline constexpr int ChangedElsewhere = 3197;
 inline constexpr int DatabaseExists = 3204;
 inline constexpr int Locked = 3260;
 inline constexpr int ItemNotFound = 3265;

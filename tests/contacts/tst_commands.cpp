@@ -11,12 +11,15 @@
 #include "store/StoreError.h"
 #include "support/BookFiles.h"
 #include "support/ContactWindowFixture.h"
+#include "support/ExchangeTools.h"
 #include "support/MenuItems.h"
+#include "support/PersonFields.h"
 #include "support/UnwritableFiles.h"
 #include "support/Utf8.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -49,6 +52,9 @@ private slots:
     void deleteLastRecordLeavesNoRecord();
 
     void refreshShowsRecordAddedElsewhere();
+    void sameFieldChangedElsewhereIsRefused_data();
+    void sameFieldChangedElsewhereIsRefused();
+    void otherFieldsChangedElsewhereMerge();
     void readOnlyBook_data();
     void readOnlyBook();
     void failuresAreReported_data();
@@ -377,6 +383,99 @@ void TestCommands::deleteLastRecordLeavesNoRecord()
     // Not moved back to Ash, and nothing of Birch is left on show.
     QVERIFY(!rs()->hasCurrent());
     QCOMPARE(m_fx.slotTexts(), QStringList(12));
+}
+
+namespace {
+
+// Another program, in a process of its own, sets a field of the contact with this last name.
+void changeElsewhere(const QString& book, const QString& lastName, const char* field,
+                     const QString& value)
+{
+    QProcess other;
+    other.start(systemPython(),
+                {s("-c"),
+                 s("import sqlite3, sys\n"
+                   "c = sqlite3.connect(sys.argv[1])\n"
+                   "c.create_collation('kf_nocase', lambda a, b: (a.casefold() > b.casefold()) - "
+                   "(a.casefold() < b.casefold()))\n"
+                   "c.execute('UPDATE Person SET %1 = ? WHERE LName = ?', (sys.argv[2], "
+                   "sys.argv[3]))\n"
+                   "c.commit()\n")
+                     .arg(QLatin1String(field)),
+                 book, value, lastName});
+    QVERIFY(other.waitForFinished(30000));
+    QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+}
+
+} // namespace
+
+// Copy A stores Address "A3"; this copy, still showing the old Address, stores "B3": A's edit
+// is not lost unseen. The save is refused naming the contact and the field, the typed text
+// stays, and saving again (by Update or by a move) replaces the other version.
+void TestCommands::sameFieldChangedElsewhereIsRefused_data()
+{
+    QTest::addColumn<bool>("byMove");
+    QTest::newRow("Update") << false;
+    QTest::newRow("a move") << true;
+}
+
+void TestCommands::sameFieldChangedElsewhereIsRefused()
+{
+    QFETCH(bool, byMove);
+    QStringList ash = person(s("Ash"));
+    ash[Address] = s("1 Old Road");
+    frmKinfile* w = m_fx.openWindow({ash, person(s("Birch"))});
+    QVERIFY(w);
+    changeElsewhere(m_fx.databasePath(), s("Ash"), "Address", s("A3"));
+    m_fx.typeIntoSlot(3, s("B3"));
+    const auto save = [&] {
+        if (byMove)
+            m_fx.clickArrow("next");
+        else
+            click(w->cmdUpdate);
+    };
+    save();
+    const QString refusal =
+        s("The contact \"Ash, Ann\" (area code 555, Rome) was not saved: another program changed "
+          "its "
+          "Address since it was shown. What you typed is still on the screen: click Refresh to "
+          "see the other version instead, or save again to replace it with yours.");
+    QVERIFY2(m_fx.messages.texts().contains(refusal), qPrintable(m_fx.shownTexts()));
+    if (byMove)
+        QCOMPARE(m_fx.messages.texts().first(),
+                 s("Data error event hit err:Another program changed the record since it was "
+                   "read."));
+    QCOMPARE(w->slotText(3), s("B3"));
+    QCOMPARE(w->slotText(2), s("Ash"));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Address"), QVariant(s("A3")));
+
+    // Saving again replaces the other version.
+    m_fx.messages.clear();
+    save();
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Address"), QVariant(s("B3")));
+}
+
+// Refresh after a refusal shows the other version; edits of different fields merge.
+void TestCommands::otherFieldsChangedElsewhereMerge()
+{
+    frmKinfile* w = m_fx.openWindow({person(s("Ash"))});
+    QVERIFY(w);
+    changeElsewhere(m_fx.databasePath(), s("Ash"), "Email", s("ash@example.org"));
+    m_fx.typeIntoSlot(3, s("B3"));
+    click(w->cmdUpdate);
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Address"), QVariant(s("B3")));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Email"), QVariant(s("ash@example.org")));
+
+    changeElsewhere(m_fx.databasePath(), s("Ash"), "Zip", s("11111"));
+    m_fx.typeIntoSlot(6, s("22222"));
+    click(w->cmdUpdate);
+    QCOMPARE(m_fx.messages.shown().size(), 1);
+    click(w->cmdRefresh);
+    QCOMPARE(w->slotText(6), s("11111"));
+    QCOMPARE(w->slotText(7), s("ash@example.org"));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Zip"), QVariant(s("11111")));
 }
 
 void TestCommands::refreshShowsRecordAddedElsewhere()
