@@ -130,15 +130,19 @@ Row measure(const QString& dir, int count, int reps)
         QFile::remove(copy);
 
         start = Clock::now();
-        kinfile::CompactDatabase(book, copy);
+        const bool compacted = kinfile::CompactDatabase(book, copy).ok();
         const double compactMs = msSince(start);
+        if (!compacted)
+            fail("the book could not be compacted");
         QFile::remove(copy);
 
         start = Clock::now();
         if (!kinfile::isSoundContactDatabase(book))
             fail("the generated book does not check out");
-        kinfile::CompactDatabase(book, copy);
+        const bool compactedAgain = kinfile::CompactDatabase(book, copy).ok();
         const double commandMs = msSince(start);
+        if (!compactedAgain)
+            fail("the book could not be compacted");
         QFile::remove(copy);
 
         if (r >= 0) {

@@ -36,7 +36,12 @@ void DatabaseMaintenance::step(const char* command, int number)
 
 void DatabaseMaintenance::fail(const QString& what, const StoreError& error)
 {
-    showStoreFailure(*m_env.messages, what, error, m_state.DatabasePath);
+    fail(what, failureOf(error));
+}
+
+void DatabaseMaintenance::fail(const QString& what, const Failure& failure)
+{
+    showStoreFailure(*m_env.messages, what, failure, m_state.DatabasePath);
 }
 
 bool DatabaseMaintenance::refuseReadOnly(const QString& what)
@@ -125,14 +130,12 @@ bool DatabaseMaintenance::compact()
 
     // 6. A compacted copy of the backup becomes the book.
     step("compact", 6);
-    try {
-        CompactDatabase(backup, database);
-    } catch (const StoreError& e) {
+    if (const Result<void> compacted = CompactDatabase(backup, database); !compacted) {
         fail(QStringLiteral(
                  "The contact book could not be compacted. Your contacts are safe in %1, "
                  "which is open now; Kinfile puts it back as the book when it next starts.")
                  .arg(QDir::toNativeSeparators(backup)),
-             e);
+             compacted.failure());
         reopen(backup);
         return false;
     }
@@ -161,12 +164,11 @@ bool DatabaseMaintenance::repair()
 
     // 2. The engine repairs the file in place.
     step("repair", 2);
-    RepairResult result;
-    try {
-        // Within it, a rebuilt book is about to take the book's name.
-        result = RepairDatabase(database, [this] { step("repair-rename", 2); });
-    } catch (const StoreError& e) {
-        fail(QStringLiteral("The contact book could not be repaired."), e);
+    // Within it, a rebuilt book is about to take the book's name.
+    const Result<RepairResult> result =
+        RepairDatabase(database, [this] { step("repair-rename", 2); });
+    if (!result) {
+        fail(QStringLiteral("The contact book could not be repaired."), result.failure());
         reopen(database);
         return false;
     }
@@ -185,8 +187,8 @@ bool DatabaseMaintenance::repair()
     // 5. Then it is compacted.
     const bool compacted = compact();
     // A book that was rebuilt: the user learns where the file as it was is kept.
-    if (!result.damagedCopy.isEmpty())
-        m_env.messages->show(repairReport(result), MessageStyle::Information);
+    if (!result->damagedCopy.isEmpty())
+        m_env.messages->show(repairReport(*result), MessageStyle::Information);
     return compacted;
 }
 

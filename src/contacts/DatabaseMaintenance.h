@@ -14,6 +14,7 @@ struct Environment;
 class DataControl;
 class StoreError;
 struct RepairResult;
+struct Failure;
 
 // Compact and Repair of the contact book, on the data control's open database. Whatever
 // step fails, the data stays whole in the database file or its backup, the user is told
@@ -35,6 +36,7 @@ public:
 private:
     void step(const char* command, int number);
     void fail(const QString& what, const StoreError& error);
+    void fail(const QString& what, const Failure& failure);
     // Tells that a book opened for reading only is not changed; true when it is such a book.
     bool refuseReadOnly(const QString& what);
     void reopen(const QString& path);

@@ -49,14 +49,20 @@ QString recordRefusal(int number)
     }
 }
 
+void showStoreFailure(MessageService& messages, const QString& what, const Failure& failure,
+                      const QString& file)
+{
+    QString text = what + QStringLiteral("\n\n") + plainErrorText(failure.number, file);
+    // Damage found while reading: the user learns what mends it.
+    if (failure.number == StoreErrorNumber::Damaged)
+        text += QStringLiteral("\n\nTools, Repair Database mends a damaged book.");
+    messages.showDetailed(text, failure.details, MessageStyle::Critical);
+}
+
 void showStoreFailure(MessageService& messages, const QString& what, const StoreError& error,
                       const QString& file)
 {
-    QString text = what + QStringLiteral("\n\n") + plainErrorText(error.number(), file);
-    // Damage found while reading: the user learns what mends it.
-    if (error.number() == StoreErrorNumber::Damaged)
-        text += QStringLiteral("\n\nTools, Repair Database mends a damaged book.");
-    messages.showDetailed(text, error.detail(), MessageStyle::Critical);
+    showStoreFailure(messages, what, failureOf(error), file);
 }
 
 } // namespace kinfile

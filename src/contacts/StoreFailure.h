@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 
 namespace kinfile {
@@ -21,6 +23,8 @@ QString recordRefusal(int number);
 
 // Tells the user that `what` did not happen and why, in plain words naming `file`; what the
 // engine said goes in the details part of the box only.
+void showStoreFailure(MessageService& messages, const QString& what, const Failure& failure,
+                      const QString& file);
 void showStoreFailure(MessageService& messages, const QString& what, const StoreError& error,
                       const QString& file);
 

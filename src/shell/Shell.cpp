@@ -70,19 +70,17 @@ bool Shell::Main()
         // A compaction cut off after it renamed the book leaves the whole book in the
         // backup: that is put back, not replaced by an empty book.
         const QString backup = backupPathOf(m_state.DatabasePath);
-        bool restored = false;
-        try {
-            restored = restoreBookFromBackup(m_state.DatabasePath, backup);
-        } catch (const StoreError& e) {
+        const Result<bool> restored = restoreBookFromBackup(m_state.DatabasePath, backup);
+        if (!restored) {
             m_env.messages->showDetailed(
                 QStringLiteral("The database file is not present, and the backup %1 "
                                "could not be put back in its place.\n\n%2\n\nKinfile "
                                "will close and leave both files as they are.")
-                    .arg(QDir::toNativeSeparators(backup), e.standardText()),
-                e.detail(), MessageStyle::Critical);
+                    .arg(QDir::toNativeSeparators(backup), restored.errorText()),
+                restored.failure().details, MessageStyle::Critical);
             return false;
         }
-        if (restored)
+        if (*restored)
             m_env.messages->show(
                 QStringLiteral("The database file is not present.\r\nYour contacts have "
                                "been restored from the backup kinfile.bak."),

@@ -95,7 +95,7 @@ bool syncFolderOf(const QString& path)
     return syncFile(QFileInfo(path).absolutePath());
 }
 
-void CompactDatabase(const QString& source, const QString& destination)
+static void compactOrThrow(const QString& source, const QString& destination)
 {
     using namespace StoreErrorNumber;
     if (!QFileInfo::exists(source))
@@ -162,7 +162,7 @@ Result<void> isSoundContactDatabase(const QString& file)
             throw StoreError(StoreErrorNumber::Damaged, check.text(0));
         return {};
     } catch (const StoreError& e) {
-        return Failure{e.number(), e.standardText(), e.detail()};
+        return failureOf(e);
     }
 }
 
@@ -481,7 +481,7 @@ QString resolveBookPath(const QString& path)
     return current;
 }
 
-RepairResult RepairDatabase(const QString& file, const std::function<void()>& beforeRename)
+static RepairResult repairOrThrow(const QString& file, const std::function<void()>& beforeRename)
 {
     using namespace StoreErrorNumber;
     const QString book = resolveBookPath(file);
@@ -629,7 +629,7 @@ QString backupPathOf(const QString& databasePath)
     return QFileInfo(resolveBookPath(databasePath)).absolutePath() + QStringLiteral("/kinfile.bak");
 }
 
-bool restoreBookFromBackup(const QString& databasePath, const QString& backupPath)
+static bool restoreOrThrow(const QString& databasePath, const QString& backupPath)
 {
     const QString book = resolveBookPath(databasePath);
     if (QFileInfo::exists(book) || !QFileInfo::exists(backupPath) ||
@@ -658,6 +658,21 @@ bool restoreBookFromBackup(const QString& databasePath, const QString& backupPat
     }
     syncFolderOf(book);
     return true;
+}
+
+Result<void> CompactDatabase(const QString& source, const QString& destination)
+{
+    return catchingStoreError([&] { compactOrThrow(source, destination); });
+}
+
+Result<RepairResult> RepairDatabase(const QString& file, const std::function<void()>& beforeRename)
+{
+    return catchingStoreError([&] { return repairOrThrow(file, beforeRename); });
+}
+
+Result<bool> restoreBookFromBackup(const QString& databasePath, const QString& backupPath)
+{
+    return catchingStoreError([&] { return restoreOrThrow(databasePath, backupPath); });
 }
 
 } // namespace kinfile

@@ -14,9 +14,9 @@ namespace kinfile {
 
 // Writes a compacted copy of the database file `source` as `destination`. The copy is made
 // under a temporary name in the destination's folder, synced, and renamed into place, so
-// that the destination is either absent or complete. Fails (StoreError) when the source is
-// missing or unreadable, or the destination exists.
-void CompactDatabase(const QString& source, const QString& destination);
+// that the destination is either absent or complete. Fails when the source is missing or
+// unreadable, or the destination exists.
+Result<void> CompactDatabase(const QString& source, const QString& destination);
 
 // The backup that Compact keeps of the book `databasePath`: "kinfile.bak" beside it (beside
 // the file a link points to, for a book that is a link).
@@ -25,8 +25,8 @@ QString backupPathOf(const QString& databasePath);
 // When the book is missing but the backup of the last compaction is a sound book, as after
 // a compaction cut off by a crash, the backup is renamed back as the book (copied only where
 // a rename cannot work, so that a nearly full disk is no obstacle). False when there
-// was nothing to restore; throws StoreError when restoring failed.
-bool restoreBookFromBackup(const QString& databasePath, const QString& backupPath);
+// was nothing to restore; a failure when restoring failed.
+Result<bool> restoreBookFromBackup(const QString& databasePath, const QString& backupPath);
 
 struct RepairResult
 {
@@ -48,10 +48,11 @@ struct RepairResult
 // were where the engine reads them. Salvaged rows that break the primary key are mended (a
 // missing key field becomes a single space, a repeated key is made unique) rather than
 // dropped. A file in which no contact at all can be found is left as it was, and the repair
-// fails (StoreError). A symbolic link is followed: the file it points to is repaired, in its
+// fails. A symbolic link is followed: the file it points to is repaired, in its
 // own folder, and the link stays. `beforeRename` runs once the file as it was has its second
 // name and just before the rebuilt one takes the book's name (tests stop a repair there).
-RepairResult RepairDatabase(const QString& file, const std::function<void()>& beforeRename = {});
+Result<RepairResult> RepairDatabase(const QString& file,
+                                    const std::function<void()>& beforeRename = {});
 
 // A file that exists, opens as a database with the table of contacts, and whose pages
 // and rows check out; else the store's error, what it found in the details.

@@ -110,4 +110,9 @@ QString StoreError::message() const
     return standardText() + QLatin1Char('\n') + m_detail;
 }
 
+Failure failureOf(const StoreError& error)
+{
+    return Failure{error.number(), error.standardText(), error.detail()};
+}
+
 } // namespace kinfile

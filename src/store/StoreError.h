@@ -3,9 +3,12 @@
 
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 
 #include <exception>
+#include <type_traits>
 
 namespace kinfile {
 
@@ -66,5 +69,26 @@ private:
     QString m_detail;
     QByteArray m_what;
 };
+
+// The failure that carries a StoreError out of the store: its number, its standard text, and
+// the details of this occurrence.
+Failure failureOf(const StoreError& error);
+
+// Runs `work`, which may throw StoreError, and gives its value, or the failure, as a Result.
+// The calls that other modules make into the store go through it: no StoreError leaves the
+// store.
+template <typename Work> auto catchingStoreError(Work&& work) -> Result<std::invoke_result_t<Work>>
+{
+    try {
+        if constexpr (std::is_void_v<std::invoke_result_t<Work>>) {
+            work();
+            return {};
+        } else {
+            return work();
+        }
+    } catch (const StoreError& e) {
+        return failureOf(e);
+    }
+}
 
 } // namespace kinfile

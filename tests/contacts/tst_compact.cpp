@@ -159,7 +159,7 @@ try {
     makeBook(m_bigBook, 20000, 10);
     QElapsedTimer timer;
     timer.start();
-    CompactDatabase(m_bigBook, m_books.file(s("big-compacted.mdb")));
+    orThrow(CompactDatabase(m_bigBook, m_books.file(s("big-compacted.mdb"))));
     m_bigBookCompactMs = std::max<qint64>(timer.elapsed(), 5);
 } catch (const StoreError& e) {
     failOn(e);
@@ -682,7 +682,7 @@ try {
     if (damaged) {
         TempProgramDir trial;
         QVERIFY(writeFileBytes(trial.databasePath(), original));
-        RepairDatabase(trial.databasePath());
+        orThrow(RepairDatabase(trial.databasePath()));
         expected = lastNames(trial.databasePath());
     } else {
         for (int i = 0; i < count; ++i)
@@ -766,7 +766,7 @@ try {
     QVERIFY(writeFileBytes(trial.databasePath(), original));
     QElapsedTimer timer;
     timer.start();
-    RepairDatabase(trial.databasePath());
+    orThrow(RepairDatabase(trial.databasePath()));
     const qint64 repairMs = std::max<qint64>(timer.elapsed(), 5);
     const QSet<QString> expected = lastNames(trial.databasePath());
 

@@ -174,11 +174,11 @@ try {
     if (maintenance == u"compact") {
         const QString backup = m_dir->file(s("kinfile.bak"));
         QVERIFY(QFile::rename(path, backup));
-        CompactDatabase(backup, path);
+        orThrow(CompactDatabase(backup, path));
     } else {
         if (maintenance == u"renumbered")
             QVERIFY(renumberRow(path, 199, 5000));
-        RepairDatabase(path);
+        orThrow(RepairDatabase(path));
     }
 
     QCOMPARE(cardsByContact(path), before);

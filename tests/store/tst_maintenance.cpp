@@ -240,7 +240,7 @@ try {
     QVERIFY(pragmaValue(source, "freelist_count") > 0);
     const QByteArray before = fileBytes(source);
 
-    CompactDatabase(source, destination);
+    orThrow(CompactDatabase(source, destination));
 
     QCOMPARE(entries(m_dir->path()), (QStringList{s("kinfile.bak"), s("kinfile.mdb")}));
     QCOMPARE(fileBytes(source), before);
@@ -282,7 +282,7 @@ try {
     const QStringList before = entries(m_dir->path());
     const QByteArray sourceBefore = fileBytes(from);
 
-    const int number = errorOf([&] { CompactDatabase(from, to); });
+    const int number = errorOf([&] { orThrow(CompactDatabase(from, to)); });
 
     QCOMPARE(number, error);
     QCOMPARE(entries(m_dir->path()), before);
@@ -317,7 +317,7 @@ try {
     QVERIFY(isSoundContactDatabase(path));
     QVERIFY(integrityCheck(path) != s("ok"));
 
-    QCOMPARE(RepairDatabase(path).contacts, qint64(300));
+    QCOMPARE(orThrow(RepairDatabase(path)).contacts, qint64(300));
 
     QCOMPARE(bookRows(path), rows);
     verifyContactBook(path, 300);
@@ -363,7 +363,7 @@ try {
     }
     QCOMPARE(integrityCheck(path) == s("ok"), loose);
 
-    QCOMPARE(RepairDatabase(path).contacts, qint64(rows.size()));
+    QCOMPARE(orThrow(RepairDatabase(path)).contacts, qint64(rows.size()));
 
     verifyContactBook(path, rows.size());
     QCOMPARE(keysByEmail(path).size(), rows.size());
@@ -497,7 +497,7 @@ try {
     qint64 written = -1;
     QString damagedCopy;
     try {
-        const RepairResult result = RepairDatabase(path);
+        const RepairResult result = orThrow(RepairDatabase(path));
         written = result.contacts;
         damagedCopy = result.damagedCopy;
     } catch (const StoreError& e) {
@@ -572,7 +572,7 @@ try {
     QVERIFY(writeFileBytes(path, bytes));
     QVERIFY(!isSoundContactDatabase(path));
 
-    QCOMPARE(RepairDatabase(path).contacts, qint64(rows.size()));
+    QCOMPARE(orThrow(RepairDatabase(path)).contacts, qint64(rows.size()));
 
     verifyContactBook(path, rows.size());
     const QMap<QString, QStringList> keys = keysByEmail(path);
@@ -657,7 +657,7 @@ try {
     makeOddBook(path, OddBook(kind), count);
     const QByteArray before = fileBytes(path);
 
-    const RepairResult result = RepairDatabase(path);
+    const RepairResult result = orThrow(RepairDatabase(path));
 
     QCOMPARE(result.contacts, qint64(count));
     QCOMPARE(result.salvaged, qint64(0));
@@ -741,7 +741,7 @@ try {
     QString message;
     const int number = errorOf([&] {
         try {
-            RepairDatabase(path);
+            orThrow(RepairDatabase(path));
         } catch (const StoreError& e) {
             message = e.message();
             throw;
@@ -868,7 +868,7 @@ try {
     zeroPageOfRow(path, 150);
     QVERIFY(!isSoundContactDatabase(path));
 
-    const RepairResult result = RepairDatabase(path);
+    const RepairResult result = orThrow(RepairDatabase(path));
 
     QVERIFY(result.contacts > count / 2 && result.contacts < count);
     QCOMPARE(result.salvaged, result.contacts);
@@ -919,7 +919,7 @@ try {
     const QString link = m_dir->databasePath();
     QVERIFY(QFile::link(target, link));
 
-    const RepairResult result = RepairDatabase(link);
+    const RepairResult result = orThrow(RepairDatabase(link));
 
     QCOMPARE(result.contacts, qint64(20));
     QVERIFY(QFileInfo(link).isSymLink());

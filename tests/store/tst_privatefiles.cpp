@@ -129,13 +129,14 @@ void tst_PrivateFiles::rebuildsKeepModeAndOwner()
     if (how == u"compact") {
         const QString backup = backupPathOf(book);
         QVERIFY(QFile::rename(book, backup));
-        CompactDatabase(backup, book);
+        QVERIFY(CompactDatabase(backup, book).ok());
         QCOMPARE(octal(modeOf(backup)), octal(mode));
     } else {
         zeroPageOfRow(book, 150);
-        const RepairResult result = RepairDatabase(book);
-        QVERIFY(!result.damagedCopy.isEmpty());
-        QCOMPARE(octal(modeOf(result.damagedCopy)), octal(mode));
+        const Result<RepairResult> result = RepairDatabase(book);
+        QVERIFY2(result.ok(), qPrintable(result.errorText()));
+        QVERIFY(!result->damagedCopy.isEmpty());
+        QCOMPARE(octal(modeOf(result->damagedCopy)), octal(mode));
     }
     const struct stat after = statOf(book);
     QVERIFY(after.st_ino != before.st_ino);

@@ -21,6 +21,20 @@ template <class F> int errorOf(F f)
     return 0;
 }
 
+// The value of a store call's Result; a failure is thrown as the StoreError it was, for the
+// test's failOn to report.
+template <class T> T orThrow(Result<T> result)
+{
+    if (!result)
+        throw StoreError(result.failure().number, result.failure().details);
+    return std::move(*result);
+}
+inline void orThrow(const Result<void>& result)
+{
+    if (!result)
+        throw StoreError(result.failure().number, result.failure().details);
+}
+
 // Reports a StoreError that a test did not expect as a failure of that test, with its number
 // and message, so that the remaining tests still run. Use in a function-try-block:
 //     void TestX::someCase() try { ... } catch (const StoreError& e) { failOn(e); }

@@ -282,8 +282,8 @@ private slots:
         }
         const QString backup = b + QStringLiteral(".bak");
         QVERIFY(QFile::rename(b, backup));
-        CompactDatabase(backup, b);
-        RepairDatabase(b);
+        QVERIFY(CompactDatabase(backup, b).ok());
+        QVERIFY(RepairDatabase(b).ok());
         {
             SyncStore store(b);
             for (const PersonRow& row : store.persons()) {
