@@ -23,12 +23,12 @@ namespace {
 // Properties that say nothing a user typed: the card's own bookkeeping.
 bool isBookkeeping(const QString& name)
 {
+    // The rest (SOURCE, KIND, SORT-STRING, X-ABUID, ...) is told in Comments like any other
+    // property without a field; the card itself is kept whole beside the contact.
     static const QSet<QString> names = {
-        QStringLiteral("VERSION"),     QStringLiteral("PRODID"),    QStringLiteral("REV"),
-        QStringLiteral("UID"),         QStringLiteral("KIND"),      QStringLiteral("CLIENTPIDMAP"),
-        QStringLiteral("NAME"),        QStringLiteral("PROFILE"),   QStringLiteral("SOURCE"),
-        QStringLiteral("SORT-STRING"), QStringLiteral("X-ABLABEL"), QStringLiteral("X-ABUID"),
-        QStringLiteral("X-ABADR"),     QStringLiteral("FN"),        QStringLiteral("N"),
+        QStringLiteral("VERSION"), QStringLiteral("PRODID"),  QStringLiteral("REV"),
+        QStringLiteral("UID"),     QStringLiteral("PROFILE"), QStringLiteral("X-ABLABEL"),
+        QStringLiteral("FN"),      QStringLiteral("N"),
     };
     return names.contains(name) || name.startsWith(KinfilePrefix);
 }
@@ -57,6 +57,13 @@ QString propertyLabel(const QString& name)
         {QStringLiteral("FBURL"), QStringLiteral("Free/busy")},
         {QStringLiteral("CALURI"), QStringLiteral("Calendar")},
         {QStringLiteral("NOTE"), QStringLiteral("Note")},
+        {QStringLiteral("FN"), QStringLiteral("Display name")},
+        {QStringLiteral("N"), QStringLiteral("Name")},
+        {QStringLiteral("SOURCE"), QStringLiteral("Source")},
+        {QStringLiteral("NAME"), QStringLiteral("Source name")},
+        {QStringLiteral("KIND"), QStringLiteral("Kind")},
+        {QStringLiteral("SORT-STRING"), QStringLiteral("Sort as")},
+        {QStringLiteral("CLIENTPIDMAP"), QStringLiteral("Client PID map")},
     };
     for (const auto& [n, label] : labels) {
         if (n == name)
@@ -87,12 +94,55 @@ QString typeLabel(const VCardProperty& p, const VCard& card)
     return types.join(QStringLiteral(", "));
 }
 
+// The type, and for a property of another program's own (X-) its other parameters as well
+// ("twitter; x-user=annsmith"), which would otherwise leave no trace.
+QString typeAndParameters(const VCardProperty& p, const VCard& card)
+{
+    QStringList parts;
+    if (const QString type = typeLabel(p, card); !type.isEmpty())
+        parts.append(type);
+    if (p.name.startsWith(u"X-")) {
+        for (const VCardParameter& parameter : p.parameters) {
+            if (parameter.name == u"TYPE" || parameter.name == u"CHARSET" ||
+                parameter.name == u"ENCODING")
+                continue;
+            parts.append(parameter.name.toLower() + QLatin1Char('=') +
+                         parameter.values.join(QLatin1Char(',')));
+        }
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 QString labelled(const QString& label, const QString& type, const QString& value)
 {
     QString line = label;
     if (!type.isEmpty())
         line += QStringLiteral(" (") + type + QLatin1Char(')');
     return line + QStringLiteral(": ") + value;
+}
+
+// Whether a display name says no more than the structured name: the parts in one of the
+// usual orders.
+bool namesAlike(const QString& display, const QStringList& n)
+{
+    const QString shown = display.simplified();
+    if (shown.isEmpty())
+        return true;
+    const QString family = n.value(0), given = n.value(1), additional = n.value(2),
+                  prefix = n.value(3), suffix = n.value(4);
+    const QString space = QStringLiteral(" ");
+    for (const QStringList& order : {QStringList{prefix, given, additional, family, suffix},
+                                     {given, additional, family},
+                                     // as this program writes it, the middle name as its initial
+                                     {given, leftCodePoints(additional.trimmed(), 1), family},
+                                     {given, family},
+                                     {family, given, additional},
+                                     {family, given}}) {
+        if (joinNonEmpty(order, space).simplified() == shown)
+            return true;
+    }
+    return joinNonEmpty({family, joinNonEmpty({given, additional}, space)}, QStringLiteral(", "))
+               .simplified() == shown;
 }
 
 QString singleLine(QString text)
@@ -254,10 +304,12 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
     using Part = LineSource::Part;
     // A labelled line, and where it came from, so that an edit of it can go back.
     auto addLine = [&](const QString& label, const QString& type, const QString& value,
-                       int property, Part part, int component = 0) {
+                       int property, Part part, int component = 0,
+                       const QString& parameter = QString()) {
         const QString line = labelled(label, type, value);
         extra.append(line);
-        r.extraSources.append(LineSource{property, part, component, line.size() - value.size()});
+        r.extraSources.append(
+            LineSource{property, part, component, line.size() - value.size(), parameter});
     };
     int nIndex = -1;
 
@@ -334,6 +386,16 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
     for (int k = 0; k < addresses.size(); ++k) {
         const VCardProperty& p = card.properties[addresses[k]];
         const QStringList c = p.components();
+        // The address as a label and its position, given as parameters of it (4.0).
+        for (const auto& [parameter, label] :
+             {std::pair{QStringLiteral("LABEL"), QStringLiteral("Address label")},
+              std::pair{QStringLiteral("GEO"), QStringLiteral("Position")}}) {
+            const QString value =
+                singleLine(unescapeText(p.parameterValues(parameter).join(QLatin1Char(','))));
+            if (!value.trimmed().isEmpty())
+                addLine(label, typeLabel(p, card), value.trimmed(), addresses[k], Part::Parameter,
+                        0, parameter);
+        }
         if (k == 0) {
             const std::array<std::tuple<Field, QString, int>, 4> parts = {{
                 {Field::Address, singleLine(c.value(2)), 2},
@@ -425,6 +487,20 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
     for (int i = 0; i < card.properties.size(); ++i) {
         const VCardProperty& p = card.properties[i];
         const QString& n = p.name;
+        // A display name unlike the structured one, and a second N (another script's, with
+        // ALTID), are told; the one the name came from is not.
+        const bool otherName = (n == u"N" && i != nIndex && nIndex >= 0) ||
+                               (n == u"FN" && r.hasName && i != fnIndex) ||
+                               (n == u"FN" && i == fnIndex && nIndex >= 0 && r.hasName &&
+                                !namesAlike(p.text(), nParts));
+        if (otherName) {
+            const QString value = n == u"N" ? joinNonEmpty(p.components(), QStringLiteral(", "))
+                                            : p.text().simplified();
+            if (!value.isEmpty())
+                addLine(propertyLabel(n), typeAndParameters(p, card), value, i,
+                        n == u"N" ? Part::Components : Part::Text);
+            continue;
+        }
         if (n == u"ADR" || n == u"EMAIL" || n == u"TEL" || isBookkeeping(n) ||
             (n == u"ORG" && orgIndex == -2))
             continue;
@@ -448,7 +524,7 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
                           : n == u"AGENT"            ? Part::Shown
                                                      : Part::Text;
         if (!value.isEmpty())
-            addLine(propertyLabel(n), typeLabel(p, card), value, i, part);
+            addLine(propertyLabel(n), typeAndParameters(p, card), value, i, part);
     }
     extra += moreLines;
     for (qsizetype k = 0; k < moreLines.size(); ++k)

@@ -92,12 +92,23 @@ void applyLines(VCard& card, const QList<LabelledLine>& lines, const CommentsRea
     using Part = LineSource::Part;
     for (qsizetype i = 0; i < lines.size() && i < reading.values.size(); ++i) {
         const LineSource& s = lines[i].source;
-        if (s.property < 0 || s.property >= card.properties.size() || s.part == Part::None)
+        if (s.property < 0 || s.property >= card.properties.size() || s.part == Part::None ||
+            s.part == Part::Shown)
             continue;
         const std::optional<QString>& now = reading.values[i];
         if (now && *now == valueOf(lines[i]))
             continue;
         VCardProperty& p = card.properties[s.property];
+        if (s.part == Part::Parameter) {
+            if (now && !now->isEmpty())
+                p.setParameter(s.parameter, {*now});
+            else
+                p.removeParameter(s.parameter);
+            continue;
+        }
+        // A card has a display name whatever the user deleted; it follows the name fields.
+        if (p.name == u"FN" && (!now || now->isEmpty()))
+            continue;
         if (s.part == Part::Component) {
             QStringList parts = p.components();
             while (parts.size() <= s.component)
@@ -132,6 +143,7 @@ void applyLines(VCard& card, const QList<LabelledLine>& lines, const CommentsRea
                                      p.name == u"ADR" ? 2 : 0));
             break;
         case Part::Component:
+        case Part::Parameter:
         case Part::Shown:
         case Part::None:
             break;

@@ -27,6 +27,7 @@ struct LineSource
         Text,       // the property's whole value
         Components, // its non-empty components joined with ", " (ORG, GEO, another ADR)
         Component,  // one component (`component`): N's prefix, ADR's country, ...
+        Parameter,  // a parameter of it (`parameter`): an address's LABEL or GEO
         Shown,      // a value told in a form of its own (an embedded card): not written back
         None,       // not from the card (a CSV column)
     };
@@ -34,6 +35,7 @@ struct LineSource
     Part part = Part::None;
     int component = 0;
     qsizetype prefixLength = 0; // "Phone (work): ": the line up to its value
+    QString parameter;
 };
 
 struct LabelledLine

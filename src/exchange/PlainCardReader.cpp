@@ -140,7 +140,7 @@ void appendUnescaped(QByteArray& out, QByteArrayView v)
 
 bool plainContactFromLines(const VCardLines& lines, PlainContact& contact)
 {
-    QByteArrayView n, adr, email, voice, data, note;
+    QByteArrayView n, adr, email, voice, data, note, fn;
     bool haveN = false, haveAdr = false, haveEmail = false, haveVoice = false, haveData = false,
          haveNote = false;
     for (qsizetype i = 0; i < lines.count; ++i) {
@@ -172,6 +172,11 @@ bool plainContactFromLines(const VCardLines& lines, PlainContact& contact)
             equalsNoCase(name, "REV") || equalsNoCase(name, "UID") || equalsNoCase(name, "FN")) {
             if (!parameters.isEmpty())
                 return false;
+            if (equalsNoCase(name, "FN")) {
+                if (!fn.isNull() || value.contains('\\'))
+                    return false;
+                fn = value;
+            }
         } else if (equalsNoCase(name, "N")) {
             if (!parameters.isEmpty() || !plainValue || !once(haveN))
                 return false;
@@ -235,6 +240,26 @@ bool plainContactFromLines(const VCardLines& lines, PlainContact& contact)
     });
     if (!named || !setFitting(Field::LName, name[0]) || !setFitting(Field::FName, name[1]))
         return false;
+    // A display name that says more than the name is told in Comments: the general way.
+    if (!fn.isNull() && !trimmedAscii(fn).isEmpty()) {
+        const QByteArrayView family = trimmedAscii(name[0]), given = trimmedAscii(name[1]),
+                             additional = trimmedAscii(name[2]);
+        auto joined = [](std::initializer_list<QByteArrayView> parts) {
+            QByteArray out;
+            for (const QByteArrayView p : parts) {
+                if (p.isEmpty())
+                    continue;
+                if (!out.isEmpty())
+                    out += ' ';
+                out += p;
+            }
+            return out;
+        };
+        const QByteArrayView shown = trimmedAscii(fn);
+        if (shown != joined({given, additional, family}) && shown != joined({given, family}) &&
+            shown != joined({family, given, additional}) && shown != joined({family, given}))
+            return false;
+    }
     if (!name[2].isEmpty()) {
         const QByteArrayView middle = trimmedAscii(name[2]);
         if (!isAscii(name[2]) || middle.size() > 1)

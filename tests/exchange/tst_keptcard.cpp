@@ -87,6 +87,8 @@ private slots:
     void cardComesBackWhole_data();
     void cardComesBackWhole();
     void syncKeepsTheServersLocality();
+    void nothingDroppedWithoutAWord_data();
+    void nothingDroppedWithoutAWord();
     void syncTakesEditedLines();
 
 private:
@@ -168,9 +170,10 @@ void TestKeptCard::cardComesBackWhole_data()
              "Name suffix: PhD\nCountry: Canada\n"
              "Address (work): Suite 400, 99 Bay St, Toronto, ON, M5J 2S1, Canada\n"
              "E-mail (home): ann.smith@home.example\nPhone (work): +44 20 7946 0958\n"
-             "Organization: Acme Corp, Research\nTitle: Director\n"
+             "Organization: Acme Corp, Research\nTitle: Director\nX-ABADR: ca\n"
              "URL (work): https://acme.example/ann\n"
-             "X-SOCIALPROFILE (twitter): https://twitter.com/annsmith")
+             "X-SOCIALPROFILE (twitter; x-user=annsmith): https://twitter.com/annsmith\n"
+             "X-ABUID: 5AD380FD-B2DE-4261-BA99-DE1D1DB52FBE:ABPerson")
         << QStringList()
         << QStringList{
                s(R"(+ [null, "NOTE", [], "Met at the conference.\nLikes coffee."])"),
@@ -181,7 +184,10 @@ void TestKeptCard::cardComesBackWhole_data()
            };
     QTest::newRow("lines of a 4.0 card: a number and a country changed, a line deleted")
         << s("UPDATE Person SET Comments = ?1 WHERE LName = 'Müller'")
-        << s("Country: Deutschland\nPhone (cell): +49-30-7654321\nNickname: Jürg")
+        << s("Address label (home): Hauptstr. 5, 10115 Berlin\nPosition (home): geo:52.53,13.38\n"
+             "Country: Deutschland\nPhone (cell): +49-30-7654321\nKind: individual\n"
+             "Sort as: Mueller\nNickname: Jürg\n"
+             "Client PID map: 1;urn:uuid:3df403f4-5924-4bb7-b077-3c711d9eb34b")
         << QStringList{
                s(R"(+ [null, "ADR", [["GEO", ["geo:52.53,13.38"]], ["LABEL", ["Hauptstr. 5\\n10115 Berlin"]], ["TYPE", ["home"]]], {"box": "", "city": "Berlin", "code": "10115", "country": "Deutschland", "extended": "", "region": "", "street": "Hauptstr. 5"}])"),
                s(R"(+ [null, "TEL", [["PREF", ["1"]], ["TYPE", ["voice,cell"]], ["VALUE", ["uri"]]], "tel:+49-30-7654321"])"),
@@ -268,6 +274,62 @@ void TestKeptCard::syncTakesEditedLines()
     QVERIFY(sent.contains("\r\nEMAIL;TYPE=work:al@work.example\r\n"));
     QVERIFY2(sent.contains("\r\nNOTE:Call after six.\r\n"), sent.constData());
     QCOMPARE(CardMapping::fields(sent)->at(11), now[11]);
+}
+
+void TestKeptCard::nothingDroppedWithoutAWord_data()
+{
+    // A property (or parameter) of the card with no field, and the line that tells it in
+    // Comments; the card itself is kept whole.
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("display name unlike the name") << QByteArray("FN:Dr. Ann Smith\\, PhD (Acme)")
+                                                  << s("Display name: Dr. Ann Smith, PhD (Acme)");
+    QTest::newRow("SOURCE") << QByteArray("SOURCE:ldap://ldap.example.com/cn=Ann")
+                            << s("Source: ldap://ldap.example.com/cn=Ann");
+    QTest::newRow("NAME") << QByteArray("NAME:Ann's directory entry")
+                          << s("Source name: Ann's directory entry");
+    QTest::newRow("KIND") << QByteArray("KIND:individual") << s("Kind: individual");
+    QTest::newRow("SORT-STRING") << QByteArray("SORT-STRING:Smyth") << s("Sort as: Smyth");
+    QTest::newRow("CLIENTPIDMAP") << QByteArray("CLIENTPIDMAP:1;urn:uuid:53e374d9")
+                                  << s("Client PID map: 1;urn:uuid:53e374d9");
+    QTest::newRow("X-ABUID") << QByteArray("X-ABUID:A1B2:ABPerson") << s("X-ABUID: A1B2:ABPerson");
+    QTest::newRow("X-ABADR") << QByteArray("item1.ADR:;;1 Elm;Oslo;;;\r\nitem1.X-ABADR:no")
+                             << s("X-ABADR: no");
+    QTest::newRow("a second N, in another script")
+        << QByteArray("N;ALTID=1;LANGUAGE=ja:山田;花子;;;") << s("Name: 山田, 花子");
+    QTest::newRow("an address's LABEL")
+        << QByteArray("ADR;TYPE=home;LABEL=\"1 Elm St\\nOslo\":;;1 Elm St;Oslo;;;")
+        << s("Address label (home): 1 Elm St, Oslo");
+    QTest::newRow("an address's GEO")
+        << QByteArray("ADR;GEO=\"geo:59.91,10.75\":;;1 Elm St;Oslo;;;")
+        << s("Position: geo:59.91,10.75");
+    QTest::newRow("parameters of an X- property")
+        << QByteArray("X-SOCIAL;TYPE=x;X-USER=ann;X-ID=7:https://x.example/ann")
+        << s("X-SOCIAL (x; x-user=ann; x-id=7): https://x.example/ann");
+}
+
+void TestKeptCard::nothingDroppedWithoutAWord()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QString, line);
+    const QByteArray card =
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Smith;Ann;;;\r\n" + property + "\r\nEND:VCARD\r\n";
+    const Result<RowFields> row = CardMapping::fields(card);
+    QVERIFY(row);
+    QVERIFY2(row->at(11).split(QLatin1Char('\n')).contains(line), qPrintable(row->at(11)));
+
+    // Imported, the card is kept and goes out as it came.
+    const QString file = m_dir->file(s("one.vcf"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(card);
+    }
+    importFile(file);
+    const QString out = exportBook();
+    QFile back(out);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), card);
 }
 
 QTEST_GUILESS_MAIN(TestKeptCard)

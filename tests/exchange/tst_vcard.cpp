@@ -147,6 +147,7 @@ void TestVCard::wildCardsMap_data()
                     "E-mail (work): john@work.example.com\n"
                     "Phone (work): +49 30 1234 5678\n"
                     "Organization: Example Inc., Research\n"
+                    "X-ABADR: us\n"
                     "Birthday: 1970-01-02\n"
                     "URL (home): https://example.com/john\n"
                     "X-SOCIALPROFILE (twitter): https://twitter.com/john"})
@@ -156,6 +157,7 @@ void TestVCard::wildCardsMap_data()
         << contact({"Zoë", nullptr, "Chen", "100 Main St", "Toronto", "ON", "M5J 2N8",
                     "zoe@example.net", "416", nullptr, "555-0111",
                     "日本語のメモ 🙂\n"
+                    "Address label (work): 100 Main St, Toronto\n"
                     "Country: Canada\n"
                     "E-mail (home): zoe.chen@example.org\n"
                     "Phone (work): +1-905-555-0122 x42\n"
