@@ -9,6 +9,9 @@
 
 namespace kinfile {
 
+// What FindField holds after the find dialog was cancelled: the Find button then does nothing.
+inline constexpr qint16 FindCancelled = -2;
+
 // The state that the windows share. It lives for the whole run, is never saved, and
 // starts empty (the texts) or zero (the integer).
 struct AppState

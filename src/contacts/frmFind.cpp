@@ -102,7 +102,7 @@ void frmFind::cmdOK_Click()
 
 void frmFind::cmdCancel_Click()
 {
-    m_state.FindField = -2;
+    m_state.FindField = FindCancelled;
     hide();
 }
 
@@ -130,7 +130,7 @@ void frmFind::showEvent(QShowEvent* event)
 void frmFind::closeEvent(QCloseEvent* event)
 {
     // The close box counts as Cancel: the dialog is only hidden.
-    m_state.FindField = -2;
+    m_state.FindField = FindCancelled;
     event->ignore();
     hide();
 }

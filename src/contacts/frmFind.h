@@ -16,7 +16,7 @@ struct AppState;
 
 // The find dialog: a text and one of the twelve fields. OK hands them back through
 // FindText and FindField and unloads the dialog; Cancel (or the close box) sets FindField
-// to -2 and only hides it, so that the next find shows what was left in it.
+// to FindCancelled and only hides it, so that the next find shows what was left in it.
 class frmFind final : public QDialog
 {
     Q_OBJECT

@@ -598,7 +598,7 @@ void frmKinfile::cmdFind_Click()
             m_findDialog->exec();
             if (m_findDialog->isUnloaded())
                 delete m_findDialog;
-            if (m_state.FindField == -2)
+            if (m_state.FindField == FindCancelled)
                 return;
             const auto field =
                 static_cast<std::size_t>(std::clamp<int>(m_state.FindField, 0, SlotCount - 1));
