@@ -13,7 +13,7 @@
 
 using namespace kinfile;
 
-class tst_Compose final : public QObject
+class TestCompose final : public QObject
 {
     Q_OBJECT
 private slots:
@@ -31,7 +31,7 @@ private slots:
     void storedValues();
 };
 
-void tst_Compose::partRules_data()
+void TestCompose::partRules_data()
 {
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("number");
@@ -66,7 +66,7 @@ void tst_Compose::partRules_data()
                                           << "1-555";
 }
 
-void tst_Compose::partRules()
+void TestCompose::partRules()
 {
     QFETCH(QString, function);
     QFETCH(QString, number);
@@ -81,7 +81,7 @@ void tst_Compose::partRules()
 }
 
 // The Part's table, step by step, with the dialer's composition from the record's own numbers.
-void tst_Compose::workedExample()
+void TestCompose::workedExample()
 {
     const QString ac = QStringLiteral("512");
     const QString voice = QStringLiteral("555-1234");
@@ -110,7 +110,7 @@ void tst_Compose::workedExample()
     QCOMPARE(StripToLocalNumber(InsertAreaCode(AddLongDistancePrefix(data), ac)), data);
 }
 
-void tst_Compose::compose_data()
+void TestCompose::compose_data()
 {
     QTest::addColumn<QString>("local");
     QTest::addColumn<QString>("areaCode");
@@ -143,7 +143,7 @@ void tst_Compose::compose_data()
         << "512" << true << true << true << "1-512-5551-2345";
 }
 
-void tst_Compose::compose()
+void TestCompose::compose()
 {
     QFETCH(QString, local);
     QFETCH(QString, areaCode);
@@ -156,7 +156,7 @@ void tst_Compose::compose()
              expected);
 }
 
-void tst_Compose::dialable_data()
+void TestCompose::dialable_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("expected");
@@ -169,14 +169,14 @@ void tst_Compose::dialable_data()
     QTest::newRow("wide digit") << QString::fromUtf8("５５５") << false;
 }
 
-void tst_Compose::dialable()
+void TestCompose::dialable()
 {
     QFETCH(QString, number);
     QFETCH(bool, expected);
     QCOMPARE(isDialable(number), expected);
 }
 
-void tst_Compose::lineSettings_data()
+void TestCompose::lineSettings_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("speed"); // 0: not valid settings
@@ -201,7 +201,7 @@ void tst_Compose::lineSettings_data()
     QTest::newRow("short") << "300,N,8" << 0 << 0 << 0 << 0;
 }
 
-void tst_Compose::lineSettings()
+void TestCompose::lineSettings()
 {
     QFETCH(QString, text);
     QFETCH(int, speed);
@@ -218,7 +218,7 @@ void tst_Compose::lineSettings()
     QCOMPARE(int(s->stopBits), stopBits);
 }
 
-void tst_Compose::modemAnswer_data()
+void TestCompose::modemAnswer_data()
 {
     QTest::addColumn<QByteArray>("received");
     QTest::addColumn<QString>("text");
@@ -236,7 +236,7 @@ void tst_Compose::modemAnswer_data()
                              << true;
 }
 
-void tst_Compose::modemAnswer()
+void TestCompose::modemAnswer()
 {
     QFETCH(QByteArray, received);
     QFETCH(QString, text);
@@ -245,7 +245,7 @@ void tst_Compose::modemAnswer()
     QCOMPARE(modemAnswerComplete(received), complete);
 }
 
-void tst_Compose::storedValues()
+void TestCompose::storedValues()
 {
     using namespace DialerSettings;
     QCOMPARE(speedList(),
@@ -267,5 +267,5 @@ void tst_Compose::storedValues()
         QVERIFY2(!typedSpeed(QString::fromLatin1(bad)), bad);
 }
 
-QTEST_APPLESS_MAIN(tst_Compose)
+QTEST_APPLESS_MAIN(TestCompose)
 #include "tst_compose.moc"

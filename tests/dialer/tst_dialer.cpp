@@ -41,7 +41,7 @@
 using namespace kinfile;
 using namespace kinfile::test;
 
-class tst_Dialer final : public QObject
+class TestDialer final : public QObject
 {
     Q_OBJECT
 private slots:
@@ -86,7 +86,7 @@ private:
     QPointer<frmDialer> m_window;
 };
 
-void tst_Dialer::init()
+void TestDialer::init()
 {
     m_dir = std::make_unique<TempProgramDir>();
     QVERIFY(m_dir->isValid());
@@ -101,7 +101,7 @@ void tst_Dialer::init()
     m_state.DataPhone = QStringLiteral("555-6789");
 }
 
-void tst_Dialer::cleanup()
+void TestDialer::cleanup()
 {
     delete m_window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -111,7 +111,7 @@ void tst_Dialer::cleanup()
     m_dir.reset();
 }
 
-frmDialer* tst_Dialer::open()
+frmDialer* TestDialer::open()
 {
     m_window = new frmDialer(*m_env, m_state);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
@@ -119,21 +119,21 @@ frmDialer* tst_Dialer::open()
     return m_window;
 }
 
-void tst_Dialer::store(const char* key, const QString& value)
+void TestDialer::store(const char* key, const QString& value)
 {
     m_env->ownSettings.setValue(QStringLiteral("Dialer/") + QString::fromLatin1(key), value);
     m_env->ownSettings.sync();
 }
 
 // Until the answer to the hang-up has been taken and the port closed again.
-void tst_Dialer::waitForLoad()
+void TestDialer::waitForLoad()
 {
     QTRY_VERIFY(!m_window->lblMsg->text().isEmpty() || !m_messages.shown().isEmpty());
     QVERIFY(!m_window->awaitingAnswer());
     QVERIFY(!m_window->MSComm1()->portOpen());
 }
 
-void tst_Dialer::layoutAtLoad()
+void TestDialer::layoutAtLoad()
 {
     frmDialer* w = open();
     // The numbers are in place before the window is first drawn.
@@ -161,7 +161,7 @@ void tst_Dialer::layoutAtLoad()
     QTRY_VERIFY(!m_window);
 }
 
-void tst_Dialer::loadHangsUpOnStoredLine_data()
+void TestDialer::loadHangsUpOnStoredLine_data()
 {
     QTest::addColumn<QString>("storedSpeed"); // empty: none stored
     QTest::addColumn<int>("lineSpeed");
@@ -170,7 +170,7 @@ void tst_Dialer::loadHangsUpOnStoredLine_data()
     QTest::newRow("110") << QStringLiteral("110") << 110;
 }
 
-void tst_Dialer::loadHangsUpOnStoredLine()
+void TestDialer::loadHangsUpOnStoredLine()
 {
     QFETCH(QString, storedSpeed);
     QFETCH(int, lineSpeed);
@@ -191,7 +191,7 @@ void tst_Dialer::loadHangsUpOnStoredLine()
     QVERIFY(m_messages.shown().isEmpty());
 }
 
-void tst_Dialer::modemMessages_data()
+void TestDialer::modemMessages_data()
 {
     QTest::addColumn<bool>("echo");
     QTest::addColumn<QByteArray>("answer");
@@ -209,7 +209,7 @@ void tst_Dialer::modemMessages_data()
     QTest::newRow("echo, no result") << true << QByteArray() << 0 << "ATH";
 }
 
-void tst_Dialer::modemMessages()
+void TestDialer::modemMessages()
 {
     QFETCH(bool, echo);
     QFETCH(QByteArray, answer);
@@ -239,7 +239,7 @@ void tst_Dialer::modemMessages()
         QVERIFY(clock.elapsed() < frmDialer::AnswerWaitMs);
 }
 
-void tst_Dialer::workedExampleDials()
+void TestDialer::workedExampleDials()
 {
     frmDialer* w = open();
     waitForLoad();
@@ -293,7 +293,7 @@ void tst_Dialer::workedExampleDials()
 }
 
 // The option shows the number that Dial sends, also when a box changes it after the choice.
-void tst_Dialer::dialedNumberFollowsTheChosenOption()
+void TestDialer::dialedNumberFollowsTheChosenOption()
 {
     frmDialer* w = open();
     waitForLoad();
@@ -306,7 +306,7 @@ void tst_Dialer::dialedNumberFollowsTheChosenOption()
     QCOMPARE(m_modem->received(), QByteArray("ATH\rATDT1-555-1234\r"));
 }
 
-void tst_Dialer::composesFromTheRecordsOwnNumbers()
+void TestDialer::composesFromTheRecordsOwnNumbers()
 {
     frmDialer* w = open();
     waitForLoad();
@@ -343,7 +343,7 @@ void tst_Dialer::composesFromTheRecordsOwnNumbers()
     waitForLoad();
 }
 
-void tst_Dialer::dialRefused_data()
+void TestDialer::dialRefused_data()
 {
     QTest::addColumn<QString>("voice");
     QTest::addColumn<bool>("choose");
@@ -360,7 +360,7 @@ void tst_Dialer::dialRefused_data()
                           "digits, spaces and the signs - ( ) . , * #.");
 }
 
-void tst_Dialer::dialRefused()
+void TestDialer::dialRefused()
 {
     QFETCH(QString, voice);
     QFETCH(bool, choose);
@@ -380,7 +380,7 @@ void tst_Dialer::dialRefused()
     QVERIFY(!w->MSComm1()->portOpen());
 }
 
-void tst_Dialer::portFailures_data()
+void TestDialer::portFailures_data()
 {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("speed");
@@ -411,7 +411,7 @@ void tst_Dialer::portFailures_data()
         << badPort.arg(QStringLiteral("11111111111111111111111111111111\u2026"));
 }
 
-void tst_Dialer::portFailures()
+void TestDialer::portFailures()
 {
     QFETCH(QString, port);
     QFETCH(QString, speed);
@@ -449,7 +449,7 @@ void tst_Dialer::portFailures()
     QTRY_VERIFY(!m_window);
 }
 
-void tst_Dialer::portInUse()
+void TestDialer::portInUse()
 {
     QSerialPort other;
     other.setPortName(m_modem->devicePath());
@@ -465,7 +465,7 @@ void tst_Dialer::portInUse()
     other.close();
 }
 
-void tst_Dialer::menuOpensEachWindowOnce()
+void TestDialer::menuOpensEachWindowOnce()
 {
     createContactBook(m_dir->file(QStringLiteral("kinfile")));
     Shell shell(*m_env);
@@ -503,7 +503,7 @@ void tst_Dialer::menuOpensEachWindowOnce()
 
 // With the dialer open, a move to another contact shows that contact's numbers, and Dial
 // dials the one shown.
-void tst_Dialer::followsTheContactWindowsRecord()
+void TestDialer::followsTheContactWindowsRecord()
 {
     createContactBook(m_dir->file(QStringLiteral("kinfile")));
     QStringList ash = person(QStringLiteral("Ash"), QStringLiteral("Ann"), QStringLiteral("512"));
@@ -542,7 +542,7 @@ void tst_Dialer::followsTheContactWindowsRecord()
 }
 
 // Another program rewrites the settings file between two openings of the dialer.
-void tst_Dialer::readsSettingsChangedMeanwhile()
+void TestDialer::readsSettingsChangedMeanwhile()
 {
     store("BPS", QStringLiteral("300"));
     open();
@@ -563,5 +563,5 @@ void tst_Dialer::readsSettingsChangedMeanwhile()
     QVERIFY(m_messages.shown().isEmpty());
 }
 
-QTEST_MAIN(tst_Dialer)
+QTEST_MAIN(TestDialer)
 #include "tst_dialer.moc"

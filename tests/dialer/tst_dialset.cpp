@@ -47,7 +47,7 @@ QString badStoredSpeedText(const QString& quoted)
 
 } // namespace
 
-class tst_DialSet final : public QObject
+class TestDialSet final : public QObject
 {
     Q_OBJECT
 private slots:
@@ -82,7 +82,7 @@ private:
     QPointer<frmDialSet> m_window;
 };
 
-void tst_DialSet::init()
+void TestDialSet::init()
 {
     m_dir = std::make_unique<TempProgramDir>();
     QVERIFY(m_dir->isValid());
@@ -91,7 +91,7 @@ void tst_DialSet::init()
     m_state = AppState{};
 }
 
-void tst_DialSet::cleanup()
+void TestDialSet::cleanup()
 {
     delete m_window.data();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -99,7 +99,7 @@ void tst_DialSet::cleanup()
     m_dir.reset();
 }
 
-frmDialSet* tst_DialSet::open()
+frmDialSet* TestDialSet::open()
 {
     delete m_window.data();
     m_window = new frmDialSet(*m_env, m_state);
@@ -111,7 +111,7 @@ frmDialSet* tst_DialSet::open()
 }
 
 // Read back through a store of its own, as the next run would.
-QString tst_DialSet::stored(const char* key) const
+QString TestDialSet::stored(const char* key) const
 {
     QSettings file(m_dir->file(QStringLiteral("kinfile.ini")), QSettings::IniFormat);
     return file
@@ -119,13 +119,13 @@ QString tst_DialSet::stored(const char* key) const
         .toString();
 }
 
-void tst_DialSet::store(const char* key, const QString& value)
+void TestDialSet::store(const char* key, const QString& value)
 {
     m_env->ownSettings.setValue(QStringLiteral("Dialer/") + QString::fromLatin1(key), value);
     m_env->ownSettings.sync();
 }
 
-void tst_DialSet::chooseSpeed(frmDialSet* w, const QString& speed)
+void TestDialSet::chooseSpeed(frmDialSet* w, const QString& speed)
 {
     const int index = w->cboBPS->findText(speed);
     QVERIFY(index >= 0);
@@ -137,7 +137,7 @@ void tst_DialSet::chooseSpeed(frmDialSet* w, const QString& speed)
     QTRY_VERIFY(!view->isVisible());
 }
 
-void tst_DialSet::layout()
+void TestDialSet::layout()
 {
     frmDialSet* w = open();
     QCOMPARE(w->windowTitle(), QStringLiteral("Kinfile: Dialer Setup"));
@@ -166,7 +166,7 @@ void tst_DialSet::layout()
     QCOMPARE(order, expected);
 }
 
-void tst_DialSet::defaultsStoredByOk()
+void TestDialSet::defaultsStoredByOk()
 {
     frmDialSet* w = open();
     QVERIFY(w->optPort[0]->isChecked());
@@ -182,7 +182,7 @@ void tst_DialSet::defaultsStoredByOk()
     QVERIFY(m_messages.shown().isEmpty());
 }
 
-void tst_DialSet::choiceStoredAndShownNextTime()
+void TestDialSet::choiceStoredAndShownNextTime()
 {
     frmDialSet* w = open();
     QTest::mouseClick(w->optPort[2], Qt::LeftButton);
@@ -202,7 +202,7 @@ void tst_DialSet::choiceStoredAndShownNextTime()
     QCOMPARE(w->cboBPS->count(), 8);
 }
 
-void tst_DialSet::cancelAndCloseBoxStoreNothing()
+void TestDialSet::cancelAndCloseBoxStoreNothing()
 {
     store("Port", QStringLiteral("2"));
     frmDialSet* w = open();
@@ -222,7 +222,7 @@ void tst_DialSet::cancelAndCloseBoxStoreNothing()
     QCOMPARE(stored("Port"), QStringLiteral("2"));
 }
 
-void tst_DialSet::keysPressNoButton()
+void TestDialSet::keysPressNoButton()
 {
     frmDialSet* w = open();
     QVERIFY(!w->cmdOK->isDefault() && !w->cmdOK->autoDefault());
@@ -237,7 +237,7 @@ void tst_DialSet::keysPressNoButton()
     QCOMPARE(w->cboBPS->count(), 8);
 }
 
-void tst_DialSet::unlistedSpeedKept_data()
+void TestDialSet::unlistedSpeedKept_data()
 {
     QTest::addColumn<QString>("speed");
     QTest::newRow("57600") << QStringLiteral("57600");
@@ -246,7 +246,7 @@ void tst_DialSet::unlistedSpeedKept_data()
     QTest::newRow("nine digits") << QStringLiteral("921600000");
 }
 
-void tst_DialSet::unlistedSpeedKept()
+void TestDialSet::unlistedSpeedKept()
 {
     QFETCH(QString, speed);
     store("BPS", speed);
@@ -269,7 +269,7 @@ void tst_DialSet::unlistedSpeedKept()
 }
 
 // Damaged entries of any length are refused at once, and quoted by their first characters.
-void tst_DialSet::longStoredEntries()
+void TestDialSet::longStoredEntries()
 {
     store("Port", QString(1000000, u'2'));
     store("BPS", QString(1000000, u'9'));
@@ -288,7 +288,7 @@ void tst_DialSet::longStoredEntries()
 }
 
 // Another program rewrites the settings file while the window is closed.
-void tst_DialSet::readsSettingsChangedMeanwhile()
+void TestDialSet::readsSettingsChangedMeanwhile()
 {
     frmDialSet* w = open();
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
@@ -311,7 +311,7 @@ void tst_DialSet::readsSettingsChangedMeanwhile()
 
 // Faulty entries are told over the window they are about, after it has appeared, and not as
 // boxes of their own before it.
-void tst_DialSet::faultsAreToldOverTheWindow()
+void TestDialSet::faultsAreToldOverTheWindow()
 {
     store("Port", QStringLiteral("9"));
     store("BPS", QStringLiteral("fast"));
@@ -324,7 +324,7 @@ void tst_DialSet::faultsAreToldOverTheWindow()
     }
 }
 
-void tst_DialSet::badStoredPort_data()
+void TestDialSet::badStoredPort_data()
 {
     QTest::addColumn<QString>("port");
     QTest::newRow("zero") << QStringLiteral("0");
@@ -333,7 +333,7 @@ void tst_DialSet::badStoredPort_data()
     QTest::newRow("empty") << QString();
 }
 
-void tst_DialSet::badStoredPort()
+void TestDialSet::badStoredPort()
 {
     QFETCH(QString, port);
     store("Port", port);
@@ -346,7 +346,7 @@ void tst_DialSet::badStoredPort()
     QCOMPARE(stored("Port"), QStringLiteral("1"));
 }
 
-void tst_DialSet::typedSpeed_data()
+void TestDialSet::typedSpeed_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected"); // empty: refused
@@ -365,7 +365,7 @@ void tst_DialSet::typedSpeed_data()
     QTest::newRow("empty") << QString() << QString();
 }
 
-void tst_DialSet::typedSpeed()
+void TestDialSet::typedSpeed()
 {
     QFETCH(QString, typed);
     QFETCH(QString, expected);
@@ -393,5 +393,5 @@ void tst_DialSet::typedSpeed()
         QCOMPARE(m_window->cboBPS->count(), 8);
 }
 
-QTEST_MAIN(tst_DialSet)
+QTEST_MAIN(TestDialSet)
 #include "tst_dialset.moc"
