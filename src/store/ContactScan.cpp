@@ -5,11 +5,14 @@
 
 #include "Database.h"
 #include "StoreError.h"
+#include "TextFold.h"
 
 #include <QStringList>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace kinfile {
@@ -75,6 +78,100 @@ private:
     int m_arguments;
 };
 
+// Matches held for sorting: each row's columns one after another in one buffer.
+class SortedMatches final
+{
+public:
+    static constexpr qsizetype Budget = qsizetype(64) << 20;
+
+
+    // False when the budget would be passed.
+    bool add(qint64 rowid, const std::vector<QByteArrayView>& columns)
+    {
+        m_rows.push_back({rowid, m_data.size()});
+        for (const QByteArrayView& c : columns) {
+            const qint32 length = c.isNull() ? -1 : qint32(c.size());
+            m_data.append(reinterpret_cast<const char*>(&length), sizeof length);
+            if (length > 0)
+                m_data.append(c.data(), c.size());
+        }
+        return m_data.size() <= Budget;
+    }
+    std::size_t size() const { return m_rows.size(); }
+    qint64 rowid(std::size_t row) const { return m_rows[row].rowid; }
+    QByteArrayView column(std::size_t row, int column) const
+    {
+        return columnAt(m_rows[row].offset, column);
+    }
+
+    // By the key's columns as the collation kf_nocase orders them (Null first), then by rowid.
+    void sort(const std::vector<int>& keyColumns)
+    {
+        std::sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
+            for (int k : keyColumns) {
+                const QByteArrayView x = columnAt(a.offset, k);
+                const QByteArrayView y = columnAt(b.offset, k);
+                if (x.isNull() != y.isNull())
+                    return x.isNull();
+                if (x.isNull())
+                    continue;
+                const int c = compareFolded(
+                    reinterpret_cast<const unsigned char*>(x.data()), std::size_t(x.size()),
+                    reinterpret_cast<const unsigned char*>(y.data()), std::size_t(y.size()));
+                if (c != 0)
+                    return c < 0;
+            }
+            return a.rowid < b.rowid;
+        });
+    }
+
+private:
+    struct Row
+    {
+        qint64 rowid;
+        qsizetype offset;
+    };
+
+    QByteArrayView columnAt(qsizetype offset, int column) const
+    {
+        const char* p = m_data.constData() + offset;
+        for (int c = 0;; ++c) {
+            qint32 length = 0;
+            std::memcpy(&length, p, sizeof length);
+            p += sizeof length;
+            if (c == column)
+                return length < 0 ? QByteArrayView() : QByteArrayView(p, length);
+            if (length > 0)
+                p += length;
+        }
+    }
+
+    std::vector<Row> m_rows;
+    QByteArray m_data;
+};
+
+// The file read through a memory mapping for as long as it lives.
+class MappedReads final
+{
+public:
+    explicit MappedReads(Database& db) : m_db(db)
+    {
+        m_db.execute(QStringLiteral("PRAGMA mmap_size=1073741824"));
+    }
+    ~MappedReads()
+    {
+        try {
+            m_db.execute(QStringLiteral("PRAGMA mmap_size=0"));
+        } catch (const StoreError&) {
+        }
+    }
+    MappedReads(const MappedReads&) = delete;
+    MappedReads& operator=(const MappedReads&) = delete;
+
+private:
+    Database& m_db;
+};
+
 } // namespace
 
 void scanContacts(Database& db, const ContactScanRequest& request,
@@ -111,9 +208,26 @@ void scanContacts(Database& db, const ContactScanRequest& request,
     QStringList arguments;
     for (int field : request.tested)
         arguments.append(column[checked(field)]);
+    // The matches of a test are usually few: they are sorted here, by the same comparison as
+    // the key's collation, which costs a fraction of SQLite's sorter. Past a budget of memory
+    // SQLite sorts them instead, spilling to its temporary files as it needs.
+    const bool sortHere = request.bookOrder && request.accept && !table.primaryKey.isEmpty();
+    std::vector<int> keyColumns; // the key fields among the selected columns
+    if (sortHere) {
+        for (int field : table.primaryKey) {
+            select.append(quoteIdentifier(table.fields.at(field).name));
+            keyColumns.push_back(int(select.size()) - 1);
+        }
+    }
+    auto orderBy = [&] {
+        QStringList order;
+        for (int field : table.primaryKey)
+            order.append(quoteIdentifier(table.fields.at(field).name));
+        order.append(QStringLiteral("rowid"));
+        return QStringLiteral(" ORDER BY ") + order.join(u',');
+    };
     QString sql =
         QStringLiteral("SELECT %1 FROM %2").arg(select.join(u','), quoteIdentifier(table.name));
-
     AcceptContext context{&request};
     std::optional<Registration> registration;
     if (request.accept) {
@@ -123,28 +237,54 @@ void scanContacts(Database& db, const ContactScanRequest& request,
         sql += QStringLiteral(" NOT INDEXED WHERE %1(%2)")
                    .arg(QString::fromLatin1(AcceptFunction), arguments.join(u','));
     }
-    if (request.bookOrder) {
-        QStringList order;
-        for (int field : table.primaryKey)
-            order.append(quoteIdentifier(table.fields.at(field).name));
-        order.append(QStringLiteral("rowid"));
-        sql += QStringLiteral(" ORDER BY ") + order.join(u',');
+
+    // One pass over the whole file: read through a mapping of it rather than copied page by
+    // page into the cache, which is a third of a short lookup's time.
+    const MappedReads mapped(db);
+    ContactBytes fields{};
+    auto viewOfColumn = [](const Statement& st, int c) {
+        if (st.isNull(c))
+            return QByteArrayView();
+        std::size_t length = 0;
+        const unsigned char* text = st.utf8(c, length);
+        return QByteArrayView(text ? reinterpret_cast<const char*>(text) : "", qsizetype(length));
+    };
+
+    if (sortHere) {
+        SortedMatches matches;
+        bool withinBudget = true;
+        {
+            Statement st(db.handle(), sql);
+            std::vector<QByteArrayView> columns(std::size_t(select.size()) - 1);
+            while (st.step()) {
+                for (std::size_t c = 0; c < columns.size(); ++c)
+                    columns[c] = viewOfColumn(st, int(c) + 1);
+                if (!matches.add(st.int64(0), columns)) {
+                    withinBudget = false;
+                    break;
+                }
+            }
+        }
+        if (withinBudget) {
+            for (int& k : keyColumns)
+                --k; // counted without the rowid
+            matches.sort(keyColumns);
+            for (std::size_t m = 0; m < matches.size(); ++m) {
+                for (std::size_t i = 0; i < wanted.size(); ++i)
+                    fields[std::size_t(wanted[i])] = matches.column(m, int(i));
+                if (!each(matches.rowid(m), fields))
+                    return;
+            }
+            return;
+        }
     }
 
+    if (request.bookOrder)
+        sql += orderBy();
     Statement st(db.handle(), sql);
-    ContactBytes fields{};
     while (st.step()) {
-        for (std::size_t i = 0; i < wanted.size(); ++i) {
-            const int c = int(i) + 1;
-            if (st.isNull(c)) {
-                fields[std::size_t(wanted[i])] = QByteArrayView();
-                continue;
-            }
-            std::size_t length = 0;
-            const unsigned char* text = st.utf8(c, length);
-            fields[std::size_t(wanted[i])] =
-                QByteArrayView(text ? reinterpret_cast<const char*>(text) : "", qsizetype(length));
-        }
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            fields[std::size_t(wanted[i])] = viewOfColumn(st, int(i) + 1);
         if (!each(st.int64(0), fields))
             break;
     }
