@@ -328,6 +328,21 @@ bool isLookupCommand(const QString& command)
            command == u"add-address" || command == u"birthdays";
 }
 
+bool runsWithoutApplication(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg == u"--book") {
+            ++i;
+            continue;
+        }
+        if (arg.startsWith(u"--book="))
+            continue;
+        return isLookupCommand(arg);
+    }
+    return false;
+}
+
 int runLookupCommand(const QString& command, const QStringList& options, const QString& bookPath,
                      bool defaultBook, const LookupIo& io)
 {

@@ -14,6 +14,10 @@ namespace kinfile {
 // add-address and birthdays.
 bool isLookupCommand(const QString& command);
 
+// True for a command line that runs one of them (after a --book FILE, if any): they need no
+// QCoreApplication.
+bool runsWithoutApplication(const QStringList& arguments);
+
 // Where a lookup command reads and writes.
 struct LookupIo
 {
