@@ -19,6 +19,10 @@ if(TARGET kinfile-tool)
 endif()
 
 install(TARGETS ${kinfile_commands} RUNTIME DESTINATION ${KINFILE_INSTALL_DIR})
+# kinfile-tool's sync, beside it, where it looks for it; not a command of its own.
+if(TARGET kinfile-tool-sync)
+    install(TARGETS kinfile-tool-sync RUNTIME DESTINATION ${KINFILE_INSTALL_DIR})
+endif()
 # The windows that the program loads on first use lie beside it, where it looks for them.
 install(TARGETS kinfile-help kinfile-reports kinfile-dialer kinfile-sync
     LIBRARY DESTINATION ${KINFILE_INSTALL_DIR})
