@@ -82,8 +82,7 @@ private:
 class SortedMatches final
 {
 public:
-    static constexpr qsizetype Budget = qsizetype(64) << 20;
-
+    static constexpr std::size_t Budget = std::size_t(64) << 20;
 
     // False when the budget would be passed.
     bool add(qint64 rowid, const std::vector<QByteArrayView>& columns)
@@ -91,9 +90,11 @@ public:
         m_rows.push_back({rowid, m_data.size()});
         for (const QByteArrayView& c : columns) {
             const qint32 length = c.isNull() ? -1 : qint32(c.size());
-            m_data.append(reinterpret_cast<const char*>(&length), sizeof length);
+            const std::size_t at = m_data.size();
+            m_data.resize(at + sizeof length + std::size_t(std::max(length, 0)));
+            std::memcpy(m_data.data() + at, &length, sizeof length);
             if (length > 0)
-                m_data.append(c.data(), c.size());
+                std::memcpy(m_data.data() + at + sizeof length, c.data(), std::size_t(length));
         }
         return m_data.size() <= Budget;
     }
@@ -129,12 +130,12 @@ private:
     struct Row
     {
         qint64 rowid;
-        qsizetype offset;
+        std::size_t offset;
     };
 
-    QByteArrayView columnAt(qsizetype offset, int column) const
+    QByteArrayView columnAt(std::size_t offset, int column) const
     {
-        const char* p = m_data.constData() + offset;
+        const char* p = m_data.data() + offset;
         for (int c = 0;; ++c) {
             qint32 length = 0;
             std::memcpy(&length, p, sizeof length);
@@ -147,7 +148,7 @@ private:
     }
 
     std::vector<Row> m_rows;
-    QByteArray m_data;
+    std::vector<char> m_data;
 };
 
 // The file read through a memory mapping for as long as it lives.

@@ -198,17 +198,32 @@ QByteArray contactInFull(const ContactBytes& row)
     return out;
 }
 
-QByteArray queryLine(const ContactBytes& row)
+void appendQueryLine(QByteArray& out, const ContactBytes& row)
 {
-    QByteArray name;
-    fullNameUtf8(row, name);
-    QByteArray line = oneLine(row[Column::Email].trimmed());
-    line += '\t';
-    line += oneLine(name);
-    line += '\t';
-    line += oneLine(row[Column::City].trimmed());
-    line += '\n';
-    return line;
+    // Straight into the output: a query may print many thousands of lines.
+    auto put = [&](QByteArrayView field) {
+        const qsizetype at = out.size();
+        out.append(field);
+        for (char* c = out.data() + at; c != out.data() + out.size(); ++c) {
+            if (isControl(*c))
+                *c = ' ';
+        }
+    };
+    put(row[Column::Email].trimmed());
+    out += '\t';
+    bool first = true;
+    for (Column f : {Column::FName, Column::MI, Column::LName}) {
+        const QByteArrayView part = row[f].trimmed();
+        if (part.isEmpty())
+            continue;
+        if (!first)
+            out += ' ';
+        put(part);
+        first = false;
+    }
+    out += '\t';
+    put(row[Column::City].trimmed());
+    out += '\n';
 }
 
 } // namespace kinfile

@@ -73,7 +73,8 @@ private:
 // their captions, one a line; the lines of Comments after the first are indented under it.
 QByteArray contactInFull(const ContactBytes& row);
 
-// The line of mutt's query format: address, name, and the city as the comment, tab apart.
-QByteArray queryLine(const ContactBytes& row);
+// Appends the line of mutt's query format: address, name, and the city as the comment, tab
+// apart.
+void appendQueryLine(QByteArray& out, const ContactBytes& row);
 
 } // namespace kinfile

@@ -245,6 +245,56 @@ int runShow(Database& db, const CommandLine& line, OutputBuffer& out, const Look
     return found > 0 ? 0 : 1;
 }
 
+// A text of ASCII looked for in ASCII fields, letter case ignored: what the book's rule comes
+// to there, found without the pattern's general machinery. A field with any other character
+// (one of which may fold to an ASCII letter) is left to the pattern.
+class AsciiPart final
+{
+public:
+    explicit AsciiPart(const QString& text)
+    {
+        for (QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                m_usable = false;
+                return;
+            }
+            m_folded += lower(char(c.unicode()));
+        }
+    }
+
+    std::optional<bool> within(QByteArrayView field) const
+    {
+        if (!m_usable)
+            return std::nullopt;
+        const qsizetype n = m_folded.size();
+        const char* t = field.data();
+        const qsizetype size = field.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (static_cast<unsigned char>(t[i]) >= 0x80)
+                return std::nullopt;
+        }
+        if (n == 0)
+            return true;
+        const char first = m_folded[0];
+        for (qsizetype i = 0; i + n <= size; ++i) {
+            if (lower(t[i]) != first)
+                continue;
+            qsizetype k = 1;
+            while (k < n && lower(t[i + k]) == m_folded[k])
+                ++k;
+            if (k == n)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+    QByteArray m_folded;
+    bool m_usable = true;
+};
+
 int runQuery(Database& db, const CommandLine& line, OutputBuffer& out)
 {
     if (line.texts.size() != 1)
@@ -258,22 +308,29 @@ int runQuery(Database& db, const CommandLine& line, OutputBuffer& out)
     ContactScanRequest request;
     request.tested = {Column::FName, Column::MI, Column::LName, Column::Email};
     request.wanted = {Column::FName, Column::MI, Column::LName, Column::Email, Column::City};
+    const AsciiPart ascii(text);
+    auto contains = [&](QByteArrayView field) {
+        if (field.isNull())
+            return false;
+        const std::optional<bool> quick = ascii.within(field);
+        return quick ? *quick : matches(*part, field);
+    };
     request.accept = [&](const ContactBytes& row) {
         const QByteArrayView email = row[Column::Email];
         if (email.trimmed().isEmpty())
             return false; // nothing a mail client could write to
-        if (matches(*part, row[Column::FName]) || matches(*part, row[Column::LName]) ||
-            matches(*part, row[Column::MI]) || matches(*part, email))
+        if (contains(row[Column::FName]) || contains(row[Column::LName]) ||
+            contains(row[Column::MI]) || contains(email))
             return true;
         if (!spans)
             return false;
         fullNameUtf8(row, name);
-        return matches(*part, name);
+        return contains(name);
     };
     QByteArray lines;
     qint64 found = 0;
     scanContacts(db, request, [&](qint64, const ContactBytes& row) {
-        lines += queryLine(row);
+        appendQueryLine(lines, row);
         ++found;
         return true;
     });

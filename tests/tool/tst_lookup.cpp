@@ -33,7 +33,7 @@ ContactFields contact(std::initializer_list<const char*> values)
 }
 
 // FName, MI, LName, Address, City, State, Zip, Email, AC, DPhone, VPhone, Comments. The book
-// orders them Ärger, O'Brien, Smith, Smithers, Star*.
+// orders them Ärger, Karlsson, O'Brien, Smith, Smithers, Star*.
 QList<ContactFields> fixture()
 {
     return {
@@ -47,8 +47,13 @@ QList<ContactFields> fixture()
                  "431", nullptr, nullptr, nullptr}),
         contact({"Öle", nullptr, "Ärger", nullptr, "Köln", nullptr, nullptr, "oele@example.org",
                  "221", nullptr, nullptr, nullptr}),
+        // The Kelvin sign, which folds to an ASCII k.
+        contact({"Karl", nullptr, "\u212Aarlsson", nullptr, "Lund", nullptr, nullptr,
+                 "karl@example.se", "46", nullptr, nullptr, nullptr}),
     };
 }
+
+const QString Kelvin = QString::fromUtf8("\u212Aarlsson");
 
 QStringList outputLines(const QByteArray& out)
 {
@@ -97,13 +102,13 @@ private slots:
             << QStringList{QStringLiteral("555-1")} << QStringList{u"Smith"_s};
         QTest::newRow("empty text: every contact")
             << QStringList{QString()}
-            << QStringList{u"Ärger"_s, u"O'Brien"_s, u"Smith"_s, u"Smithers"_s, u"Star*"_s};
+            << QStringList{u"Ärger"_s, Kelvin, u"O'Brien"_s, u"Smith"_s, u"Smithers"_s, u"Star*"_s};
         QTest::newRow("--field by the book's name")
             << QStringList{QStringLiteral("k"), QStringLiteral("--field"), QStringLiteral("city")}
             << QStringList{u"Ärger"_s};
         QTest::newRow("--field: a Null matches nothing")
             << QStringList{QString(), QStringLiteral("--field=Email")}
-            << QStringList{u"Ärger"_s, u"O'Brien"_s, u"Smith"_s, u"Star*"_s};
+            << QStringList{u"Ärger"_s, Kelvin, u"O'Brien"_s, u"Smith"_s, u"Star*"_s};
         QTest::newRow("Voice Phone is the voice number")
             << QStringList{QStringLiteral("555-9"), QStringLiteral("--field"),
                            QStringLiteral("Voice Phone")}
@@ -226,9 +231,13 @@ private slots:
         QTest::newRow("apostrophe") << u"o'b"_s << QStringList{u"pat@ob.ie\tPat O'Brien\tCork"_s};
         QTest::newRow("every contact with an address")
             << u""_s
-            << QStringList{
-                   u"oele@example.org\tÖle Ärger\tKöln"_s, u"pat@ob.ie\tPat O'Brien\tCork"_s,
-                   u"ann@example.com\tAnn B Smith\tRome"_s, u"zoe@star.at\tZoë Star*\tWien AT"_s};
+            << QStringList{u"oele@example.org\tÖle Ärger\tKöln"_s,
+                           u"karl@example.se\tKarl "_s + Kelvin + u"\tLund"_s,
+                           u"pat@ob.ie\tPat O'Brien\tCork"_s,
+                           u"ann@example.com\tAnn B Smith\tRome"_s,
+                           u"zoe@star.at\tZoë Star*\tWien AT"_s};
+        QTest::newRow("an ASCII text, a letter that folds to it")
+            << u"KARLS"_s << QStringList{u"karl@example.se\tKarl "_s + Kelvin + u"\tLund"_s};
         QTest::newRow("nothing") << u"smithers"_s << QStringList{};
     }
     void query()
