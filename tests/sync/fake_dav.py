@@ -9,7 +9,8 @@ normal, digest, race412, broken-xml, error500, redirect-loop, huge, big-card, sl
 refuse412 (412 to every PUT), delete500 (500 to the first DELETE of bob.vcf),
 foreign-hrefs (listings name cards outside /book/ too), calendar and collection (/book/ is
 one of those), plain-web (501 to WebDAV, as a plain web server), drip (a byte a second),
-million (a listing of 1,000,000 cards). GET /_log tells the requests answered so far.
+million (a listing of 1,000,000 cards), taken412 (a new card's name is taken, by the same
+card with a note, just before it is written). GET /_log tells the requests answered so far.
 It stops by itself after ten minutes.
 """
 import hashlib
@@ -242,6 +243,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with LOCK:
             match = self.headers.get("If-Match")
             if MODE == "refuse412":
+                self.answer(412, "", content_type="text/plain")
+                return
+            if (MODE == "taken412" and self.headers.get("If-None-Match") == "*"
+                    and self.path not in BOOK):
+                BOOK[self.path] = data.replace("END:VCARD", "NOTE:written elsewhere first\r\nEND:VCARD")
+                VERSION[self.path] = 1
                 self.answer(412, "", content_type="text/plain")
                 return
             if MODE == "race412" and match and not RACED:

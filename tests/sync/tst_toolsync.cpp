@@ -118,6 +118,26 @@ private slots:
         QVERIFY(contents(a).join(QLatin1Char('\n')).contains(QLatin1String("ann@refused.example")));
     }
 
+    // A new card's name taken on the server by the same contact: one contact, one card,
+    // and what the other card adds comes into the book.
+    void aNewCardsNameTakenOnTheServerIsMatched()
+    {
+        DavServer::Options options;
+        options.fakeMode = QStringLiteral("taken412");
+        auto fake = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(fake);
+        const QUrl url = fake->newAddressBook();
+        const QString a = book();
+        addContacts(a, {contact(QStringLiteral("Cy"), QStringLiteral("Cole"))});
+        const ToolRun run = runKinfileTool(syncArgs(a, url), "secret\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(fake->cards(url).size(), 3);
+        const QStringList here = contents(a);
+        QCOMPARE(here.size(), 3);
+        QVERIFY2(here.join(QLatin1Char('\n')).contains(QLatin1String("written elsewhere first")),
+                 qPrintable(here.join(QLatin1Char('\n'))));
+    }
+
     // One card the server will not delete: everything else moves both ways, the card is
     // named, and the next sync deletes it.
     void oneRefusedCardHoldsUpNothing()
