@@ -28,7 +28,6 @@ public:
     explicit ReportEngine(const Environment& env, QObject* parent = nullptr);
 
     void setReportFileName(const QString& path) { m_reportFileName = path; }
-    const QString& reportFileName() const { return m_reportFileName; }
     void setDestination(qint16 destination) { m_destination = destination; }
     qint16 destination() const { return m_destination; }
     void setDataFiles(int index, const QString& path);

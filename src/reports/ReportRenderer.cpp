@@ -12,6 +12,7 @@
 #include "store/StoreError.h"
 #include "ui/Fonts.h"
 
+#include <QDate>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageSize>
@@ -387,7 +388,7 @@ Result<void> ReportRenderer::render(QPagedPaintDevice& device) const
         columns.push_back(std::move(compiled));
     }
 
-    const QDate date = m_date.isValid() ? m_date : QDate::currentDate();
+    const QDate date = QDate::currentDate();
     try {
         // One snapshot for both passes: the pages counted are the pages painted.
         SortedRows rows(*book->db, QString::fromLatin1(PersonTable), fields, report.sortFields);

@@ -6,7 +6,6 @@
 #include "ReportTemplate.h"
 #include "base/Result.h"
 
-#include <QDate>
 #include <QPageLayout>
 #include <QString>
 
@@ -38,14 +37,10 @@ public:
     // upright or on its side as the template says; 15 mm margins.
     QPageLayout pageLayout() const;
 
-    // The date the pages show; today unless set.
-    void setDate(const QDate& date) { m_date = date; }
-
 private:
     ReportTemplate m_report;
     QString m_dataFile;
     int m_busyTimeoutMs;
-    QDate m_date;
     mutable int m_pageCount = 0;
 };
 
