@@ -8,11 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
 #include <sys/sysinfo.h>
-#endif
 
 namespace kinfile {
 
@@ -31,20 +27,12 @@ QString documentsDirectory()
 
 quint64 totalPhysicalMemory()
 {
-#ifdef Q_OS_WIN
-    MEMORYSTATUSEX status;
-    status.dwLength = sizeof(status);
-    if (!GlobalMemoryStatusEx(&status))
-        return 0;
-    return status.ullTotalPhys;
-#else
     struct sysinfo info
     {
     };
     if (sysinfo(&info) != 0)
         return 0;
     return static_cast<quint64>(info.totalram) * info.mem_unit;
-#endif
 }
 
 } // namespace kinfile
