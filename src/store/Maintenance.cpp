@@ -453,11 +453,25 @@ void keepDamagedCopy(const QString& book, const QString& copy)
         }
         copyModeAndOwner(book, copy);
     }
-    // A journal or write-ahead log belongs to the file as it was, never to the new one.
+    // A journal or write-ahead log belongs to the file as it was, never to the new one: left
+    // beside the rebuilt book, the engine would take it for that book's at its next open.
+    QStringList moved;
     for (const char* companion : {"-journal", "-wal"}) {
         const QString name = book + QString::fromLatin1(companion);
-        if (QFileInfo::exists(name))
-            QFile::rename(name, copy + QString::fromLatin1(companion));
+        const QString kept = copy + QString::fromLatin1(companion);
+        if (!QFileInfo::exists(name))
+            continue;
+        if (QFile::rename(name, kept)) {
+            moved.append(QString::fromLatin1(companion));
+        } else {
+            for (const QString& back : moved)
+                QFile::rename(copy + back, book + back);
+            QFile::remove(copy);
+            throw StoreError(StoreErrorNumber::IoError,
+                             QStringLiteral("%1 could not be renamed to %2, so the damaged file "
+                                            "has been left as it was.")
+                                 .arg(name, kept));
+        }
     }
     QFile::remove(book + QStringLiteral("-shm"));
     syncFolderOf(copy);

@@ -185,6 +185,8 @@ private slots:
     void repairKeepsOtherTables();
     void writeAheadLogBookOpens();
     void repairFollowsALink();
+    void repairTakesTheJournalAlong_data();
+    void repairTakesTheJournalAlong();
 
 private:
     std::unique_ptr<TempProgramDir> m_dir;
@@ -929,6 +931,53 @@ try {
     QCOMPARE(entries(elsewhere.path()),
              (QStringList{s("contacts-damaged.mdb"), s("contacts.mdb")}));
     verifyContactBook(link, 20);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestMaintenance::repairTakesTheJournalAlong_data()
+{
+    QTest::addColumn<bool>("nameTaken");
+    QTest::newRow("journal goes with the damaged file") << false;
+    QTest::newRow("its name beside the copy is taken") << true;
+}
+
+void TestMaintenance::repairTakesTheJournalAlong()
+try {
+    // A journal beside a damaged book belongs to the file as it was: it goes along with it.
+    // Left beside the rebuilt book, the engine would take it for that book's at the next
+    // open. A journal the engine can read it plays back and removes on opening; this one it
+    // cannot (a folder in its place), so the book is salvaged from its pages, and the journal
+    // is still there when the damaged file takes its second name. When the journal cannot
+    // follow it, the repair stops with everything as it was.
+    QFETCH(bool, nameTaken);
+    const QString path = m_dir->databasePath();
+    makeOddBook(path, OddBook::WithArchive, 300);
+    const QString journal = path + s("-journal");
+    QVERIFY(QDir().mkdir(journal));
+    QVERIFY(writeFileBytes(journal + s("/inside"), "what the journal held"));
+    if (nameTaken)
+        QVERIFY(writeFileBytes(m_dir->file(s("kinfile-damaged.mdb-journal")), "another"));
+    const QByteArray bookBytes = fileBytes(path);
+    const QStringList before = entries(m_dir->path());
+
+    const Result<RepairResult> result = RepairDatabase(path);
+
+    if (nameTaken) {
+        QVERIFY(!result.ok());
+        QCOMPARE(result.failure().number, int(StoreErrorNumber::IoError));
+        QVERIFY2(result.failure().details.contains(journal), qPrintable(result.failure().details));
+        QCOMPARE(entries(m_dir->path()), before);
+        QCOMPARE(fileBytes(path), bookBytes);
+        QCOMPARE(fileBytes(journal + s("/inside")), QByteArray("what the journal held"));
+    } else {
+        QVERIFY2(result.ok(), qPrintable(result.failure().details));
+        QVERIFY(!QFileInfo::exists(journal));
+        QCOMPARE(fileBytes(result->damagedCopy + s("-journal/inside")),
+                 QByteArray("what the journal held"));
+        QCOMPARE(result->contacts, qint64(300));
+        verifyContactBook(path, 300);
+    }
 } catch (const StoreError& e) {
     failOn(e);
 }
