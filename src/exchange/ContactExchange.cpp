@@ -22,8 +22,14 @@
 #include <QLocale>
 #include <QStringEncoder>
 
+#include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace kinfile {
 
@@ -463,6 +469,156 @@ ImportSummary runImport(Database& db, const QList<std::pair<QIODevice*, QString>
     return summary;
 }
 
+// The book's rows read on a thread of their own, a batch at a time, so that reading the file
+// and writing the cards overlap: for a big book each takes about as long as the other. The
+// reader is the only one to use the book's connection until it is stopped; the caller's
+// thread writes, and calls the progress, as before.
+class RowPipe final
+{
+public:
+    struct Span
+    {
+        qsizetype at = -1; // -1: Null
+        qsizetype size = 0;
+    };
+    struct Row
+    {
+        std::array<Span, FieldCount> fields;
+        Span keptKey; // at -1: no kept card
+        Span keptCard;
+        qint64 rowid = 0;
+    };
+    struct Batch
+    {
+        QByteArray bytes; // its size is its room; `used` bytes of it hold the rows
+        qsizetype used = 0;
+        std::vector<Row> rows;
+        QByteArrayView view(const Span& s) const
+        {
+            return s.at < 0 ? QByteArrayView() : QByteArrayView(bytes.constData() + s.at, s.size);
+        }
+    };
+
+    RowPipe(SortedRows& rows, KeptCards* kept) : m_rows(rows), m_kept(kept)
+    {
+        for (int i = 0; i < 3; ++i)
+            m_free.push_back(std::make_unique<Batch>());
+        m_thread = std::thread([this] { read(); });
+    }
+    ~RowPipe()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    RowPipe(const RowPipe&) = delete;
+    RowPipe& operator=(const RowPipe&) = delete;
+
+    // The next batch, or nullptr after the last; throws what the reader met.
+    std::unique_ptr<Batch> next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_full.empty() || m_done; });
+        if (m_full.empty()) {
+            if (m_error)
+                std::rethrow_exception(m_error);
+            return nullptr;
+        }
+        std::unique_ptr<Batch> b = std::move(m_full.front());
+        m_full.pop_front();
+        return b;
+    }
+    void release(std::unique_ptr<Batch> b)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_free.push_back(std::move(b));
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    void read()
+    {
+        for (;;) {
+            std::unique_ptr<Batch> b;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_stop || !m_free.empty(); });
+                if (m_stop)
+                    return;
+                b = std::move(m_free.front());
+                m_free.pop_front();
+            }
+            b->used = 0;
+            b->rows.clear();
+            bool end = false;
+            std::exception_ptr error;
+            try {
+                end = fill(*b);
+            } catch (...) {
+                error = std::current_exception();
+                end = true;
+            }
+            {
+                const std::lock_guard lock(m_mutex);
+                m_full.push_back(std::move(b));
+                m_done = end;
+                m_error = error;
+            }
+            m_changed.notify_all();
+            if (end)
+                return;
+        }
+    }
+
+    // True at the end of the rows.
+    bool fill(Batch& b)
+    {
+        // Copied with memcpy into room made beforehand: a million rows of twelve fields each.
+        auto put = [&](QByteArrayView v) {
+            if (v.isNull())
+                return Span{};
+            if (b.used + v.size() > b.bytes.size())
+                b.bytes.resize(std::max(2 * b.bytes.size(), b.used + v.size() + (1 << 16)));
+            const Span s{b.used, v.size()};
+            if (!v.isEmpty())
+                std::memcpy(b.bytes.data() + b.used, v.data(), std::size_t(v.size()));
+            b.used += v.size();
+            return s;
+        };
+        while (b.rows.size() < 4096 && b.used < (1 << 20)) {
+            if (!m_rows.next())
+                return true;
+            Row& r = b.rows.emplace_back();
+            for (int i = 0; i < FieldCount; ++i)
+                r.fields[std::size_t(i)] = put(m_rows.utf8(i));
+            if (m_kept) {
+                r.rowid = m_rows.utf8(FieldCount).toLongLong();
+                if (const std::optional<KeptCard> card = m_kept->card(r.rowid)) {
+                    r.keptKey = put(card->key.toUtf8());
+                    r.keptCard = put(card->vcard);
+                }
+            }
+        }
+        return false;
+    }
+
+    SortedRows& m_rows;
+    KeptCards* m_kept;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<Batch>> m_free;
+    std::deque<std::unique_ptr<Batch>> m_full;
+    bool m_stop = false;
+    bool m_done = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
 // Runs the work and turns what it throws into a failure.
 template <typename T, typename Work> Result<T> guarded(Work work)
 {
@@ -577,7 +733,9 @@ Result<qint64> exportContacts(Database& db, QIODevice* out, ExportFormat format,
         QStringList fieldNames = personFieldNames();
         if (anyKept)
             fieldNames.append(QStringLiteral("rowid"));
-        SortedRows rows(db, QString::fromLatin1(PersonTable), fieldNames, keyFieldNames());
+        // In the key's order the pages of the key's index come one after another: SQLite's
+        // own small cache reads a million contacts a fifth faster than a large one.
+        SortedRows rows(db, QString::fromLatin1(PersonTable), fieldNames, keyFieldNames(), 2000);
 
         QByteArray buffer;
         buffer.reserve(1 << 20);
@@ -591,46 +749,45 @@ Result<qint64> exportContacts(Database& db, QIODevice* out, ExportFormat format,
         qint64 written = 0;
         ContactFields fields;
         Utf8Fields utf8;
-        while (rows.next()) {
-            for (int i = 0; i < FieldCount; ++i)
-                utf8[std::size_t(i)] = rows.utf8(i);
-            std::optional<KeptCard> card;
-            if (anyKept)
-                card = kept.card(rows.utf8(FieldCount).toLongLong());
-            if (card) {
-                for (int i = 0; i < FieldCount; ++i) {
-                    const QByteArrayView v = utf8[std::size_t(i)];
-                    if (v.isNull())
-                        fields.values[std::size_t(i)].reset();
-                    else
-                        fields.values[std::size_t(i)] = textFromUtf8(v);
-                }
-                if (std::optional<VCard> whole = KeptCardRules::cardOf(*card, fields))
-                    buffer += KeptCardRules::patched(std::move(*whole), fields);
+        auto toFields = [&] {
+            for (int i = 0; i < FieldCount; ++i) {
+                const QByteArrayView v = utf8[std::size_t(i)];
+                if (v.isNull())
+                    fields.values[std::size_t(i)].reset();
                 else
-                    card.reset();
+                    fields.values[std::size_t(i)] = textFromUtf8(v);
             }
-            if (card) {
-                // Written whole above.
-            } else if (format != ExportFormat::VCard || !appendPlainVCard(buffer, utf8)) {
-                for (int i = 0; i < FieldCount; ++i) {
-                    const QByteArrayView v = utf8[std::size_t(i)];
-                    if (v.isNull())
-                        fields.values[std::size_t(i)].reset();
-                    else
-                        fields.values[std::size_t(i)] = textFromUtf8(v);
+        };
+        RowPipe pipe(rows, anyKept ? &kept : nullptr);
+        while (std::unique_ptr<RowPipe::Batch> batch = pipe.next()) {
+            for (const RowPipe::Row& row : batch->rows) {
+                for (int i = 0; i < FieldCount; ++i)
+                    utf8[std::size_t(i)] = batch->view(row.fields[std::size_t(i)]);
+                bool whole = false;
+                if (row.keptCard.at >= 0) {
+                    toFields();
+                    const KeptCard card{row.rowid, QString::fromUtf8(batch->view(row.keptKey)),
+                                        batch->view(row.keptCard).toByteArray()};
+                    if (std::optional<VCard> c = KeptCardRules::cardOf(card, fields)) {
+                        buffer += KeptCardRules::patched(std::move(*c), fields);
+                        whole = true;
+                    }
                 }
-                if (format == ExportFormat::VCard)
-                    appendVCard(buffer, cardFromContact(fields));
-                else
-                    appendCsvRecord(buffer, fields);
+                if (!whole && (format != ExportFormat::VCard || !appendPlainVCard(buffer, utf8))) {
+                    toFields();
+                    if (format == ExportFormat::VCard)
+                        appendVCard(buffer, cardFromContact(fields));
+                    else
+                        appendCsvRecord(buffer, fields);
+                }
+                ++written;
+                if (buffer.size() >= (1 << 20)) {
+                    flush();
+                    if (progress && !progress(written, total))
+                        return written;
+                }
             }
-            ++written;
-            if (buffer.size() >= (1 << 20)) {
-                flush();
-                if (progress && !progress(written, total))
-                    return written;
-            }
+            pipe.release(std::move(batch));
         }
         flush();
         if (progress)

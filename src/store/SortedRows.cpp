@@ -24,7 +24,7 @@ QString confirmed(const TableInfo& table, const QString& name)
 } // namespace
 
 SortedRows::SortedRows(Database& db, const QString& tableName, const QStringList& fields,
-                       const QStringList& sortFields)
+                       const QStringList& sortFields, int cacheKb)
     : m_db(db)
 {
     const TableInfo table = db.table(tableName);
@@ -38,9 +38,7 @@ SortedRows::SortedRows(Database& db, const QString& tableName, const QStringList
     if (select.isEmpty())
         select.append(QStringLiteral("rowid"));
 
-    // The rows come in that order from all over the file: a larger page cache keeps a big book
-    // from being read from the disk many times over.
-    db.execute(QStringLiteral("PRAGMA cache_size=-32768"));
+    db.execute(QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKb));
     db.execute(QStringLiteral("BEGIN"));
     m_inSnapshot = true;
     try {

@@ -23,8 +23,11 @@ class SortedRows final
 public:
     // Field names match the table's without regard to letter case; a name the table does not
     // have throws ItemNotFound. "rowid" reads the row's number.
+    // `cacheKb`: the page cache of the read. The rows come in that order from all over the
+    // file; a larger cache keeps a big book from being read from the disk many times over
+    // when the order is not the key's, at the price of the cache's own upkeep.
     SortedRows(Database& db, const QString& table, const QStringList& fields,
-               const QStringList& sortFields);
+               const QStringList& sortFields, int cacheKb = 32768);
     ~SortedRows();
     SortedRows(const SortedRows&) = delete;
     SortedRows& operator=(const SortedRows&) = delete;
