@@ -4,6 +4,7 @@
 #include "DataControl.h"
 
 #include "StoreFailure.h"
+#include "common/FailureMessage.h"
 #include "ui/MessageService.h"
 
 #include <QHBoxLayout>
@@ -227,10 +228,7 @@ void DataControl::raiseError(const StoreError& error)
         text = QStringLiteral("The contact %1 was not saved: %2")
                    .arg(describeContact(key.at(0), key.at(1), key.at(2), key.at(3)), refusal);
     else
-        text = plainErrorText(error.number(), m_databaseName);
-    // Damage found while reading: the user learns what mends it.
-    if (error.number() == StoreErrorNumber::Damaged)
-        text += QStringLiteral("\n\nTools, Repair Database mends a damaged book.");
+        text = failureMessage({}, failureOf(error), m_databaseName).text;
     // A book that lacks the field of a slot does not open: the user learns which, and what
     // mends it.
     if (error.number() == StoreErrorNumber::ItemNotFound && !m_recordset)

@@ -7,6 +7,7 @@
 #include "StoreFailure.h"
 #include "common/AppState.h"
 #include "common/Environment.h"
+#include "common/FailureMessage.h"
 #include "store/Maintenance.h"
 #include "store/StoreError.h"
 #include "ui/MessageService.h"
@@ -41,7 +42,7 @@ void DatabaseMaintenance::fail(const QString& what, const StoreError& error)
 
 void DatabaseMaintenance::fail(const QString& what, const Failure& failure)
 {
-    showStoreFailure(*m_env.messages, what, failure, m_state.DatabasePath);
+    showFailure(*m_env.messages, what, failure, m_state.DatabasePath);
 }
 
 bool DatabaseMaintenance::refuseReadOnly(const QString& what)
@@ -95,8 +96,8 @@ bool DatabaseMaintenance::compact()
             m_env.messages->showDetailed(
                 QStringLiteral("The contact book was not compacted.\n\n%1\n\nThe backup %2 "
                                "may be the only good copy of your contacts, so it has "
-                               "been kept. Tools, Repair Database mends a damaged book.")
-                    .arg(why, QDir::toNativeSeparators(backup)),
+                               "been kept. %3")
+                    .arg(why, QDir::toNativeSeparators(backup), QLatin1String(RepairHint)),
                 details, MessageStyle::Critical);
             return false;
         }

@@ -4,7 +4,6 @@
 #include "StoreFailure.h"
 
 #include "store/StoreError.h"
-#include "ui/MessageService.h"
 
 #include <QStringList>
 
@@ -47,22 +46,6 @@ QString recordRefusal(int number)
     default:
         return {};
     }
-}
-
-void showStoreFailure(MessageService& messages, const QString& what, const Failure& failure,
-                      const QString& file)
-{
-    QString text = what + QStringLiteral("\n\n") + plainErrorText(failure.number, file);
-    // Damage found while reading: the user learns what mends it.
-    if (failure.number == StoreErrorNumber::Damaged)
-        text += QStringLiteral("\n\nTools, Repair Database mends a damaged book.");
-    messages.showDetailed(text, failure.details, MessageStyle::Critical);
-}
-
-void showStoreFailure(MessageService& messages, const QString& what, const StoreError& error,
-                      const QString& file)
-{
-    showStoreFailure(messages, what, failureOf(error), file);
 }
 
 } // namespace kinfile

@@ -13,6 +13,7 @@
 #include "common/AppState.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
+#include "common/FailureMessage.h"
 #include "common/HelpService.h"
 #include "frmFind.h"
 #include "store/ContactTable.h"
@@ -384,7 +385,7 @@ void frmKinfile::connectHelpMenu()
 
 void frmKinfile::reportFailure(const QString& what, const StoreError& error)
 {
-    showStoreFailure(*m_env.messages, what, error, Data1->databaseName());
+    showFailure(*m_env.messages, what, failureOf(error), Data1->databaseName());
 }
 
 QString frmKinfile::shownContact() const
