@@ -189,6 +189,27 @@ QByteArray SyncStore::keptCard(qint64 rowid) const
     return card ? card->vcard : QByteArray();
 }
 
+QStringList SyncStore::syncedCollections() const
+{
+    Statement st(m_db->handle(),
+                 QStringLiteral("SELECT Url FROM SyncCollection c WHERE SyncToken IS NOT NULL OR "
+                                "EXISTS (SELECT 1 FROM SyncCard WHERE Collection = c.Id) "
+                                "ORDER BY Id"));
+    QStringList urls;
+    while (st.step())
+        urls.append(st.text(0));
+    return urls;
+}
+
+void SyncStore::forgetCollection(const QString& url)
+{
+    const qint64 id = collection(url);
+    Statement cards(m_db->handle(), QStringLiteral("DELETE FROM SyncCard WHERE Collection = ?1"));
+    cards.bind(1, id);
+    cards.execute();
+    setSyncToken(id, QString());
+}
+
 QList<PersonRow> SyncStore::persons() const
 {
     Statement st(m_db->handle(), QStringLiteral("SELECT rowid, %1 FROM Person").arg(fieldColumns));

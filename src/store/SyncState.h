@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -57,6 +58,11 @@ public:
     qint64 collection(const QString& url);
     QString syncToken(qint64 collection) const;
     void setSyncToken(qint64 collection, const QString& token);
+
+    // The addresses of the collections the book has synchronized with: each has cards or a
+    // token kept. And forgetting one, so that the book no longer counts as synchronized with it.
+    QStringList syncedCollections() const;
+    void forgetCollection(const QString& url);
 
     QList<CardState> cards(qint64 collection) const;
     // The mapped cards, with a UID, of the book's other collections: the same address book

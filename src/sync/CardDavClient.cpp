@@ -97,18 +97,18 @@ QUrl withTrailingSlash(QUrl url)
     return url;
 }
 
-// A PROPFIND's multistatus, and where it came from after redirects; `notFound` tells a
-// 404 from the other failures.
+// A PROPFIND's multistatus, where it came from after redirects, and the HTTP status when
+// it was not 207.
 Result<Multistatus> propfind(HttpClient& http, const QUrl& url, const char* depth,
                              const QList<QPair<const char*, const char*>>& props, QUrl* answeredAt,
-                             bool* notFound = nullptr)
+                             int* status = nullptr)
 {
     const Result<HttpResponse> r =
         http.send("PROPFIND", url, xmlHeaders(depth), propfindBody(props));
     if (!r)
         return r.failure();
-    if (notFound)
-        *notFound = r->status == 404;
+    if (status)
+        *status = r->status;
     if (r->status != 207)
         return serverError(
             QStringLiteral("The server at %1 answered %2 to a request for its properties.")
@@ -120,6 +120,16 @@ Result<Multistatus> propfind(HttpClient& http, const QUrl& url, const char* dept
     if (answeredAt)
         *answeredAt = r->url;
     return ms;
+}
+
+Failure wrongAddress(QString text)
+{
+    return httpFailure(HttpFailure::Address, std::move(text));
+}
+
+bool isRoot(const QUrl& url)
+{
+    return url.path().isEmpty() || url.path() == QLatin1String("/");
 }
 
 } // namespace
@@ -175,68 +185,147 @@ bool CardDavClient::isMember(const QString& path) const
 
 Result<QUrl> CardDavClient::discover(HttpClient& http, const QUrl& start)
 {
-    const QList<QPair<const char*, const char*>> first{{DavNamespace, "resourcetype"},
+    const QList<QPair<const char*, const char*>> props{{DavNamespace, "resourcetype"},
                                                        {DavNamespace, "current-user-principal"},
                                                        {CardDavNamespace, "addressbook-home-set"}};
-    // A refusal of the password, the certificate or the connection ends the search at once.
-    const auto endsSearch = [](const Failure& f) { return f.number != int(HttpFailure::Server); };
-    QUrl at = start;
-    QString principal, home;
-    bool notFound = false;
-    const Result<Multistatus> ms = propfind(http, start, "0", first, &at, &notFound);
-    if (!ms && endsSearch(ms.failure()))
-        return ms.failure();
-    const auto readHomes = [&](const Multistatus& m, const QUrl& base) {
-        for (const DavResponse& r : m.responses) {
-            if (isAddressBook(r) && !r.hrefs.isEmpty())
-                return base.resolved(QUrl(r.hrefs.first()));
-            if (const DavProperty* p = r.property(DavNamespace, "current-user-principal");
-                p && !p->hrefs.isEmpty())
-                principal = base.resolved(QUrl(p->hrefs.first())).toString();
-            if (const DavProperty* p = r.property(CardDavNamespace, "addressbook-home-set");
-                p && !p->hrefs.isEmpty())
-                home = base.resolved(QUrl(p->hrefs.first())).toString();
-        }
-        return QUrl();
+    const QString given = HttpClient::shown(start);
+    // An href of the server's is followed only on the server the user named.
+    const auto onSameServer = [&](const QUrl& base, const QString& href) -> Result<QUrl> {
+        const QUrl url = withTrailingSlash(base.resolved(QUrl(href.trimmed())));
+        if (!url.isValid() || !HttpClient::sameOrigin(url, start))
+            return httpFailure(HttpFailure::Redirects,
+                               QStringLiteral("The server at %1 named %2 as the place of the "
+                                              "address books, which is another server; nothing "
+                                              "was sent there.")
+                                   .arg(given, HttpClient::shown(url)));
+        return url;
     };
-    if (ms) {
-        if (const QUrl book = readHomes(*ms, at); book.isValid())
-            return book;
+    const auto selfOf = [](const Multistatus& ms, const QUrl& at) -> const DavResponse* {
+        for (const DavResponse& r : ms.responses)
+            if (!r.hrefs.isEmpty() &&
+                withTrailingSlash(at.resolved(QUrl(r.hrefs.first()))).path() ==
+                    withTrailingSlash(at).path())
+                return &r;
+        return ms.responses.isEmpty() ? nullptr : &ms.responses.first();
+    };
+
+    QUrl at = start;
+    int status = 0;
+    Result<Multistatus> ms = propfind(http, start, "0", props, &at, &status);
+    if (!ms && !failedWith(ms.failure(), HttpFailure::Server))
+        return ms.failure();
+    const DavResponse* self = ms ? selfOf(*ms, at) : nullptr;
+    if (self && self->status == 404)
+        status = 404;
+    if (!isRoot(start)) {
+        if (status == 404 || status == 410)
+            return wrongAddress(QStringLiteral("There is no address book at %1: the server "
+                                               "answered %2 (not found).")
+                                    .arg(given)
+                                    .arg(status));
+        if (!ms && status >= 400 && status != 500 && status != 503)
+            return wrongAddress(QStringLiteral("%1 is not the address of a CardDAV server: it "
+                                               "answered %2 to a WebDAV request.")
+                                    .arg(given)
+                                    .arg(status));
+        if (!ms)
+            return ms.failure();
     }
-    std::optional<Failure> last;
-    if (principal.isEmpty() && home.isEmpty()) {
+    QString principal, home;
+    if (self) {
+        if (isAddressBook(*self))
+            return withTrailingSlash(at);
+        if (self->has(self->property(DavNamespace, "resourcetype"), CalDavNamespace, "calendar"))
+            return wrongAddress(
+                QStringLiteral("%1 is a calendar, not an address book.").arg(given));
+        if (const DavProperty* p = self->property(DavNamespace, "current-user-principal");
+            p && !p->hrefs.isEmpty())
+            principal = p->hrefs.first();
+        if (const DavProperty* p = self->property(CardDavNamespace, "addressbook-home-set");
+            p && !p->hrefs.isEmpty())
+            home = p->hrefs.first();
+    }
+    // Only a server's root or a principal is searched; any other address must be the
+    // address book itself, or a typing slip would sync with an address book never named.
+    const bool principalHere =
+        self &&
+        (self->has(self->property(DavNamespace, "resourcetype"), DavNamespace, "principal") ||
+         (!principal.isEmpty() &&
+          withTrailingSlash(at.resolved(QUrl(principal))).path() == withTrailingSlash(at).path()));
+    if (!isRoot(start) && !principalHere)
+        return wrongAddress(QStringLiteral("%1 is not an address book. Give the address of the "
+                                           "address book itself, of your principal or of the "
+                                           "server.")
+                                .arg(given));
+    if (isRoot(start) && principal.isEmpty() && home.isEmpty()) {
         QUrl wellKnown = start;
         wellKnown.setPath(QStringLiteral("/.well-known/carddav"));
-        if (const auto wk = propfind(http, wellKnown, "0", first, &at)) {
-            if (const QUrl book = readHomes(*wk, at); book.isValid())
-                return book;
-        } else if (failedWith(wk.failure(), HttpFailure::Auth)) {
+        const Result<Multistatus> wk = propfind(http, wellKnown, "0", props, &at);
+        if (!wk && !failedWith(wk.failure(), HttpFailure::Server))
             return wk.failure();
+        if (!wk)
+            return ms ? wrongAddress(QStringLiteral("No address book was found at %1.").arg(given))
+                      : wrongAddress(QStringLiteral("%1 is not the address of a CardDAV server: "
+                                                    "it answered %2 to a WebDAV request.")
+                                         .arg(given)
+                                         .arg(status));
+        if (const DavResponse* r = selfOf(*wk, at)) {
+            if (isAddressBook(*r))
+                return withTrailingSlash(at);
+            if (const DavProperty* p = r->property(DavNamespace, "current-user-principal");
+                p && !p->hrefs.isEmpty())
+                principal = p->hrefs.first();
+            if (const DavProperty* p = r->property(CardDavNamespace, "addressbook-home-set");
+                p && !p->hrefs.isEmpty())
+                home = p->hrefs.first();
         }
     }
-    if (home.isEmpty() && !principal.isEmpty()) {
-        if (const auto p = propfind(http, QUrl(principal), "0",
-                                    {{CardDavNamespace, "addressbook-home-set"}}, &at))
-            readHomes(*p, at);
-        else
-            last = p.failure();
+    QUrl homeUrl;
+    if (!home.isEmpty()) {
+        const Result<QUrl> h = onSameServer(at, home);
+        if (!h)
+            return h.failure();
+        homeUrl = *h;
+    } else if (!principal.isEmpty()) {
+        const Result<QUrl> p = onSameServer(at, principal);
+        if (!p)
+            return p.failure();
+        QUrl answered = *p;
+        const Result<Multistatus> pm =
+            propfind(http, *p, "0", {{CardDavNamespace, "addressbook-home-set"}}, &answered);
+        if (!pm)
+            return pm.failure();
+        for (const DavResponse& r : pm->responses)
+            if (const DavProperty* hp = r.property(CardDavNamespace, "addressbook-home-set");
+                hp && !hp->hrefs.isEmpty() && homeUrl.isEmpty()) {
+                const Result<QUrl> h = onSameServer(answered, hp->hrefs.first());
+                if (!h)
+                    return h.failure();
+                homeUrl = *h;
+            }
     }
-    // The home's address books; the URL given may itself be a home.
-    const QUrl homeUrl = home.isEmpty() ? at : QUrl(home);
-    if (const auto list = propfind(http, homeUrl, "1", {{DavNamespace, "resourcetype"}}, &at)) {
-        for (const DavResponse& r : list->responses)
-            if (isAddressBook(r) && !r.hrefs.isEmpty())
-                return at.resolved(QUrl(r.hrefs.first()));
-    } else {
-        last = list.failure();
+    if (homeUrl.isEmpty())
+        return wrongAddress(QStringLiteral("No address book was found at %1.").arg(given));
+    QUrl listedAt = homeUrl;
+    const Result<Multistatus> list =
+        propfind(http, homeUrl, "1", {{DavNamespace, "resourcetype"}}, &listedAt);
+    if (!list)
+        return list.failure();
+    // The first address book by its address, so that the choice is the same every time.
+    QList<QUrl> books;
+    for (const DavResponse& r : list->responses) {
+        if (!isAddressBook(r) || r.hrefs.isEmpty())
+            continue;
+        const Result<QUrl> b = onSameServer(listedAt, r.hrefs.first());
+        if (!b)
+            return b.failure();
+        books.append(*b);
     }
-    if (last && failedWith(*last, HttpFailure::Auth))
-        return *last;
-    // What the address itself answered says most, unless it was not there at all.
-    if (!ms && !notFound)
-        return ms.failure();
-    return serverError(
-        QStringLiteral("No address book was found at %1.").arg(HttpClient::shown(start)));
+    if (books.isEmpty())
+        return wrongAddress(QStringLiteral("No address book was found at %1.").arg(given));
+    std::sort(books.begin(), books.end(),
+              [](const QUrl& x, const QUrl& y) { return x.path() < y.path(); });
+    return books.first();
 }
 
 Result<Multistatus> CardDavClient::multistatus(const Result<HttpResponse>& r) const

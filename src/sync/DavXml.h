@@ -14,6 +14,7 @@ namespace kinfile {
 
 inline constexpr const char* DavNamespace = "DAV:";
 inline constexpr const char* CardDavNamespace = "urn:ietf:params:xml:ns:carddav";
+inline constexpr const char* CalDavNamespace = "urn:ietf:params:xml:ns:caldav";
 
 // One property of a multistatus response, as far as a client of address books needs it.
 struct DavProperty

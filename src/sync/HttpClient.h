@@ -49,7 +49,8 @@ enum class HttpFailure
     Auth,      // the server refused the user name or password
     Redirects, // too many redirects, or one the client will not follow
     Cancelled,
-    Server, // the server answered with an error, or with what could not be read
+    Server,  // the server answered with an error, or with what could not be read
+    Address, // the address is no address book (missing, a calendar, no CardDAV server)
 };
 
 inline Failure httpFailure(HttpFailure kind, QString text)

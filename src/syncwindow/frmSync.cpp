@@ -9,6 +9,7 @@
 #include "common/Environment.h"
 #include "store/StoreError.h"
 #include "store/SyncState.h"
+#include "sync/AddressBookChoice.h"
 #include "sync/HttpClient.h"
 #include "sync/SyncEngine.h"
 #include "ui/MessageService.h"
@@ -32,6 +33,8 @@
 #include <QStackedWidget>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kinfile {
 
@@ -250,14 +253,42 @@ void frmSync::start(const QString& server, const QString& user, const QString& p
     setRunning(true);
     lblStatus->setText(QStringLiteral("Connecting to %1...").arg(HttpClient::shown(url)));
     QPointer<frmSync> self(this);
+    const bool allowSwitch = std::exchange(m_allowSwitch, false);
     m_worker = QThread::create([=, this] {
         SyncReport report;
+        const auto tell = [&](const SyncReport& done, const QString& previous) {
+            QMetaObject::invokeMethod(
+                self,
+                [self, done, server, user, password, previous] {
+                    if (self)
+                        self->finished(done, server, user, password, previous);
+                },
+                Qt::QueuedConnection);
+        };
         try {
             SyncStore store(book);
             HttpClient http(options, user, password);
             http.setCancelFlag(&m_cancel);
+            const Result<AddressBookChoice> choice = chooseAddressBook(store, http, url);
+            if (!choice) {
+                report.failure = choice.failure();
+                report.certificateFingerprint = http.refusedCertificate();
+                return tell(report, QString());
+            }
+            // Another address book than the one the book synced with: only once the user says so.
+            if (!choice->previous.isEmpty() && !allowSwitch) {
+                report.addressBook = choice->book;
+                report.failure = httpFailure(
+                    HttpFailure::Address,
+                    QStringLiteral("Not synchronized: this book is synchronized with the address "
+                                   "book %1, not with %2.")
+                        .arg(choice->previous, HttpClient::shown(choice->book)));
+                return tell(report, choice->previous);
+            }
+            if (!choice->previous.isEmpty())
+                switchAddressBook(store, choice->book);
             SyncEngine engine(store, http);
-            report = engine.run(url, [self](const QString& what, int done, int total) {
+            report = engine.run(choice->book, [self](const QString& what, int done, int total) {
                 QMetaObject::invokeMethod(
                     self,
                     [self, what, done, total] {
@@ -272,19 +303,13 @@ void frmSync::start(const QString& server, const QString& user, const QString& p
         } catch (const StoreError& e) {
             report.failure = Failure{e.number(), plainErrorText(e.number(), book), e.detail()};
         }
-        QMetaObject::invokeMethod(
-            self,
-            [self, report, server, user, password] {
-                if (self)
-                    self->finished(report, server, user, password);
-            },
-            Qt::QueuedConnection);
+        tell(report, QString());
     });
     m_worker->start();
 }
 
 void frmSync::finished(const SyncReport& report, const QString& server, const QString& user,
-                       const QString& password)
+                       const QString& password, const QString& previous)
 {
     m_worker->wait();
     delete m_worker;
@@ -305,11 +330,26 @@ void frmSync::finished(const SyncReport& report, const QString& server, const QS
         start(server, user, password);
         return;
     }
+    if (!previous.isEmpty() &&
+        m_env.messages->showOver(
+            this,
+            QStringLiteral("This book is synchronized with the address book %1.\n\nSynchronize it "
+                           "with %2 instead? Its contacts are then matched with that address "
+                           "book's cards.")
+                .arg(previous, HttpClient::shown(report.addressBook)),
+            MessageStyle::YesNo | MessageStyle::Exclamation | MessageStyle::DefaultButton2) ==
+            MessageAnswer::Yes) {
+        m_allowSwitch = true;
+        start(server, user, password);
+        return;
+    }
     const QString when = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     QStringList lines;
     lines.append(
         (report.complete() ? QStringLiteral("Synchronized %1.") : QStringLiteral("Stopped %1."))
             .arg(when));
+    if (report.addressBook.isValid() && previous.isEmpty())
+        lines.append(QStringLiteral("Address book: %1").arg(HttpClient::shown(report.addressBook)));
     lines.append(report.summary());
     const QString text = lines.join(QLatin1Char('\n'));
     showResult(text);

@@ -62,7 +62,7 @@ private:
     void cmdClose_Click();
     void start(const QString& server, const QString& user, const QString& password);
     void finished(const SyncReport& report, const QString& server, const QString& user,
-                  const QString& password);
+                  const QString& password, const QString& previousAddressBook);
     void setRunning(bool running);
     void showResult(const QString& text);
     QString secretKey() const;
@@ -72,6 +72,7 @@ private:
     SecretStore* m_secrets;
     QThread* m_worker = nullptr;
     std::atomic<bool> m_cancel{false};
+    bool m_allowSwitch = false; // the user said to sync with another address book
     // Why the password could not be kept, shown again beside the sync's outcome.
     QString m_secretNotice;
 };

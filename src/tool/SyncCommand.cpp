@@ -5,6 +5,7 @@
 
 #include "store/StoreError.h"
 #include "store/SyncState.h"
+#include "sync/AddressBookChoice.h"
 #include "sync/HttpClient.h"
 #include "sync/SyncEngine.h"
 
@@ -78,6 +79,7 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
 {
     QString url, user, certificate, fingerprint;
     bool passwordStdin = false;
+    bool switchBook = false;
     int timeout = 30;
     for (qsizetype i = 0; i < options.size(); ++i) {
         const QString& o = options[i];
@@ -106,6 +108,8 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
             }
         } else if (o == u"--password-stdin") {
             passwordStdin = true;
+        } else if (o == u"--switch-address-book") {
+            switchBook = true;
         } else if (o != u"--url" && o != u"--user" && o != u"--trust-certificate" &&
                    o != u"--trust-fingerprint") {
             say(err, QStringLiteral("kinfile-tool: unknown option for sync: %1").arg(o));
@@ -158,13 +162,35 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
         SyncStore store(bookPath);
         HttpClient client(http, user, password);
         client.setCancelFlag(&stopSync);
+        const Result<AddressBookChoice> choice = chooseAddressBook(store, client, address);
+        if (!choice) {
+            say(err, choice.errorText());
+            if (failedWith(choice.failure(), HttpFailure::Network) ||
+                failedWith(choice.failure(), HttpFailure::Timeout) ||
+                failedWith(choice.failure(), HttpFailure::Server))
+                say(err, QStringLiteral("kinfile-tool: the sync did not start"));
+            return 2;
+        }
+        say(err, QStringLiteral("Address book: %1").arg(HttpClient::shown(choice->book)));
+        if (!choice->previous.isEmpty()) {
+            if (!switchBook) {
+                say(err, QStringLiteral("kinfile-tool: this book is synchronized with the address "
+                                        "book %1, not with %2; add --switch-address-book to "
+                                        "synchronize it with %2 from now on")
+                             .arg(choice->previous, HttpClient::shown(choice->book)));
+                return 2;
+            }
+            switchAddressBook(store, choice->book);
+        }
         SyncEngine engine(store, client);
-        const SyncReport report = engine.run(address);
+        const SyncReport report = engine.run(choice->book);
         for (const QString& line : report.summary())
             say(err, line);
         if (!report.complete()) {
             if (!failedWith(report.failure, HttpFailure::Auth) &&
-                !failedWith(report.failure, HttpFailure::Tls))
+                !failedWith(report.failure, HttpFailure::Tls) &&
+                !failedWith(report.failure, HttpFailure::Address) &&
+                !failedWith(report.failure, HttpFailure::Redirects))
                 say(err, QStringLiteral(
                              "kinfile-tool: the sync did not finish; the next sync completes it"));
             return 2;

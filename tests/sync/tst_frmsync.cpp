@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -222,8 +223,55 @@ private slots:
 
     // Before any sync there is no idle bar at 0% and no empty box: the window says the book
     // has not been synchronized yet. The bar shows, busy, only while a sync runs.
+    // A book that synced with one address book syncs with another only when the user says
+    // so, asked with both named.
+    void anotherAddressBookOnlyWhenTheUserSaysSo()
+    {
+        const QString kept = m_state.DatabasePath;
+        const auto restore = qScopeGuard([&] { m_state.DatabasePath = kept; });
+        m_state.DatabasePath = newBook(m_dir, QStringLiteral("switching"));
+        addContacts(m_state.DatabasePath, {contact(QStringLiteral("Hal"), QStringLiteral("Hope"))});
+        const QUrl first = m_radicale->newAddressBook();
+        const QUrl second = m_radicale->newAddressBook();
+        frmSync window(m_env, m_state, nullptr);
+        window.show();
+        QSignalSpy synchronized(&window, &frmSync::synchronized);
+        window.txtUser->setText(m_radicale->user());
+        const auto syncWith = [&](const QUrl& url) {
+            window.txtServer->setText(url.toString());
+            window.txtPassword->setText(m_radicale->password());
+            const qsizetype before = synchronized.size();
+            QTest::mouseClick(window.cmdSync, Qt::LeftButton);
+            return QTest::qWaitFor([&] { return synchronized.size() > before; }, 60000);
+        };
+        QVERIFY(syncWith(first));
+        QVERIFY2(window.txtResult->toPlainText().contains(QLatin1String("Address book: ") +
+                                                          HttpClient::shown(first)),
+                 qPrintable(window.txtResult->toPlainText()));
+        m_messages.clear();
+        QVERIFY(syncWith(second)); // answered No
+        QCOMPARE(m_messages.shown().size(), 1);
+        const QString asked = m_messages.shown().first().text;
+        QVERIFY2(asked.contains(HttpClient::shown(first)) &&
+                     asked.contains(HttpClient::shown(second)),
+                 qPrintable(asked));
+        QVERIFY2(window.txtResult->toPlainText().contains(QLatin1String("Not synchronized")),
+                 qPrintable(window.txtResult->toPlainText()));
+        QVERIFY(m_radicale->cards(second).isEmpty());
+
+        m_messages.queueAnswer(int(MessageAnswer::Yes));
+        QVERIFY(syncWith(second));
+        QVERIFY2(window.txtResult->toPlainText().startsWith(QLatin1String("Synchronized ")),
+                 qPrintable(window.txtResult->toPlainText()));
+        QCOMPARE(m_radicale->cards(second).size(), 1);
+    }
+
     void progressShowsOnlyWhileASyncRuns()
     {
+        // A book of its own: the fixture's has synced with the other tests' address books.
+        const QString kept = m_state.DatabasePath;
+        const auto restore = qScopeGuard([&] { m_state.DatabasePath = kept; });
+        m_state.DatabasePath = newBook(m_dir, QStringLiteral("progress"));
         m_settings->remove(QStringLiteral("Sync/LastResult"));
         const QUrl url = m_radicale->newAddressBook();
         frmSync window(m_env, m_state, nullptr);
