@@ -80,7 +80,7 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
     QString url, user, certificate, fingerprint;
     bool passwordStdin = false;
     bool switchBook = false;
-    int timeout = 30;
+    int timeout = HttpOptions{}.stallTimeoutMs / 1000;
     for (qsizetype i = 0; i < options.size(); ++i) {
         const QString& o = options[i];
         auto value = [&](QString& into) {
@@ -102,7 +102,7 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
         if (o == u"--timeout") {
             bool ok = false;
             timeout = text.toInt(&ok);
-            if (!ok || timeout <= 0) {
+            if (!ok || timeout <= 0 || timeout > 86400) {
                 say(err, QStringLiteral("kinfile-tool: --timeout needs a number of seconds"));
                 return 2;
             }
@@ -137,7 +137,10 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
         return 2;
     }
     HttpOptions http;
+    // Silence is bounded by --timeout, and a request's whole time by five times that, so that
+    // a server sending a byte now and then cannot hold the sync either.
     http.stallTimeoutMs = timeout * 1000;
+    http.requestTimeoutMs = timeout * 5000;
     if (!certificate.isEmpty()) {
         http.trustedCertificates = QSslCertificate::fromPath(certificate);
         if (http.trustedCertificates.isEmpty()) {

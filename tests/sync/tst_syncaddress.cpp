@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // kinfile-tool sync given a wrong address, a server's root, another address book than the
-// book's: against Radicale, Xandikos and the fake server.
+// book's, and a server that trickles: against Radicale, Xandikos and the fake server.
 #include "SyncTestSupport.h"
 #include "support/ExchangeTools.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace kinfile;
@@ -191,6 +192,23 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         // And back only when asked again.
         QCOMPARE(sync(b, first, *m_radicale).exitCode, 2);
+    }
+
+    // --timeout bounds a request's silence, and five times it the whole request, however
+    // slowly its bytes come.
+    void aTricklingServerIsGivenUp()
+    {
+        DavServer::Options options;
+        options.fakeMode = QStringLiteral("drip");
+        auto drip = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(drip);
+        QElapsedTimer clock;
+        clock.start();
+        const ToolRun run = sync(book(), drip->root().resolved(QUrl(QStringLiteral("/book/"))),
+                                 *drip, {QStringLiteral("--timeout"), QStringLiteral("2")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QLatin1String("did not answer in time")), qPrintable(run.err));
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     }
 };
 
