@@ -3,6 +3,7 @@
 
 #include "Database.h"
 
+#include "KeyOrder.h"
 #include "LikePattern.h"
 #include "StoreError.h"
 #include "TextFold.h"
@@ -349,6 +350,26 @@ qint64 Database::rowCount(const QString& quotedTable)
     const qint64 rows = count.int64(0);
     m_rowCounts.insert(quotedTable, CountedRows{rows, changes, dataVersion});
     return rows;
+}
+
+bool Database::KeyLess::operator()(const QVariantList& a, const QVariantList& b) const
+{
+    return compareKeys(a, b) < 0;
+}
+
+Database::KeyMarks& Database::keyMarks(const QString& quotedTable)
+{
+    const qint64 changes = sqlite3_total_changes64(handle());
+    Statement version(handle(), QStringLiteral("PRAGMA data_version"));
+    version.step();
+    const qint64 dataVersion = version.int64(0);
+    KeyMarks& marks = m_keyMarks[quotedTable];
+    if (marks.changes != changes || marks.dataVersion != dataVersion) {
+        marks = KeyMarks{};
+        marks.changes = changes;
+        marks.dataVersion = dataVersion;
+    }
+    return marks;
 }
 
 void Database::execute(const QString& sql)

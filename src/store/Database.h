@@ -9,7 +9,9 @@
 #include <QVariant>
 
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -115,6 +117,28 @@ public:
     // since: through this connection, or another one.
     qint64 rowCount(const QString& quotedTable);
 
+    // Marks along a table's key order, each a key and the number of rows before it, kept while
+    // the file is unchanged, through this connection or another: a position is counted from
+    // the nearest mark before it, so that after the first count no count walks far. The marks
+    // of a chain stand `step` rows apart from the first key up to `chainEnd`.
+    struct KeyLess
+    {
+        bool operator()(const QVariantList& a, const QVariantList& b) const;
+    };
+    struct KeyMarks
+    {
+        qint64 changes = -1;
+        qint64 dataVersion = -1;
+        qint64 step = 0;
+        std::map<QVariantList, qint64, KeyLess> marks;
+        bool chainStarted = false;
+        bool chainComplete = false; // chainEnd is within `step` rows of the last key
+        QVariantList chainEnd;
+        qint64 chainEndPosition = 0;
+    };
+    // The marks of a table, emptied first when the file has changed since they were made.
+    KeyMarks& keyMarks(const QString& quotedTable);
+
     // Settings of the engine as a whole, made once before its first connection.
     static void configureEngine();
     // Registers the folding collation and the Like function on a connection.
@@ -137,6 +161,7 @@ private:
         qint64 dataVersion; // other connections' commits when counted
     };
     QHash<QString, CountedRows> m_rowCounts;
+    QHash<QString, KeyMarks> m_keyMarks;
 };
 
 // Quotes an identifier for SQL ("a""b"). Used only on names the table has already confirmed.

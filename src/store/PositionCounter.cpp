@@ -3,7 +3,6 @@
 
 #include "PositionCounter.h"
 
-#include "KeyOrder.h"
 #include "RecordQueries.h"
 #include "RowOverlay.h"
 
@@ -25,15 +24,8 @@ qint32 PositionCounter::count(const QVariantList& key, qint32 baseCount)
     if (greater < near)
         return static_cast<qint32>(baseCount - 1 -
                                    (greater + m_overlay.correctionBeside(key, false)));
-
-    if (m_middleKey.isEmpty())
-        m_middleKey = m_queries.keyAt(baseCount / 2);
-    if (m_middleKey.isEmpty() || compareKeys(key, m_middleKey) <= 0)
-        return static_cast<qint32>(m_queries.countBeside(key, true, 0) +
-                                   m_overlay.correctionBeside(key, true));
-    return static_cast<qint32>(
-        baseCount - 1 -
-        (m_queries.countBeside(key, false, 0) + m_overlay.correctionBeside(key, false)));
+    return static_cast<qint32>(m_queries.countBefore(key, m_tuning.countStep) +
+                               m_overlay.correctionBeside(key, true));
 }
 
 void PositionCounter::remember(qint64 rowid, qint32 position)

@@ -14,10 +14,10 @@ namespace kinfile {
 class RecordQueries;
 class RowOverlay;
 
-// Positions of rows in a record set's order. No index counts its entries up to a key in less
-// than a walk over them, so a count walks from the nearer end: a short look from each end
-// settles the rows near either, and for the rest the middle key (read once) says which end is
-// nearer. Positions found on the way are remembered, so a return to a row costs no count.
+// Positions of rows in a record set's order. A short look from each end settles the rows near
+// either; the rest are counted from the connection's marks along the key order, so that only
+// the first count at a place walks far. Positions found on the way are remembered, so a
+// return to a row costs no count.
 class PositionCounter final
 {
 public:
@@ -37,7 +37,6 @@ private:
     const RowOverlay& m_overlay;
     const RecordSetTuning& m_tuning;
     std::unordered_map<qint64, qint32> m_known;
-    QVariantList m_middleKey;
 };
 
 } // namespace kinfile

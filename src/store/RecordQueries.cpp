@@ -3,6 +3,7 @@
 
 #include "RecordQueries.h"
 
+#include "KeyOrder.h"
 #include "LikePattern.h"
 #include "StoreError.h"
 
@@ -81,11 +82,15 @@ RecordQueries::RecordQueries(Database& db, TableInfo table) : m_db(db), m_table(
         h, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 > %3 LIMIT ?%4)")
                .arg(m_quotedTable, m_keyTuple, keyParams)
                .arg(k + 1));
-    m_less = std::make_unique<Statement>(h, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < %3")
-                                                .arg(m_quotedTable, m_keyTuple, keyParams));
-    m_greater =
-        std::make_unique<Statement>(h, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 > %3")
-                                           .arg(m_quotedTable, m_keyTuple, keyParams));
+    m_keyStart =
+        std::make_unique<Statement>(h, head + QStringLiteral("ORDER BY %1 LIMIT 1").arg(m_keyList));
+    m_jump = std::make_unique<Statement>(
+        h, head + QStringLiteral("WHERE %1 >= %2 ORDER BY %3 LIMIT 1 OFFSET ?%4")
+                      .arg(m_keyTuple, keyParams, m_keyList)
+                      .arg(k + 1));
+    m_between = std::make_unique<Statement>(
+        h, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 >= %3 AND %2 < (%4)")
+               .arg(m_quotedTable, m_keyTuple, keyParams, placeholders(k + 1, k)));
     m_byRowid = std::make_unique<Statement>(
         h, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(m_selectList, m_quotedTable));
     m_exists = std::make_unique<Statement>(
@@ -203,25 +208,74 @@ bool RecordQueries::readMatching(qint64 rowid, int field, const LikePattern& pat
 
 qint64 RecordQueries::countBeside(const QVariantList& key, bool less, qint64 limit)
 {
-    Statement& st =
-        limit > 0 ? (less ? *m_lessNear : *m_greaterNear) : (less ? *m_less : *m_greater);
+    Statement& st = less ? *m_lessNear : *m_greaterNear;
     ResetAfter done{st};
     st.reset();
     for (int i = 0; i < key.size(); ++i)
         st.bind(i + 1, key.at(i));
-    if (limit > 0)
-        st.bind(static_cast<int>(key.size()) + 1, limit);
+    st.bind(static_cast<int>(key.size()) + 1, limit);
     st.step();
     return st.int64(0);
 }
 
-QVariantList RecordQueries::keyAt(qint64 offset)
+// A count compares every entry it walks with its bound; skipping entries with OFFSET from a
+// key compares none, and is about four times as fast. So the marks are laid by skips, and
+// only the last stretch, from the nearest mark to the key, is counted.
+qint64 RecordQueries::countBefore(const QVariantList& key, qint64 step)
 {
-    Statement st(m_db.handle(),
-                 QStringLiteral("SELECT rowid,%1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET ?1")
-                     .arg(m_keyList, m_quotedTable));
-    st.bind(1, offset);
-    return st.step() ? readKey(st, 1) : QVariantList();
+    // Exact counts found on the way are kept beside the chain, up to this many marks.
+    constexpr std::size_t MaxMarks = 8192;
+    const int k = static_cast<int>(key.size());
+    Database::KeyMarks& m = m_db.keyMarks(m_quotedTable);
+    if (m.step != step) {
+        const qint64 changes = m.changes;
+        const qint64 dataVersion = m.dataVersion;
+        m = Database::KeyMarks{};
+        m.changes = changes;
+        m.dataVersion = dataVersion;
+        m.step = step;
+    }
+    if (!m.chainStarted) {
+        ResetAfter done{*m_keyStart};
+        m_keyStart->reset();
+        if (!m_keyStart->step())
+            return 0;
+        m.chainEnd = readKey(*m_keyStart, 1);
+        m.chainEndPosition = 0;
+        m.marks[m.chainEnd] = 0;
+        m.chainStarted = true;
+    }
+    while (!m.chainComplete && compareKeys(key, m.chainEnd) > 0) {
+        ResetAfter done{*m_jump};
+        m_jump->reset();
+        for (int i = 0; i < k; ++i)
+            m_jump->bind(i + 1, m.chainEnd.at(i));
+        m_jump->bind(k + 1, step);
+        if (!m_jump->step()) {
+            m.chainComplete = true;
+            break;
+        }
+        m.chainEnd = readKey(*m_jump, 1);
+        m.chainEndPosition += step;
+        m.marks[m.chainEnd] = m.chainEndPosition;
+    }
+    auto it = m.marks.upper_bound(key);
+    if (it == m.marks.begin())
+        return 0; // before the first key
+    --it;
+    if (compareKeys(it->first, key) == 0)
+        return it->second;
+    ResetAfter done{*m_between};
+    m_between->reset();
+    for (int i = 0; i < k; ++i) {
+        m_between->bind(i + 1, it->first.at(i));
+        m_between->bind(k + i + 1, key.at(i));
+    }
+    m_between->step();
+    const qint64 before = it->second + m_between->int64(0);
+    if (m.marks.size() < MaxMarks)
+        m.marks.emplace(key, before);
+    return before;
 }
 
 qint64 RecordQueries::insert(const QVariantList& values)

@@ -50,11 +50,12 @@ public:
     // Every field of one row and whether its field matches the pattern, in one read.
     bool readMatching(qint64 rowid, int field, const LikePattern& pattern, QVariantList& values,
                       bool& matches);
-    // How many rows of the file lie before (less) or after `key`, stopping at `limit` (0: no
-    // limit).
+    // How many rows of the file lie before (less) or after `key`, stopping at `limit`.
     qint64 countBeside(const QVariantList& key, bool less, qint64 limit);
-    // The key at a place in the file's key order; empty past the end.
-    QVariantList keyAt(qint64 offset);
+    // How many rows of the file lie before `key`, counted from the connection's marks along
+    // the key order (see Database::KeyMarks), which are laid `step` rows apart as far as
+    // needed on the way.
+    qint64 countBefore(const QVariantList& key, qint64 step);
 
     qint64 insert(const QVariantList& values);
     // Writes the given fields; false when the row is no longer there.
@@ -95,8 +96,8 @@ private:
     QString m_keyTuple;   // ("k1","k2",...)
     QString m_selectList; // rowid, "f0", "f1", ...
     QString m_firstKey;   // "k1"
-    std::unique_ptr<Statement> m_first, m_last, m_next, m_prev, m_less, m_greater, m_lessNear,
-        m_greaterNear, m_byRowid, m_exists, m_dataVersion;
+    std::unique_ptr<Statement> m_first, m_last, m_next, m_prev, m_lessNear, m_greaterNear,
+        m_byRowid, m_exists, m_dataVersion, m_keyStart, m_jump, m_between;
     Kept m_rowMatches, m_keyWalks, m_windows, m_scans, m_ranges;
     int m_windowSize = 0;
 };

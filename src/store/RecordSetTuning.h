@@ -16,9 +16,10 @@ struct RecordSetTuning
     // How many rows a find on a field outside the key reads in record order before it turns
     // to one scan of the whole table.
     int orderedFindWindow = 4096;
-    // How far from either end a position is counted straight away; beyond that the middle key
-    // says which end is nearer.
+    // How far from either end a position is counted straight away; beyond that it is counted
+    // from the nearest of the marks laid along the key order, this many rows apart.
     qint64 nearCount = 4096;
+    qint64 countStep = 8192;
     // How many further matches a find on a key field notes, and how far past the first it
     // walks for them.
     qint64 lookAheadMatches = 8;

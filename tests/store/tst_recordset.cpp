@@ -213,6 +213,7 @@ private slots:
     void findMeetsRekeyedRows();
     void countedPositions_data();
     void countedPositions();
+    void keptCountsFollowTheFile();
     void prefixFindMatchesFullScan();
     void findNextRechecksNotedMatches();
     void saveLeavesUntouchedFieldsAsStored();
@@ -1395,14 +1396,50 @@ try {
     failOn(e);
 }
 
+// The connection keeps what a count found while the file is unchanged; a write through
+// another connection, or through this one, makes the next position count again.
+void TestRecordSet::keptCountsFollowTheFile()
+try {
+    RecordSetTuning tuning;
+    tuning.nearCount = 2;
+    tuning.countStep = 4;
+    tuning.knownPositionLimit = 0;
+    Book book(numberedRows(41), tuning);
+    book.rs().move(20);
+    const QByteArray mark = book.rs().bookmark();
+    auto positionFromCold = [&] {
+        RecordSet& cold = book.reopen();
+        cold.setBookmark(mark);
+        return cold.absolutePosition();
+    };
+    QCOMPARE(positionFromCold(), 20);
+    QCOMPARE(positionFromCold(), 20);
+
+    {
+        auto other = Database::open(book.db().path());
+        other->execute(s("INSERT INTO Person (LName, FName, AC, City) VALUES "
+                         "('Aa1', 'F', '555', 'Rome'), ('Aa2', 'F', '555', 'Rome'), "
+                         "('Zz1', 'F', '555', 'Rome')"));
+    }
+    QCOMPARE(positionFromCold(), 22);
+
+    book.db().execute(s("DELETE FROM Person WHERE LName IN ('Aa1', 'Name00')"));
+    QCOMPARE(positionFromCold(), 20);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
 void TestRecordSet::countedPositions_data()
 {
     QTest::addColumn<int>("nearCount");
+    QTest::addColumn<int>("countStep");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("near either end") << 4096 << false;
-    QTest::newRow("from the middle key") << 2 << false;
-    QTest::newRow("tracked rows, near either end") << 4096 << true;
-    QTest::newRow("tracked rows, from the middle key") << 2 << true;
+    QTest::newRow("near either end") << 4096 << 8192 << false;
+    QTest::newRow("from the first key") << 2 << 8192 << false;
+    QTest::newRow("from marks three apart") << 2 << 3 << false;
+    QTest::newRow("tracked rows, near either end") << 4096 << 8192 << true;
+    QTest::newRow("tracked rows, from the first key") << 2 << 8192 << true;
+    QTest::newRow("tracked rows, from marks three apart") << 2 << 3 << true;
 }
 
 // A position counted from the file (a bookmark whose position the set does not remember)
@@ -1410,9 +1447,11 @@ void TestRecordSet::countedPositions_data()
 void TestRecordSet::countedPositions()
 try {
     QFETCH(int, nearCount);
+    QFETCH(int, countStep);
     QFETCH(bool, changed);
     RecordSetTuning tuning;
     tuning.nearCount = nearCount;
+    tuning.countStep = countStep;
     tuning.knownPositionLimit = 0;
     Book book(numberedRows(41), tuning);
     RecordSet& rs = book.rs();
