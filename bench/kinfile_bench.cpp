@@ -323,16 +323,16 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         rs.reset();
         db.reset();
 
-        // The floor cannot sort by the key (see RawConnection): it reads one row and counts.
+        // The floor does the same with SQLite alone: the file, then the first row of the key
+        // order through the key index (the stand-in order agrees on the generated names). The
+        // position of the first row is known without a count, as in the program.
         start = Clock::now();
         {
             RawConnection raw(path);
-            RawQuery first(raw.handle(), "SELECT * FROM Person LIMIT 1");
+            RawQuery first(raw.handle(),
+                           "SELECT * FROM Person ORDER BY LName, FName, AC, City LIMIT 1");
             first.step();
             g_sink = g_sink + first.readRow();
-            RawQuery total(raw.handle(), "SELECT count(*) FROM Person");
-            total.step();
-            g_sink = g_sink + static_cast<std::size_t>(total.int64(0));
             figures["open"].floor.push_back(msSince(start));
         }
     }
@@ -392,22 +392,58 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         timeFloor(figures["MovePrevious"], before, lastRowid);
     }
 
-    // A return to a bookmark whose position the set does not know yet: the caption's position
-    // is then counted, and the middle is the farthest from either end.
+    // The plainest count of a position: the entries of the key index before the key.
+    RawQuery keysBefore(raw.handle(),
+                        "SELECT count(*) FROM Person WHERE (LName,FName,AC,City) < (?1,?2,?3,?4)");
+    auto timeCountFloor = [&](Figure& figure, const QStringList& key) {
+        const auto start = Clock::now();
+        for (int i = 0; i < 4; ++i)
+            keysBefore.bind(i + 1, key.at(i).toUtf8());
+        keysBefore.step();
+        g_sink = g_sink + static_cast<std::size_t>(keysBefore.int64(0));
+        keysBefore.reset();
+        figure.floor.push_back(msSince(start));
+    };
+    const int keyFields[] = {lname, fname, rs.fieldIndex(QStringLiteral("AC")),
+                             rs.fieldIndex(QStringLiteral("City"))};
+    auto storeKey = [&](const RecordSet& set) {
+        QStringList key;
+        for (const int field : keyFields)
+            key.append(set.values().value(field).toString());
+        return key;
+    };
+
+    // A return to a bookmark whose position is not known yet: the caption's position is then
+    // counted, and the middle is the farthest from either end. A connection of its own each
+    // time, so that nothing is known from before; then, on the same connection and with the
+    // file unchanged, a second record set goes to the same bookmark and finds the count kept.
     rs.moveFirst();
     rs.move(count / 2);
     const QByteArray middle = rs.bookmark();
-    // Bookmarks are opaque; for the floor, any row halfway through the file does.
+    const QStringList middleKey = storeKey(rs);
+    // Bookmarks are opaque; for the floor of a return, any row halfway through the file does.
     const sqlite3_int64 middleRowid = (firstRowid + lastRowid) / 2;
     for (int r = 0; r < reps; ++r) {
-        // A record set of its own each time, so that no position is known from before.
-        RecordSet cold(*db, person);
+        auto fresh = Database::open(path);
+        {
+            RecordSet cold(*fresh, person);
+            // The table's row count, which the connection keeps once it has it, is not timed:
+            // only the position's own count is.
+            check(cold.recordCount() == count, "Bookmark in the middle: count");
+            const auto start = Clock::now();
+            cold.setBookmark(middle);
+            const qint32 position = cold.absolutePosition();
+            figures["Bookmark mid"].store.push_back(msSince(start));
+            check(position == count / 2, "Bookmark in the middle: position");
+            timeCountFloor(figures["Bookmark mid"], middleKey);
+        }
+        RecordSet again(*fresh, person);
         const auto start = Clock::now();
-        cold.setBookmark(middle);
-        const qint32 position = cold.absolutePosition();
-        figures["Bookmark mid"].store.push_back(msSince(start));
-        check(position == count / 2, "Bookmark in the middle: position");
-        timeFloor(figures["Bookmark mid"], after, middleRowid);
+        again.setBookmark(middle);
+        const qint32 position = again.absolutePosition();
+        figures["Bookmark again"].store.push_back(msSince(start));
+        check(position == count / 2, "Bookmark in the middle again: position");
+        timeFloor(figures["Bookmark again"], after, middleRowid);
     }
 
     for (const FindCase& find : FindCases) {
@@ -456,8 +492,6 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     const QString copyPath = path + QStringLiteral(".nocase");
     makeNocaseCopy(raw.handle(), copyPath);
     RawConnection copy(copyPath);
-    const int keyFields[] = {lname, fname, rs.fieldIndex(QStringLiteral("AC")),
-                             rs.fieldIndex(QStringLiteral("City"))};
     const std::string keyColumns = "LName,FName,AC,City";
     const std::string prefixWhere =
         std::string("LName < ") + PrefixEnd + " AND LName LIKE " + PrefixLike;
@@ -469,12 +503,6 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
                                      " ORDER BY " + keyColumns + " LIMIT 1";
     RawQuery firstMatch(copy.handle(), firstMatchSql.c_str());
     RawQuery nextMatch(copy.handle(), nextMatchSql.c_str());
-    auto storeKey = [&](const RecordSet& set) {
-        QStringList key;
-        for (const int field : keyFields)
-            key.append(set.values().value(field).toString());
-        return key;
-    };
     auto floorKey = [](const RawQuery& query) {
         QStringList key;
         for (int i = 0; i < 4; ++i)
@@ -486,7 +514,10 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     qint64 expectedFirst = -1;
     std::size_t matches = 0;
     for (int r = 0; r < findReps; ++r) {
-        RecordSet cold(*db, person);
+        // A connection of its own, so that the first position is counted.
+        auto fresh = Database::open(path);
+        RecordSet cold(*fresh, person);
+        check(cold.recordCount() == count, "FindFirst on the prefix: count");
         auto start = Clock::now();
         cold.findFirst(prefixCriterion);
         figures["FindFirst pfx"].store.push_back(msSince(start));
@@ -495,7 +526,17 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         start = Clock::now();
         qint32 position = cold.absolutePosition();
         figures["pfx position"].store.push_back(msSince(start));
-        timeFloor(figures["pfx position"], after, middleRowid);
+        timeCountFloor(figures["pfx position"], storeKey(cold));
+        {
+            // The same Find again in another record set: the count is kept.
+            RecordSet again(*fresh, person);
+            start = Clock::now();
+            again.findFirst(prefixCriterion);
+            const qint32 againPosition = again.absolutePosition();
+            figures["pfx again"].store.push_back(msSince(start));
+            check(againPosition == position, "FindFirst on the prefix again: position");
+            timeFloor(figures["pfx again"], after, middleRowid);
+        }
 
         // The floor finds the record as the store does.
         start = Clock::now();
@@ -613,9 +654,9 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     }
 
     for (const char* op :
-         {"open", "MoveNext", "MoveLast", "MovePrevious", "Bookmark mid", "FindFirst",
-          "FindFirst mid", "FindFirst pfx", "pfx position", "FindNext pfx", "FindNext worst",
-          "FindNext end", "Update", "Update worst"}) {
+         {"open", "MoveNext", "MoveLast", "MovePrevious", "Bookmark mid", "Bookmark again",
+          "FindFirst", "FindFirst mid", "FindFirst pfx", "pfx position", "pfx again",
+          "FindNext pfx", "FindNext worst", "FindNext end", "Update", "Update worst"}) {
         const Figure& f = figures[op];
         std::printf("%s\t%.6f\t%.6f\n", op, median(f.store), median(f.floor));
     }
@@ -667,14 +708,12 @@ struct Target
 
 Target targetFor(const std::string& op)
 {
-    // The middle rows show the worst case of counting a position; no target is set for them,
-    // nor for the first find of the prefix, which lands near the middle too. The slowest of
-    // a run is shown beside its median, which carries the target.
-    if (op.find(" mid") != std::string::npos || op.find(" worst") != std::string::npos)
-        return {"(none)", nullptr};
-    if (op == "pfx position")
-        return {"<= Bookmark mid", nullptr};
-    if (op == "FindFirst pfx" || op == "FindNext end")
+    // A first position is a count over the key index, as its floor is; a second one is kept
+    // from the first. The slowest step of a Find Next run stays below a millisecond.
+    if (op == "Bookmark mid" || op == "pfx position")
+        return {"<= 1.1 x floor", [](double ms, double floorMs) { return ms <= 1.1 * floorMs; }};
+    if (op == "Bookmark again" || op == "pfx again" || op == "FindFirst pfx" ||
+        op == "FindNext end" || op == "FindNext worst")
         return {"< 1 ms", [](double ms, double) { return ms < 1.0; }};
     if (op == "open")
         return {"< 100 ms", [](double ms, double) { return ms < 100.0; }};
@@ -682,6 +721,10 @@ Target targetFor(const std::string& op)
         return {"<= 1.5 x floor", [](double ms, double floorMs) { return ms <= 1.5 * floorMs; }};
     if (op == "Update")
         return {"< 20 ms", [](double ms, double) { return ms < 20.0; }};
+    // A single save is mostly the disk's flush, whose slowest of a few runs says more about
+    // the disk than about the store: twice the median's target.
+    if (op == "Update worst")
+        return {"< 40 ms", [](double ms, double) { return ms < 40.0; }};
     return {"< 10 ms", [](double ms, double) { return ms < 10.0; }};
 }
 
@@ -695,17 +738,29 @@ int printReport(const std::vector<BookResult>& books, int reps, int findReps)
                 "Each figure is the median of %d runs (FindFirst at 1,000,000: %d).\n"
                 "Speed targets apply at %d contacts; peak memory is the measuring process's "
                 "VmHWM.\n"
-                "\"mid\": at a record near the middle of key order, whose position the record "
-                "set has to count for the caption.\n"
-                "\"pfx\": %s, FindFirst alone, then its caption's position (\"pfx position\", "
-                "floor: reading one\n"
-                "row, the figure to compare is \"Bookmark mid\"), then Find Next over every match "
-                "(median of all\n"
-                "steps; \"worst\" the slowest; \"end\" the Find Next after the last match), each "
-                "with the caption's\n"
-                "position. Floor: SQLite reading the same stretch of the key index, LName >= %s "
-                "AND LName < %s\n"
-                "AND LIKE %s, on a copy of the book with SQLite's NOCASE order.\n"
+                "open: the file, the record set and the first record; floor: SQLite opening the "
+                "file and reading\n"
+                "the first row of the key order. Where a new connection is opened below, its "
+                "table count is taken\n"
+                "before the clock starts.\n"
+                "\"mid\": at a record near the middle of key order. \"Bookmark mid\" is a return "
+                "to it on a new\n"
+                "connection, whose position is counted for the caption (floor: SQLite counting "
+                "the key index up\n"
+                "to its key); \"Bookmark again\" the same return in a second record set of that "
+                "connection, the\n"
+                "file unchanged, which finds the count kept (floor: reading one row).\n"
+                "\"pfx\": %s, FindFirst alone on a new connection, then its caption's position "
+                "(\"pfx position\",\n"
+                "floor: the count up to its key), the same Find again in a second record set "
+                "(\"pfx again\"),\n"
+                "then Find Next over every match (median of all steps; \"worst\" the slowest; "
+                "\"end\" the Find Next\n"
+                "after the last match), each with the caption's position. Floor: SQLite reading "
+                "the same stretch\n"
+                "of the key index, LName >= %s AND LName < %s AND LIKE %s, on a copy of the book "
+                "with SQLite's\n"
+                "NOCASE order.\n"
                 "Update: saving Comments of the middle record, then back to it by lastModified "
                 "and its position;\n"
                 "floor: a bare UPDATE in its own transaction, synchronous=FULL, "
