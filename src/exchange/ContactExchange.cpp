@@ -77,18 +77,20 @@ public:
 
     // After a write that added or replaced a contact: keeps the card it came from, unless the
     // card is what this program writes for the fields anyway.
-    void keepCard(BulkWriter::Outcome written, const QByteArray& card, const ContactFields& fields)
+    // True when the card was kept.
+    bool keepCard(BulkWriter::Outcome written, const QByteArray& card, const ContactFields& fields)
     {
         if (written == BulkWriter::Outcome::Duplicate)
-            return;
+            return false;
         if (KeptCardRules::worthKeeping(card, fields)) {
             RowFields row;
             for (const Field k : KeyFields)
                 row[std::size_t(k)] = fields.text(k);
             m_kept.keep(m_writer.rowid(), row, card);
-        } else {
-            dropCard(written);
+            return true;
         }
+        dropCard(written);
+        return false;
     }
     // A contact replaced from a card that holds nothing beyond the fields keeps no old card.
     void dropCard(BulkWriter::Outcome written)
@@ -314,8 +316,10 @@ private:
         }
         ContactFields fields = contact.fields;
         const BookWriter::Placed placed = m_writer.write(fields, uid);
-        if (!card.isEmpty())
-            m_writer.keepCard(placed.outcome, card, fields);
+        const bool kept = !card.isEmpty() && m_writer.keepCard(placed.outcome, card, fields);
+        // A row of a CSV file has no card to keep: what has no field is in Comments alone.
+        if (!kept && placed.outcome != BulkWriter::Outcome::Duplicate)
+            m_summary.onlyInComments += int(contact.extraLines.size());
         outcome(placed, line, [&] { return fields; });
     }
     template <typename Fields>
@@ -653,6 +657,8 @@ QString ImportSummary::text(const QLocale& locale) const
         t += QStringLiteral("; %1 kept apart by a number after the city").arg(n(keptApart.size()));
     if (binaryLeftOut > 0)
         t += QStringLiteral("; %1 photos, logos, sounds or keys left out").arg(n(binaryLeftOut));
+    if (onlyInComments > 0)
+        t += QStringLiteral("; %1 values kept only in Comments").arg(n(onlyInComments));
     if (!unknownColumns.isEmpty())
         t += QStringLiteral("; columns kept in Comments: ") +
              unknownColumns.join(QStringLiteral(", "));

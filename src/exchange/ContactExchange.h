@@ -42,9 +42,11 @@ struct ImportSummary
     QList<ExchangeProblem> keptApart; // added with a number after the city, and why
     int binaryLeftOut = 0;            // photos, logos, sounds, keys
     QStringList unknownColumns;       // CSV columns kept as labelled lines in Comments
-    QList<ExchangeProblem> problems;  // each card or row not imported, and why
-    QList<ExchangeProblem> warnings;  // what was read only in part
-    bool cancelled = false;           // nothing was imported
+    // Labelled lines of contacts that keep no card (CSV rows): in Comments and nowhere else.
+    int onlyInComments = 0;
+    QList<ExchangeProblem> problems; // each card or row not imported, and why
+    QList<ExchangeProblem> warnings; // what was read only in part
+    bool cancelled = false;          // nothing was imported
 
     // "3 added, 0 updated, 1 skipped" and what else the reader should know, the counts
     // written as `locale` writes numbers ("1,234 added").

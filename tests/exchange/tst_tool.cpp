@@ -157,8 +157,10 @@ void TestTool::foreignCsvColumns()
     const ToolRun r =
         runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"), outlook, google});
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.err.contains(QStringLiteral("2 added, 0 updated, 0 skipped; columns kept in "
-                                           "Comments: Gender, Nickname, Group Membership.")),
+    // Twelve labelled lines below, in Comments alone: a CSV row keeps no card.
+    QVERIFY2(r.err.contains(QStringLiteral("2 added, 0 updated, 0 skipped; 12 values kept only "
+                                           "in Comments; columns kept in Comments: Gender, "
+                                           "Nickname, Group Membership.")),
              qPrintable(r.err));
     const QList<ContactFields> rows = contactsInBook(book);
     QCOMPARE(
