@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-FileCopyrightText: 2027 The Kinfile developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The cards kept beside contacts: kept, read and replaced by row, dropped with their contact,
