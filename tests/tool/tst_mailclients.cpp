@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The mail clients themselves ask a book of 100,000 contacts, each in a terminal of tmux's own
-// with the one line of configuration the README gives: neomutt's query (Q) and its address
-// completion (Ctrl+T) through query_command, its key binding for add-address, and aerc's
-// completion of the To: field through address-book-cmd.
+// with the configuration the README gives: neomutt's and mutt's query (Q) and address
+// completion (Ctrl+T) through query_command and the key binding for add-address, aerc's
+// completion of the To: field through address-book-cmd, and alot's through its abook command.
 
 #include "exchange/ContactFields.h"
 #include "support/BookFiles.h"
@@ -64,6 +64,18 @@ public:
         return false;
     }
 
+    // Waits, at most ten seconds, for `text` to leave the screen.
+    bool clears(const QString& text)
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (!screen().contains(text))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
 private:
     bool tmux(const QStringList& arguments)
     {
@@ -88,6 +100,12 @@ private:
     QString m_book;
     QString m_home;
 
+    static void requireProgram(const QString& program)
+    {
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            QSKIP(qPrintable(u"%1 is not installed (scripts/install-deps)"_s.arg(program)));
+    }
+
     QString environment() const
     {
         return u"env HOME=%1 XDG_CONFIG_HOME=%1/.config LANG=C.UTF-8 TERM=xterm-256color "_s.arg(
@@ -97,7 +115,7 @@ private:
 private slots:
     void initTestCase()
     {
-        for (const char* program : {"tmux", "neomutt", "aerc"}) {
+        for (const char* program : {"tmux"}) {
             if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/install-deps)")
                                      .arg(QLatin1String(program))));
@@ -116,22 +134,33 @@ private slots:
         addContacts(m_book, {zelda});
     }
 
-    void neomutt()
+    void muttFamily_data()
     {
-        const QString mbox = m_dir.filePath(u"mbox"_s);
+        QTest::addColumn<QString>("client");
+        QTest::newRow("neomutt") << u"neomutt"_s;
+        QTest::newRow("mutt") << u"mutt"_s;
+    }
+    void muttFamily()
+    {
+        QFETCH(QString, client);
+        requireProgram(client);
+        const QString mbox = m_dir.filePath(client + u".mbox"_s);
+        const QString sender = client + u"@new.example"_s;
         QVERIFY(writeText(mbox, u"From ann@new.example Mon Jan  4 10:00:00 2027\n"
-                                "From: =?UTF-8?Q?Ann_Neuk=C3=B6mmling?= <ann@new.example>\n"
-                                "To: me@example.com\nSubject: Hello there\n"
-                                "Date: Mon, 4 Jan 2027 10:00:00 +0000\n\nHi!\n"_s));
+                                "From: =?UTF-8?Q?Ann_Neuk=C3=B6mmling?= <"_s +
+                                    sender +
+                                    u">\n"
+                                    "To: me@example.com\nSubject: Hello there\n"
+                                    "Date: Mon, 4 Jan 2027 10:00:00 +0000\n\nHi!\n"_s));
         const QString tool = kinfileToolPath();
-        const QString rc = m_dir.filePath(u"neomuttrc"_s);
+        const QString rc = m_dir.filePath(client + u"rc"_s);
         QVERIFY(writeText(
             rc, u"set folder = \"%1\"\nset mbox_type = mbox\nunset wait_key\n"
                 "set query_command = \"%2 --book %3 query %s\"\n"
                 "macro index,pager A \"<pipe-message>%2 --book %3 add-address<enter>\" \"add the "
                 "sender to Kinfile\"\n"_s.arg(m_dir.path(), tool, m_book)));
-        Terminal t(m_dir.filePath(u"neomutt.tmux"_s),
-                   environment() + u"neomutt -n -F %1 -f %2"_s.arg(rc, mbox));
+        Terminal t(m_dir.filePath(client + u".tmux"_s),
+                   environment() + u"%1 -n -F %2 -f %3"_s.arg(client, rc, mbox));
         QVERIFY(t.started());
         QVERIFY2(t.shows(u"Hello there"_s), qPrintable(t.screen()));
 
@@ -139,10 +168,10 @@ private slots:
         t.keys({u"Q"_s});
         QVERIFY2(t.shows(u"Query:"_s), qPrintable(t.screen()));
         t.keys({u"ash4242"_s, u"Enter"_s});
-        QVERIFY2(t.shows(u"<p42421@example.com>"_s), qPrintable(t.screen()));
+        QVERIFY2(t.shows(u"p42421@example.com"_s), qPrintable(t.screen()));
         const QString menu = t.screen();
         QVERIFY2(menu.contains(u"Fay Q Ash42421"_s), qPrintable(menu));
-        QVERIFY2(menu.contains(u"<p42429@example.com>"_s), qPrintable(menu));
+        QVERIFY2(menu.contains(u"p42429@example.com"_s), qPrintable(menu));
         QVERIFY2(!menu.contains(u"p42420@"_s), qPrintable(menu)); // no address, not listed
         t.keys({u"q"_s});
 
@@ -152,25 +181,26 @@ private slots:
         t.keys({u"quuxl"_s, u"C-t"_s});
         QVERIFY2(t.shows(u"To: Zelda Quuxley <zelda@quux.example>"_s), qPrintable(t.screen()));
         t.keys({u"C-g"_s});
+        QVERIFY2(t.clears(u"To: Zelda"_s), qPrintable(t.screen()));
 
         // The README's key binding adds the sender of the message at hand.
-        QVERIFY2(t.shows(u"Hello there"_s), qPrintable(t.screen()));
         t.keys({u"A"_s});
         const QDeadlineTimer deadline(10000);
         QStringList added;
         while (added.isEmpty() && !deadline.hasExpired()) {
             const ToolRun r =
-                runKinfileTool({u"--book"_s, m_book, u"find"_s, u"ann@new"_s, u"--field"_s,
-                                u"Email"_s, u"--format"_s, u"{FName}|{LName}|{Email}"_s});
+                runKinfileTool({u"--book"_s, m_book, u"find"_s, sender, u"--field"_s, u"Email"_s,
+                                u"--format"_s, u"{FName}|{LName}|{Email}"_s});
             added = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
             QThread::msleep(100);
         }
-        QCOMPARE(added, QStringList{u"Ann|Neukömmling|ann@new.example"_s});
+        QVERIFY2(added == QStringList{u"Ann|Neukömmling|"_s + sender}, qPrintable(t.screen()));
         t.keys({u"q"_s});
     }
 
     void aerc()
     {
+        requireProgram(u"aerc"_s);
         const QString maildir = m_dir.filePath(u"mail"_s);
         for (const char* sub : {"cur", "new", "tmp"})
             QVERIFY(QDir().mkpath(maildir + u"/INBOX/"_s + QLatin1String(sub)));
@@ -194,6 +224,45 @@ private slots:
         QVERIFY2(t.shows(u"\"Zelda Quuxley\" <zelda@quux.example>"_s), qPrintable(t.screen()));
         t.keys({u"Tab"_s});
         QVERIFY2(t.shows(u"To: \"Zelda Quuxley\" <zelda@quux.example>"_s), qPrintable(t.screen()));
+    }
+    void alot()
+    {
+        requireProgram(u"alot"_s);
+        requireProgram(u"notmuch"_s);
+        const QString maildir = m_dir.filePath(u"alotmail"_s);
+        for (const char* sub : {"cur", "new", "tmp"})
+            QVERIFY(QDir().mkpath(maildir + u"/INBOX/"_s + QLatin1String(sub)));
+        QVERIFY(writeText(maildir + u"/INBOX/new/1.eml"_s,
+                          u"From: Ann Newcomer <ann@new.example>\nTo: me@example.com\n"
+                          "Subject: Hello there\nMessage-ID: <1@new.example>\n"
+                          "Date: Mon, 4 Jan 2027 10:00:00 +0000\n\nHi!\n"_s));
+        const QString notmuchConfig = m_home + u"/.notmuch-config"_s;
+        QVERIFY(writeText(notmuchConfig, u"[database]\npath=%1\n[user]\nname=Me\n"
+                                         "primary_email=me@example.com\n[new]\n"
+                                         "tags=unread;inbox;\n"_s.arg(maildir)));
+        QProcess index;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, m_home);
+        env.insert(u"NOTMUCH_CONFIG"_s, notmuchConfig);
+        index.setProcessEnvironment(env);
+        index.start(u"notmuch"_s, {u"new"_s});
+        QVERIFY(index.waitForFinished(30000) && index.exitCode() == 0);
+        QVERIFY(QDir().mkpath(m_home + u"/.config/alot"_s));
+        QVERIFY(writeText(m_home + u"/.config/alot/config"_s,
+                          u"[accounts]\n    [[me]]\n        realname = Me\n"
+                          "        address = me@example.com\n        [[[abook]]]\n"
+                          "            type = shellcommand\n"
+                          "            command = %1 --book %2 query --no-first-line\n"
+                          "            regexp = '^(?P<email>[^\\t]+)\\t(?P<name>[^\\t]*)'\n"_s.arg(
+                              kinfileToolPath(), m_book)));
+        Terminal t(m_dir.filePath(u"alot.tmux"_s),
+                   environment() + u"NOTMUCH_CONFIG=%1 alot"_s.arg(notmuchConfig));
+        QVERIFY(t.started());
+        QVERIFY2(t.shows(u"Hello there"_s), qPrintable(t.screen()));
+        t.keys({u"m"_s});
+        QVERIFY2(t.shows(u"To:"_s), qPrintable(t.screen()));
+        t.keys({u"quuxl"_s, u"Tab"_s});
+        QVERIFY2(t.shows(u"To:Zelda Quuxley <zelda@quux.example>"_s), qPrintable(t.screen()));
     }
 };
 
