@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -133,33 +132,7 @@ private:
 
 frmFind* TestFind::clickFind(const DialogAnswer& answer)
 {
-    frmFind* seen = nullptr;
-    QTimer poll;
-    poll.setInterval(0);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        frmFind* dialog = nullptr;
-        for (frmFind* candidate : m_fx.window->findChildren<frmFind*>()) {
-            if (candidate->isVisible())
-                dialog = candidate;
-        }
-        if (!dialog)
-            return;
-        poll.stop();
-        seen = dialog;
-        answer(*dialog);
-        if (dialog->isVisible()) {
-            QTest::qFail("the find dialog was still open after it was answered", __FILE__,
-                         __LINE__);
-            dialog->hide();
-        }
-    });
-    poll.start();
-    QTest::mouseClick(m_fx.window->cmdFind, Qt::LeftButton);
-    poll.stop();
-    // A dialog unloaded by OK goes when control returns to the event loop, as it would
-    // between two clicks of a user.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return seen;
+    return m_fx.clickFind(answer);
 }
 
 void TestFind::criterion_data()

@@ -24,7 +24,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -158,8 +157,6 @@ private slots:
     void pastedLongTextIsSearchedWhole();
 
 private:
-    frmFind* clickFind(const std::function<void(frmFind&)>& answer);
-
     std::unique_ptr<TempProgramDir> m_book;
     QString m_big;
     QMap<qint64, QString> m_rowsBefore;
@@ -265,33 +262,6 @@ try {
     failOn(e);
 }
 
-frmFind* TestInjection::clickFind(const std::function<void(frmFind&)>& answer)
-{
-    frmFind* seen = nullptr;
-    QTimer poll;
-    poll.setInterval(0);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        frmFind* dialog = nullptr;
-        for (frmFind* candidate : m_fx.window->findChildren<frmFind*>()) {
-            if (candidate->isVisible())
-                dialog = candidate;
-        }
-        if (!dialog)
-            return;
-        poll.stop();
-        seen = dialog;
-        answer(*dialog);
-        // A failed check must not leave a modal dialog waiting.
-        if (dialog->isVisible())
-            dialog->hide();
-    });
-    poll.start();
-    QTest::mouseClick(m_fx.window->cmdFind, Qt::LeftButton);
-    poll.stop();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return seen;
-}
-
 void TestInjection::throughTheFindWindow_data()
 {
     QTest::addColumn<QString>("text");
@@ -333,10 +303,10 @@ void TestInjection::throughTheFindWindow()
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     };
     QStringList found;
-    QVERIFY(clickFind(type));
+    QVERIFY(m_fx.clickFind(type));
     while (m_fx.messages.shown().isEmpty() && found.size() <= rows.size()) {
         found << m_fx.window->slotText(2);
-        clickFind([](frmFind& dialog) { dialog.hide(); });
+        m_fx.clickFind([](frmFind& dialog) { dialog.hide(); });
     }
     QCOMPARE(found, matches);
     QCOMPARE(m_fx.messages.texts(), QStringList{s("No more Matches!")});
@@ -356,7 +326,7 @@ void TestInjection::pastedLongTextIsSearchedWhole()
     QVERIFY(m_fx.openWindow({cut, whole}));
 
     qsizetype pasted = -1;
-    QVERIFY(clickFind([&](frmFind& dialog) {
+    QVERIFY(m_fx.clickFind([&](frmFind& dialog) {
         QApplication::clipboard()->setText(m_big);
         dialog.txtFind->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(dialog.txtFind, Qt::Key_V, Qt::ControlModifier);

@@ -4,11 +4,14 @@
 #include "ContactWindowFixture.h"
 
 #include "contacts/DataControl.h"
+#include "contacts/frmFind.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace kinfile::test {
@@ -107,6 +110,37 @@ void ContactWindowFixture::clickArrow(const char* name)
     auto* button = window->Data1->findChild<QToolButton*>(QString::fromLatin1(name));
     QVERIFY2(button, name);
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+frmFind* ContactWindowFixture::clickFind(const std::function<void(frmFind&)>& answer)
+{
+    frmFind* seen = nullptr;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        frmFind* dialog = nullptr;
+        for (frmFind* candidate : window->findChildren<frmFind*>()) {
+            if (candidate->isVisible())
+                dialog = candidate;
+        }
+        if (!dialog)
+            return;
+        poll.stop();
+        seen = dialog;
+        answer(*dialog);
+        if (dialog->isVisible()) {
+            QTest::qFail("the find dialog was still open after it was answered", __FILE__,
+                         __LINE__);
+            dialog->hide();
+        }
+    });
+    poll.start();
+    QTest::mouseClick(window->cmdFind, Qt::LeftButton);
+    poll.stop();
+    // A dialog unloaded by OK goes when control returns to the event loop, as it would
+    // between two clicks of a user.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seen;
 }
 
 void ContactWindowFixture::focusSlot(int slot)

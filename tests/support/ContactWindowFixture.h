@@ -15,7 +15,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+
+namespace kinfile {
+class frmFind;
+}
 
 namespace kinfile::test {
 
@@ -46,6 +51,10 @@ public:
 
     void activate();
     void clickArrow(const char* name);
+    // Clicks Find and hands the find dialog to `answer` once it shows; the dialog shown, or
+    // null when none did. A dialog that `answer` leaves open fails the test and is hidden,
+    // so that no modal dialog waits on a test that has already failed.
+    frmFind* clickFind(const std::function<void(frmFind&)>& answer);
     void focusSlot(int slot);
     void typeIntoSlot(int slot, const QString& text);
     QString caption() const;
