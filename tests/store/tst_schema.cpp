@@ -63,6 +63,18 @@ private:
     int m_rc = SQLITE_ERROR;
 };
 
+// A contact book of one contact: Ann, Lee, Rome, area code 555.
+void makeBookOfOne(const TempProgramDir& dir)
+{
+    createContactBook(dir.file(QStringLiteral("kinfile")));
+    QStringList ann(12);
+    ann[PersonColumn::FName] = QStringLiteral("Ann");
+    ann[PersonColumn::LName] = QStringLiteral("Lee");
+    ann[PersonColumn::City] = QStringLiteral("Rome");
+    ann[PersonColumn::AC] = QStringLiteral("555");
+    insertContacts(dir.databasePath(), {ann});
+}
+
 } // namespace
 
 class TestSchema final : public QObject
@@ -135,16 +147,7 @@ try {
     QFETCH(bool, contactBook);
     TempProgramDir dir;
     if (contactBook) {
-        createContactBook(dir.file(QStringLiteral("kinfile")));
-        insertContacts(dir.databasePath(), {{QStringLiteral("Ann"),
-                                             {},
-                                             QStringLiteral("Lee"),
-                                             {},
-                                             QStringLiteral("Rome"),
-                                             {},
-                                             {},
-                                             {},
-                                             QStringLiteral("555")}});
+        makeBookOfOne(dir);
     } else {
         QVERIFY(writeFileBytes(dir.databasePath(),
                                QByteArrayLiteral("precious notes, not a database\n")));
@@ -524,16 +527,7 @@ try {
     if (how == QStringLiteral("chmod") && geteuid() == 0)
         QSKIP("root may write any file, so permissions do not make one read-only");
     TempProgramDir dir;
-    createContactBook(dir.file(QStringLiteral("kinfile")));
-    insertContacts(dir.databasePath(), {{QStringLiteral("Ann"),
-                                         {},
-                                         QStringLiteral("Lee"),
-                                         {},
-                                         QStringLiteral("Rome"),
-                                         {},
-                                         {},
-                                         {},
-                                         QStringLiteral("555")}});
+    makeBookOfOne(dir);
     UnwritableFiles unwritable;
     if (how == QStringLiteral("file"))
         unwritable.addFile(dir.databasePath());
@@ -578,16 +572,7 @@ try {
 void TestSchema::openLockedFile()
 try {
     TempProgramDir dir;
-    createContactBook(dir.file(QStringLiteral("kinfile")));
-    insertContacts(dir.databasePath(), {{QStringLiteral("Ann"),
-                                         {},
-                                         QStringLiteral("Lee"),
-                                         {},
-                                         QStringLiteral("Rome"),
-                                         {},
-                                         {},
-                                         {},
-                                         QStringLiteral("555")}});
+    makeBookOfOne(dir);
     const QByteArray before = fileBytes(dir.databasePath());
 
     {
@@ -637,16 +622,7 @@ try {
     // Another program in the middle of a write: our save, add and delete fail with Locked,
     // write nothing, and work once the other program is done.
     TempProgramDir dir;
-    createContactBook(dir.file(QStringLiteral("kinfile")));
-    insertContacts(dir.databasePath(), {{QStringLiteral("Ann"),
-                                         {},
-                                         QStringLiteral("Lee"),
-                                         {},
-                                         QStringLiteral("Rome"),
-                                         {},
-                                         {},
-                                         {},
-                                         QStringLiteral("555")}});
+    makeBookOfOne(dir);
     auto db = Database::open(dir.databasePath(), OpenOptions{100});
     RecordSet rs(*db, QStringLiteral("Person"));
     QVERIFY(rs.hasCurrent());
