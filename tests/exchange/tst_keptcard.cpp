@@ -86,6 +86,7 @@ private slots:
 
     void cardComesBackWhole_data();
     void cardComesBackWhole();
+    void anotherContactsCardStaysAway();
     void syncKeepsTheServersLocality();
     void nothingDroppedWithoutAWord_data();
     void nothingDroppedWithoutAWord();
@@ -135,9 +136,12 @@ QString TestKeptCard::exportBook()
 void TestKeptCard::exec(const QString& sql, const QString& value)
 {
     auto db = Database::open(m_book);
-    Statement st(db->handle(), sql);
-    st.bind(1, QVariant(value));
-    st.execute();
+    for (const QString& one : sql.split(QLatin1Char(';'))) {
+        Statement st(db->handle(), one);
+        if (one.contains(u"?1"))
+            st.bind(1, QVariant(value));
+        st.execute();
+    }
 }
 
 void TestKeptCard::cardComesBackWhole_data()
@@ -195,6 +199,14 @@ void TestKeptCard::cardComesBackWhole_data()
                s(R"(- [null, "TEL", [["PREF", ["1"]], ["TYPE", ["voice,cell"]], ["VALUE", ["uri"]]], "tel:+49-30-1234567"])"),
                s(R"(- [null, "X-CUSTOM", [["X-PARAM", ["one"]]], "value here"])"),
            } << QStringList();
+    QTest::newRow("last name changed here")
+        << s("UPDATE Person SET LName = ?1 WHERE LName = 'Smith'") << s("Smythe") << QStringList()
+        << QStringList{
+               s(R"(+ [null, "FN", [], "Ann M Smythe"])"),
+               s(R"(+ [null, "N", [], {"additional": "Marie", "family": "Smythe", "given": "Ann", "prefix": "Dr.", "suffix": "PhD"}])"),
+               s(R"(- [null, "FN", [], "Dr. Ann Marie Smith PhD"])"),
+               s(R"(- [null, "N", [], {"additional": "Marie", "family": "Smith", "given": "Ann", "prefix": "Dr.", "suffix": "PhD"}])"),
+           };
     QTest::newRow("a key made unique by the book's suffix")
         << s("UPDATE Person SET City = ?1 WHERE LName = 'Smith'") << s("Toronto 2") << QStringList()
         << QStringList();
@@ -230,6 +242,22 @@ try {
     QCOMPARE(changes.size(), 2);
     QCOMPARE(texts(changes[0]), muller);
     QCOMPARE(texts(changes[1]), smith);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestKeptCard::anotherContactsCardStaysAway()
+try {
+    // Müller had the last row; deleted in the window, the row goes to the next contact made.
+    importFile(Corpus + s("other-programs.vcf"));
+    exec(s("DELETE FROM Person WHERE LName = 'Müller'; INSERT INTO Person (FName, LName, AC, "
+           "City) VALUES ('Bo', ?1, ' ', 'Oslo')"),
+         s("Berg"));
+    QFile out(exportBook());
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QByteArray bytes = out.readAll();
+    QVERIFY2(bytes.contains("FN:Bo Berg\r\n"), bytes.constData());
+    QVERIFY2(!bytes.contains("4fbe8971") && !bytes.contains("Jürgen"), bytes.constData());
 } catch (const StoreError& e) {
     failOn(e);
 }
