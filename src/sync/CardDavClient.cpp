@@ -5,6 +5,8 @@
 
 #include "DavXml.h"
 
+#include <QSet>
+
 namespace kinfile {
 
 namespace {
@@ -328,74 +330,87 @@ Result<QUrl> CardDavClient::discover(HttpClient& http, const QUrl& start)
     return books.first();
 }
 
-Result<Multistatus> CardDavClient::multistatus(const Result<HttpResponse>& r) const
+void CardDavClient::take(DavListing& listing, const DavResponse& resp) const
 {
+    if (resp.hrefs.isEmpty())
+        return;
+    const QString& href = resp.hrefs.first();
+    const QString path = pathOf(href);
+    if (path.isEmpty()) {
+        // Not a card of this address book: named, and never asked for or written.
+        if (!isSelf(href) && !isCollection(resp))
+            listing.foreign.append(href);
+        return;
+    }
+    if (listing.delta && resp.status == 404) {
+        listing.removed.append(path);
+        return;
+    }
+    if (isCollection(resp))
+        return;
+    // Copies of their exact size: a listing may hold a million of them, and the texts made
+    // on the way have room to spare.
+    const QString key(path.constData(), path.size());
+    if (const DavProperty* p = resp.property(DavNamespace, "getetag")) {
+        const QByteArray etag = unquotedOrSame(p->text).toUtf8();
+        listing.etags.insert(key, QByteArray(etag.constData(), etag.size()));
+    } else if (!listing.delta || resp.status == 0 || resp.status == 200)
+        listing.etags.insert(key, QByteArray()); // changed, ETag not given
+}
+
+Result<QString> CardDavClient::streamed(const QByteArray& verb, const QByteArray& body,
+                                        const std::function<void(DavResponse&&)>& each,
+                                        qsizetype maxText, int* status)
+{
+    MultistatusReader reader(each, maxText);
+    const Result<HttpResponse> r =
+        m_http.send(HttpRequest{verb, m_book, xmlHeaders("1"), body,
+                                [&reader](const QByteArray& piece) { return reader.feed(piece); }});
+    const auto unreadable = [&](const QString& why) {
+        return serverError(QStringLiteral("The answer of the server at %1 could not be read: %2.")
+                               .arg(HttpClient::shown(m_book), why));
+    };
     if (!r)
-        return r.failure();
+        return reader.error().isEmpty() ? r.failure() : unreadable(reader.error());
+    if (status)
+        *status = r->status;
     if (r->status != 207)
         return serverError(QStringLiteral("The server at %1 answered %2.")
                                .arg(HttpClient::shown(r->url), statusText(*r)));
-    auto ms = parseMultistatus(r->body);
-    if (!ms)
-        return serverError(QStringLiteral("The answer of the server at %1 could not be read: %2.")
-                               .arg(HttpClient::shown(r->url), ms.errorText()));
-    return ms;
-}
-
-DavListing CardDavClient::listing(const Multistatus& ms, bool delta) const
-{
-    DavListing listing;
-    listing.delta = delta;
-    for (const DavResponse& resp : ms.responses) {
-        if (resp.hrefs.isEmpty())
-            continue;
-        const QString& href = resp.hrefs.first();
-        const QString path = pathOf(href);
-        if (path.isEmpty()) {
-            // Not a card of this address book: named, and never asked for or written.
-            if (!isSelf(href) && !isCollection(resp))
-                listing.foreign.append(href);
-            continue;
-        }
-        if (listing.delta && resp.status == 404) {
-            listing.removed.append(path);
-            continue;
-        }
-        if (isCollection(resp))
-            continue;
-        if (const DavProperty* p = resp.property(DavNamespace, "getetag"))
-            listing.etags.insert(path, unquotedOrSame(p->text));
-        else if (!listing.delta || resp.status == 0 || resp.status == 200)
-            listing.etags.insert(path, QString()); // changed, ETag not given
-    }
-    return listing;
+    const Result<QString> token = reader.finish();
+    if (!token)
+        return unreadable(token.errorText());
+    return token->trimmed();
 }
 
 Result<std::optional<DavListing>> CardDavClient::syncCollection(const QString& token)
 {
-    const Result<HttpResponse> r =
-        m_http.send("REPORT", m_book, xmlHeaders("1"), syncCollectionBody(token));
+    DavListing found;
+    found.delta = !token.isEmpty();
+    int status = 0;
+    const Result<QString> newToken = streamed(
+        "REPORT", syncCollectionBody(token), [&](DavResponse&& r) { take(found, r); },
+        qsizetype(1) << 20, &status);
     // Not offered (400, 403, 405, 501...) or the token has expired (403/409 valid-sync-token).
-    if (r && r->status != 207 && ((r->status >= 400 && r->status < 500) || r->status == 501))
+    if (status != 207 && ((status >= 400 && status < 500) || status == 501))
         return std::optional<DavListing>();
-    const Result<Multistatus> ms = multistatus(r);
-    if (!ms)
-        return ms.failure();
-    if (ms->syncToken.isEmpty())
+    if (!newToken)
+        return newToken.failure();
+    if (newToken->isEmpty())
         return std::optional<DavListing>();
-    DavListing found = listing(*ms, !token.isEmpty());
-    found.syncToken = ms->syncToken;
+    found.syncToken = *newToken;
     return std::optional<DavListing>(std::move(found));
 }
 
 Result<DavListing> CardDavClient::listEtags()
 {
-    const Result<Multistatus> ms = multistatus(
-        m_http.send("PROPFIND", m_book, xmlHeaders("1"),
-                    propfindBody({{DavNamespace, "resourcetype"}, {DavNamespace, "getetag"}})));
-    if (!ms)
-        return ms.failure();
-    return listing(*ms, false);
+    DavListing found;
+    const Result<QString> done = streamed(
+        "PROPFIND", propfindBody({{DavNamespace, "resourcetype"}, {DavNamespace, "getetag"}}),
+        [&](DavResponse&& r) { take(found, r); }, qsizetype(1) << 20, nullptr);
+    if (!done)
+        return done.failure();
+    return found;
 }
 
 Result<QList<DavCard>> CardDavClient::multiget(const QStringList& paths, qint64 maxCardBytes)
@@ -406,21 +421,20 @@ Result<QList<DavCard>> CardDavClient::multiget(const QStringList& paths, qint64 
             hrefs.append(urlOf(p).path(QUrl::FullyEncoded));
     if (hrefs.isEmpty())
         return QList<DavCard>();
-    const Result<Multistatus> ms =
-        multistatus(m_http.send("REPORT", m_book, xmlHeaders("1"), multigetBody(hrefs)));
-    if (!ms)
-        return ms.failure();
+    const QSet<QString> asked(paths.cbegin(), paths.cend());
     QList<DavCard> cards;
-    for (const DavResponse& resp : ms->responses) {
-        for (const QString& href : resp.hrefs) {
+    const auto each = [&](DavResponse&& resp) {
+        for (const QString& href : std::as_const(resp.hrefs)) {
             DavCard card;
             card.path = pathOf(href);
-            if (card.path.isEmpty() || !paths.contains(card.path))
+            if (card.path.isEmpty() || !asked.contains(card.path))
                 continue;
             const DavProperty* data = resp.property(CardDavNamespace, "address-data");
             const DavProperty* etag = resp.property(DavNamespace, "getetag");
             if (!data) {
                 card.status = resp.status ? resp.status : 404;
+            } else if (data->truncated) {
+                card.status = 413;
             } else {
                 card.data = data->text.toUtf8();
                 card.etag = etag ? unquotedOrSame(etag->text) : QString();
@@ -431,7 +445,13 @@ Result<QList<DavCard>> CardDavClient::multiget(const QStringList& paths, qint64 
             }
             cards.append(card);
         }
-    }
+    };
+    // A card's text is kept only to just past the limit: a larger one is refused anyway.
+    const Result<QString> done =
+        streamed("REPORT", multigetBody(hrefs), each,
+                 qsizetype(std::min<qint64>(maxCardBytes + 1, qint64(1) << 30)), nullptr);
+    if (!done)
+        return done.failure();
     return cards;
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace kinfile {
@@ -19,9 +20,10 @@ namespace kinfile {
 struct DavListing
 {
     bool delta = false;
-    QHash<QString, QString> etags; // card path -> ETag
-    QStringList removed;           // card paths, in a delta
-    QStringList foreign;           // hrefs named that are not cards of the address book
+    // Card path -> ETag; in UTF-8 and at their size, as a listing may name a million cards.
+    QHash<QString, QByteArray> etags;
+    QStringList removed; // card paths, in a delta
+    QStringList foreign; // hrefs named that are not cards of the address book
     QString syncToken;
 };
 
@@ -69,10 +71,13 @@ public:
 private:
     bool isMember(const QString& path) const;
     bool isSelf(const QString& href) const;
-    Result<struct Multistatus> multistatus(const Result<HttpResponse>& response) const;
-    // The members of the address book in a listing, without the address book itself; a
-    // delta names the removed ones too.
-    DavListing listing(const struct Multistatus& ms, bool delta) const;
+    // Adds a response of a listing to it: a card of the address book, or a foreign href.
+    void take(DavListing& listing, const struct DavResponse& response) const;
+    // A REPORT or PROPFIND (depth 1) of the address book whose 207 answer is read as it
+    // arrives, each response handed to `each`; gives the answer's sync token.
+    Result<QString> streamed(const QByteArray& verb, const QByteArray& body,
+                             const std::function<void(struct DavResponse&&)>& each,
+                             qsizetype maxText, int* status);
     // PUT or DELETE: 2xx done, 412 changed meanwhile and 404 gone are answers, not failures.
     Result<DavWrite> write(const QByteArray& verb, const QString& path,
                            const QList<QPair<QByteArray, QByteArray>>& headers,

@@ -23,81 +23,6 @@ QString qualified(const QXmlStreamReader& xml)
            xml.name().toString();
 }
 
-// Reads one property element, from its start to its end.
-DavProperty readProperty(QXmlStreamReader& xml)
-{
-    DavProperty p;
-    p.ns = xml.namespaceUri().toString();
-    p.name = xml.name().toString();
-    int depth = 1;
-    bool inHref = false;
-    QString href;
-    while (depth > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            p.descendants.append(qualified(xml));
-            if (is(xml, DavNamespace, "href")) {
-                inHref = true;
-                href.clear();
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            if (inHref && depth >= 1) {
-                p.hrefs.append(href.trimmed());
-                inHref = false;
-            }
-            break;
-        case QXmlStreamReader::Characters:
-            if (inHref)
-                href += xml.text();
-            else if (depth == 1)
-                p.text += xml.text();
-            break;
-        default:
-            break;
-        }
-    }
-    return p;
-}
-
-void readPropstat(QXmlStreamReader& xml, DavResponse& response)
-{
-    QList<DavProperty> props;
-    int status = 200;
-    while (xml.readNextStartElement()) {
-        if (is(xml, DavNamespace, "prop")) {
-            while (xml.readNextStartElement())
-                props.append(readProperty(xml));
-        } else if (is(xml, DavNamespace, "status")) {
-            status = statusOfLine(xml.readElementText());
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    for (DavProperty& p : props) {
-        p.status = status;
-        response.properties.append(p);
-    }
-}
-
-DavResponse readResponse(QXmlStreamReader& xml)
-{
-    DavResponse response;
-    while (xml.readNextStartElement()) {
-        if (is(xml, DavNamespace, "href"))
-            response.hrefs.append(xml.readElementText().trimmed());
-        else if (is(xml, DavNamespace, "status"))
-            response.status = statusOfLine(xml.readElementText());
-        else if (is(xml, DavNamespace, "propstat"))
-            readPropstat(xml, response);
-        else
-            xml.skipCurrentElement();
-    }
-    return response;
-}
-
 } // namespace
 
 const DavProperty* DavResponse::property(const char* ns, const char* name) const
@@ -125,30 +50,188 @@ int statusOfLine(const QString& line)
     return ok && code >= 100 && code <= 599 ? code : 0;
 }
 
+MultistatusReader::MultistatusReader(std::function<void(DavResponse&&)> onResponse,
+                                     qsizetype maxTextSize)
+    : m_onResponse(std::move(onResponse)), m_maxText(maxTextSize)
+{
+}
+
+bool MultistatusReader::feed(const QByteArray& piece)
+{
+    if (!m_error.isEmpty())
+        return false;
+    m_xml.addData(piece);
+    return read();
+}
+
+Result<QString> MultistatusReader::finish()
+{
+    if (m_error.isEmpty() && read() && !m_done)
+        m_error = QStringLiteral("the answer ended before its last element");
+    if (!m_error.isEmpty())
+        return httpFailure(HttpFailure::Server, m_error);
+    return m_syncToken;
+}
+
+// One token at a time, so that the body may come in any pieces: where a piece ends the
+// reader stops, and goes on with the next.
+bool MultistatusReader::read()
+{
+    while (!m_xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = m_xml.readNext();
+        if (token == QXmlStreamReader::Invalid)
+            break;
+        if (token == QXmlStreamReader::StartElement)
+            start();
+        else if (token == QXmlStreamReader::EndElement)
+            end();
+        else if (token == QXmlStreamReader::Characters && !m_open.isEmpty())
+            text(m_xml.text());
+        if (!m_error.isEmpty())
+            return false;
+    }
+    if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
+        m_error = QStringLiteral("%1 (line %2)").arg(m_xml.errorString()).arg(m_xml.lineNumber());
+        return false;
+    }
+    return true;
+}
+
+void MultistatusReader::start()
+{
+    const Open parent = m_open.isEmpty() ? Open::Other : m_open.last();
+    Open kind = Open::Other;
+    if (m_open.isEmpty()) {
+        if (!is(m_xml, DavNamespace, "multistatus")) {
+            m_error = QStringLiteral("the answer is not a multistatus");
+            return;
+        }
+        kind = Open::Root;
+    } else if (parent == Open::Root) {
+        if (is(m_xml, DavNamespace, "response")) {
+            kind = Open::Response;
+            m_response = DavResponse{};
+        } else if (is(m_xml, DavNamespace, "sync-token")) {
+            kind = Open::SyncToken;
+            m_syncToken.clear();
+        }
+    } else if (parent == Open::Response) {
+        if (is(m_xml, DavNamespace, "href")) {
+            kind = Open::Href;
+            m_href.clear();
+        } else if (is(m_xml, DavNamespace, "status")) {
+            kind = Open::Status;
+            m_status.clear();
+        } else if (is(m_xml, DavNamespace, "propstat")) {
+            kind = Open::Propstat;
+            m_props.clear();
+            m_propstatStatus = 200;
+        }
+    } else if (parent == Open::Propstat) {
+        if (is(m_xml, DavNamespace, "prop")) {
+            kind = Open::Prop;
+        } else if (is(m_xml, DavNamespace, "status")) {
+            kind = Open::PropstatStatus;
+            m_status.clear();
+        }
+    } else if (parent == Open::Prop) {
+        kind = Open::Property;
+        m_property = DavProperty{};
+        m_property.ns = m_xml.namespaceUri().toString();
+        m_property.name = m_xml.name().toString();
+    } else if (parent == Open::Property || parent == Open::InProperty ||
+               parent == Open::PropertyHref) {
+        m_property.descendants.append(qualified(m_xml));
+        kind = is(m_xml, DavNamespace, "href") ? Open::PropertyHref : Open::InProperty;
+        if (kind == Open::PropertyHref)
+            m_href.clear();
+    }
+    m_open.append(kind);
+}
+
+void MultistatusReader::end()
+{
+    if (m_open.isEmpty())
+        return;
+    const Open kind = m_open.takeLast();
+    switch (kind) {
+    case Open::Root:
+        m_done = true;
+        break;
+    case Open::Response:
+        m_onResponse(std::move(m_response));
+        m_response = DavResponse{};
+        break;
+    case Open::Href:
+        m_response.hrefs.append(m_href.trimmed());
+        break;
+    case Open::Status:
+        m_response.status = statusOfLine(m_status);
+        break;
+    case Open::Propstat:
+        for (DavProperty& p : m_props) {
+            p.status = m_propstatStatus;
+            m_response.properties.append(std::move(p));
+        }
+        m_props.clear();
+        break;
+    case Open::PropstatStatus:
+        m_propstatStatus = statusOfLine(m_status);
+        break;
+    case Open::Property:
+        m_props.append(std::move(m_property));
+        m_property = DavProperty{};
+        break;
+    case Open::PropertyHref:
+        m_property.hrefs.append(m_href.trimmed());
+        break;
+    default:
+        break;
+    }
+}
+
+void MultistatusReader::text(QStringView piece)
+{
+    // A text no answer needs in full (a card over its limit) is kept only to its limit.
+    const auto add = [&](QString& to, bool* truncated) {
+        const qsizetype room = m_maxText - to.size();
+        if (piece.size() > room) {
+            to += piece.left(std::max<qsizetype>(room, 0));
+            if (truncated)
+                *truncated = true;
+        } else {
+            to += piece;
+        }
+    };
+    switch (m_open.last()) {
+    case Open::SyncToken:
+        add(m_syncToken, nullptr);
+        break;
+    case Open::Href:
+    case Open::PropertyHref:
+        add(m_href, nullptr);
+        break;
+    case Open::Status:
+    case Open::PropstatStatus:
+        add(m_status, nullptr);
+        break;
+    case Open::Property:
+        add(m_property.text, &m_property.truncated);
+        break;
+    default:
+        break;
+    }
+}
+
 Result<Multistatus> parseMultistatus(const QByteArray& body)
 {
-    const auto unreadable = [](QString why) {
-        return httpFailure(HttpFailure::Server, std::move(why));
-    };
-    QXmlStreamReader xml(body);
     Multistatus result;
-    if (!xml.readNextStartElement() || !is(xml, DavNamespace, "multistatus"))
-        return unreadable(xml.hasError() ? xml.errorString()
-                                         : QStringLiteral("the answer is not a multistatus"));
-    while (xml.readNextStartElement()) {
-        if (is(xml, DavNamespace, "response"))
-            result.responses.append(readResponse(xml));
-        else if (is(xml, DavNamespace, "sync-token"))
-            result.syncToken = xml.readElementText().trimmed();
-        else
-            xml.skipCurrentElement();
-    }
-    // Reads to the end, so that a fault after the last response is seen too.
-    while (!xml.atEnd())
-        xml.readNext();
-    if (xml.hasError())
-        return unreadable(
-            QStringLiteral("%1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber()));
+    MultistatusReader reader([&](DavResponse&& r) { result.responses.append(std::move(r)); });
+    reader.feed(body);
+    const Result<QString> token = reader.finish();
+    if (!token)
+        return token.failure();
+    result.syncToken = token->trimmed();
     return result;
 }
 

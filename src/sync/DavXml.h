@@ -9,6 +9,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamReader>
+
+#include <functional>
 
 namespace kinfile {
 
@@ -25,6 +28,7 @@ struct DavProperty
     QString text;            // its text, for getetag, address-data, sync-token
     QStringList hrefs;       // hrefs within it (current-user-principal, addressbook-home-set)
     QStringList descendants; // "{ns}name" of the elements within it (resourcetype, reports)
+    bool truncated = false;  // the text was longer than the reader keeps
 };
 
 struct DavResponse
@@ -43,8 +47,58 @@ struct Multistatus
     QString syncToken;
 };
 
-// Reads a 207 Multi-Status body; fails, with the reason, when it is not well-formed XML or
-// not a multistatus.
+// Reads a 207 Multi-Status body as it arrives, in pieces of any size, and hands each
+// response over as soon as it ends: a listing of a million cards is never held whole, only
+// what the caller keeps of it. A text longer than maxTextSize is cut there and marked.
+class MultistatusReader final
+{
+public:
+    explicit MultistatusReader(std::function<void(DavResponse&&)> onResponse,
+                               qsizetype maxTextSize = qsizetype(64) << 20);
+    MultistatusReader(const MultistatusReader&) = delete;
+    MultistatusReader& operator=(const MultistatusReader&) = delete;
+
+    // False once the body can no longer be a multistatus.
+    bool feed(const QByteArray& piece);
+    // At the end of the body: its sync token, or why it was not a whole multistatus.
+    Result<QString> finish();
+    const QString& error() const { return m_error; }
+
+private:
+    enum class Open
+    {
+        Root,
+        Response,
+        SyncToken,
+        Href,
+        Status,
+        Propstat,
+        Prop,
+        PropstatStatus,
+        Property,
+        InProperty,
+        PropertyHref,
+        Other
+    };
+    bool read();
+    void start();
+    void end();
+    void text(QStringView piece);
+
+    QXmlStreamReader m_xml;
+    std::function<void(DavResponse&&)> m_onResponse;
+    qsizetype m_maxText;
+    QList<Open> m_open;
+    DavResponse m_response;
+    QList<DavProperty> m_props;
+    DavProperty m_property;
+    int m_propstatStatus = 200;
+    QString m_href, m_status, m_syncToken, m_error;
+    bool m_done = false;
+};
+
+// Reads a whole 207 Multi-Status body; fails, with the reason, when it is not well-formed XML
+// or not a multistatus.
 Result<Multistatus> parseMultistatus(const QByteArray& body);
 
 // The number of an HTTP status line such as "HTTP/1.1 404 Not Found"; 0 when there is none.

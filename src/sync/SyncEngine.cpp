@@ -288,7 +288,7 @@ struct SyncEngine::Run
             if (s == states.constEnd()) {
                 newThere.insert(it.key());
                 toFetch.append(it.key());
-            } else if (it.value().isEmpty() || it.value() != s->etag) {
+            } else if (it.value().isEmpty() || QString::fromUtf8(it.value()) != s->etag) {
                 toFetch.append(it.key());
             }
         }
@@ -862,7 +862,7 @@ struct SyncEngine::Run
         const DavListing& after = **again;
         for (auto it = after.etags.constBegin(); it != after.etags.constEnd(); ++it) {
             const auto st = states.constFind(it.key());
-            if (st == states.constEnd() || st->etag != it.value())
+            if (st == states.constEnd() || st->etag != QString::fromUtf8(it.value()))
                 return QString();
         }
         for (const QString& path : std::as_const(after.removed))
