@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-FileCopyrightText: 2027 The Kinfile developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The Kinfile developers
+// SPDX-FileCopyrightText: 2027 The Kinfile developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The mail clients themselves ask a book of 100,000 contacts, each in a terminal of tmux's own
