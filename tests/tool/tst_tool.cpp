@@ -58,7 +58,7 @@ QString describe(const QList<ContactFields>& list)
 
 QString corpus(const char* name)
 {
-    return QFINDTESTDATA(QStringLiteral("corpus/") + QLatin1StringView(name));
+    return QFINDTESTDATA(QStringLiteral("../exchange/corpus/") + QLatin1StringView(name));
 }
 
 void write(const QString& path, const QByteArray& bytes)
