@@ -230,6 +230,19 @@ QString agentText(const QString& text)
     return joinNonEmpty(parts, QStringLiteral(", "));
 }
 
+// A card for an organisation rather than a person: KIND:org (vCard 4), or Apple's
+// X-ABShowAs:COMPANY.
+bool isOrganisation(const VCard& card)
+{
+    for (const VCardProperty& p : card.properties) {
+        const QString v = p.text().trimmed();
+        if ((p.name == u"KIND" && v.compare(u"org", Qt::CaseInsensitive) == 0) ||
+            (p.name == u"X-ABSHOWAS" && v.compare(u"COMPANY", Qt::CaseInsensitive) == 0))
+            return true;
+    }
+    return false;
+}
+
 // The first letter of the additional names; a blank text stays one space.
 FieldValue middleInitial(const QString& additional)
 {
@@ -351,7 +364,28 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
     QStringList nParts;
     if (nIndex >= 0)
         nParts = card.properties[nIndex].components();
-    if (nIndex >= 0 && !joinNonEmpty(nParts.mid(0, 3), QString()).isEmpty()) {
+    const bool named = nIndex >= 0 && !joinNonEmpty(nParts.mid(0, 3), QString()).isEmpty();
+    const QStringList orgParts =
+        orgIndex >= 0 ? card.properties[orgIndex].components() : QStringList();
+    const QString orgName = orgParts.isEmpty() ? QString() : orgParts.front().trimmed();
+    const QString shown = fnIndex >= 0 ? card.properties[fnIndex].text().simplified() : QString();
+    if (isOrganisation(card) && (!orgName.isEmpty() || !shown.isEmpty())) {
+        // An organisation's name is not a person's: it goes whole into the last name.
+        if (!orgName.isEmpty()) {
+            setName(Field::LName, orgName, orgIndex);
+            if (joinNonEmpty(orgParts.mid(1), QString()).isEmpty())
+                orgIndex = -2; // taken as the name, not a labelled line
+        } else {
+            setName(Field::LName, shown, fnIndex);
+        }
+        if (named)
+            addLine(QStringLiteral("Name"), QString(),
+                    joinNonEmpty({nParts.value(3), nParts.value(1), nParts.value(2),
+                                  nParts.value(0), nParts.value(4)},
+                                 QStringLiteral(" ")),
+                    nIndex, Part::Components);
+        r.hasName = true;
+    } else if (named) {
         setName(Field::LName, nParts.value(0), nIndex);
         setName(Field::FName, nParts.value(1), nIndex);
         setMiddle(nParts.value(2), nIndex);
@@ -362,7 +396,7 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
             addLine(QStringLiteral("Name suffix"), QString(), nParts.value(4).trimmed(), nIndex,
                     Part::Component, 4);
         r.hasName = true;
-    } else if (fnIndex >= 0 && !card.properties[fnIndex].text().trimmed().isEmpty()) {
+    } else if (!shown.isEmpty()) {
         const QStringList words =
             card.properties[fnIndex].text().simplified().split(QLatin1Char(' '));
         setName(Field::LName, words.back(), fnIndex);
@@ -481,6 +515,24 @@ CardContact contactFromCard(const VCard& card, const QStringList& moreLines)
     }
     if (!areaCode.isEmpty())
         f[Field::AC] = areaCode;
+
+    // A card with no name but an e-mail address or a number (a program's collected
+    // addresses) is a contact all the same: the address, else the number, stands for its
+    // name. It stays in its own field too, so nothing is labelled for it.
+    if (!r.hasName) {
+        QString stand;
+        for (const int i : emails) {
+            stand = card.properties[i].text().trimmed();
+            if (!stand.isEmpty())
+                break;
+        }
+        for (qsizetype k = 0; stand.isEmpty() && k < ordered.size(); ++k)
+            stand = phoneText(card.properties[ordered[k]]);
+        if (!stand.isEmpty()) {
+            f[Field::LName] = leftCodePoints(stand, fieldSize(Field::LName));
+            r.hasName = true;
+        }
+    }
 
     // The first note is the comments; everything else that has no field is labelled after it.
     std::optional<QString> note;

@@ -95,6 +95,8 @@ private slots:
     void lineRules();
     void cardsOthersWrite_data();
     void cardsOthersWrite();
+    void contactsWithoutAPersonsName_data();
+    void contactsWithoutAPersonsName();
     void brokenCardsAreNamed();
     void quickReadingMatchesTheGeneral_data();
     void quickReadingMatchesTheGeneral();
@@ -294,6 +296,72 @@ void TestVCard::cardsOthersWrite()
     QCOMPARE(read, names);
 }
 
+void TestVCard::contactsWithoutAPersonsName_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<ContactFields>("expected");
+
+    auto row = [](const char* tag, const char* properties, ContactFields expected) {
+        QTest::newRow(tag) << QByteArray(properties) << expected;
+    };
+    // An organisation's name goes whole into the last name, not split as a person's.
+    row("KIND:org", "KIND:org\r\nFN:ACME Inc.\r\nORG:ACME Inc.\r\n",
+        contact({" ", nullptr, "ACME Inc.", nullptr, " ", nullptr, nullptr, nullptr, " ", nullptr,
+                 nullptr, nullptr}));
+    row("KIND:org with a display name only", "KIND:ORG\r\nFN:Acer America\r\n",
+        contact({" ", nullptr, "Acer America", nullptr, " ", nullptr, nullptr, nullptr, " ",
+                 nullptr, nullptr, nullptr}));
+    row("Apple company card",
+        "N:;;;;\r\nFN:Apple C AG\r\nORG:Apple C AG;\r\nX-ABShowAs:COMPANY\r\n",
+        contact({" ", nullptr, "Apple C AG", nullptr, " ", nullptr, nullptr, nullptr, " ", nullptr,
+                 nullptr, nullptr}));
+    row("an organisation with a unit and a person's name",
+        "KIND:org\r\nN:Lee;Ann;;;\r\nORG:ACME Inc.;Sales\r\n",
+        contact({" ", nullptr, "ACME Inc.", nullptr, " ", nullptr, nullptr, nullptr, " ", nullptr,
+                 nullptr, "Name: Ann Lee\nOrganization: ACME Inc., Sales"}));
+    row("an organisation's name too long", "KIND:org\r\nORG:International Business Machines\r\n",
+        contact({" ", nullptr, "International Busine", nullptr, " ", nullptr, nullptr, nullptr, " ",
+                 nullptr, nullptr, "Last name: International Business Machines"}));
+    row("a person of an organisation stays a person", "N:Lee;Ann;;;\r\nORG:Acme\r\n",
+        contact({"Ann", nullptr, "Lee", nullptr, " ", nullptr, nullptr, nullptr, " ", nullptr,
+                 nullptr, "Organization: Acme"}));
+    // Collected addresses: the address, else the number, stands for the name.
+    row("e-mail address only", "FN:\r\nEMAIL;TYPE=INTERNET:ann@example.com\r\n",
+        contact({" ", nullptr, "ann@example.com", nullptr, " ", nullptr, nullptr, "ann@example.com",
+                 " ", nullptr, nullptr, nullptr}));
+    row("a long e-mail address only", "EMAIL:ann.marie.lee-smith@example.com\r\n",
+        contact({" ", nullptr, "ann.marie.lee-smith@", nullptr, " ", nullptr, nullptr,
+                 "ann.marie.lee-smith@example.com", " ", nullptr, nullptr, nullptr}));
+    row("a number only", "TEL;TYPE=CELL:+44 20 7946 0958\r\n",
+        contact({" ", nullptr, "+44 20 7946 0958", nullptr, " ", nullptr, nullptr, nullptr, " ",
+                 nullptr, nullptr, "Phone (cell): +44 20 7946 0958"}));
+    row("a local number only", "TEL:555-0199\r\n",
+        contact({" ", nullptr, "555-0199", nullptr, " ", nullptr, nullptr, nullptr, " ", nullptr,
+                 "555-0199", nullptr}));
+    row("an organisation only, no KIND", "ORG:Acme\r\nEMAIL:info@acme.example\r\n",
+        contact({" ", nullptr, "Acme", nullptr, " ", nullptr, nullptr, "info@acme.example", " ",
+                 nullptr, nullptr, nullptr}));
+}
+
+void TestVCard::contactsWithoutAPersonsName()
+{
+    QFETCH(QByteArray, properties);
+    QFETCH(ContactFields, expected);
+    const ReadResult r = readAll("BEGIN:VCARD\r\nVERSION:4.0\r\n" + properties + "END:VCARD\r\n");
+    QCOMPARE(r.cards.size(), 1);
+    const CardContact mapped = contactFromCard(r.cards[0]);
+    QVERIFY(mapped.hasName);
+    // Comments tell the rest of the card; the lines expected must be among them.
+    ContactFields fields = mapped.fields;
+    const QString comments = fields.text(Field::Comments);
+    for (const QString& line : expected.text(Field::Comments).split(u'\n', Qt::SkipEmptyParts))
+        QVERIFY2(comments.split(u'\n').contains(line), qPrintable(comments));
+    fields[Field::Comments] = expected[Field::Comments];
+    COMPARE_FIELDS(fields, expected);
+    // Written and read back, the contact is the same.
+    COMPARE_FIELDS(contactFromCard(cardFromContact(mapped.fields)).fields, mapped.fields);
+}
+
 void TestVCard::brokenCardsAreNamed()
 {
     const QByteArray data = "junk before\r\n"
@@ -313,8 +381,9 @@ void TestVCard::brokenCardsAreNamed()
     QCOMPARE(r.warnings.size(), 1); // the junk, once
     QCOMPARE(r.warnings[0].line, 1);
 
-    // A card with no name at all cannot be taken.
-    const ReadResult noName = readAll("BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:a@b.c\r\nEND:VCARD\r\n");
+    // A card with nothing to call it by cannot be taken.
+    const ReadResult noName =
+        readAll("BEGIN:VCARD\r\nVERSION:3.0\r\nFN: \r\nNOTE:a@b.c\r\nEND:VCARD\r\n");
     QCOMPARE(noName.cards.size(), 1);
     QVERIFY(!contactFromCard(noName.cards[0]).hasName);
 }

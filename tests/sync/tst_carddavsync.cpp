@@ -316,8 +316,10 @@ private slots:
                            QByteArray(twin).replace("%1", "t2"))
                      .status,
                  201);
-        const QByteArray nameless = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:nn\r\nFN:\r\nEMAIL:who@acme."
-                                    "example\r\nEND:VCARD\r\n";
+        // An e-mail address, a number or an organisation would stand for the name.
+        const QByteArray nameless =
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:nn\r\nFN:\r\nNOTE:who at acme."
+            "example\r\nEND:VCARD\r\n";
         QCOMPARE(s.request("PUT", url.resolved(QUrl(QStringLiteral("nn.vcf"))), nameless).status,
                  201);
 
@@ -335,7 +337,7 @@ private slots:
         QCOMPARE(r.cardsFetched, 0);
         QCOMPARE(s.cards(url).size(), 3);
         QCOMPARE(s.request("GET", url.resolved(QUrl(QStringLiteral("nn.vcf"))))
-                     .body.contains("EMAIL:who@acme.example"),
+                     .body.contains("NOTE:who at acme.example"),
                  true);
     }
 

@@ -280,7 +280,7 @@ void TestTool::exitStatus_data()
         << QStringList() << 1 << "line 5: Carl Cut: the card has no END (the file ends inside it)"
         << 2;
     QTest::newRow("card without a name")
-        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:x@y.z\r\nEND:VCARD\r\n") << QStringList()
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:x@y.z\r\nEND:VCARD\r\n") << QStringList()
         << 1 << "line 1: the card has no name" << 1;
     QTest::newRow("binary junk") << QByteArray("\x01\x02\xff\xfe junk\x00\x10", 12) << QStringList()
                                  << 2 << "in.vcf: neither a vCard nor a CSV file" << 1;
