@@ -36,6 +36,7 @@ namespace kinfile {
 namespace {
 
 constexpr qint64 ProgressStep = 256 * 1024; // bytes between two calls of the progress
+constexpr int MaxRecordsBeforeHeader = 10;  // notes some programs write before the header
 
 // A file that cannot be used at all: unreadable, not a contact file, a write that failed.
 class ExchangeError final : public std::exception
@@ -421,10 +422,25 @@ private:
         int line = 0;
         if (!reader.next(row, line))
             return true;
-        const CsvColumns columns(row);
-        if (!columns.recognized())
+        // LinkedIn puts a few lines of notes before its header.
+        const int firstLine = line;
+        std::optional<CsvColumns> header(std::in_place, row);
+        for (int skipped = 0; !header->recognized() && skipped < MaxRecordsBeforeHeader;
+             ++skipped) {
+            if (!reader.next(row, line))
+                break;
+            header.emplace(row);
+        }
+        if (!header->recognized())
             throw ExchangeError(aboutFile(
                 QStringLiteral("neither a vCard nor a CSV file with a header of contact columns")));
+        if (line != firstLine)
+            note(m_summary.warnings,
+                 ExchangeProblem{firstLine, QString(),
+                                 QStringLiteral("the lines before the header (line %1) were "
+                                                "left out")
+                                     .arg(line)});
+        const CsvColumns& columns = *header;
         for (const QString& c : columns.unknownColumns()) {
             if (!m_summary.unknownColumns.contains(c))
                 m_summary.unknownColumns.append(c);

@@ -27,6 +27,8 @@ QStringList typesFromWords(const QString& text)
             types.append(QStringLiteral("HOME"));
         else if (w == u"data" || w == u"modem")
             types.append(QStringLiteral("MODEM"));
+        else if (w == u"isdn")
+            types.append(QStringLiteral("ISDN"));
         else if (w == u"voice")
             types.append(QStringLiteral("VOICE"));
     }
@@ -45,13 +47,16 @@ bool isOneOf(const QString& n, std::initializer_list<const char*> names)
 
 } // namespace
 
-CsvColumns::Column CsvColumns::classify(const QString& name)
+CsvColumns::Column CsvColumns::classify(const QString& name, bool foreign)
 {
     Column c;
     c.name = name;
     const QString n = name.simplified().toLower();
 
     for (int i = 0; i < FieldCount; ++i) {
+        // Yahoo's "Email" and "Comments" are words of its own header, not the book's fields.
+        if (foreign && isOneOf(n, {"email", "address", "city", "state", "zip", "comments"}))
+            break;
         if (n == fieldName(static_cast<Field>(i)).toLower()) {
             c.role = Role::Exact;
             c.field = static_cast<Field>(i);
@@ -70,14 +75,12 @@ CsvColumns::Column CsvColumns::classify(const QString& name)
         const QString base = m.captured(1);
         const QString part = m.captured(3);
         c.group = base + QLatin1Char(' ') + m.captured(2);
+        // Google wrote "- Type" and now writes "- Label".
+        const bool kind = part == u"type" || part == u"label";
         if (base == u"e-mail" || base == u"email") {
-            c.role = part == u"type"    ? Role::EmailType
-                     : part == u"value" ? Role::Email
-                                        : Role::Other;
+            c.role = kind ? Role::EmailType : part == u"value" ? Role::Email : Role::Other;
         } else if (base == u"phone") {
-            c.role = part == u"type"    ? Role::PhoneType
-                     : part == u"value" ? Role::Phone
-                                        : Role::Other;
+            c.role = kind ? Role::PhoneType : part == u"value" ? Role::Phone : Role::Other;
         } else if (base == u"address") {
             if (part == u"street")
                 c.role = Role::Street;
@@ -93,12 +96,12 @@ CsvColumns::Column CsvColumns::classify(const QString& name)
                 c.role = Role::Country;
             else if (part == u"po box")
                 c.role = Role::PoBox;
-            else if (part == u"formatted" || part == u"type")
+            else if (part == u"formatted" || kind)
                 c.role = Role::Duplicate;
         } else if (base == u"organization" || base == u"organisation") {
             c.role = part == u"name" ? Role::Org : part == u"title" ? Role::Title : Role::Other;
-        } else if (base == u"website" && part == u"value") {
-            c.role = Role::Url;
+        } else if (base == u"website") {
+            c.role = part == u"value" ? Role::Url : kind ? Role::Duplicate : Role::Other;
         }
         return c;
     }
@@ -116,29 +119,46 @@ CsvColumns::Column CsvColumns::classify(const QString& name)
         c.role = Role::Prefix;
     else if (isOneOf(n, {"name suffix", "suffix"}))
         c.role = Role::Suffix;
-    else if (isOneOf(n, {"notes", "note"}))
+    else if (isOneOf(n, {"notes", "note", "comments"}))
         c.role = Role::Note;
-    else if (isOneOf(n, {"company", "organization", "organisation", "company name"}))
+    else if (isOneOf(n, {"company", "organization", "organisation", "company name",
+                         "organization name", "organisation name"}))
         c.role = Role::Org;
-    else if (isOneOf(n, {"job title", "position"}))
+    else if (isOneOf(n, {"job title", "position", "organization title", "organisation title"}))
         c.role = Role::Title;
     else if (isOneOf(n, {"birthday", "date of birth", "birth date"}))
         c.role = Role::Birthday;
-    else if (isOneOf(n, {"web page", "website", "web site", "url", "home page", "homepage"}))
+    else if (isOneOf(n, {"web page", "website", "web site", "url", "home page", "homepage",
+                         "web page 1", "web page 2", "personal website", "business website"}))
         c.role = Role::Url;
+    // Outlook's e-mail type ("SMTP") and display name ("Ann Lee (ann@example.com)") say
+    // nothing the address does not.
+    else if (isOneOf(n, {"e-mail type", "e-mail display name", "e-mail 2 type",
+                         "e-mail 2 display name", "e-mail 3 type", "e-mail 3 display name"}))
+        c.role = Role::Duplicate;
+    // Yahoo's and Apple's numbers are columns named after their kind alone.
+    else if (isOneOf(n, {"home", "work", "other", "primary", "main", "iphone"})) {
+        c.role = Role::Phone;
+        c.group = n;
+        c.types = typesFromWords(n);
+    }
     if (c.role != Role::Other)
         return c;
 
-    static const QRegularExpression email(QStringLiteral(
-        "^(?:(home|work|business|other|primary|secondary) )?e-?mail(?: (\\d+))?(?: address)?$"));
+    // "E-mail Address", "Primary Email", "Email Home" (Yahoo, Thunderbird, Outlook.com),
+    // "Alternate Email 1".
+    static const QRegularExpression email(
+        QStringLiteral("^(?:(home|work|business|other|primary|secondary|personal|alternate) )?"
+                       "e-?mail(?: (home|work|business|other|personal))?(?: (\\d+))?"
+                       "(?: address)?$"));
     if (const auto m = email.match(n); m.hasMatch()) {
         c.role = Role::Email;
         c.group = n;
-        c.types = typesFromWords(m.captured(1));
+        c.types = typesFromWords(m.captured(1) + QLatin1Char(' ') + m.captured(2));
         return c;
     }
     static const QRegularExpression phone(
-        QStringLiteral("\\b(phone|fax|mobile|pager|telephone|cell|tel)\\b"));
+        QStringLiteral("\\b(phone|fax|mobile|pager|telephone|cell|tel|isdn|iphone)\\b"));
     if (phone.match(n).hasMatch()) {
         c.role = Role::Phone;
         c.group = n;
@@ -148,15 +168,21 @@ CsvColumns::Column CsvColumns::classify(const QString& name)
     static const QList<std::pair<QString, Role>> addressParts = {
         {QStringLiteral("street 2"), Role::StreetMore},
         {QStringLiteral("street 3"), Role::StreetMore},
+        {QStringLiteral("address 2"), Role::StreetMore}, // Thunderbird
+        {QStringLiteral("address2"), Role::StreetMore},
         {QStringLiteral("street"), Role::Street},
         {QStringLiteral("address"), Role::Street},
         {QStringLiteral("po box"), Role::PoBox},
         {QStringLiteral("city"), Role::City},
+        {QStringLiteral("town"), Role::City},
+        {QStringLiteral("county"), Role::Region},
         {QStringLiteral("state"), Role::Region},
         {QStringLiteral("region"), Role::Region},
         {QStringLiteral("province"), Role::Region},
         {QStringLiteral("postal code"), Role::Code},
         {QStringLiteral("zip code"), Role::Code},
+        {QStringLiteral("zipcode"), Role::Code},
+        {QStringLiteral("post code"), Role::Code},
         {QStringLiteral("postcode"), Role::Code},
         {QStringLiteral("zip"), Role::Code},
         {QStringLiteral("country/region"), Role::Country},
@@ -166,6 +192,9 @@ CsvColumns::Column CsvColumns::classify(const QString& name)
         if (n == suffix || n.endsWith(QLatin1Char(' ') + suffix)) {
             c.role = role;
             c.group = n.chopped(suffix.size()).trimmed();
+            // Outlook's "Business Address PO Box" belongs with "Business Street".
+            if (c.group.endsWith(u" address"))
+                c.group.chop(8);
             c.types = typesFromWords(c.group);
             return c;
         }
@@ -175,8 +204,13 @@ CsvColumns::Column CsvColumns::classify(const QString& name)
 
 CsvColumns::CsvColumns(const QList<FieldValue>& header)
 {
+    bool foreign = false;
     for (const FieldValue& name : header) {
-        Column c = classify(name.value_or(QString()).trimmed());
+        const Role role = classify(name.value_or(QString()).trimmed(), false).role;
+        foreign = foreign || (role != Role::Exact && role != Role::Other);
+    }
+    for (const FieldValue& name : header) {
+        Column c = classify(name.value_or(QString()).trimmed(), foreign);
         if (c.role == Role::Other && !c.name.isEmpty())
             m_unknown.append(c.name);
         if (c.role != Role::Other)
@@ -325,6 +359,15 @@ CardContact CsvColumns::contactFromRow(const QList<FieldValue>& row) const
         VCardProperty p(QStringLiteral("FN"), QString());
         p.setText(fullName);
         card.properties.prepend(std::move(p));
+    }
+    // A row with a company and no person's name (or the company's as its display name) is
+    // the company's.
+    if (!haveN) {
+        const VCardProperty* org = card.find(u"ORG");
+        const QString company = org ? org->text().simplified() : QString();
+        if (!company.isEmpty() && (fullName.isEmpty() || fullName.simplified().compare(
+                                                             company, Qt::CaseInsensitive) == 0))
+            card.properties.append(VCardProperty(QStringLiteral("KIND"), QStringLiteral("org")));
     }
     for (const Address& a : addresses) {
         VCardProperty p(QStringLiteral("ADR"), QString());

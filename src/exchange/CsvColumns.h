@@ -65,7 +65,8 @@ private:
         QString group;              // the address, e-mail or phone it belongs to
         QStringList types;          // TYPE values the name implies
     };
-    static Column classify(const QString& name);
+    // `foreign`: the header is another program's, whose "Email" or "City" is its own.
+    static Column classify(const QString& name, bool foreign);
 
     QList<Column> m_columns;
     QStringList m_unknown;
