@@ -98,6 +98,7 @@ class TestTool final : public QObject
 private slots:
     void importsWhatOtherProgramsWrite();
     void foreignCsvColumns();
+    void realFilesOfOtherPrograms();
     void utf16Files_data();
     void utf16Files();
     void progressRunsThroughEveryFile();
@@ -174,6 +175,40 @@ void TestTool::foreignCsvColumns()
                            "Country: Canada\nE-mail: ann2@example.com\n"
                            "Phone (home): 905-555-0102\nOrganization: Acme\nTitle: Engineer\n"
                            "Birthday: 1980-05-06\nGender: Unspecified"})}));
+}
+
+// Files other programs' own tests use (corpus/others/SOURCES says whose): an Android phone's
+// export with e-mail-only cards and quoted-printable names, Thunderbird's CSV, and
+// LinkedIn's connections with its notes before the header.
+void TestTool::realFilesOfOtherPrograms()
+{
+    TempProgramDir dir;
+    const QString book = dir.file(QStringLiteral("book.mdb"));
+    const QString linkedIn = dir.file(QStringLiteral("Connections.csv"));
+    write(linkedIn, "Notes:\n\"When exporting your connection data, you may notice that some of "
+                    "the email addresses are missing.\"\n\nFirst Name,Last Name,URL,Email "
+                    "Address,Company,Position,Connected On\nFay,Zed,https://www.linkedin.com/in/"
+                    "fayzed,fay@example.com,Acme,Engineer,01 Jan 2024\n");
+    const ToolRun r = runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("import"),
+                                      corpus("others/ezvcard-android.vcf"),
+                                      corpus("others/thunderbird-basic.csv"),
+                                      corpus("others/thunderbird-semicolon.csv"), linkedIn});
+    QCOMPARE(r.exitCode, 0);
+    // The semicolon file holds the same two people as the other Thunderbird file.
+    QVERIFY2(r.err.contains(QStringLiteral("Imported: 9 added, 0 updated, 0 skipped, 2 in the "
+                                           "book already; 1 photos")),
+             qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("Connections.csv: the lines before the header (line 4) "
+                                           "were left out")),
+             qPrintable(r.err));
+    QStringList names;
+    for (const ContactFields& c : contactsInBook(book))
+        names.append(c.text(Field::LName) + QLatin1Char('/') + c.text(Field::Email));
+    for (const char* expected :
+         {"Doe/jane@doe.invalid", "Doe/john@doe.invalid",
+          "john.doe@company.com/john.doe@company.com", "jane.doe@company.com/jane.doe@company.com",
+          "Zed/fay@example.com", "ÑÑÑÑ/henry@company.com"})
+        QVERIFY2(names.contains(QString::fromUtf8(expected)), qPrintable(names.join(u", ")));
 }
 
 void TestTool::utf16Files_data()
