@@ -29,8 +29,9 @@ struct Failure
            qUtf8Printable(failure.text));
 }
 
-// What a fallible call between modules gives back: its value, or why there is none. The
-// store's own calls throw StoreError instead; the module that catches one turns it into this.
+// What a fallible call between modules gives back: its value, or why there is none. Inside a
+// module an exception may carry a failure; where a call leaves the module it becomes this
+// (the store's StoreError through catchingStoreError in store/StoreError.h).
 template <typename T> class [[nodiscard]] Result
 {
 public:
