@@ -386,11 +386,12 @@ private:
                 const BookWriter::Placed placed =
                     m_writer.write(plain.fields, [&] { return uidOfLines(lines); });
                 if (placed.outcome != BulkWriter::Outcome::Duplicate) {
-                    m_card = KeptCardRules::cardBytes(lines);
                     m_plainOut.truncate(0);
                     // The common card, one this program wrote, is told apart without texts.
-                    if (!appendPlainVCard(m_plainOut, plain.fields) || m_plainOut != m_card)
-                        m_writer.keepCard(placed.outcome, m_card, contact());
+                    if (!appendPlainVCard(m_plainOut, plain.fields) ||
+                        !KeptCardRules::sameCard(m_plainOut, lines))
+                        m_writer.keepCard(placed.outcome, KeptCardRules::cardBytes(lines),
+                                          contact());
                     else
                         m_writer.dropCard(placed.outcome);
                 }
@@ -465,7 +466,6 @@ private:
     QString m_prefix;
     QString m_name;
     Utf16Input* m_utf16 = nullptr;
-    QByteArray m_card;     // the card being read, as it came
     QByteArray m_plainOut; // what this program writes for its fields
 };
 

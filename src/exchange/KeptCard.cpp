@@ -47,6 +47,23 @@ QByteArray cardBytes(const VCardLines& lines)
     return out;
 }
 
+bool sameCard(QByteArrayView card, const VCardLines& lines)
+{
+    auto take = [&](QByteArrayView part) {
+        if (!card.startsWith(part))
+            return false;
+        card = card.sliced(part.size());
+        return true;
+    };
+    if (!take("BEGIN:VCARD\r\n"))
+        return false;
+    for (qsizetype i = 0; i < lines.count; ++i) {
+        if (!take(lines.lines[i].raw))
+            return false;
+    }
+    return take("END:VCARD\r\n") && card.isEmpty();
+}
+
 bool worthKeeping(const QByteArray& card, const ContactFields& fields)
 {
     Utf8Fields utf8;

@@ -21,6 +21,8 @@ namespace KeptCardRules {
 
 // The card as it came, from its lines as the reader gave them.
 QByteArray cardBytes(const VCardLines& lines);
+// Whether `card` is cardBytes(lines), without making it.
+bool sameCard(QByteArrayView card, const VCardLines& lines);
 
 // False for a card that is exactly what this program writes for the fields: it holds
 // nothing the fields do not, so the contact goes out as one made here.
