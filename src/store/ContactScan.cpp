@@ -235,8 +235,11 @@ void scanContacts(Database& db, const ContactScanRequest& request,
         registration.emplace(db.handle(), int(arguments.size()), &context);
         // NOT INDEXED: one pass over the table in file order, the matches sorted afterwards;
         // walking the key index would read the whole table in random order instead.
-        sql += QStringLiteral(" NOT INDEXED WHERE %1(%2)")
-                   .arg(QString::fromLatin1(AcceptFunction), arguments.join(u','));
+        QString where;
+        for (int field : request.notNull)
+            where += column[checked(field)] + QStringLiteral(" IS NOT NULL AND ");
+        sql += QStringLiteral(" NOT INDEXED WHERE %1%2(%3)")
+                   .arg(where, QString::fromLatin1(AcceptFunction), arguments.join(u','));
     }
 
     // One pass over the whole file: read through a mapping of it rather than copied page by

@@ -29,6 +29,8 @@ struct ContactScanRequest
     std::vector<int> tested;
     // Runs inside the database engine for every contact, so it must not throw. True takes it.
     std::function<bool(const ContactBytes&)> accept;
+    // Fields a contact must have, Null or not, before `accept` is asked at all.
+    std::vector<int> notNull;
     // The fields `each` is shown; empty: all twelve.
     std::vector<int> wanted;
     // In the book's order, as the contact window moves through a book it has just opened (the

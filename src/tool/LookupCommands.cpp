@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <array>
 #include <optional>
 
 namespace kinfile {
@@ -258,7 +259,7 @@ public:
                 m_usable = false;
                 return;
             }
-            m_folded += lower(char(c.unicode()));
+            m_folded += char(Lower[c.unicode()]);
         }
     }
 
@@ -266,21 +267,23 @@ public:
     {
         if (!m_usable)
             return std::nullopt;
-        const qsizetype n = m_folded.size();
-        const char* t = field.data();
-        const qsizetype size = field.size();
-        for (qsizetype i = 0; i < size; ++i) {
-            if (static_cast<unsigned char>(t[i]) >= 0x80)
-                return std::nullopt;
-        }
+        const auto* needle = reinterpret_cast<const unsigned char*>(m_folded.constData());
+        const std::size_t n = std::size_t(m_folded.size());
         if (n == 0)
             return true;
-        const char first = m_folded[0];
-        for (qsizetype i = 0; i + n <= size; ++i) {
-            if (lower(t[i]) != first)
+        const auto* t = reinterpret_cast<const unsigned char*>(field.data());
+        const std::size_t size = std::size_t(field.size());
+        const unsigned char first = needle[0];
+        // A match found before any other character is a match whatever follows it: the rule
+        // folds one character at a time.
+        for (std::size_t i = 0; i < size; ++i) {
+            const unsigned char c = t[i];
+            if (c >= 0x80)
+                return std::nullopt;
+            if (Lower[c] != first || i + n > size)
                 continue;
-            qsizetype k = 1;
-            while (k < n && lower(t[i + k]) == m_folded[k])
+            std::size_t k = 1;
+            while (k < n && Lower[t[i + k]] == needle[k])
                 ++k;
             if (k == n)
                 return true;
@@ -289,7 +292,13 @@ public:
     }
 
 private:
-    static char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+    // ASCII letters in small letters; every other byte as it is.
+    static constexpr std::array<unsigned char, 256> Lower = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[std::size_t(c)] = static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
+        return table;
+    }();
 
     QByteArray m_folded;
     bool m_usable = true;
@@ -307,6 +316,7 @@ int runQuery(Database& db, const CommandLine& line, OutputBuffer& out)
     QByteArray name;
     ContactScanRequest request;
     request.tested = {Column::FName, Column::MI, Column::LName, Column::Email};
+    request.notNull = {Column::Email};
     request.wanted = {Column::FName, Column::MI, Column::LName, Column::Email, Column::City};
     const AsciiPart ascii(text);
     auto contains = [&](QByteArrayView field) {
