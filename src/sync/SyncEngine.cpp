@@ -946,12 +946,18 @@ SyncReport SyncEngine::run(const QUrl& url, const Progress& progress)
             run.flush();
         } catch (const StoreError& e) {
             m_store.rollback();
-            report.failure.text += QLatin1Char(' ') + e.message();
+            if (!failedWith(report.failure, HttpFailure::Cancelled))
+                report.failure.text += QLatin1Char(' ') + e.message();
         }
     } catch (const StoreError& e) {
         m_store.rollback();
-        report.failure = Failure{
-            e.number(), QStringLiteral("The book could not be changed: %1").arg(e.message())};
+        // A write cut short by the user's stop is the stop, not a fault of the book.
+        report.failure =
+            m_http.cancelRequested()
+                ? httpFailure(HttpFailure::Cancelled,
+                              QStringLiteral("The synchronization was stopped."))
+                : Failure{e.number(),
+                          QStringLiteral("The book could not be changed: %1").arg(e.message())};
     }
     return finish();
 }

@@ -6,7 +6,10 @@
 #include "SyncTestSupport.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace kinfile;
 using namespace kinfile::test;
@@ -130,6 +133,49 @@ private slots:
             QVERIFY2(ours.match(seen).hasMatch(), qPrintable(seen));
         }
         QVERIFY(log.contains("DELETE /book/ann.vcf"));
+    }
+
+    // Stopped while the book is busy (another program reading it, a disk that fails): the
+    // result says the sync was stopped, not that the book is at fault.
+    void aStopSaysSoWhateverTheBookSaid()
+    {
+        DavServer::Options options;
+        auto server = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(server);
+        const QString b = book();
+        QList<RowFields> many;
+        for (int i = 0; i < 12; ++i)
+            many.append(contact(QStringLiteral("S%1").arg(i), QStringLiteral("Stop")));
+        addContacts(b, many);
+        std::atomic<bool> stop{false};
+        sqlite3* reader = nullptr;
+        QCOMPARE(sqlite3_open(b.toUtf8().constData(), &reader), SQLITE_OK);
+        const auto closeReader = qScopeGuard([&] { sqlite3_close(reader); });
+        SyncReport r;
+        {
+            SyncStore store(b);
+            HttpClient http(HttpOptions{}, server->user(), server->password());
+            http.setCancelFlag(&stop);
+            r = SyncEngine(store, http)
+                    .run(bookOf(*server), [&](const QString& what, int done, int) {
+                        if (what.startsWith(QLatin1String("Sending")) && done == 5 && !stop) {
+                            stop = true;
+                            // A read transaction of another program: the sync's commit must wait.
+                            QCOMPARE(sqlite3_exec(reader,
+                                                  "BEGIN; SELECT count(*) FROM sqlite_master;",
+                                                  nullptr, nullptr, nullptr),
+                                     SQLITE_OK);
+                        }
+                    });
+        }
+        QVERIFY(stop);
+        QCOMPARE(r.failure.number, int(HttpFailure::Cancelled));
+        QCOMPARE(r.failure.text, QStringLiteral("The synchronization was stopped."));
+        sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+        QCOMPARE(contents(b).size(), 14);
+        const SyncReport again = syncBook(b, bookOf(*server), *server);
+        QVERIFY2(again.complete(), qPrintable(again.failure.text));
+        QCOMPARE(server->cards(bookOf(*server)).size(), 14);
     }
 
     void digestAuthentication()
