@@ -4,6 +4,7 @@
 // The HTTP client against scripted servers on loopback: where a request may go (redirects,
 // credentials, https), and the limits of a redirect chain.
 #include "ScriptedHttpServer.h"
+#include "sync/CardDavClient.h"
 #include "sync/HttpClient.h"
 
 #include <QElapsedTimer>
@@ -323,6 +324,116 @@ private slots:
         const Result<HttpResponse> r = again.send("GET", server.url(QStringLiteral("/y")));
         QVERIFY2(r, qPrintable(r.errorText()));
         QCOMPARE(r->body, QByteArray("/y"));
+    }
+
+    // Discovery follows a principal, home or address book href only on the server named.
+    void discoveryStaysOnTheServer_data()
+    {
+        QTest::addColumn<QString>("principal"); // %1: this server's port, %2: the other's
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("book");
+        QTest::newRow("all here") << "/p/"
+                                  << "/home/"
+                                  << "/home/ab/";
+        QTest::newRow("principal elsewhere") << "http://127.0.0.1:%2/p/"
+                                             << "/home/"
+                                             << "/home/ab/";
+        QTest::newRow("principal under another name") << "http://localhost:%1/p/"
+                                                      << "/home/"
+                                                      << "/home/ab/";
+        QTest::newRow("home elsewhere") << "/p/"
+                                        << "http://127.0.0.1:%2/home/"
+                                        << "/home/ab/";
+        QTest::newRow("address book elsewhere") << "/p/"
+                                                << "/home/"
+                                                << "http://127.0.0.1:%2/home/ab/";
+    }
+    void discoveryStaysOnTheServer()
+    {
+        QFETCH(QString, principal);
+        QFETCH(QString, home);
+        QFETCH(QString, book);
+        ScriptedHttpServer other([](const ScriptedRequest&, QTcpSocket* s) {
+            s->write(ScriptedHttpServer::answer(207, "<multistatus xmlns=\"DAV:\"/>"));
+        });
+        QString hrefs[3] = {principal, home, book};
+        ScriptedHttpServer server([&](const ScriptedRequest& r, QTcpSocket* s) {
+            const auto one = [](const QByteArray& href, const QByteArray& props) {
+                return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop>" + props +
+                       "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+            };
+            QByteArray body;
+            if (r.target == "/")
+                body = one("/", "<d:resourcetype><d:collection/></d:resourcetype>"
+                                "<d:current-user-principal><d:href>" +
+                                    hrefs[0].toUtf8() + "</d:href></d:current-user-principal>");
+            else if (r.target == "/p/")
+                body = one("/p/", "<d:resourcetype><d:principal/></d:resourcetype>"
+                                  "<c:addressbook-home-set><d:href>" +
+                                      hrefs[1].toUtf8() + "</d:href></c:addressbook-home-set>");
+            else if (r.target == "/home/")
+                body = one("/home/", "<d:resourcetype><d:collection/></d:resourcetype>") +
+                       one(hrefs[2].toUtf8(), "<d:resourcetype><d:collection/>"
+                                              "<c:addressbook/></d:resourcetype>");
+            else
+                body = one(r.target, "<d:resourcetype><d:collection/><c:addressbook/>"
+                                     "</d:resourcetype>");
+            s->write(ScriptedHttpServer::answer(
+                207, "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">" +
+                         body + "</d:multistatus>"));
+        });
+        for (QString& h : hrefs)
+            h.replace(QLatin1String("%1"), QString::number(server.port()))
+                .replace(QLatin1String("%2"), QString::number(other.port()));
+        HttpClient http(HttpOptions{}, QString(), QString());
+        const Result<QUrl> found = CardDavClient::discover(http, server.url(QStringLiteral("/")));
+        QVERIFY(other.requests.isEmpty());
+        const QString elsewhere =
+            QStringList{hrefs[0], hrefs[1], hrefs[2]}.filter(QLatin1String("http")).value(0);
+        if (elsewhere.isEmpty()) {
+            QVERIFY2(found, qPrintable(found.errorText()));
+            QCOMPARE(*found, server.url(QStringLiteral("/home/ab/")));
+            return;
+        }
+        QVERIFY(!found);
+        QCOMPARE(found.failure().number, int(HttpFailure::Redirects));
+        QVERIFY2(found.errorText().contains(elsewhere), qPrintable(found.errorText()));
+        for (const ScriptedRequest& r : std::as_const(server.requests))
+            QVERIFY2(r.target == "/" || r.target == "/p/" || r.target == "/home/",
+                     r.target.constData());
+    }
+
+    // A card of exactly the limit is taken; one byte more is named and left on the server.
+    void cardLimitAtItsEdge()
+    {
+        const QByteArray fits =
+            "BEGIN:VCARD\nFN:A\nNOTE:" + QByteArray(100 - 32, 'x') + "\nEND:VCARD";
+        QCOMPARE(fits.size(), 100);
+        const QByteArray over = QByteArray(fits).replace("NOTE:", "NOTE:y");
+        ScriptedHttpServer server([&](const ScriptedRequest&, QTcpSocket* s) {
+            const auto card = [](const QByteArray& href, const QByteArray& data) {
+                return "<d:response><d:href>" + href +
+                       "</d:href><d:propstat><d:prop><d:getetag>"
+                       "\"1\"</d:getetag><c:address-data>" +
+                       data +
+                       "</c:address-data></d:prop>"
+                       "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+            };
+            s->write(ScriptedHttpServer::answer(
+                207, "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">" +
+                         card("/ab/fits.vcf", fits) + card("/ab/over.vcf", over) +
+                         card("/other/x.vcf", fits) + "</d:multistatus>"));
+        });
+        HttpClient http(HttpOptions{}, QString(), QString());
+        CardDavClient dav(http, server.url(QStringLiteral("/ab/")));
+        const Result<QList<DavCard>> cards =
+            dav.multiget({QStringLiteral("/ab/fits.vcf"), QStringLiteral("/ab/over.vcf")}, 100);
+        QVERIFY2(cards, qPrintable(cards.errorText()));
+        QCOMPARE(cards->size(), 2);
+        QCOMPARE(cards->at(0).status, 200);
+        QCOMPARE(cards->at(0).data, fits);
+        QCOMPARE(cards->at(1).status, 413);
+        QVERIFY(cards->at(1).data.isEmpty());
     }
 };
 
