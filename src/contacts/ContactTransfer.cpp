@@ -16,9 +16,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -39,6 +41,27 @@ QString listed(const QString& heading, const QList<ExchangeProblem>& problems)
     if (problems.size() > ListedProblems)
         text += QStringLiteral("\n... and %1 more.").arg(problems.size() - ListedProblems);
     return text;
+}
+
+// Qt's own file dialog leaves some of its captions untied to their boxes, which a screen
+// reader then reads without a name. They are tied once the dialog has built its controls
+// (a desktop's own dialog has none of these, and nothing is done to it).
+int runFileDialog(QFileDialog& dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        const std::pair<const char*, const char*> captions[] = {
+            {"lookInLabel", "lookInCombo"},
+            {"fileNameLabel", "fileNameEdit"},
+            {"fileTypeLabel", "fileTypeCombo"},
+        };
+        for (const auto& [labelName, boxName] : captions) {
+            auto* label = dialog.findChild<QLabel*>(QLatin1String(labelName));
+            auto* box = dialog.findChild<QWidget*>(QLatin1String(boxName));
+            if (label && box && !label->buddy())
+                label->setBuddy(box);
+        }
+    });
+    return dialog.exec();
 }
 
 } // namespace
@@ -62,17 +85,24 @@ ContactTransfer::ContactTransfer(const Environment& env, AppState& state, frmKin
 {
     setObjectName(QStringLiteral("ContactTransfer"));
     chooseImportFiles = [this] {
-        return QFileDialog::getOpenFileNames(
-            m_window, QStringLiteral("Kinfile: Import Contacts"), m_env.outputFolder(),
-            QStringLiteral("Contacts (*.vcf *.vcard *.csv);;vCard (*.vcf *.vcard);;CSV "
-                           "(*.csv);;All files (*)"));
+        QFileDialog dialog(m_window, QStringLiteral("Kinfile: Import Contacts"),
+                           m_env.outputFolder(),
+                           QStringLiteral("Contacts (*.vcf *.vcard *.csv);;vCard (*.vcf "
+                                          "*.vcard);;CSV (*.csv);;All files (*)"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        return runFileDialog(dialog) == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
     };
     chooseExportFile = [this] {
-        QString filter;
-        QString path =
-            QFileDialog::getSaveFileName(m_window, QStringLiteral("Kinfile: Export Contacts"),
-                                         m_env.outputFolder() + QStringLiteral("/contacts.vcf"),
-                                         QStringLiteral("vCard (*.vcf);;CSV (*.csv)"), &filter);
+        QFileDialog dialog(m_window, QStringLiteral("Kinfile: Export Contacts"),
+                           m_env.outputFolder(), QStringLiteral("vCard (*.vcf);;CSV (*.csv)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.selectFile(QStringLiteral("contacts.vcf"));
+        if (runFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        const QString filter = dialog.selectedNameFilter();
+        QString path = dialog.selectedFiles().constFirst();
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
             path += filter.startsWith(u"CSV") ? QStringLiteral(".csv") : QStringLiteral(".vcf");
         return path;

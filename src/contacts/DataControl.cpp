@@ -67,6 +67,11 @@ DataControl::DataControl(MessageService& messages, QWidget* parent)
     m_previous = arrowButton(this, false, false, QStringLiteral("previous"), tr("Previous record"));
     m_next = arrowButton(this, true, false, QStringLiteral("next"), tr("Next record"));
     m_last = arrowButton(this, true, true, QStringLiteral("last"), tr("Last record"));
+    // The arrows show pictures only: a screen reader says what each does.
+    m_first->setAccessibleName(QStringLiteral("First contact"));
+    m_previous->setAccessibleName(QStringLiteral("Previous contact"));
+    m_next->setAccessibleName(QStringLiteral("Next contact"));
+    m_last->setAccessibleName(QStringLiteral("Last contact"));
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setTextFormat(Qt::PlainText);

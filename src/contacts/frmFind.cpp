@@ -50,6 +50,10 @@ frmFind::frmFind(AppState& state, QWidget* parent)
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     lstFind = new QListWidget(this);
+    // Each box is read under its caption.
+    Label1->setBuddy(txtFind);
+    Label2->setBuddy(lstFind);
+    lstFind->setAccessibleName(Label2->text());
     lstFind->setObjectName(QStringLiteral("lstFind"));
     lstFind->setFont(msSansSerif(9.75, false));
     lstFind->setSelectionMode(QAbstractItemView::SingleSelection);

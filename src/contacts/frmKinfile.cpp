@@ -247,6 +247,9 @@ void frmKinfile::buildSlots(QWidget* client)
         setBoxColor(box, Colors::LightGrey);
         box->installEventFilter(this);
         txtFields[static_cast<std::size_t>(i)] = box;
+        // A screen reader names the box by its caption, without the E-mail caption's space.
+        box->setAccessibleName(QString::fromLatin1(s.caption).trimmed());
+        lblLabels[static_cast<std::size_t>(i)]->setBuddy(box);
         Data1->bind(box, QString::fromLatin1(s.field), QString::fromLatin1(s.caption));
         if (auto* edit = qobject_cast<QLineEdit*>(box); edit && s.typedLength > 0) {
             // Every way text comes in (keys, either paste, input methods) is an edit of the

@@ -62,6 +62,10 @@ frmDialSet::frmDialSet(const Environment& env, AppState& state, QWidget* parent)
     // Enter in the text part must not add what was typed to the list.
     cboBPS->setInsertPolicy(QComboBox::NoInsert);
     cboBPS->setGeometry(twipsRect(1680, 480, 1695, 315));
+    // Read by a screen reader under its caption, the typing part of the box too.
+    lblBaud->setBuddy(cboBPS);
+    cboBPS->setAccessibleName(lblBaud->text());
+    cboBPS->lineEdit()->setAccessibleName(lblBaud->text());
     connect(cboBPS, &QComboBox::activated, this, [this] { cboBPS_Click(); });
 
     auto button = [this](const char* name, const char* caption, int top) {

@@ -163,8 +163,17 @@ QString frmDialer::composed(int index) const
 
 void frmDialer::showNumbers()
 {
-    for (int i = 0; i < 2; ++i)
-        optDialNum[static_cast<std::size_t>(i)]->setText(composed(i));
+    static const char* const heardAs[] = {"Voice phone number to dial",
+                                          "Data phone number to dial"};
+    for (int i = 0; i < 2; ++i) {
+        QRadioButton* option = optDialNum[static_cast<std::size_t>(i)];
+        option->setText(composed(i));
+        // The option shows the number alone: a screen reader says which number it is too.
+        option->setAccessibleName(
+            composed(i).trimmed().isEmpty()
+                ? QString::fromLatin1(heardAs[i])
+                : QStringLiteral("%1, %2").arg(QLatin1String(heardAs[i]), composed(i).trimmed()));
+    }
     // The number dialed is the one the chosen option shows.
     if (m_chosen >= 0)
         m_state.DialNumber = composed(m_chosen);

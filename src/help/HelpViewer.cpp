@@ -224,11 +224,13 @@ bool HelpViewer::load(const QString& helpFile)
     m_contentsPane = engine->contentWidget();
     m_contentsPane->setObjectName(QStringLiteral("contentsPane"));
     m_contentsPane->setHeaderHidden(true);
+    m_contentsPane->setAccessibleName(QStringLiteral("Contents"));
     m_contentsTab->layout()->addWidget(m_contentsPane);
     m_contentsNote->hide();
 
     m_indexPane = engine->indexWidget();
     m_indexPane->setObjectName(QStringLiteral("indexPane"));
+    m_indexPane->setAccessibleName(QStringLiteral("Index"));
     m_indexTab->layout()->addWidget(m_indexPane);
     m_indexNote->hide();
     keywordBox->setEnabled(true);

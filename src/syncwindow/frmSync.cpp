@@ -125,7 +125,9 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     layout->addLayout(form);
     layout->addWidget(prgSync);
     layout->addWidget(lblStatus);
-    layout->addWidget(new QLabel(QStringLiteral("Last result:"), this));
+    auto* lblResult = new QLabel(QStringLiteral("Last result:"), this);
+    lblResult->setBuddy(txtResult);
+    layout->addWidget(lblResult);
     layout->addWidget(stkResult);
     layout->addLayout(buttons);
     resize(520, 400);
