@@ -102,6 +102,8 @@ QStringList SyncReport::summary() const
             QStringLiteral("Refused by the server, tried again at the next sync: %1").arg(r));
     if (!failure.text.isEmpty())
         lines.append(failure.text);
+    if (!failure.details.isEmpty())
+        lines.append(QStringLiteral("Details: %1").arg(failure.details));
     return lines;
 }
 
@@ -946,18 +948,24 @@ SyncReport SyncEngine::run(const QUrl& url, const Progress& progress)
             run.flush();
         } catch (const StoreError& e) {
             m_store.rollback();
-            if (!failedWith(report.failure, HttpFailure::Cancelled))
-                report.failure.text += QLatin1Char(' ') + e.message();
+            if (!failedWith(report.failure, HttpFailure::Cancelled)) {
+                report.failure.text += QLatin1Char(' ') + e.standardText();
+                report.failure.details +=
+                    (report.failure.details.isEmpty() ? QString() : QStringLiteral("\n")) +
+                    e.detail();
+            }
         }
     } catch (const StoreError& e) {
         m_store.rollback();
-        // A write cut short by the user's stop is the stop, not a fault of the book.
+        // A write cut short by the user's stop is the stop, not a fault of the book. Otherwise
+        // the store's plain words go in the text, what the engine said only in the details.
         report.failure =
             m_http.cancelRequested()
                 ? httpFailure(HttpFailure::Cancelled,
                               QStringLiteral("The synchronization was stopped."))
                 : Failure{e.number(),
-                          QStringLiteral("The book could not be changed: %1").arg(e.message())};
+                          QStringLiteral("The book could not be changed: %1").arg(e.standardText()),
+                          e.detail()};
     }
     return finish();
 }

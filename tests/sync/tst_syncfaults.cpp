@@ -4,7 +4,10 @@
 // Sync against a fake server that plays the faults real servers do not make, and against
 // Radicale for a wrong password and a self-signed certificate.
 #include "SyncTestSupport.h"
+#include "store/StoreError.h"
+#include "support/UnwritableFiles.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -28,6 +31,29 @@ class TestSyncFaults : public QObject
     }
 
 private slots:
+    // A book that refuses the sync's writes: the report tells it as the windows tell a store
+    // failure, the store's plain text in the message and what the engine said in the details.
+    void aBookThatRefusesWritesIsToldPlainly()
+    {
+        DavServer::Options options;
+        options.fakeMode = QStringLiteral("bad-vcard");
+        auto server = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(server);
+        const QString b = book();
+        {
+            SyncStore made(b);
+        } // the sync's tables, made while the book may still be written
+        UnwritableFiles unwritable;
+        unwritable.addFolder(QFileInfo(b).absolutePath());
+        const SyncReport r = syncBook(b, bookOf(*server), *server);
+        QVERIFY(!r.complete());
+        QCOMPARE(r.failure.number, int(StoreErrorNumber::ReadOnly));
+        QCOMPARE(r.failure.text, QStringLiteral("The book could not be changed: ") +
+                                     standardErrorText(StoreErrorNumber::ReadOnly));
+        QVERIFY2(!r.failure.details.isEmpty(), qPrintable(r.failure.text));
+        QVERIFY(r.summary().contains(QStringLiteral("Details: ") + r.failure.details));
+    }
+
     void badServersChangeNothing_data()
     {
         QTest::addColumn<QString>("mode");
