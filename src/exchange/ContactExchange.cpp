@@ -448,6 +448,11 @@ private:
         }
         while (reader.next(row, line)) {
             warnAll(reader.takeWarnings());
+            if (const std::optional<ExchangeProblem>& broken = reader.brokenRecord()) {
+                ++m_summary.skipped;
+                note(m_summary.problems, *broken);
+                continue;
+            }
             take(columns.contactFromRow(row), line, [] { return QString(); });
             if (!tick(reader.bytesRead()))
                 return false;

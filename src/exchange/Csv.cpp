@@ -11,6 +11,10 @@ namespace kinfile {
 namespace {
 
 constexpr qsizetype ChunkSize = 64 * 1024;
+// What is kept to be read again after a quote that never closes, and read again in all: a
+// file with many such quotes is read at most a few times over, never without end.
+constexpr qsizetype MaxKeptBytes = 64 * 1024 * 1024;
+constexpr qint64 MaxReplayedBytes = 256 * 1024 * 1024;
 
 void appendCsvField(QByteArray& out, const FieldValue& value)
 {
@@ -72,7 +76,29 @@ int CsvReader::get()
 {
     if (m_pos >= m_buffer.size() && !fill())
         return -1;
-    return static_cast<unsigned char>(m_buffer[m_pos++]);
+    const char c = m_buffer[m_pos++];
+    if (m_keeping) {
+        if (m_kept.size() < MaxKeptBytes)
+            m_kept += c;
+        else
+            m_keptTooMuch = true;
+    }
+    return static_cast<unsigned char>(c);
+}
+
+bool CsvReader::replayFrom(int line)
+{
+    m_keeping = false;
+    if (m_keptTooMuch || m_replayed + m_kept.size() > MaxReplayedBytes) {
+        m_kept.clear();
+        return false;
+    }
+    // What is left of the buffer was kept too; the input is at its end.
+    m_replayed += m_kept.size();
+    m_buffer = std::exchange(m_kept, {});
+    m_pos = 0;
+    m_line = line;
+    return true;
 }
 
 int CsvReader::peek()
@@ -134,6 +160,7 @@ bool CsvReader::next(QList<FieldValue>& fields, int& line)
     }
     for (;;) {
         fields.clear();
+        m_broken.reset();
         line = m_line;
         if (peek() < 0)
             return false;
@@ -141,6 +168,8 @@ bool CsvReader::next(QList<FieldValue>& fields, int& line)
         bool quoted = false; // the field began with a quote
         bool inQuotes = false;
         bool tooLong = false;
+        qsizetype atLineEnd = -1; // the field's size where its quote's line ended
+        int quoteLine = 0;
         auto push = [&] {
             if (quoted || !field.isEmpty())
                 fields.append(decode(field, line));
@@ -158,11 +187,26 @@ bool CsvReader::next(QList<FieldValue>& fields, int& line)
         for (;;) {
             const int c = get();
             if (c < 0) {
-                if (inQuotes)
+                if (inQuotes && atLineEnd >= 0 && replayFrom(quoteLine + 1)) {
+                    // The quote runs to the end of the file: it is this record's fault,
+                    // and the rows after its line are rows of their own.
+                    field.truncate(atLineEnd);
+                    if (field.endsWith('\r'))
+                        field.chop(1);
+                    m_broken = ExchangeProblem{
+                        line, QString(),
+                        QStringLiteral("row %1: a quote opened on line %2 never closes; the "
+                                       "rows after that line were read as if it closed there")
+                            .arg(m_record + 1)
+                            .arg(quoteLine)};
+                } else if (inQuotes) {
                     m_warnings.append(ExchangeProblem{
                         line, QString(),
                         QStringLiteral(
                             "a quoted field has no closing quote; the file ends inside it")});
+                }
+                m_keeping = false;
+                m_kept.clear();
                 break;
             }
             if (inQuotes) {
@@ -172,16 +216,30 @@ bool CsvReader::next(QList<FieldValue>& fields, int& line)
                         add('"');
                     } else {
                         inQuotes = false;
+                        if (atLineEnd >= 0) {
+                            m_keeping = false;
+                            m_kept.clear();
+                        }
                     }
                 } else {
-                    if (c == '\n')
+                    if (c == '\n') {
+                        if (atLineEnd < 0) {
+                            // Keep what follows, to read it again should the quote not close.
+                            atLineEnd = field.size();
+                            quoteLine = m_line;
+                            m_keeping = true;
+                            m_keptTooMuch = false;
+                            m_kept.clear();
+                        }
                         ++m_line;
+                    }
                     add(char(c));
                 }
                 continue;
             }
             if (c == '"' && field.isEmpty() && !quoted) {
                 quoted = inQuotes = true;
+                atLineEnd = -1;
             } else if (c == m_separator) {
                 push();
             } else if (c == '\r' || c == '\n') {
@@ -201,6 +259,7 @@ bool CsvReader::next(QList<FieldValue>& fields, int& line)
                                     .arg(m_options.maxFieldBytes / (1024 * 1024))});
         if (fields.size() == 1 && !fields[0])
             continue; // a blank line
+        ++m_record;
         return true;
     }
 }

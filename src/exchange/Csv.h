@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <optional>
+
 class QIODevice;
 
 namespace kinfile {
@@ -31,13 +33,19 @@ public:
 
     // The next record and the line it starts on; false at the end. Blank lines are passed over.
     bool next(QList<FieldValue>& fields, int& line);
+    // Set when the record next() gave is broken: a quote in it never closes, so that the
+    // rest of the file would be one field. Its rows after the quote's line are read again,
+    // as if the quote had closed at that line's end; the broken record is the caller's to
+    // leave out and name.
+    const std::optional<ExchangeProblem>& brokenRecord() const { return m_broken; }
     QList<ExchangeProblem> takeWarnings();
     qint64 bytesRead() const { return m_bytesRead; }
 
 private:
     bool fill();
-    int get();  // the next byte, or -1 at the end
-    int peek(); // without taking it
+    int get();                 // the next byte, or -1 at the end
+    bool replayFrom(int line); // reads the bytes kept since a quote's line again
+    int peek();                // without taking it
     QString decode(const QByteArray& bytes, int line);
     void detectSeparator();
 
@@ -51,6 +59,13 @@ private:
     int m_line = 1;
     qint64 m_bytesRead = 0;
     bool m_latin1Warned = false;
+    int m_record = 0; // records given, the header counted
+    // The bytes after the line of a quote that is still open, in case it never closes.
+    bool m_keeping = false;
+    bool m_keptTooMuch = false;
+    QByteArray m_kept;
+    qint64 m_replayed = 0; // bytes read again, in all
+    std::optional<ExchangeProblem> m_broken;
     QList<ExchangeProblem> m_warnings;
 };
 

@@ -58,7 +58,7 @@ QString describe(const ContactFields& c)
     return parts.join(QStringLiteral(", "));
 }
 
-// Records as "a|b|<null>", one a line.
+// Records as "1:a|b|<null>", one a line, the line first; "!" marks a broken record.
 QString readAll(const QByteArray& data, QList<ExchangeProblem>* warnings = nullptr)
 {
     QBuffer buffer;
@@ -72,7 +72,8 @@ QString readAll(const QByteArray& data, QList<ExchangeProblem>* warnings = nullp
         QStringList parts;
         for (const FieldValue& f : fields)
             parts.append(f ? *f : QStringLiteral("<null>"));
-        records.append(QString::number(line) + QLatin1Char(':') + parts.join(QLatin1Char('|')));
+        records.append((reader.brokenRecord() ? QStringLiteral("!") : QString()) +
+                       QString::number(line) + QLatin1Char(':') + parts.join(QLatin1Char('|')));
     }
     if (warnings)
         *warnings = reader.takeWarnings();
@@ -111,8 +112,17 @@ void TestCsv::reads_data()
     QTest::newRow("tabs") << QByteArray("a\tb\n1\t2,5\n") << "1:a|b\n2:1|2,5";
     QTest::newRow("blank lines passed over") << QByteArray("a\n\n\nb\n") << "1:a\n4:b";
     QTest::newRow("quote inside a plain field stays") << QByteArray("ab\"c,d\n") << "1:ab\"c|d";
-    QTest::newRow("unclosed quote ends at the end")
-        << QByteArray("a,\"open\nstill") << "1:a|open\nstill";
+    // A quote that never closes would make the rest of the file one field: the record is
+    // broken, and the rows after its line are read as if it had closed there.
+    QTest::newRow("a quote that never closes")
+        << QByteArray("h1,h2\na,\"open, \"\"x\"\"\r\nb,2\nc,3\n\nd,4\n")
+        << "1:h1|h2\n!2:a|open, \"x\"\n3:b|2\n4:c|3\n6:d|4";
+    QTest::newRow("a quote that closes on a later line, then one that never does")
+        << QByteArray("a,\"x\ny\"\nb,\"open\nc\n") << "1:a|x\ny\n!3:b|open\n4:c";
+    QTest::newRow("a quote that never closes on the last line")
+        << QByteArray("a,\"open\nstill") << "!1:a|open\n2:still";
+    QTest::newRow("a quote open on the last line only")
+        << QByteArray("a\nb,\"open") << "1:a\n2:b|open";
 }
 
 void TestCsv::reads()

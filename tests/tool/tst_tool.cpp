@@ -317,6 +317,12 @@ void TestTool::exitStatus_data()
     QTest::newRow("card without a name")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:x@y.z\r\nEND:VCARD\r\n") << QStringList()
         << 1 << "line 1: the card has no name" << 1;
+    QTest::newRow("a CSV quote that never closes")
+        << QByteArray("First Name,Last Name,Notes\nAnn,Lee,\"an open note\nBo,Ek,ok\nCy,Ode,fine\n")
+        << QStringList() << 1
+        << "not imported: line 2: row 2: a quote opened on line 2 never closes; the rows after "
+           "that line were read as if it closed there"
+        << 3;
     QTest::newRow("binary junk") << QByteArray("\x01\x02\xff\xfe junk\x00\x10", 12) << QStringList()
                                  << 2 << "in.vcf: neither a vCard nor a CSV file" << 1;
     QTest::newRow("a file that is not there")
