@@ -136,7 +136,10 @@ void CsvReader::detectSeparator()
 
 QString CsvReader::decode(const QByteArray& bytes, int line)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A field that begins with U+FEFF keeps it, as a vCard value does; only the file's own
+    // byte order mark (passed over before the first record) is not text.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;

@@ -72,6 +72,11 @@ QList<ContactFields> hardContacts()
     ContactFields longOne = contact({"Long", nullptr, "Comments", nullptr, "C", nullptr, nullptr,
                                      nullptr, " ", nullptr, nullptr, nullptr});
     longOne[Field::Comments] = QString(30000, QChar(u'ü')) + QStringLiteral("\n🙂 end");
+    // U+FEFF at the start of a field is text like any other, in both formats.
+    ContactFields marked = contact({"Ann", nullptr, "Lee", "1 Rd", "X", nullptr, nullptr, nullptr,
+                                    " ", nullptr, nullptr, "note"});
+    for (const Field f : {Field::FName, Field::LName, Field::Address, Field::Comments})
+        marked[f] = QChar(0xFEFF) + *marked[f];
     return {
         contact({"John", "Q", "Public", "12 Main St", "Toronto", "ON", "M5V 2T6",
                  "john@example.com", "905", "555-9876", "555-1234", "Likes tea."}),
@@ -86,6 +91,7 @@ QList<ContactFields> hardContacts()
         contact({"A", nullptr, "B", nullptr, "C", nullptr, nullptr, nullptr, "905", "5551234",
                  "555 1234", nullptr}),
         longOne,
+        marked,
     };
 }
 
@@ -513,7 +519,7 @@ void TestTool::roundTrip()
         runKinfileTool({QStringLiteral("--book"), first, QStringLiteral("export"),
                         QStringLiteral("--format"), format, QStringLiteral("--output"), file});
     QCOMPARE(out.exitCode, 0);
-    QVERIFY(out.err.contains(QStringLiteral("Exported: 7 contacts.")));
+    QVERIFY(out.err.contains(QStringLiteral("Exported: 8 contacts.")));
     // Standard output carries the same bytes.
     const ToolRun toStdout =
         runKinfileTool({QStringLiteral("--book"), first, QStringLiteral("export"),
@@ -524,7 +530,7 @@ void TestTool::roundTrip()
     const ToolRun in =
         runKinfileTool({QStringLiteral("--book"), second, QStringLiteral("import"), file});
     QCOMPARE(in.exitCode, 0);
-    QVERIFY2(in.err.contains(QStringLiteral("7 added")), qPrintable(in.err));
+    QVERIFY2(in.err.contains(QStringLiteral("8 added")), qPrintable(in.err));
     const QList<ContactFields> a = contactsInBook(first);
     const QList<ContactFields> b = contactsInBook(second);
     QCOMPARE(b.size(), a.size());
