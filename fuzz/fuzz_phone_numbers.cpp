@@ -43,10 +43,9 @@ void phoneText(const QString& t)
 {
     const QString shown = FormatPhoneText(t);
     const QList<uint> cps = t.toUcs4();
+    // Exactly seven characters are split; any other text, empty or short, stays as typed.
     if (cps.size() == 7)
         FUZZ_CHECK(shown == fromUcs4(cps, 0, 3) + QLatin1Char('-') + fromUcs4(cps, 3, 4));
-    else if (cps.size() < 7)
-        FUZZ_CHECK(shown == QLatin1String(" "));
     else
         FUZZ_CHECK(shown == t);
 }
