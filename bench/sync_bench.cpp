@@ -4,12 +4,15 @@
 // Measures sync with a real Radicale on 127.0.0.1: a first sync of generated contacts into
 // an empty address book and from it back into an empty book, a first sync of an address book
 // of 10,000 cards into an empty book, and a sync with nothing changed, which must send and fetch no
-// card and stay within twice the time of a single PROPFIND of the address book's ETags (its floor,
-// measured in the same run).
+// card and stay within 0.05x the time of a single PROPFIND of the address book's ETags (its floor,
+// measured in the same run), all with the default timeouts. Beside them: vdirsyncer's first
+// upload of the same contacts to the same server, and the peak memory of a listing of
+// 1,000,000 cards.
 
 #include "BenchSupport.h"
 #include "store/ContactTable.h"
 #include "store/SyncState.h"
+#include "sync/CardDavClient.h"
 #include "sync/CardMapping.h"
 #include "sync/HttpClient.h"
 #include "sync/SyncEngine.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -121,21 +125,12 @@ struct Timed
     SyncReport report;
 };
 
-// Radicale reads a large address book it has not seen before for minutes before it answers,
-// and on a busy machine a listing of 10,000 ETags outlasts the default stall timeout: the
-// syncs and the floor's single request wait alike.
-HttpOptions patient()
-{
-    HttpOptions options;
-    options.stallTimeoutMs = 30 * 60 * 1000;
-    options.requestTimeoutMs = 60 * 60 * 1000;
-    return options;
-}
-
+// The syncs run with the defaults the tool and the window use: a sync of 10,000 cards must
+// finish within them, with and without sync-collection.
 Timed timedSync(const QString& book, const QUrl& url)
 {
     SyncStore store(book);
-    HttpClient http(patient(), QStringLiteral("alice"), QStringLiteral("secret"));
+    HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
     SyncEngine engine(store, http);
     const auto start = Clock::now();
     SyncReport report = engine.run(url);
@@ -198,6 +193,126 @@ QList<RowFields> contents(const QString& book)
     return rows;
 }
 
+// vdirsyncer's first upload of the same contacts, as vCard files, to another address book of
+// the same server in the same run; the ratio says how the two clients compare.
+void vdirsyncerUpload(const Radicale& radicale, const QTemporaryDir& dir, const QString& book,
+                      int uploads, double ourMs)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("vdirsyncer")).isEmpty()) {
+        std::printf("vdirsyncer is not installed: its first upload is not measured\n");
+        return;
+    }
+    const QUrl url = radicale.url(QStringLiteral("/alice/vdir/"));
+    makeAddressBook(url);
+    const QString folder = dir.filePath(QStringLiteral("vdir"));
+    QDir().mkpath(folder);
+    {
+        SyncStore store(book);
+        int n = 0;
+        for (const PersonRow& row : store.persons()) {
+            const QString uid = QStringLiteral("vdir-%1").arg(++n);
+            QFile card(folder + QLatin1Char('/') + uid + QStringLiteral(".vcf"));
+            card.open(QIODevice::WriteOnly);
+            card.write(CardMapping::newCard(row.fields, uid));
+        }
+    }
+    const QString config = dir.filePath(QStringLiteral("vdirsyncer.conf"));
+    QFile f(config);
+    f.open(QIODevice::WriteOnly);
+    f.write(QStringLiteral("[general]\nstatus_path = \"%1\"\n[pair up]\na = \"folder\"\n"
+                           "b = \"server\"\ncollections = null\n[storage folder]\n"
+                           "type = \"filesystem\"\npath = \"%2\"\nfileext = \".vcf\"\n"
+                           "[storage server]\ntype = \"carddav\"\nurl = \"%3\"\n"
+                           "username = \"alice\"\npassword = \"secret\"\n")
+                .arg(dir.filePath(QStringLiteral("vdir-status")), folder, url.toString())
+                .toUtf8());
+    f.close();
+    const auto vdirsyncer = [&](const QString& what) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("vdirsyncer"), {QStringLiteral("-c"), config, what});
+        p.closeWriteChannel();
+        if (!p.waitForFinished(60 * 60 * 1000) || p.exitCode() != 0)
+            fail("vdirsyncer " + what.toStdString() + " failed: " + p.readAll().toStdString());
+    };
+    vdirsyncer(QStringLiteral("discover"));
+    const auto start = Clock::now();
+    vdirsyncer(QStringLiteral("sync"));
+    const double theirMs = msSince(start);
+    HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
+    CardDavClient dav(http, url);
+    const Result<DavListing> there = dav.listEtags();
+    if (!there || there->etags.size() != uploads)
+        fail("vdirsyncer did not upload every card");
+    std::printf("vdirsyncer's first upload of the same %d cards     %9.0f ms: ours takes %.2fx "
+                "its time\n",
+                uploads, theirMs, ourMs / theirMs);
+}
+
+// The peak memory of the client reading a listing of 1,000,000 cards from the fake server
+// of the tests, in a process of its own so that nothing else counts.
+void listingMemory()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QStringLiteral("python3"), {QStringLiteral(KINFILE_FAKE_DAV),
+                                             QString::number(port), QStringLiteral("million")});
+    if (!server.waitForStarted(10000))
+        fail("the fake server did not start");
+    for (int i = 0; i < 100; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), port);
+        if (socket.waitForConnected(200))
+            break;
+        QThread::msleep(100);
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto start = Clock::now();
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--listing-of"), QStringLiteral("http://127.0.0.1:%1/book/").arg(port)});
+    if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0)
+        fail("the listing of 1,000,000 cards failed");
+    const double ms = msSince(start);
+    server.kill();
+    server.waitForFinished(5000);
+    const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+    const qint64 cards = out.value(0).toLongLong();
+    const qint64 peakKb = out.value(1).toLongLong();
+    std::printf("a listing of %lld cards read in %.0f ms, peak memory %.0f MB (limit 300 MB)\n",
+                static_cast<long long>(cards), ms, double(peakKb) / 1024.0);
+    if (cards != 1000000)
+        fail("the listing did not give every card");
+    if (peakKb > 300 * 1024)
+        fail("the listing of 1,000,000 cards took more than 300 MB");
+}
+
+// The child of listingMemory: lists, then tells the count and its peak resident size.
+int listingOf(const QUrl& url)
+{
+    HttpClient http(HttpOptions{}, QString(), QString());
+    CardDavClient dav(http, url);
+    const Result<DavListing> listing = dav.listEtags();
+    if (!listing) {
+        std::fprintf(stderr, "kinfile_sync_bench: %s\n", qPrintable(listing.errorText()));
+        return 1;
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    qint64 peak = 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            peak = line.mid(6).trimmed().split(' ').first().toLongLong();
+    std::printf("%lld %lld\n", static_cast<long long>(listing->etags.size()),
+                static_cast<long long>(peak));
+    return 0;
+}
+
 int run(int uploads, int count)
 {
     Radicale radicale;
@@ -250,7 +365,9 @@ int run(int uploads, int count)
         if (last.report.cardsSent != 0 || last.report.cardsFetched != 0)
             fail("a sync with nothing changed moved cards");
         nochange.push_back(last.ms);
-        HttpClient http(patient(), QStringLiteral("alice"), QStringLiteral("secret"));
+        // The listing without sync-collection, with the same defaults: the floor, and the
+        // longest single request of a sync that cannot use sync-collection.
+        HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
         const auto start = Clock::now();
         const Result<HttpResponse> listing = http.send(
             "PROPFIND", down, {{"Depth", "1"}, {"Content-Type", "application/xml"}},
@@ -264,11 +381,19 @@ int run(int uploads, int count)
     std::printf("no-change sync of %5d contacts (last of 5)     ", count);
     print("", last);
     const double ratio = median(nochange) / median(floor);
-    std::printf("no-change sync median %.0f ms, PROPFIND of the %d ETags median %.0f ms: %.2fx "
-                "(limit 2x)\n",
+    std::printf("no-change sync median %.0f ms, PROPFIND of the %d ETags median %.0f ms: %.3fx "
+                "(limit 0.05x)\n",
                 median(nochange), count, median(floor), ratio);
-    if (ratio > 2.0)
-        fail("a no-change sync takes more than twice a PROPFIND of the ETags");
+    const double longest = *std::max_element(floor.begin(), floor.end());
+    std::printf("longest listing %.0f ms; the defaults allow %d s of silence and %d s in all\n",
+                longest, HttpOptions{}.stallTimeoutMs / 1000,
+                HttpOptions{}.requestTimeoutMs / 1000);
+    if (ratio > 0.05)
+        fail("a no-change sync takes more than 0.05x a PROPFIND of the ETags");
+    if (longest * 2 > HttpOptions{}.stallTimeoutMs)
+        fail("a listing of the ETags leaves less than twice its time to the default timeout");
+    vdirsyncerUpload(radicale, dir, a, uploads, sent.ms);
+    listingMemory();
     return 0;
 }
 
@@ -289,9 +414,16 @@ int main(int argc, char* argv[])
         QStringLiteral("How many contacts go to an empty address book and come back (1000); "
                        "as many as --contacts makes that address book the one measured."),
         QStringLiteral("n"), QStringLiteral("1000"));
+    QCommandLineOption listing(QStringLiteral("listing-of"),
+                               QStringLiteral("Only list this address book (for the measure of "
+                                              "memory)."),
+                               QStringLiteral("url"));
     parser.addOption(contacts);
     parser.addOption(uploads);
+    parser.addOption(listing);
     parser.process(app);
+    if (parser.isSet(listing))
+        return listingOf(QUrl(parser.value(listing)));
     try {
         return run(parser.value(uploads).toInt(), parser.value(contacts).toInt());
     } catch (const std::exception& e) {
