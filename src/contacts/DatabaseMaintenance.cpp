@@ -196,10 +196,17 @@ bool DatabaseMaintenance::repair()
 QString repairReport(const RepairResult& result)
 {
     QString text =
-        QStringLiteral("The contact book has been rebuilt with %1 contacts. The file as it was "
-                       "before the repair has been kept as %2.")
+        QStringLiteral("The contact book has been rebuilt with %1 contacts: %2 came back whole, %3 "
+                       "in part and %4 not at all.")
             .arg(result.contacts)
-            .arg(QDir::toNativeSeparators(result.damagedCopy));
+            .arg(result.whole)
+            .arg(result.inPart)
+            .arg(result.lost);
+    if (result.inPart > 0)
+        text += QStringLiteral(" A contact that came back in part says in its Comments which of "
+                               "its fields could not be read.");
+    text += QStringLiteral("\n\nThe file as it was before the repair has been kept as %1.")
+                .arg(QDir::toNativeSeparators(result.damagedCopy));
     if (result.textsKept > 0)
         text +=
             QStringLiteral("\n\n%1 texts were too long for their fields; each is kept whole in the "

@@ -200,10 +200,23 @@ QString firstCharacters(const QString& text, qsizetype count)
 // has a field of its own goes there; every other one, and every text too long for its field,
 // goes whole into Comments as a line that names its column.
 QVariantList contactRow(const QStringList& columns, const QVariantList& values,
-                        RepairResult& result)
+                        const QList<int>& lost, RepairResult& result)
 {
     QVariantList out(qsizetype(PersonFields.size()));
     QStringList lines;
+    // A contact that came back in part says which of its fields could not be read.
+    if (!lost.isEmpty()) {
+        QStringList names;
+        for (int column : lost) {
+            const int field = fieldNamed(columns.value(column));
+            names.append(field >= 0 ? QString::fromLatin1(PersonFields[std::size_t(field)].name)
+                                    : columns.value(column));
+        }
+        lines.append(QStringLiteral("Not read by Repair: ") + names.join(QStringLiteral(", ")));
+        ++result.inPart;
+    } else {
+        ++result.whole;
+    }
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const QVariant v = values.value(i);
         const int field = fieldNamed(columns.at(i));
@@ -533,10 +546,47 @@ static RepairResult repairOrThrow(const QString& file, const std::function<void(
                 IoError, QStringLiteral("%1 could not be read: %2").arg(book, in.errorString()));
         const QByteArray bytes = in.readAll();
         in.close();
-        rows =
-            salvageRows(bytes, int(columns.size()),
-                        engine.person.isEmpty() ? QString::fromLatin1(PersonTable) : engine.person)
-                .rows;
+        const QString table =
+            engine.person.isEmpty() ? QString::fromLatin1(PersonTable) : engine.person;
+        const SalvageResult salvage = salvageRows(bytes, int(columns.size()), table);
+        rows = salvage.rows;
+        int partial = 0;
+        QSet<qint64> read;
+        for (const SalvagedRow& row : std::as_const(rows)) {
+            read.insert(row.rowid);
+            partial += row.lost.isEmpty() ? 0 : 1;
+        }
+        // A contact whose row is lost whole still has its key in the key index: it comes back
+        // with that, and says what was lost.
+        QList<int> keyColumns;
+        for (const char* key : PrimeIndexFields) {
+            qsizetype found = -1;
+            for (qsizetype i = 0; i < columns.size() && found < 0; ++i) {
+                if (columns.at(i).compare(QString::fromLatin1(key), Qt::CaseInsensitive) == 0)
+                    found = i;
+            }
+            keyColumns.append(int(found));
+        }
+        int fromIndex = 0;
+        if (!keyColumns.contains(-1)) {
+            for (const SalvagedKey& key : salvageKeys(bytes, int(keyColumns.size()), table)) {
+                if (read.contains(key.rowid))
+                    continue;
+                SalvagedRow row;
+                row.rowid = key.rowid;
+                row.values = QVariantList(columns.size());
+                for (qsizetype i = 0; i < keyColumns.size(); ++i)
+                    row.values[keyColumns.at(i)] = key.values.value(i);
+                for (int c = 0; c < int(columns.size()); ++c)
+                    if (!keyColumns.contains(c))
+                        row.lost.append(c);
+                rows.append(row);
+                read.insert(key.rowid);
+                ++fromIndex;
+            }
+        }
+        // Cells of which nothing could be read, less those the key index brought back.
+        result.lost = std::max(0, salvage.damagedCells - partial - fromIndex);
         result.salvaged = rows.size();
     }
     if (rows.isEmpty())
@@ -564,7 +614,7 @@ static RepairResult repairOrThrow(const QString& file, const std::function<void(
             // A rowid read twice (one of the two from a damaged cell): both rows are kept,
             // the second under a new rowid.
             const bool freshRowid = rowids.contains(row.rowid);
-            QVariantList values = contactRow(columns, row.values, result);
+            QVariantList values = contactRow(columns, row.values, row.lost, result);
             // A repeated key gets the smallest change that makes it unique: a number after
             // the city, within the city's size.
             QString key = keyText(values);

@@ -32,6 +32,9 @@ struct RepairResult
 {
     qint64 contacts = 0;    // in the repaired book
     qint64 salvaged = 0;    // of them, read from the file's pages without the engine
+    qint64 whole = 0;       // of them, every field read
+    qint64 inPart = 0;      // some fields lost; their Comments say which
+    qint64 lost = 0;        // contacts known to have been there, of which nothing was read
     int textsKept = 0;      // texts too long for their field, kept whole in Comments
     int columnsKept = 0;    // columns with no field of their own, kept in Comments
     QStringList tablesKept; // other tables, carried over as they were

@@ -218,6 +218,62 @@ std::optional<QVariantList> decodeRecord(const QByteArray& payload, int columns,
     return values;
 }
 
+// What can be read of a record whose payload is cut short (its overflow pages are lost): the
+// values that lie whole in `payload`, and which columns are lost.
+std::optional<SalvagedRow> decodeCutRecord(const QByteArray& payload, int columns, bool exact)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(payload.constData());
+    const qsizetype n = payload.size();
+    qsizetype at = 0;
+    const auto headerSize = varint(p, n, at);
+    if (!headerSize || *headerSize > quint64(n) || *headerSize < 1)
+        return std::nullopt;
+    QList<quint64> types;
+    while (at < qsizetype(*headerSize)) {
+        const auto t = varint(p, qsizetype(*headerSize), at);
+        if (!t || *t == 10 || *t == 11)
+            return std::nullopt;
+        types.append(*t);
+        if (types.size() > columns)
+            return std::nullopt;
+    }
+    if (types.isEmpty() || (exact && types.size() != columns))
+        return std::nullopt;
+    SalvagedRow row;
+    qsizetype body = qsizetype(*headerSize);
+    for (int i = 0; i < int(types.size()); ++i) {
+        const quint64 t = types.at(i);
+        static const int intSizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+        const quint64 len = t < 10 ? quint64(intSizes[t]) : (t - 12) / 2;
+        if (len > quint64(n - body)) {
+            // This value and every one after it lie on the lost pages.
+            for (int j = i; j < int(types.size()); ++j) {
+                row.values.append(QVariant());
+                row.lost.append(j);
+            }
+            break;
+        }
+        const QByteArray one = payload.mid(body, qsizetype(len));
+        if (t >= 12) {
+            row.values.append(textFromUtf8(QByteArrayView(one)));
+        } else {
+            // A number or Null, decoded as a record of that one value.
+            QByteArray record;
+            record.append(char(2));
+            record.append(char(t));
+            record.append(one);
+            const auto v = decodeRecord(record, 1, true);
+            row.values.append(v ? v->first() : QVariant());
+        }
+        body += qsizetype(len);
+    }
+    while (row.values.size() < columns)
+        row.values.append(QVariant());
+    if (row.lost.isEmpty())
+        return std::nullopt;
+    return row;
+}
+
 // Reads the cells of one table leaf page; returns the rows that decoded.
 int readLeaf(const Pages& p, quint32 page, int columns, bool exact, const QSet<quint32>& free,
              SalvageResult* out)
@@ -276,13 +332,29 @@ int readLeaf(const Pages& p, quint32 page, int columns, bool exact, const QSet<q
                 seen.insert(next);
                 const qsizetype ob = p.base(next);
                 const qsizetype take = std::min<qsizetype>(usable - 4, total - payload.size());
+                // A page whose own pointer is wrong (the last one points nowhere) is no page of
+                // the chain: what it holds is not taken for the row's.
+                const quint32 after = r.u32(ob);
+                if (payload.size() + take >= total ? after != 0 : !p.valid(after)) {
+                    broken = true;
+                    break;
+                }
                 payload.append(reinterpret_cast<const char*>(r.data + ob + 4), take);
-                next = r.u32(ob);
+                next = after;
             }
         }
         if (broken) {
-            if (out)
+            if (out) {
                 ++out->damagedCells;
+                // The part of the row on this page may still hold most of its fields.
+                if (auto part = decodeCutRecord(payload, columns, exact)) {
+                    part->rowid = qint64(*rowid);
+                    part->page = page;
+                    out->rows.append(*part);
+                } else {
+                    ++out->unreadCells;
+                }
+            }
             continue;
         }
         const auto values = decodeRecord(payload, columns, exact);
@@ -290,7 +362,7 @@ int readLeaf(const Pages& p, quint32 page, int columns, bool exact, const QSet<q
             continue; // a row of another table, or damaged
         ++good;
         if (out)
-            out->rows.append({qint64(*rowid), page, *values});
+            out->rows.append({qint64(*rowid), page, *values, {}});
     }
     return good;
 }
@@ -407,6 +479,86 @@ SalvageResult salvageRows(const QByteArray& file, int columns, const QString& ta
     result.pageSize = best->pageSize;
     scanLayout(r, *best, columns, table, true, magic, &result);
     return result;
+}
+
+namespace {
+
+// The entries of one index page, interior or leaf: an index keeps entries on both.
+void readIndexPage(const Pages& p, quint32 page, int keyColumns, QList<SalvagedKey>& out)
+{
+    const Reader& r = p.r;
+    const int usable = p.l.usable;
+    // An entry longer than this spills to overflow pages; keys of contacts never do, and an
+    // entry that does is left out.
+    const int maxLocal = ((usable - 12) * 64 / 255) - 23;
+    const qsizetype base = p.base(page);
+    const qsizetype end = base + usable;
+    const qsizetype header = p.header(page);
+    const quint32 type = r.u8(header);
+    if (type != IndexLeaf && type != IndexInterior)
+        return;
+    const qsizetype pointers = header + (type == IndexInterior ? 12 : 8);
+    const quint32 cells = r.u16(header + 3);
+    if (pointers > end || pointers + qsizetype(cells) * 2 > end)
+        return;
+    for (quint32 c = 0; c < cells; ++c) {
+        qsizetype at = base + r.u16(pointers + qsizetype(c) * 2);
+        if (at < pointers + qsizetype(cells) * 2 || at >= end)
+            continue;
+        if (type == IndexInterior)
+            at += 4;
+        const auto size = varint(r.data, end, at);
+        if (!size || *size > quint64(maxLocal) || qsizetype(*size) > end - at)
+            continue;
+        const QByteArray payload(reinterpret_cast<const char*>(r.data + at), qsizetype(*size));
+        const auto values = decodeRecord(payload, keyColumns + 1, true);
+        if (!values)
+            continue;
+        bool ok = false;
+        const qint64 rowid = values->last().toString().toLongLong(&ok);
+        if (!ok)
+            continue;
+        out.append({rowid, values->mid(0, keyColumns)});
+    }
+}
+
+} // namespace
+
+QList<SalvagedKey> salvageKeys(const QByteArray& file, int keyColumns, const QString& table)
+{
+    QList<SalvagedKey> best;
+    const Reader r{reinterpret_cast<const unsigned char*>(file.constData()), file.size()};
+    if (r.size < 512 || keyColumns < 1 || !file.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return best;
+    quint32 pageSize = r.u16(16);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const int reserved = int(r.u8(20));
+    if (!validPageSize(pageSize) || reserved >= 64)
+        return best;
+    const Layout l{int(pageSize), int(pageSize) - reserved, quint32(r.size / pageSize)};
+    const Pages p{r, l};
+    const QSet<quint32> free = freePages(p);
+
+    // The indexes of the table, as the schema names them.
+    const Tree schema = walkTree(p, 1, free);
+    SalvageResult rows;
+    for (quint32 leaf : schema.leaves)
+        readLeaf(p, leaf, 5, true, free, &rows);
+    for (const SalvagedRow& row : rows.rows) {
+        const quint32 root = row.values.at(3).toString().toUInt();
+        if (row.values.at(0).toString() != QLatin1String("index") ||
+            row.values.at(2).toString().compare(table, Qt::CaseInsensitive) != 0 ||
+            !p.valid(root) || root == 1)
+            continue;
+        QList<SalvagedKey> keys;
+        const Tree tree = walkTree(p, root, free);
+        for (quint32 page : tree.pages)
+            readIndexPage(p, page, keyColumns, keys);
+        if (keys.size() > best.size())
+            best = keys;
+    }
+    return best;
 }
 
 } // namespace kinfile

@@ -21,13 +21,15 @@ struct SalvagedRow
     qint64 rowid = 0;
     quint32 page = 0;    // the page the row was read from
     QVariantList values; // Null or text, one per column
+    QList<int> lost;     // columns that could not be read (their values are Null)
 };
 
 struct SalvageResult
 {
     QList<SalvagedRow> rows; // in page order
     int pageSize = 0;
-    int damagedCells = 0;   // cells that did not decode
+    int damagedCells = 0;   // cells that did not decode whole; some are in `rows` in part
+    int unreadCells = 0;    // of them, cells of which nothing could be read
     bool treeFound = false; // the schema named the table's tree and it read whole
 };
 
@@ -36,5 +38,17 @@ struct SalvageResult
 // taken only with exactly `columns` values.
 SalvageResult salvageRows(const QByteArray& file, int columns,
                           const QString& table = QStringLiteral("Person"));
+
+// The entries of an index of the table, read page by page as the rows are: each the values of
+// its `keyColumns` columns, in the index's order, and the rowid of the row it names. The index
+// chosen is the table's index whose entries have exactly that many columns; of several, the
+// one with the most entries read.
+struct SalvagedKey
+{
+    qint64 rowid = 0;
+    QVariantList values;
+};
+QList<SalvagedKey> salvageKeys(const QByteArray& file, int keyColumns,
+                               const QString& table = QStringLiteral("Person"));
 
 } // namespace kinfile

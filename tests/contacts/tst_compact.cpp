@@ -351,9 +351,10 @@ try {
     QCOMPARE(integrityCheck(f.databasePath()), s("ok"));
     QVERIFY(isSoundContactDatabase(f.dir->file(s("kinfile.bak"))));
     const QStringList repaired = bookRowTexts(f.databasePath());
-    QVERIFY(repaired.size() > rows.size() / 2 && repaired.size() < rows.size());
+    // What could not be read whole comes back in part, and says so.
+    QVERIFY(repaired.size() > rows.size() / 2 && repaired.size() <= rows.size());
     for (const QString& r : repaired)
-        QVERIFY2(rows.contains(r), qPrintable(r.left(80)));
+        QVERIFY2(rows.contains(r) || r.contains(s("Not read by Repair: ")), qPrintable(r.left(80)));
     QCOMPARE(bookRowTexts(f.dir->file(s("kinfile.bak"))), repaired);
     QVERIFY(f.window->Data1->isOpen());
     QCOMPARE(f.window->Data1->databaseName(), f.databasePath());

@@ -4,6 +4,7 @@
 // Compaction and repair of contact books as files: what a compacted copy carries over, what
 // each refusal leaves behind, and what a repair keeps of a book damaged page by page.
 
+#include "contacts/DatabaseMaintenance.h"
 #include "store/ContactTable.h"
 #include "store/Database.h"
 #include "store/Maintenance.h"
@@ -175,6 +176,7 @@ private slots:
     void repairDamagedBook_data();
     void repairDamagedBook();
     void repairMendsKeys();
+    void repairBringsBackWhatCanBeRead();
 
     void repairOddBook_data();
     void repairOddBook();
@@ -534,6 +536,90 @@ try {
     failOn(e);
 }
 
+// A page of garbage in the table, and another in the middle of a long comment: each contact
+// whose key can still be read comes back, with every field that can be read and a Comments
+// line naming the others, and the message counts them.
+void TestMaintenance::repairBringsBackWhatCanBeRead()
+try {
+    const int pages = int(m_fixtureBytes.size() / m_pageSize);
+    const quint32 damaged = m_pageOfRow.value(1500);
+    QSet<qint64> onPage;
+    for (auto it = m_pageOfRow.cbegin(); it != m_pageOfRow.cend(); ++it) {
+        if (it.value() == damaged)
+            onPage.insert(it.key());
+    }
+    QVERIFY(onPage.size() > 1);
+    // A long comment of a contact on another page, and one of the pages it overflows to.
+    qint64 noted = -1;
+    int overflow = 0;
+    for (int i = 0; i < 3000 && overflow == 0; i += 25) {
+        if (m_pageOfRow.value(i + 1) == damaged)
+            continue;
+        const QByteArray mark = QStringLiteral("of contact %1.").arg(i).toLatin1();
+        for (int p = 2; p <= pages && overflow == 0; ++p) {
+            const int type = pageType(m_fixtureBytes, m_pageSize, p);
+            if (type != 0x0D && type != 0x05 && type != 0x0A && type != 0x02 &&
+                m_fixtureBytes.mid(qsizetype(p - 1) * m_pageSize, m_pageSize).contains(mark)) {
+                overflow = p;
+                noted = i + 1;
+            }
+        }
+    }
+    QVERIFY(overflow > 0);
+
+    QByteArray bytes = m_fixtureBytes;
+    std::mt19937 random(23);
+    for (const int page : {int(damaged), overflow}) {
+        for (int i = 0; i < m_pageSize; ++i)
+            bytes[qsizetype(page - 1) * m_pageSize + i] = char(random());
+        bytes[qsizetype(page - 1) * m_pageSize] = char(0x77); // no page type
+    }
+    const QString path = m_dir->databasePath();
+    QVERIFY(writeFileBytes(path, bytes));
+    const RepairResult result = orThrow(RepairDatabase(path));
+
+    QCOMPARE(result.contacts, qint64(3000));
+    QCOMPARE(result.inPart, qint64(onPage.size() + 1));
+    QCOMPARE(result.whole, qint64(3000 - onPage.size() - 1));
+    QCOMPARE(result.lost, qint64(0));
+    verifyContactBook(path, result.contacts);
+
+    auto was = Database::open(m_fixture);
+    auto now = Database::open(path);
+    const QString fields = s("LName, FName, AC, City, Address, Comments");
+    const auto row = [&](Database& db, qint64 rowid) {
+        Statement st(db.handle(), s("SELECT %1 FROM Person WHERE rowid = ?1").arg(fields));
+        st.bind(1, rowid);
+        QStringList values;
+        if (st.step()) {
+            for (int i = 0; i < 6; ++i)
+                values.append(st.text(i));
+        }
+        return values;
+    };
+    for (const qint64 rowid : onPage) {
+        const QStringList before = row(*was, rowid);
+        const QStringList after = row(*now, rowid);
+        QCOMPARE(after.mid(0, 4), before.mid(0, 4));
+        QCOMPARE(after.at(4), QString());
+        QCOMPARE(after.at(5),
+                 s("Not read by Repair: MI, Address, State, Zip, Email, DPhone, VPhone, Comments"));
+    }
+    const QStringList before = row(*was, noted);
+    const QStringList after = row(*now, noted);
+    QCOMPARE(after.mid(0, 5), before.mid(0, 5));
+    QCOMPARE(after.at(5), s("Not read by Repair: Comments"));
+
+    const QString report = repairReport(result);
+    const QString counts = s("with 3000 contacts: %1 came back whole, %2 in part and 0 not at all.")
+                               .arg(result.whole)
+                               .arg(result.inPart);
+    QVERIFY2(report.contains(counts), qPrintable(report));
+    QVERIFY2(report.contains(s("kinfile-damaged.mdb")), qPrintable(report));
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
 void TestMaintenance::repairMendsKeys()
 try {
     // Rows that break the primary key, in a book damaged elsewhere: in a table of its own
@@ -872,13 +958,18 @@ try {
 
     const RepairResult result = orThrow(RepairDatabase(path));
 
-    QVERIFY(result.contacts > count / 2 && result.contacts < count);
+    // The contacts of the zeroed page come back in part, from the key index.
+    QCOMPARE(result.contacts, qint64(count));
+    QVERIFY(result.inPart > 0 && result.inPart < count / 2);
+    QCOMPARE(result.whole + result.inPart, result.contacts);
     QCOMPARE(result.salvaged, result.contacts);
     QCOMPARE(result.tablesKept, QStringList{s("Archive")});
     verifyContactBook(path, result.contacts);
     const QMap<qint64, QString> after = bookRows(path);
-    for (auto it = after.cbegin(); it != after.cend(); ++it)
-        QCOMPARE(it.value(), before.value(it.key()));
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!it.value().contains(s("Not read by Repair: ")))
+            QCOMPARE(it.value(), before.value(it.key()));
+    }
     auto db = Database::open(path);
     Statement archived(db->handle(), s("SELECT count(*), count(DISTINCT LName) FROM Archive "
                                        "WHERE LName LIKE 'Archived%'"));
