@@ -61,19 +61,20 @@ private slots:
         const auto [status, err] = inChild([how] {
             Result<QString> r = Failure{3024, QStringLiteral("The book was not found.")};
             const Result<QString>& c = r;
-            volatile qsizetype sink = 0;
+            // Only the address is taken: the storage of a failure holds no QString to read.
+            const void* volatile sink = nullptr;
             switch (how) {
             case 0:
-                sink = r.value().size();
+                sink = &r.value();
                 break;
             case 1:
-                sink = (*r).size();
+                sink = &*r;
                 break;
             case 2:
-                sink = r->size();
+                sink = r.operator->();
                 break;
             default:
-                sink = c.value().size();
+                sink = &c.value();
                 break;
             }
             (void)sink;
