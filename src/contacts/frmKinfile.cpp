@@ -606,6 +606,10 @@ void frmKinfile::cmdFind_Click()
                 return;
             const auto field =
                 static_cast<std::size_t>(std::clamp<int>(m_state.FindField, 0, SlotCount - 1));
+            // A Wayland compositor may show the window without ever making it the active one,
+            // so the names that activation reads may not be there yet.
+            if (m_state.FieldNames[field].isEmpty())
+                Form_Activate();
             FindCriteria = buildFindCriterion(m_state.FieldNames[field], m_state.FindText);
             Data1->findFirst(FindCriteria);
         }
