@@ -24,7 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Depends comes from the libraries the programs link (dpkg-shlibdeps). Those named here are
 # loaded at run time, so no binary names them: the help viewer reads the help file through
-# Qt SQL's SQLite driver, and print jobs go to CUPS, loaded on the first one.
+# Qt SQL's SQLite driver, print jobs go to CUPS, loaded on the first one, and on a Wayland
+# desktop the windows go through Qt's wayland platform plugin.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libcups2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libcups2, qt6-wayland")
 include(CPack)
