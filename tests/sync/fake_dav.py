@@ -7,7 +7,8 @@ Usage: fake_dav.py PORT MODE. It listens on 127.0.0.1 only, keeps one address bo
 /book/ in memory (two cards to start with) and plays the fault MODE names:
 normal, digest, race412, broken-xml, error500, redirect-loop, huge, big-card, slow, bad-vcard,
 refuse412 (412 to every PUT), delete500 (500 to the first DELETE of bob.vcf),
-foreign-hrefs (listings name cards outside /book/ too), calendar and collection (/book/ is
+foreign-hrefs and foreign-sync (a PROPFIND or a sync-collection listing names cards
+outside /book/ too), calendar and collection (/book/ is
 one of those), plain-web (501 to WebDAV, as a plain web server), drip (a byte a second),
 million (a listing of 1,000,000 cards), taken412 (a new card's name is taken, by the same
 card with a note, just before it is written). GET /_log tells the requests answered so far.
@@ -42,7 +43,7 @@ if MODE == "bad-vcard":
 FOREIGN = ["/other/secret.vcf", "/book/../etc/x.vcf", "/book/sub/deep.vcf",
            "/book/%2e%2E/etc/y.vcf", "/book/a%2Fb.vcf", "http://127.0.0.1:1/book/z.vcf",
            "/book/./../other/w.vcf", "https://127.0.0.1:%d/book/s.vcf" % PORT]
-if MODE == "foreign-hrefs":
+if MODE in ("foreign-hrefs", "foreign-sync"):
     for path in ("/other/secret.vcf", "/etc/x.vcf", "/book/sub/deep.vcf", "/etc/y.vcf",
                  "/other/w.vcf"):
         BOOK[path] = card(path.replace("/", "-"), "Secret", "Sam")
@@ -205,6 +206,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not self.authorized() or self.common_fault():
             return
         request = self.body()
+        if "sync-collection" in request and MODE == "foreign-sync":
+            # Every card each time, as changed, and the hrefs that are not /book/'s own.
+            with LOCK:
+                responses = [propstat(path, "<d:getetag>%s</d:getetag>" % escape(etag(path)))
+                             for path in sorted(BOOK)
+                             if path.startswith("/book/") and path.count("/") == 2]
+            responses += [propstat(href, '<d:getetag>"f"</d:getetag>') for href in FOREIGN]
+            responses.append("<d:sync-token>http://fake/sync/%d</d:sync-token>" % len(LOG))
+            self.answer(207, multistatus(responses))
+            return
         if "sync-collection" in request:
             self.answer(403, '<d:error xmlns:d="DAV:"><d:supported-report/></d:error>')
             return

@@ -122,10 +122,17 @@ private slots:
     // A listing that names cards elsewhere on the server (another folder, dot segments,
     // encoded ones, a deeper folder, another origin) is taken at its own cards only: the rest
     // is named, and no request ever goes to them, with contacts or deletions.
+    void onlyTheAddressBooksOwnCards_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("PROPFIND") << "foreign-hrefs";
+        QTest::newRow("sync-collection") << "foreign-sync";
+    }
     void onlyTheAddressBooksOwnCards()
     {
+        QFETCH(QString, mode);
         DavServer::Options options;
-        options.fakeMode = QStringLiteral("foreign-hrefs");
+        options.fakeMode = mode;
         auto server = DavServer::start(DavServer::Kind::Fake, options);
         QVERIFY(server);
         const QString b = book();
