@@ -87,6 +87,7 @@ private slots:
     void cardComesBackWhole_data();
     void cardComesBackWhole();
     void anotherContactsCardStaysAway();
+    void anUpdateKeepsTheNewCard();
     void syncKeepsTheServersLocality();
     void nothingDroppedWithoutAWord_data();
     void nothingDroppedWithoutAWord();
@@ -258,6 +259,39 @@ try {
     const QByteArray bytes = out.readAll();
     QVERIFY2(bytes.contains("FN:Bo Berg\r\n"), bytes.constData());
     QVERIFY2(!bytes.contains("4fbe8971") && !bytes.contains("Jürgen"), bytes.constData());
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestKeptCard::anUpdateKeepsTheNewCard()
+try {
+    // The card comes again from its program, changed there; --update takes the new card, on the
+    // contact's own row, not on the row last added.
+    importFile(Corpus + s("other-programs.vcf"));
+    const QString again = m_dir->file(s("again.vcf"));
+    {
+        QFile f(again);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:5AD380FD-B2DE-4261-BA99-DE1D1DB52FBE\r\n"
+                "N:Smith;Ann;;;\r\nFN:Ann Smith\r\nEMAIL:ann@later.example\r\n"
+                "TEL:(416) 555-0100\r\nADR:;;12 King St W;Toronto;ON;M5H 1A1;\r\n"
+                "BDAY:1981-04-05\r\nEND:VCARD\r\n");
+    }
+    {
+        auto db = Database::open(m_book);
+        ImportOptions update;
+        update.update = true;
+        const Result<ImportSummary> r = importContacts(*db, {again}, update);
+        QVERIFY2(r, qPrintable(r.errorText()));
+        QVERIFY2(r->updated == 1, qPrintable(r->text() + r->problems.value(0).reason));
+    }
+    QFile out(exportBook());
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QList<QByteArray> cards = out.readAll().split('\n');
+    QVERIFY(cards.contains("BDAY:1981-04-05\r"));
+    QVERIFY(!cards.contains("BDAY;value=date:1980-04-05\r"));
+    QVERIFY(cards.contains("EMAIL:ann@later.example\r"));
+    QVERIFY(cards.contains("UID:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\r")); // Müller's
 } catch (const StoreError& e) {
     failOn(e);
 }
