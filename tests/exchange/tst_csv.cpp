@@ -91,6 +91,7 @@ private slots:
     void reads();
     void writesWhatItReads();
     void notUtf8IsNamed();
+    void fieldLimitAtItsEdge();
     void otherProgramsHeaders_data();
     void otherProgramsHeaders();
 };
@@ -163,6 +164,30 @@ void TestCsv::notUtf8IsNamed()
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(warnings[0].line, 3);
     QVERIFY(warnings[0].reason.contains(QStringLiteral("not valid UTF-8")));
+}
+
+// The limit is 8 bytes here: a field of 8 is whole, one of 9 is cut to 8 and named.
+void TestCsv::fieldLimitAtItsEdge()
+{
+    for (const bool quoted : {false, true}) {
+        const QByteArray q = quoted ? "\"" : "";
+        QBuffer buffer;
+        buffer.setData("a," + q + "12345678" + q + "\nb," + q + "123456789" + q + "\n");
+        buffer.open(QIODevice::ReadOnly);
+        CsvReader::Options options;
+        options.maxFieldBytes = 8;
+        CsvReader reader(&buffer, options);
+        QList<FieldValue> fields;
+        int line = 0;
+        QVERIFY(reader.next(fields, line));
+        QCOMPARE(fields.value(1), FieldValue(QStringLiteral("12345678")));
+        QVERIFY(reader.takeWarnings().isEmpty());
+        QVERIFY(reader.next(fields, line));
+        QCOMPARE(fields.value(1), FieldValue(QStringLiteral("12345678")));
+        const QList<ExchangeProblem> warnings = reader.takeWarnings();
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings[0].line, 2);
+    }
 }
 
 // One header of each program as it writes it and one row under it: the fields the row
