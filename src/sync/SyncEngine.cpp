@@ -333,6 +333,11 @@ struct SyncEngine::Run
             }
             for (const QString& p : batch) {
                 if (!answered.contains(p)) {
+                    // Left for the next sync, and said: the card's change has not reached
+                    // the book.
+                    report.skipped.append(
+                        QStringLiteral("%1 (listed by the server, and not given when asked for)")
+                            .arg(p));
                     newThere.remove(p);
                     incomplete = true;
                 }

@@ -11,7 +11,8 @@ foreign-hrefs and foreign-sync (a PROPFIND or a sync-collection listing names ca
 outside /book/ too), calendar and collection (/book/ is
 one of those), plain-web (501 to WebDAV, as a plain web server), drip (a byte a second),
 million (a listing of 1,000,000 cards), taken412 (a new card's name is taken, by the same
-card with a note, just before it is written). GET /_log tells the requests answered so far.
+card with a note, just before it is written), withheld (bob.vcf is listed, and left out of
+every multiget). GET /_log tells the requests answered so far.
 It stops by itself after ten minutes.
 """
 import hashlib
@@ -227,6 +228,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with LOCK:
             for href in re.findall(r"<[^>]*href[^>]*>([^<]*)</", request):
                 LOG.append("href " + href)
+                if MODE == "withheld" and href == "/book/bob.vcf":
+                    continue
                 if href in BOOK:
                     responses.append(propstat(href, "<d:getetag>%s</d:getetag><c:address-data>%s</c:address-data>"
                                               % (escape(etag(href)), escape(BOOK[href]))))

@@ -138,6 +138,25 @@ private slots:
                  qPrintable(here.join(QLatin1Char('\n'))));
     }
 
+    // A card the server lists and never gives: the sync does not say it is done.
+    void aCardTheServerWithholdsIsNamed()
+    {
+        DavServer::Options options;
+        options.fakeMode = QStringLiteral("withheld");
+        auto fake = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(fake);
+        const QUrl url = fake->newAddressBook();
+        const QString a = book();
+        for (int round = 0; round < 2; ++round) {
+            const ToolRun run = runKinfileTool(syncArgs(a, url), "secret\n");
+            QVERIFY2(run.exitCode == 1, qPrintable(run.err));
+            QVERIFY2(run.err.contains(QLatin1String(
+                         "Not taken into the book: /book/bob.vcf (listed by the server")),
+                     qPrintable(run.err));
+        }
+        QCOMPARE(contents(a).size(), 1);
+    }
+
     // One card the server will not delete: everything else moves both ways, the card is
     // named, and the next sync deletes it.
     void oneRefusedCardHoldsUpNothing()
