@@ -181,6 +181,14 @@ void frmReport::PrintCurrentRecord()
                              MessageStyle::Exclamation);
         return;
     }
+    // Twelve bare labels are no record: a book emptied (by another program, then Refresh) or a
+    // move past the last contact leaves nothing shown to print.
+    if (std::all_of(texts->begin(), texts->end(), [](const QString& t) { return t.isEmpty(); })) {
+        m_env.messages->show(QStringLiteral("There is no current record to print: the contact "
+                                            "window shows no contact."),
+                             MessageStyle::Exclamation);
+        return;
+    }
     PrinterService& printer = *m_env.printers;
     for (std::size_t i = 0; i < texts->size(); ++i) {
         printer.print(m_state.FieldNames.at(i) + QStringLiteral(": "));

@@ -13,6 +13,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/frmReport.h"
 #include "shell/Shell.h"
+#include "store/Database.h"
 #include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
@@ -78,6 +79,7 @@ private slots:
     void openedOnceAndClosedByDone();
     void printsTheSlotsAsShown();
     void twoPressesTwoPrintouts();
+    void emptyBook_data();
     void emptyBook();
     void printerFailureIsTold();
     void refusedJobIsTold();
@@ -332,18 +334,36 @@ void TestFrmReport::twoPressesTwoPrintouts()
     QVERIFY(m_messages.shown().isEmpty());
 }
 
+// An empty book, or one emptied by another program and read again with Refresh, shows no
+// contact: the printer gets nothing, and the user is told there is no record to print.
+void TestFrmReport::emptyBook_data()
+{
+    QTest::addColumn<bool>("emptiedElsewhere");
+    QTest::newRow("empty from the start") << false;
+    QTest::newRow("emptied by another program") << true;
+}
+
 void TestFrmReport::emptyBook()
 {
-    frmReport* report = start({});
+    QFETCH(bool, emptiedElsewhere);
+    frmReport* report = start(emptiedElsewhere ? QList<QStringList>{contact("Ash", "Ann", "", "")}
+                                               : QList<QStringList>{});
     QVERIFY(report);
-    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
-    QCOMPARE(m_printer->jobs.size(), 1);
-    const QStringList& job = m_printer->jobs.at(0);
-    QCOMPARE(job.size(), 12);
-    for (int i = 0; i < 12; ++i) {
-        QVERIFY(!m_shell->state().FieldNames[static_cast<std::size_t>(i)].isEmpty());
-        QCOMPARE(job.at(i), m_shell->state().FieldNames[static_cast<std::size_t>(i)] + s(": "));
+    if (emptiedElsewhere) {
+        {
+            auto db = Database::open(m_dir->databasePath());
+            db->execute(s("DELETE FROM Person"));
+        }
+        m_shell->contactWindow()->cmdRefresh->click();
     }
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(!m_shell->state().FieldNames[static_cast<std::size_t>(i)].isEmpty());
+    QTest::mouseClick(report->cmdOK, Qt::LeftButton);
+    QVERIFY(m_printer->jobs.isEmpty());
+    QCOMPARE(m_messages.texts(),
+             QStringList{s("There is no current record to print: the contact window shows no "
+                           "contact.")});
+    QVERIFY(report->isVisible());
 }
 
 void TestFrmReport::printerFailureIsTold()
