@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
@@ -51,6 +52,13 @@ int DialogMessageService::showDetailed(const QString& text, const QString& detai
 int DialogMessageService::exec(QWidget* parent, const QString& text, const QString& details,
                                int style)
 {
+    // Between two boxes in a row no window may be active: the second stands over the window
+    // the first stood over, not alone in the middle of the screen.
+    static QPointer<QWidget> lastOwner;
+    if (!parent && lastOwner && lastOwner->isVisible())
+        parent = lastOwner;
+    if (parent)
+        lastOwner = parent->window();
     QMessageBox box(parent);
     box.setWindowTitle(QStringLiteral("Kinfile"));
     box.setTextFormat(Qt::PlainText);

@@ -26,6 +26,7 @@ private slots:
     void detailsGoToTheDetailsPart_data();
     void detailsGoToTheDetailsPart();
     void aShortTextLeavesRoomForTheTitle();
+    void boxesInARowStandOverTheirWindow();
 };
 
 void TestMessageService::detailsGoToTheDetailsPart_data()
@@ -92,6 +93,33 @@ void TestMessageService::aShortTextLeavesRoomForTheTitle()
     service.show(s("NO Matches!"), MessageStyle::OkOnly);
     QVERIFY(needed > 0);
     QVERIFY2(width >= needed, qPrintable(s("%1 wide, %2 needed").arg(width).arg(needed)));
+}
+
+// A failed move gave a box over the contact window and then a second one in the middle of the
+// screen, as no window was active once the first had closed.
+void TestMessageService::boxesInARowStandOverTheirWindow()
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QList<QWidget*> owners;
+    const auto answer = [&] {
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            owners.append(box->parentWidget());
+            box->button(QMessageBox::Ok)->click();
+        });
+    };
+    DialogMessageService service;
+    answer();
+    service.show(s("Data error event hit err:The record has been deleted."), MessageStyle::OkOnly);
+    QApplication::setActiveWindow(nullptr);
+    answer();
+    service.showDetailed(s("The contact was not saved."), QString(), MessageStyle::Critical);
+    QCOMPARE(owners, (QList<QWidget*>{&window, &window}));
 }
 
 QTEST_MAIN(TestMessageService)
