@@ -245,7 +245,16 @@ void DataControl::raiseError(const StoreError& error)
 
 QString DataControl::refusalOf(const StoreError& error) const
 {
-    if (error.number() != StoreErrorNumber::ChangedElsewhere || !m_recordset)
+    using namespace StoreErrorNumber;
+    if (error.number() == NoCurrentRecord && dataChanged())
+        return QStringLiteral("no contact is shown to hold what you typed. It is still on the "
+                              "screen: click Update to store it as a new contact, or Refresh to "
+                              "drop it.");
+    if (error.number() == RecordDeleted && dataChanged())
+        return QStringLiteral("another program has removed it from the book. What you typed is "
+                              "still on the screen: click Add to store it as a new contact, then "
+                              "Update.");
+    if (error.number() != ChangedElsewhere || !m_recordset)
         return recordRefusal(error.number());
     QStringList captions;
     for (int index : m_recordset->conflictingFields()) {
@@ -284,6 +293,7 @@ QStringList DataControl::keyTexts() const
 
 void DataControl::loadBound()
 {
+    m_removedElsewhere = false;
     m_loading = true;
     for (Binding& b : m_bindings) {
         QString text;
@@ -309,7 +319,12 @@ void DataControl::saveBound()
         if (b.editor && b.index >= 0 && (b.changed || rs.isAdding()))
             values.append({b.index, b.property.read(b.editor)});
     }
-    rs.save(values);
+    try {
+        rs.save(values);
+    } catch (const StoreError& e) {
+        m_removedElsewhere = e.number() == StoreErrorNumber::RecordDeleted;
+        throw;
+    }
     for (Binding& b : m_bindings)
         b.changed = false;
 }
@@ -318,9 +333,12 @@ void DataControl::change(Action action, const std::function<void(RecordSet&)>& o
                          const std::function<bool()>& moved)
 {
     RecordSet& rs = openRecordset();
-    // Edits are stored into the current record or the one being added; with neither (at
-    // the end of the file) there is nothing to store them into.
+    // Edits are stored into the current record or the one being added. With neither (after
+    // the last contact in order was deleted) there is nothing to store them into, and the move
+    // would drop them unseen: it fails instead, the text staying in the boxes.
     const bool save = dataChanged() && (rs.hasCurrent() || rs.isAdding());
+    if (dataChanged() && !save && action != AddNew)
+        throw StoreError(StoreErrorNumber::NoCurrentRecord, QStringLiteral("unsaved typing"));
     emit validate(action, save);
     try {
         if (save)
@@ -340,11 +358,12 @@ void DataControl::change(Action action, const std::function<void(RecordSet&)>& o
 
 void DataControl::storeEdits()
 {
-    if (!m_recordset || !dataChanged())
+    if (!dataChanged())
         return;
-    RecordSet& rs = *m_recordset;
+    // Typing with no book open, or no record to hold it, is not dropped in silence.
+    RecordSet& rs = openRecordset();
     if (!rs.hasCurrent() && !rs.isAdding())
-        return;
+        throw StoreError(StoreErrorNumber::NoCurrentRecord, QStringLiteral("unsaved typing"));
     emit validate(Close, true);
     try {
         saveBound();
@@ -367,7 +386,29 @@ void DataControl::moveToBookmark(const QByteArray& bookmark)
 
 void DataControl::addNew()
 {
-    change(AddNew, [](RecordSet& rs) { rs.addNew(); });
+    RecordSet& rs = openRecordset();
+    // Typing with no record to hold it (none is shown, or another program removed the one
+    // shown) goes into the new contact, so that Update stores it as one.
+    const bool carry =
+        dataChanged() && ((!rs.hasCurrent() && !rs.isAdding()) || m_removedElsewhere);
+    if (!carry) {
+        change(AddNew, [](RecordSet& r) { r.addNew(); });
+        return;
+    }
+    std::vector<QString> typed;
+    for (Binding& b : m_bindings) {
+        // The whole contact as the boxes show it, typed and shown alike.
+        typed.push_back(b.editor ? b.property.read(b.editor).toString() : QString());
+        b.changed = false;
+    }
+    change(AddNew, [](RecordSet& r) { r.addNew(); });
+    for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+        Binding& b = m_bindings[i];
+        if (b.editor && !typed[i].isEmpty()) {
+            b.property.write(b.editor, typed[i]);
+            b.changed = true;
+        }
+    }
 }
 
 void DataControl::deleteCurrent()

@@ -146,6 +146,7 @@ private:
     std::unique_ptr<RecordSet> m_recordset;
     std::vector<Binding> m_bindings;
     bool m_loading = false;
+    bool m_removedElsewhere = false; // the record shown was deleted by another program
 
     QToolButton* m_first;
     QToolButton* m_previous;

@@ -52,6 +52,7 @@ private slots:
     void deleteLastRecordLeavesNoRecord();
 
     void refreshShowsRecordAddedElsewhere();
+    void contactDeletedElsewhere();
     void sameFieldChangedElsewhereIsRefused_data();
     void sameFieldChangedElsewhereIsRefused();
     void otherFieldsChangedElsewhereMerge();
@@ -383,6 +384,27 @@ void TestCommands::deleteLastRecordLeavesNoRecord()
     // Not moved back to Ash, and nothing of Birch is left on show.
     QVERIFY(!rs()->hasCurrent());
     QCOMPARE(m_fx.slotTexts(), QStringList(12));
+
+    // Typing now has no record to go into: a move says so and keeps the text, as does a
+    // close, and Update stores it as a new contact.
+    m_fx.messages.clear();
+    m_fx.typeIntoSlot(3, s("9 Elm Row"));
+    m_fx.clickArrow("first");
+    const QString told = s("no contact is shown to hold what you typed. It is still on the "
+                           "screen: click Update to store it as a new contact, or Refresh to "
+                           "drop it.");
+    QCOMPARE(m_fx.messages.texts().size(), 2);
+    QVERIFY2(m_fx.messages.texts().at(1).endsWith(told), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(w->slotText(3), s("9 Elm Row"));
+    m_fx.messages.clear();
+    QVERIFY(!w->close());
+    QCOMPARE(m_fx.messages.texts().size(), 1);
+    QVERIFY2(m_fx.messages.texts().at(0).contains(s("No contact is shown to hold what you typed")),
+             qPrintable(m_fx.shownTexts()));
+    QCOMPARE(w->slotText(3), s("9 Elm Row"));
+    typeKey(s("Cy"), s("Cole"), s("555"), s("Rome"));
+    click(w->cmdUpdate);
+    QCOMPARE(storedField(m_fx.databasePath(), s("Cole"), "Address"), QVariant(s("9 Elm Row")));
 }
 
 namespace {
@@ -476,6 +498,39 @@ void TestCommands::otherFieldsChangedElsewhereMerge()
     QCOMPARE(w->slotText(6), s("11111"));
     QCOMPARE(w->slotText(7), s("ash@example.org"));
     QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Zip"), QVariant(s("11111")));
+}
+
+// Another program deletes the contact on show while it is being edited: the save names the
+// contact and says what happened, once, over the window, and Add keeps the typed text for a
+// new contact.
+void TestCommands::contactDeletedElsewhere()
+{
+    frmKinfile* w = m_fx.openWindow({person(s("Ash")), person(s("Birch"))});
+    QVERIFY(w);
+    {
+        auto db = Database::open(m_fx.databasePath());
+        db->execute(s("DELETE FROM Person WHERE rowid = 1"));
+    }
+    m_fx.typeIntoSlot(3, s("B3"));
+    m_fx.clickArrow("next");
+    const QString told = s("The contact \"Ash, Ann\" (area code 555, Rome) was not saved: another "
+                           "program has removed it from the book. What you typed is still on the "
+                           "screen: click Add to store it as a new contact, then Update.");
+    QCOMPARE(m_fx.messages.texts(),
+             (QStringList{s("Data error event hit err:The record has been deleted."), told}));
+    m_fx.messages.clear();
+    click(w->cmdUpdate);
+    QCOMPARE(m_fx.messages.texts(), QStringList{told});
+    QCOMPARE(w->slotText(3), s("B3"));
+
+    m_fx.messages.clear();
+    click(w->cmdAdd);
+    QCOMPARE(w->slotText(2), s("Ash"));
+    QCOMPARE(w->slotText(3), s("B3"));
+    click(w->cmdUpdate);
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(storedField(m_fx.databasePath(), s("Ash"), "Address"), QVariant(s("B3")));
+    QCOMPARE(storedCount(m_fx.databasePath()), 2);
 }
 
 void TestCommands::refreshShowsRecordAddedElsewhere()
@@ -578,7 +633,12 @@ void TestCommands::failuresAreReported_data()
         << true << s("Refresh")
         << s("The contact book could not be opened again.\n\nThe file %1 is not a contact book "
              "that Kinfile can read.");
-    QTest::newRow("not a database, Close") << true << s("Close") << QString();
+    // What was typed with no book open is not dropped by closing: the window stays with it.
+    QTest::newRow("not a database, Close")
+        << true << s("Close")
+        << s("The changes to the contact \"Ash\" were not saved, so the window stays open with "
+             "them. Click Refresh to drop them, or try again later.") +
+               notOpen;
     QTest::newRow("file vanished, Refresh")
         << false << s("Refresh")
         << s("The contact book could not be opened again.\n\nThe contact book %1 cannot be "
@@ -618,7 +678,7 @@ void TestCommands::failuresAreReported()
                                                     : w->cmdClose;
     click(button);
 
-    if (command == s("Close")) {
+    if (command == s("Close") && expected.isEmpty()) {
         QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
         QTRY_VERIFY(m_fx.window.isNull());
     } else {
