@@ -4,6 +4,7 @@
 #include "VCardMapping.h"
 #include "VCardMappingShared.h"
 #include "VCardReader.h"
+#include "store/TextFold.h"
 
 #include <algorithm>
 #include <tuple>
@@ -134,6 +135,27 @@ void appendUnescaped(QByteArray& out, QByteArrayView v)
             out += c;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Whether UTF-8 already trimmed of ASCII blanks is trimmed as a text is: it neither starts nor
+// ends with another blank (nor with a mark a reader may take for a byte order mark).
+bool trimsAsText(QByteArrayView t)
+{
+    if (t.isEmpty())
+        return true;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(t.data());
+    std::size_t i = 0;
+    const char32_t first = nextCodePoint(bytes, std::size_t(t.size()), i);
+    std::size_t start = std::size_t(t.size()) - 1;
+    while (start > 0 && (bytes[start] & 0xC0) == 0x80)
+        --start;
+    const char32_t last = nextCodePoint(bytes, std::size_t(t.size()), start);
+    return first <= 0x10FFFF && last <= 0x10FFFF && first != 0xFEFF && !QChar::isSpace(first) &&
+           !QChar::isSpace(last);
 }
 
 } // namespace
@@ -277,7 +299,9 @@ bool plainContactFromLines(const VCardLines& lines, PlainContact& contact)
             return false;
     }
     if (haveEmail) {
-        if (!isAscii(email) || !setFitting(Field::Email, trimmedAscii(email)))
+        // The general way trims the address as a text: Unicode blanks at its ends go too.
+        const QByteArrayView address = trimmedAscii(email);
+        if ((!isAscii(address) && !trimsAsText(address)) || !setFitting(Field::Email, address))
             return false;
     }
 

@@ -436,6 +436,11 @@ void TestVCard::quickReadingMatchesTheGeneral_data()
     row("a property with no field", "N:A;B;;;\r\nORG:Acme\r\n", false);
     row("invalid UTF-8", "N:A;B;;;\r\nNOTE:caf\xe9\r\n", false);
     row("an exact text of our own", "N:A;B;;;\r\nX-KINFILE-AC:905\r\n", false);
+    row("an e-mail address beyond ASCII", "N:A;B;;;\r\nEMAIL:jos\xc3\xa9@example.com\r\n", true);
+    row("an e-mail address ending in a no-break space",
+        "N:A;B;;;\r\nEMAIL:jos\xc3\xa9@example.com\xc2\xa0\r\n", false);
+    row("a display name as the name", "N:Smith;Ann;Q;;\r\nFN:Ann Q Smith\r\n", true);
+    row("a display name unlike the name", "N:Smith;Ann;;;\r\nFN:Dr. Ann Smith (Acme)\r\n", false);
 }
 
 // The import takes a plain card straight from its lines: it must read every card it takes
