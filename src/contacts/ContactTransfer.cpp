@@ -39,7 +39,8 @@ QString listed(const QString& heading, const QList<ExchangeProblem>& problems)
     for (qsizetype i = 0; i < problems.size() && i < ListedProblems; ++i)
         text += QLatin1Char('\n') + problems[i].text();
     if (problems.size() > ListedProblems)
-        text += QStringLiteral("\n... and %1 more.").arg(problems.size() - ListedProblems);
+        text += QStringLiteral("\n... and %1 more.")
+                    .arg(QLocale().toString(problems.size() - ListedProblems));
     return text;
 }
 

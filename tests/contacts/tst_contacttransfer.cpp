@@ -158,6 +158,21 @@ void TestContactTransfer::importFromTheMenu()
     QVERIFY2(m_fixture.messages.texts().value(0).startsWith(s("Nothing was imported.")),
              qPrintable(m_fixture.shownTexts()));
     QCOMPARE(storedCount(m_fixture.databasePath()), 4);
+
+    // Ten problems are listed, the rest counted in the user's digits.
+    m_fixture.messages.clear();
+    QByteArray nameless;
+    for (int i = 0; i < 1011; ++i)
+        nameless += "BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:who\r\nEND:VCARD\r\n";
+    QVERIFY(writeFileBytes(file("nameless.vcf"), nameless));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    t->importFiles({file("nameless.vcf")});
+    QLocale::setDefault(QLocale::c());
+    QVERIFY2(m_fixture.messages.texts().value(0).startsWith(
+                 s("Import Contacts: 0 added, 0 updated, 1.011 skipped.")),
+             qPrintable(m_fixture.shownTexts()));
+    QVERIFY2(m_fixture.messages.texts().value(0).contains(s("\n... and 1.001 more.")),
+             qPrintable(m_fixture.shownTexts()));
 }
 
 void TestContactTransfer::exportFromTheMenu()
