@@ -595,6 +595,14 @@ void TestCommands::readOnlyBook()
     QCOMPARE(w->slotText(2), s("Birch"));
 
     m_fx.typeIntoSlot(3, s("1 Elm St"));
+    // A move after the edit: the error event's box, then the plain read-only message.
+    m_fx.clickArrow("first");
+    QCOMPARE(m_fx.messages.texts(),
+             (QStringList{s("Data error event hit err:The database file cannot be written."),
+                          readOnly.mid(2)}));
+    m_fx.messages.clear();
+    QCOMPARE(w->slotText(2), s("Birch"));
+    QCOMPARE(w->slotText(3), s("1 Elm St"));
     click(w->cmdUpdate);
     refused(s("The contact %1 was not saved.").arg(birch));
     click(w->cmdDelete); // refused at once, not asked first
