@@ -42,6 +42,11 @@ bool CreateContactDatabase(const Environment& env)
         // 2 to 9: the database, the table Person with its twelve fields, the primary index,
         // all appended, and the file closed.
         createContactBook(name);
+        // A book away from the program is one the user has to be able to find.
+        if (!env.bookDir.isEmpty())
+            env.messages->show(QStringLiteral("The new contact book is kept in the folder %1.")
+                                   .arg(QDir::toNativeSeparators(folder)),
+                               MessageStyle::Information);
         return true;
     } catch (const StoreError& e) {
         // Whatever part of a file was made goes, so that the next start tries again. A file

@@ -31,7 +31,7 @@ BookFolder chooseBookFolder(const BookFolderFacts& facts)
         const QString path = underHome(configured, facts.home);
         return {path, path == QDir::cleanPath(facts.programDir)};
     }
-    if (facts.programDirWritable)
+    if (facts.programDirWritable || facts.bookBesideProgram)
         return {facts.programDir, true};
     const QString dataHome = !facts.dataHome.isEmpty() && QDir::isAbsolutePath(facts.dataHome)
                                  ? facts.dataHome
@@ -44,6 +44,8 @@ BookFolderFacts currentBookFolderFacts(const QString& programDir, const QSetting
     BookFolderFacts facts;
     facts.programDir = programDir;
     facts.programDirWritable = QFileInfo(programDir).isWritable();
+    const QFileInfo book(programDir + QStringLiteral("/kinfile.mdb"));
+    facts.bookBesideProgram = book.exists() || book.isSymLink();
     facts.configuredPath = settings.value(QLatin1String(BookPathKey)).toString();
     facts.dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     facts.home = QDir::homePath();

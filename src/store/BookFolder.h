@@ -27,6 +27,7 @@ struct BookFolderFacts
     QString configuredPath;          // the settings entry Book/Path; empty when not set
     QString dataHome;                // $XDG_DATA_HOME as it is set; empty when unset
     QString home;                    // the user's home folder
+    bool bookBesideProgram = false;  // kinfile.mdb is in the program's folder already
 };
 
 struct BookFolder
@@ -36,9 +37,10 @@ struct BookFolder
 };
 
 // The folder named by the settings entry (a leading ~ or a relative path counts from the
-// home folder); else the program's own folder when it can be written, as in a build tree or
-// an install in the home folder; else Kinfile/ in the user's data folder, $XDG_DATA_HOME or
-// ~/.local/share. A relative $XDG_DATA_HOME is ignored, as the XDG base directories ask.
+// home folder); else the program's own folder when a book is there (opened for reading when
+// this user cannot write it) or when it can be written, as in a build tree or an install in
+// the home folder; else Kinfile/ in the user's data folder, $XDG_DATA_HOME or ~/.local/share.
+// A relative $XDG_DATA_HOME is ignored, as the XDG base directories ask.
 BookFolder chooseBookFolder(const BookFolderFacts& facts);
 
 // The facts of this run: the program's folder, the environment and the settings entry.

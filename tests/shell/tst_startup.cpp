@@ -185,7 +185,11 @@ try {
     {
         Shell shell(env);
         QVERIFY(shell.Main());
-        QCOMPARE(m_messages.texts(), QStringList{s(NotPresent)});
+        // The first start names the folder the book is kept in.
+        QCOMPARE(
+            m_messages.texts(),
+            (QStringList{s(NotPresent),
+                         s("The new contact book is kept in the folder %1.").arg(env.bookDir)}));
         QCOMPARE(shell.state().DatabasePath, book);
         QVERIFY(shell.contactWindow()->Data1->isOpen());
     }

@@ -67,29 +67,34 @@ void TestBookFolder::rule_data()
     QTest::addColumn<QString>("dataHome");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("besideProgram");
+    QTest::addColumn<bool>("bookThere"); // a book is in the program's folder
 
     const QString program = s("/opt/kinfile");
-    QTest::newRow("writable program folder") << true << QString() << s("/xdg") << program << true;
+    QTest::newRow("writable program folder")
+        << true << QString() << s("/xdg") << program << true << false;
+    // A book beside the program is the book, also where it can only be read.
+    QTest::newRow("read-only program folder with a book")
+        << false << QString() << s("/xdg/data") << program << true << true;
     QTest::newRow("read-only, XDG_DATA_HOME set")
-        << false << QString() << s("/xdg/data") << s("/xdg/data/Kinfile") << false;
+        << false << QString() << s("/xdg/data") << s("/xdg/data/Kinfile") << false << false;
     QTest::newRow("read-only, XDG_DATA_HOME unset")
-        << false << QString() << QString() << s("/home/ann/.local/share/Kinfile") << false;
+        << false << QString() << QString() << s("/home/ann/.local/share/Kinfile") << false << false;
     QTest::newRow("read-only, XDG_DATA_HOME relative")
-        << false << QString() << s("data") << s("/home/ann/.local/share/Kinfile") << false;
+        << false << QString() << s("data") << s("/home/ann/.local/share/Kinfile") << false << false;
     QTest::newRow("read-only, XDG_DATA_HOME with a trailing slash")
-        << false << QString() << s("/xdg/") << s("/xdg/Kinfile") << false;
+        << false << QString() << s("/xdg/") << s("/xdg/Kinfile") << false << false;
     QTest::newRow("settings entry over a writable folder")
-        << true << s("/srv/books/ann") << s("/xdg") << s("/srv/books/ann") << false;
+        << true << s("/srv/books/ann") << s("/xdg") << s("/srv/books/ann") << false << false;
     QTest::newRow("settings entry over a read-only folder")
-        << false << s("/srv/books/ann/") << QString() << s("/srv/books/ann") << false;
+        << false << s("/srv/books/ann/") << QString() << s("/srv/books/ann") << false << false;
     QTest::newRow("settings entry under ~")
-        << false << s("~/Contacts") << QString() << s("/home/ann/Contacts") << false;
+        << false << s("~/Contacts") << QString() << s("/home/ann/Contacts") << false << false;
     QTest::newRow("settings entry relative") << false << s("Documents/Contacts") << QString()
-                                             << s("/home/ann/Documents/Contacts") << false;
+                                             << s("/home/ann/Documents/Contacts") << false << false;
     QTest::newRow("settings entry naming the program folder")
-        << false << program << QString() << program << true;
+        << false << program << QString() << program << true << false;
     QTest::newRow("settings entry of blanks")
-        << false << s("  ") << QString() << s("/home/ann/.local/share/Kinfile") << false;
+        << false << s("  ") << QString() << s("/home/ann/.local/share/Kinfile") << false << false;
 }
 
 void TestBookFolder::rule()
@@ -99,9 +104,10 @@ void TestBookFolder::rule()
     QFETCH(QString, dataHome);
     QFETCH(QString, folder);
     QFETCH(bool, besideProgram);
+    QFETCH(bool, bookThere);
 
-    const BookFolder chosen =
-        chooseBookFolder({s("/opt/kinfile"), writable, configured, dataHome, s("/home/ann")});
+    const BookFolder chosen = chooseBookFolder(
+        {s("/opt/kinfile"), writable, configured, dataHome, s("/home/ann"), bookThere});
     QCOMPARE(chosen.path, folder);
     QCOMPARE(chosen.besideProgram, besideProgram);
 }
@@ -120,7 +126,14 @@ void TestBookFolder::factsOfThisRun()
     QCOMPARE(facts.configuredPath, QString());
     QCOMPARE(facts.dataHome, dir.filePath(s("data")));
     QCOMPARE(facts.home, QDir::homePath());
+    QVERIFY(!facts.bookBesideProgram);
     QCOMPARE(locateBookFolder(dir.path(), settings).path, dir.path());
+    {
+        QFile book(dir.filePath(s("kinfile.mdb")));
+        QVERIFY(book.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(currentBookFolderFacts(dir.path(), settings).bookBesideProgram);
+    QVERIFY(QFile::remove(dir.filePath(s("kinfile.mdb"))));
 
     const QString missing = dir.filePath(s("no such folder"));
     QVERIFY(!currentBookFolderFacts(missing, settings).programDirWritable);
