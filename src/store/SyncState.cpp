@@ -149,7 +149,28 @@ QList<CardState> SyncStore::cardsElsewhere(qint64 collection) const
     QList<CardState> cards;
     while (st.step())
         cards.append(readCard(st));
+    if (hasFormerCards()) {
+        Statement former(m_db->handle(),
+                         QStringLiteral("SELECT '', NULL, Uid, VCard, RowHint, 0, %1 FROM "
+                                        "SyncFormerCard ORDER BY Uid")
+                             .arg(fieldColumns));
+        while (former.step())
+            cards.append(readCard(former));
+    }
     return cards;
+}
+
+bool SyncStore::hasFormerCards() const
+{
+    Statement st(m_db->handle(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = "
+                                                "'table' AND name = 'SyncFormerCard'"));
+    return st.step();
+}
+
+void SyncStore::dropFormerCards()
+{
+    if (hasFormerCards())
+        m_db->execute(QStringLiteral("DROP TABLE SyncFormerCard"));
 }
 
 void SyncStore::putCard(qint64 collection, const CardState& card)
@@ -204,6 +225,21 @@ QStringList SyncStore::syncedCollections() const
 void SyncStore::forgetCollection(const QString& url)
 {
     const qint64 id = collection(url);
+    // What the cards were is kept, by UID, for the first sync with the next address book,
+    // which may be this one under another address: its cards are matched to the contacts
+    // they were, and what changed since on either side is a change, not a second contact.
+    m_db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SyncFormerCard ("
+                                 "Uid TEXT PRIMARY KEY, VCard BLOB, RowHint INTEGER, "
+                                 "FName TEXT, MI TEXT, LName TEXT, Address TEXT, City TEXT, "
+                                 "State TEXT, Zip TEXT, Email TEXT, AC TEXT, DPhone TEXT, "
+                                 "VPhone TEXT, Comments TEXT)"));
+    Statement keep(m_db->handle(),
+                   QStringLiteral("INSERT OR REPLACE INTO SyncFormerCard (Uid, VCard, RowHint, %1) "
+                                  "SELECT Uid, VCard, RowHint, %1 FROM SyncCard WHERE "
+                                  "Collection = ?1 AND Unmapped = 0 AND Uid IS NOT NULL")
+                       .arg(fieldColumns));
+    keep.bind(1, id);
+    keep.execute();
     Statement cards(m_db->handle(), QStringLiteral("DELETE FROM SyncCard WHERE Collection = ?1"));
     cards.bind(1, id);
     cards.execute();

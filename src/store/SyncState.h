@@ -65,9 +65,12 @@ public:
     void forgetCollection(const QString& url);
 
     QList<CardState> cards(qint64 collection) const;
-    // The mapped cards, with a UID, of the book's other collections: the same address book
-    // reached under another address is one of them, and its contacts' cards are found there.
+    // The mapped cards, with a UID, of the book's other collections and of those it forgot:
+    // the same address book reached under another address is one of them, and its contacts'
+    // cards are found there.
     QList<CardState> cardsElsewhere(qint64 collection) const;
+    // After a sync that completed, the forgotten collections' cards have served.
+    void dropFormerCards();
     void putCard(qint64 collection, const CardState& card);
     void removeCard(qint64 collection, const QString& href);
 
@@ -95,6 +98,8 @@ public:
     static bool copyState(const QString& fromBook, const QString& toBook);
 
 private:
+    bool hasFormerCards() const;
+
     std::unique_ptr<Database> m_db;
     std::unique_ptr<KeptCards> m_kept;
 };

@@ -946,6 +946,7 @@ SyncReport SyncEngine::run(const QUrl& url, const Progress& progress)
         if (!run.incomplete) {
             run.flush();
             m_store.setSyncToken(run.collection, run.tokenToKeep());
+            m_store.dropFormerCards();
         }
         run.flush();
     } catch (const Aborted&) {

@@ -213,6 +213,46 @@ private slots:
         QCOMPARE(fake->cards(url).size(), 3);
     }
 
+    // The same address book under another name, switched to as the tool asks: the first
+    // sync there matches the cards to the contacts they were, so a card changed on the
+    // server since is a change, not a second contact.
+    void switchingToTheSameAddressBookDoublesNothing()
+    {
+        const QUrl url = m_radicale->newAddressBook();
+        const QString a = book();
+        addContacts(a,
+                    {contact(QStringLiteral("Ann"), QStringLiteral("Archer"), QStringLiteral("905"),
+                             QStringLiteral("Toronto"), QStringLiteral("555-1234")),
+                     contact(QStringLiteral("Bob"), QStringLiteral("Brown"))});
+        ToolRun run = runKinfileTool(syncArgs(a, url), "secret\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        for (const auto& [path, body] : m_radicale->cards(url)) {
+            if (!body.contains("Archer"))
+                continue;
+            QUrl card = url;
+            card.setPath(path);
+            QByteArray changed = body;
+            changed.replace("555-1234", "555-9999");
+            QCOMPARE(m_radicale->request("PUT", card, changed).status / 100, 2);
+        }
+        QUrl byName = url;
+        byName.setHost(QStringLiteral("localhost"));
+        run = runKinfileTool(syncArgs(a, byName) << QStringLiteral("--switch-address-book"),
+                             "secret\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(
+            run.err.contains(QLatin1String("In the book: 0 added, 1 changed, 0 deleted.")) &&
+                run.err.contains(QLatin1String("On the server: 0 added, 0 changed, 0 deleted.")),
+            qPrintable(run.err));
+        QCOMPARE(m_radicale->cards(url).size(), 2);
+        const QStringList here = contents(a);
+        QCOMPARE(here.size(), 2);
+        QVERIFY(here.join(QLatin1Char('\n')).contains(QLatin1String("555-9999")));
+        // The former address book's cards have served: nothing of them is left.
+        SyncStore store(a);
+        QVERIFY(store.cardsElsewhere(store.collection(HttpClient::shown(byName))).isEmpty());
+    }
+
     void aKillDuringASyncLosesNothing()
     {
         const QUrl url = m_radicale->newAddressBook();
