@@ -109,9 +109,14 @@ static void compactOrThrow(const QString& source, const QString& destination)
     // people as the file it is a copy of, and no others.
     createPrivateFile(temporary);
     copyModeAndOwner(source, temporary);
+    bool keepsCards = false;
     try {
         sqlite3* db = openRaw(source, SQLITE_OPEN_READONLY);
         RawCloser closer{db};
+        Statement cards(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                           "AND name = 'KeptCard'"));
+        keepsCards = cards.step();
+        cards.reset();
         Statement vacuum(db, QStringLiteral("VACUUM INTO ?1"));
         vacuum.bind(1, QVariant(temporary));
         vacuum.execute();
@@ -121,8 +126,10 @@ static void compactOrThrow(const QString& source, const QString& destination)
     }
     // The copy may number the contacts anew; the cards kept beside them go along.
     try {
-        auto copy = Database::open(temporary);
-        KeptCards(*copy).followRowsOf(source);
+        if (keepsCards) {
+            auto copy = Database::open(temporary);
+            KeptCards(*copy).followRowsOf(source);
+        }
     } catch (const StoreError& e) {
         removeQuietly(temporary);
         throw StoreError(e.number(), QStringLiteral("Compacting %1: %2").arg(source, e.detail()));
