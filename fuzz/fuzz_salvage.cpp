@@ -58,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(result.pageSize > 0 && row.page >= 1 &&
                    qsizetype(row.page) * result.pageSize <= file.size());
     }
-    FUZZ_CHECK(result.damagedCells >= 0);
+    FUZZ_CHECK(result.damagedCells >= 0 && result.unreadCells <= result.damagedCells);
+    for (const SalvagedRow& row : result.rows)
+        FUZZ_CHECK(row.lost.size() <= columns);
+    // The key index is read from the same pages.
+    for (const SalvagedKey& key : salvageKeys(file, 4))
+        FUZZ_CHECK(key.values.size() == 4);
     return 0;
 }
