@@ -117,6 +117,8 @@ HelpViewer::HelpViewer()
     panes->addTab(m_indexTab, QStringLiteral("Index"));
 
     page = new HelpBrowser(splitter);
+    // A screen reader says what the text is before it reads it.
+    page->setAccessibleName(QStringLiteral("Help topic"));
     page->setInternalPages([this](const QUrl& url) { return internalPage(url); });
 
     splitter->addWidget(panes);

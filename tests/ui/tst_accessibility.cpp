@@ -374,7 +374,8 @@ private slots:
         QWidget* viewer = m_shell->windows().find(QStringLiteral("HelpViewer"));
         QVERIFY(viewer);
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
-        check(viewer->windowTitle());
+        const QJsonObject window = check(viewer->windowTitle());
+        QVERIFY(names(window, QStringLiteral("label")).contains(QStringLiteral("Help topic")));
         viewer->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
