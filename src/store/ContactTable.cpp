@@ -15,14 +15,12 @@ QStringList personFieldNames()
     return names;
 }
 
-void createContactBook(const QString& nameWithoutExtension)
-{
-    // The database, with the general collating order and no options; the ".mdb" is added.
-    auto db =
-        NewDatabase::create(nameWithoutExtension, QString::fromLatin1(ContactLocale), QString());
+namespace {
 
-    // The table definition.
-    TableDef person = db->createTableDef(QString::fromLatin1(PersonTable));
+// The table definition of every new book.
+TableDef personTableDef()
+{
+    TableDef person(QString::fromLatin1(PersonTable));
 
     // The twelve fields, in order, each appended before the next is made.
     for (const PersonFieldSpec& f : PersonFields)
@@ -38,12 +36,27 @@ void createContactBook(const QString& nameWithoutExtension)
 
     // The index joins the table definition.
     person.appendIndex(prime);
+    return person;
+}
+
+} // namespace
+
+void createContactBook(const QString& nameWithoutExtension)
+{
+    // The database, with the general collating order and no options; the ".mdb" is added.
+    auto db =
+        NewDatabase::create(nameWithoutExtension, QString::fromLatin1(ContactLocale), QString());
 
     // Only this writes the table and its index into the file.
-    db->appendTableDef(person);
+    db->appendTableDef(personTableDef());
 
     // Closed; the record store opens the file when it is needed.
     db->close();
+}
+
+QString personTableSql()
+{
+    return tableDefinitionSql(personTableDef()).constFirst();
 }
 
 } // namespace kinfile

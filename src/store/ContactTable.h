@@ -75,4 +75,7 @@ QStringList personFieldNames();
 // Person and its primary index. Throws StoreError; a file made before the failure is left.
 void createContactBook(const QString& nameWithoutExtension);
 
+// The statement that makes the table Person in a new book, as the file keeps it.
+QString personTableSql();
+
 } // namespace kinfile

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kinfile {
 
@@ -147,8 +148,201 @@ static void compactOrThrow(const QString& source, const QString& destination)
     }
 }
 
+namespace {
+
+qint64 pragmaNumber(sqlite3* db, const char* name)
+{
+    Statement pragma(db, QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+    return pragma.step() ? pragma.int64(0) : -1;
+}
+
+// Reads the pages of a file that a connection has open, through the connection's own file:
+// a second descriptor of the file, once closed, would release the locks the engine holds on
+// it. Every offset is checked; a page that does not read makes the scan give up.
+class PageReader
+{
+public:
+    explicit PageReader(sqlite3* db)
+    {
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK ||
+            !m_file || !m_file->pMethods)
+            return;
+        sqlite3_int64 size = 0;
+        unsigned char header[100];
+        if (m_file->pMethods->xFileSize(m_file, &size) != SQLITE_OK ||
+            m_file->pMethods->xRead(m_file, header, sizeof header, 0) != SQLITE_OK)
+            return;
+        const int pageSize = (header[16] << 8) | header[17];
+        m_pageSize = pageSize == 1 ? 65536 : pageSize;
+        m_usable = m_pageSize - header[20];
+        if (m_pageSize < 512 || m_usable < 480)
+            return;
+        m_pages = size / m_pageSize;
+        m_buffer.resize(std::size_t(m_pageSize));
+    }
+    qint64 pages() const { return m_pages; }
+    int usable() const { return m_usable; }
+    // The page numbered from 1, valid until the next call; null when it cannot be read.
+    const unsigned char* page(qint64 number)
+    {
+        if (number < 1 || number > m_pages ||
+            m_file->pMethods->xRead(m_file, m_buffer.data(), m_pageSize,
+                                    (number - 1) * m_pageSize) != SQLITE_OK)
+            return nullptr;
+        return m_buffer.data();
+    }
+
+private:
+    sqlite3_file* m_file = nullptr;
+    std::vector<unsigned char> m_buffer;
+    int m_pageSize = 0;
+    int m_usable = 0;
+    qint64 m_pages = 0;
+};
+
+// A varint at p, within end; false when it runs past the end.
+bool readVarint(const unsigned char*& p, const unsigned char* end, quint64& value)
+{
+    value = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (p >= end)
+            return false;
+        const unsigned char c = *p++;
+        if (i == 8) {
+            value = (value << 8) | c;
+            return true;
+        }
+        value = (value << 7) | (c & 0x7F);
+        if (!(c & 0x80))
+            return true;
+    }
+    return true;
+}
+
+// True when no text field of any row of the table rooted at `root` holds more bytes than its
+// field has characters (a character is at least one byte, so no length check of the table can
+// fail), read from each record's header; false when one does or the pages do not read as a
+// table.
+bool textsFitTheirFields(PageReader& file, qint64 root)
+{
+    std::vector<int> sizes;
+    for (const PersonFieldSpec& f : PersonFields)
+        sizes.push_back(f.type == FieldType::Text ? f.size : -1);
+    std::vector<std::pair<qint64, int>> stack{{root, 0}};
+    qint64 visited = 0;
+    while (!stack.empty()) {
+        const auto [number, depth] = stack.back();
+        stack.pop_back();
+        const unsigned char* page = file.page(number);
+        if (!page || depth > 40 || ++visited > file.pages())
+            return false;
+        const unsigned char* end = page + file.usable();
+        const unsigned char* header = page + (number == 1 ? 100 : 0);
+        const int type = header[0];
+        if (type != 0x05 && type != 0x0D)
+            return false;
+        const int cells = (header[3] << 8) | header[4];
+        const unsigned char* pointers = header + (type == 0x05 ? 12 : 8);
+        if (pointers + 2 * cells > end)
+            return false;
+        if (type == 0x05)
+            stack.push_back(
+                {qint64(quint32(header[8] << 24 | header[9] << 16 | header[10] << 8 | header[11])),
+                 depth + 1});
+        for (int c = 0; c < cells; ++c) {
+            const int offset = (pointers[2 * c] << 8) | pointers[2 * c + 1];
+            const unsigned char* p = page + offset;
+            if (offset < 8 || p + 4 > end)
+                return false;
+            if (type == 0x05) {
+                stack.push_back(
+                    {qint64(quint32(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3])), depth + 1});
+                continue;
+            }
+            quint64 payload = 0;
+            quint64 rowid = 0;
+            quint64 headerSize = 0;
+            if (!readVarint(p, end, payload) || !readVarint(p, end, rowid))
+                return false;
+            const unsigned char* record = p;
+            if (!readVarint(p, end, headerSize) || headerSize > payload ||
+                headerSize > quint64(end - record))
+                return false;
+            const unsigned char* headerEnd = record + headerSize;
+            for (const int size : sizes) {
+                quint64 serial = 0;
+                if (p >= headerEnd || !readVarint(p, headerEnd, serial))
+                    return false;
+                if (size < 0 || serial == 0)
+                    continue;
+                // Texts are odd from 13 up, blobs even from 12; a number needs a closer look.
+                if (serial < 12 || (serial - 12) / 2 > quint64(size))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The same verdict as the full check below, for a book whose tables are this program's own,
+// at about half its cost: read-only, the engine checks the pages, keys and types but not the
+// length of each text, which takes most of the time when it calls length() eleven times a
+// row; kf_fits then shows that none of them can be too long. False when the book is not
+// certainly sound, for the full check to give its verdict in its own words.
+bool certainlySound(const QString& file)
+{
+    try {
+        sqlite3* db = openRaw(file, SQLITE_OPEN_READONLY);
+        RawCloser closer{db};
+        // One snapshot of the file for every step.
+        Statement(db, QStringLiteral("BEGIN")).execute();
+        // The table of contacts as this program makes it, and no other table with a check of
+        // its own that only the full check would run.
+        bool person = false;
+        qint64 root = 0;
+        Statement schema(db, QStringLiteral("SELECT name, sql, rootpage FROM sqlite_master "
+                                            "WHERE type = 'table'"));
+        while (schema.step()) {
+            const QString sql = schema.text(1);
+            if (schema.text(0) == QLatin1String(PersonTable)) {
+                person = sql == personTableSql();
+                root = schema.int64(2);
+            } else if (sql.contains(QLatin1String("CHECK"), Qt::CaseInsensitive)) {
+                return false;
+            }
+        }
+        if (!person)
+            return false;
+        // A book that the full check's open would change first (a log to move into the file,
+        // indexes of an older text order to rebuild) is left to it.
+        if (pragmaNumber(db, "application_id") != KinfileApplicationId ||
+            pragmaNumber(db, "user_version") != TextOrderVersion)
+            return false;
+        {
+            Statement mode(db, QStringLiteral("PRAGMA journal_mode"));
+            if (!mode.step() ||
+                mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+                return false;
+        }
+        {
+            Statement check(db, QStringLiteral("PRAGMA quick_check(1)"));
+            if (!check.step() || check.text(0) != QLatin1String("ok"))
+                return false;
+        }
+        // The snapshot holds every writer off, so the file on the disk is what was checked.
+        PageReader pages(db);
+        return textsFitTheirFields(pages, root);
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+} // namespace
+
 Result<void> isSoundContactDatabase(const QString& file)
 {
+    if (certainlySound(file))
+        return {};
     try {
         auto db = Database::open(file);
         const TableInfo table = db->table(QString::fromLatin1(PersonTable));

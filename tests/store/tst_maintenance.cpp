@@ -168,6 +168,8 @@ private slots:
     void compactCopiesEverything();
     void compactRefuses_data();
     void compactRefuses();
+    void soundnessCountsCharacters_data();
+    void soundnessCountsCharacters();
 
     void repairSoundBookRebuildsIndexes();
     void repairSoundBookWithRepeatedKeys_data();
@@ -293,6 +295,46 @@ try {
     QCOMPARE(fileBytes(from), sourceBefore);
     if (!destination.isEmpty())
         QCOMPARE(fileBytes(to), destination);
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestMaintenance::soundnessCountsCharacters_data()
+{
+    // A value written past the file's own length check (as a tool that turns checks off
+    // could), into a book of enough contacts for its table to span pages.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value"); // SQL
+    QTest::addColumn<bool>("sound");
+
+    const auto times = [](int n, const char* letter) {
+        return s("replace(printf('%.%1c', 'x'), 'x', %2)").arg(n).arg(QLatin1String(letter));
+    };
+    QTest::newRow("twenty letters of two bytes") << s("FName") << times(20, "char(233)") << true;
+    QTest::newRow("three letters of four bytes") << s("State") << times(3, "char(128512)") << true;
+    QTest::newRow("a long comment") << s("Comments") << times(20000, "'x'") << true;
+    QTest::newRow("Null") << s("Email") << s("NULL") << true;
+    QTest::newRow("one letter too many") << s("City") << times(21, "'c'") << false;
+    QTest::newRow("two-byte letters too many") << s("AC") << times(4, "char(233)") << false;
+    QTest::newRow("a blob too long") << s("Zip") << s("zeroblob(12)") << false;
+}
+
+void TestMaintenance::soundnessCountsCharacters()
+try {
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(bool, sound);
+    const QString path = m_dir->databasePath();
+    makeBook(path, 400);
+    {
+        RawBook raw(path);
+        raw.exec(s("PRAGMA ignore_check_constraints = ON"));
+        raw.exec(s("UPDATE Person SET %1 = %2 WHERE rowid = 300").arg(field, value));
+    }
+    const Result<void> result = isSoundContactDatabase(path);
+    QCOMPARE(bool(result), sound);
+    if (!sound)
+        QCOMPARE(result.failure().details, s("CHECK constraint failed in Person"));
 } catch (const StoreError& e) {
     failOn(e);
 }
