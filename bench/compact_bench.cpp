@@ -176,7 +176,7 @@ int run(const QCoreApplication& app)
     for (const int count : parseSizes(parser.value(sizesOption), 1))
         rows.push_back(measure(dir.path(), count, reps));
 
-    constexpr double Target = 1.3;
+    constexpr double Target = 1.2;
     std::printf("\nCompact against VACUUM INTO of the same file (floor), same run; median of %d.\n"
                 "compact = CompactDatabase alone; command = the book's soundness check and "
                 "CompactDatabase. Target: within %.1fx the floor.\n\n",
