@@ -265,6 +265,9 @@ find_window DIALOG || fail "read-only folder: no \"not present\" message"
 press_return_on "$found"
 wait_until "$patience" test -e "$user_home/data/Kinfile/kinfile.mdb" ||
   fail "read-only folder: no book in the data folder after the message"
+# The first start names the folder the book is kept in.
+find_window DIALOG || fail "read-only folder: the book's folder is not named"
+press_return_on "$found"
 find_window NORMAL || fail "read-only folder: the contact window did not come up"
 file_exit "$found" "read-only folder"
 expect_exit "read-only folder" 0
@@ -363,6 +366,8 @@ start "${as_user[@]}"
 find_window DIALOG || fail "package, first start: no \"not present\" message"
 press_return_on "$found"
 wait_until "$patience" test -e "$user_book" || fail "package, first start: no book in the user's data folder"
+find_window DIALOG || fail "package, first start: the book's folder is not named"
+press_return_on "$found"
 find_window NORMAL || fail "package, first start: the contact window did not come up"
 file_exit "$found" "package, first start"
 expect_exit "package, first start" 0
