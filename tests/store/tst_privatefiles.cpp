@@ -60,7 +60,7 @@ struct Umask
 
 } // namespace
 
-class tst_PrivateFiles : public QObject
+class TestPrivateFiles : public QObject
 {
     Q_OBJECT
 
@@ -75,7 +75,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void tst_PrivateFiles::newBookAndItsJournalAreTheOwners()
+void TestPrivateFiles::newBookAndItsJournalAreTheOwners()
 {
     const Umask mask(022);
     const QString book = m_dir.filePath(QStringLiteral("new/kinfile.mdb"));
@@ -100,7 +100,7 @@ void tst_PrivateFiles::newBookAndItsJournalAreTheOwners()
     sqlite3_close(db);
 }
 
-void tst_PrivateFiles::rebuildsKeepModeAndOwner_data()
+void TestPrivateFiles::rebuildsKeepModeAndOwner_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<unsigned>("mode");
@@ -110,7 +110,7 @@ void tst_PrivateFiles::rebuildsKeepModeAndOwner_data()
     QTest::newRow("repair, a book shared with the group") << QStringLiteral("repair") << 0640u;
 }
 
-void tst_PrivateFiles::rebuildsKeepModeAndOwner()
+void TestPrivateFiles::rebuildsKeepModeAndOwner()
 {
     QFETCH(QString, how);
     QFETCH(unsigned, mode);
@@ -145,7 +145,7 @@ void tst_PrivateFiles::rebuildsKeepModeAndOwner()
     QCOMPARE(after.st_gid, before.st_gid);
 }
 
-void tst_PrivateFiles::exportsAndSettingsAreTheOwners()
+void TestPrivateFiles::exportsAndSettingsAreTheOwners()
 {
     const Umask mask(022);
     const QString book = m_dir.filePath(QStringLiteral("tool/kinfile.mdb"));
@@ -186,14 +186,14 @@ void tst_PrivateFiles::exportsAndSettingsAreTheOwners()
              QStringLiteral("2"));
 }
 
-void tst_PrivateFiles::aUsersBookAndExportAreTheirs()
+void TestPrivateFiles::aUsersBookAndExportAreTheirs()
 {
     if (::geteuid() != 0)
         QSKIP("a second user is only to be had as root; as a user the tests above are that user");
     if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         QSKIP("setpriv is not installed");
     // The user's own folder, beside a temporary folder that only root may enter.
-    QTemporaryDir home(QStringLiteral("/tmp/kinfile-user-XXXXXX"));
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kinfile-user-XXXXXX"));
     QVERIFY(home.isValid());
     const QByteArray h = QFile::encodeName(home.path());
     QCOMPARE(::chown(h.constData(), Nobody, Nobody), 0);
@@ -220,5 +220,5 @@ void tst_PrivateFiles::aUsersBookAndExportAreTheirs()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_PrivateFiles)
+QTEST_GUILESS_MAIN(TestPrivateFiles)
 #include "tst_privatefiles.moc"
