@@ -101,7 +101,7 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     txtResult = new QPlainTextEdit(this);
     txtResult->setObjectName(QStringLiteral("txtResult"));
     txtResult->setReadOnly(true);
-    txtResult->setMinimumHeight(120);
+    txtResult->setMinimumHeight(90);
     lblNever = new QLabel(QStringLiteral("This book has not been synchronized yet."), this);
     lblNever->setObjectName(QStringLiteral("lblNever"));
     lblNever->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -130,7 +130,9 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     layout->addWidget(lblResult);
     layout->addWidget(stkResult);
     layout->addLayout(buttons);
-    resize(520, 400);
+    // Lower than the contact window, so that centred over it the contact window's title bar
+    // stays in sight: a click there brings it forward while this window stays open.
+    resize(520, 330);
     // On a small screen (or a large scale) the window shrinks to the screen, frame included,
     // so that centring it keeps all of it in sight.
     if (const QScreen* shown = screen()) {

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -56,6 +57,17 @@ void clickArrow(frmKinfile* window, const char* name)
     auto* button = window->Data1->findChild<QToolButton*>(QString::fromLatin1(name));
     QVERIFY2(button, name);
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A click of the X server's own pointer, which goes through the window manager and Qt's
+// handling of modal windows as a user's does (QTest's clicks go to the widget directly).
+bool clickOnScreen(QWidget* widget, QPoint at)
+{
+    const QPoint global = widget->mapToGlobal(at);
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                              QString::number(global.x()), QString::number(global.y()),
+                              QStringLiteral("click"), QStringLiteral("1")}) == 0;
 }
 
 // Waits until the window manager has framed the window and the window has the focus.
@@ -359,18 +371,26 @@ private slots:
         QVERIFY(window->screen()->geometry().contains(window->frameGeometry()));
         window->txtServer->setFocus();
 
-        // The contact window's menu opens on a click while the sync window has the focus.
+        // The contact window's menu opens on a click while the sync window has the focus,
+        // once a click on the contact window's title bar, in sight above the sync window,
+        // has brought it forward.
+        QVERIFY(contacts->frameGeometry().top() < window->frameGeometry().top());
+        const QPoint title(contacts->frameGeometry().center().x(),
+                           (contacts->frameGeometry().top() + contacts->geometry().top()) / 2);
+        QVERIFY(clickOnScreen(contacts, contacts->mapFromGlobal(title)));
+        QTRY_VERIFY(contacts->isActiveWindow());
         QMenuBar* bar = contacts->menuBar();
         QMenu* tools = menuNamed(contacts, "mnuToolS");
         QVERIFY(tools);
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(tools->menuAction()).center());
+        QVERIFY(clickOnScreen(bar, bar->actionGeometry(tools->menuAction()).center()));
         QTRY_VERIFY(tools->isVisible());
         tools->close();
         QTRY_VERIFY(!tools->isVisible());
 
-        clickArrow(contacts, "next");
-        QCOMPARE(contacts->slotText(2), QStringLiteral("Bell"));
+        auto* next = contacts->Data1->findChild<QToolButton*>(QStringLiteral("next"));
+        QVERIFY(next);
+        QVERIFY(clickOnScreen(next, next->rect().center()));
+        QTRY_COMPARE(contacts->slotText(2), QStringLiteral("Bell"));
 
         bool found = false;
         QTimer::singleShot(0, this, [&] {
