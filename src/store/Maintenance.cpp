@@ -228,6 +228,9 @@ bool textsFitTheirFields(PageReader& file, qint64 root)
     std::vector<int> sizes;
     for (const PersonFieldSpec& f : PersonFields)
         sizes.push_back(f.type == FieldType::Text ? f.size : -1);
+    // The header is read no further than the last text field.
+    while (!sizes.empty() && sizes.back() < 0)
+        sizes.pop_back();
     std::vector<std::pair<qint64, int>> stack{{root, 0}};
     qint64 visited = 0;
     while (!stack.empty()) {
@@ -270,8 +273,11 @@ bool textsFitTheirFields(PageReader& file, qint64 root)
                 return false;
             const unsigned char* headerEnd = record + headerSize;
             for (const int size : sizes) {
+                // Nearly every type is one byte.
                 quint64 serial = 0;
-                if (p >= headerEnd || !readVarint(p, headerEnd, serial))
+                if (p < headerEnd && *p < 0x80)
+                    serial = *p++;
+                else if (!readVarint(p, headerEnd, serial))
                     return false;
                 if (size < 0 || serial == 0)
                     continue;
