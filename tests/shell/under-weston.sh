@@ -45,6 +45,32 @@ fi
 
 # The headless compositor has no keyboard, and Qt's Wayland text input fails without one: the
 # test's keys go to the widgets themselves, with no input method between.
+#
+# Qt 6.4's Wayland client can hang as the program ends, its display waiting for an event thread
+# that waits for the compositor. So the test's output is watched: once QtTest has printed its
+# totals, the program has a few seconds to end; if it has not, the compositor is stopped, which
+# ends that wait, and the totals say whether the test passed.
+out="$runtime/test.out"
+env -u DISPLAY QT_IM_MODULE=none XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" \
+    QT_QPA_PLATFORM=wayland "$@" > >(tee "$out") 2>&1 &
+test_pid=$!
+finished_at=
+while kill -0 "$test_pid" 2>/dev/null; do
+    if [[ -z $finished_at ]] && grep -q '^Totals: ' "$out" 2>/dev/null; then
+        finished_at=$SECONDS
+    fi
+    if [[ -n $finished_at ]] && ((SECONDS - finished_at >= 5)); then
+        echo "under-weston: the program did not end after its totals; stopping the compositor" >&2
+        kill "$weston_pid" 2>/dev/null || true
+        sleep 2
+        kill -9 "$test_pid" 2>/dev/null || true
+        wait "$test_pid" 2>/dev/null || true
+        failed=$(sed -n 's/^Totals: [0-9]* passed, \([0-9]*\) failed.*/\1/p' "$out" | tail -n 1)
+        [[ $failed == 0 ]] && exit 0
+        exit 1
+    fi
+    sleep 0.2
+done
 status=0
-env -u DISPLAY QT_IM_MODULE=none XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$@" || status=$?
+wait "$test_pid" || status=$?
 exit $status
