@@ -160,9 +160,15 @@ Tree walkTree(const Pages& p, quint32 root, const QSet<quint32>& free)
     return tree;
 }
 
-// Decodes a record into at most `columns` values (exactly that many when `exact`); fails
-// unless every length adds up.
-std::optional<QVariantList> decodeRecord(const QByteArray& payload, int columns, bool exact)
+// A record's header: the serial types of its values, at most `columns` of them (exactly that
+// many when `exact`), and where the values begin.
+struct RecordHeader
+{
+    QList<quint64> types;
+    qsizetype body = 0;
+};
+
+std::optional<RecordHeader> recordHeader(const QByteArray& payload, int columns, bool exact)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(payload.constData());
     const qsizetype n = payload.size();
@@ -170,20 +176,34 @@ std::optional<QVariantList> decodeRecord(const QByteArray& payload, int columns,
     const auto headerSize = varint(p, n, at);
     if (!headerSize || *headerSize > quint64(n) || *headerSize < 1)
         return std::nullopt;
-    QList<quint64> types;
+    RecordHeader header;
     while (at < qsizetype(*headerSize)) {
         const auto t = varint(p, qsizetype(*headerSize), at);
         if (!t || *t == 10 || *t == 11)
             return std::nullopt;
-        types.append(*t);
-        if (types.size() > columns)
+        header.types.append(*t);
+        if (header.types.size() > columns)
             return std::nullopt;
     }
-    if (types.isEmpty() || (exact && types.size() != columns))
+    if (header.types.isEmpty() || (exact && header.types.size() != columns))
         return std::nullopt;
+    header.body = qsizetype(*headerSize);
+    return header;
+}
+
+// Decodes a record into at most `columns` values (exactly that many when `exact`); fails
+// unless every length adds up.
+std::optional<QVariantList> decodeRecord(const QByteArray& payload, int columns, bool exact)
+{
+    const auto header = recordHeader(payload, columns, exact);
+    if (!header)
+        return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(payload.constData());
+    const qsizetype n = payload.size();
+    const QList<quint64>& types = header->types;
 
     QVariantList values;
-    qsizetype body = qsizetype(*headerSize);
+    qsizetype body = header->body;
     for (quint64 t : types) {
         static const int intSizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
         const quint64 len = t < 10 ? quint64(intSizes[t]) : (t - 12) / 2;
@@ -222,25 +242,13 @@ std::optional<QVariantList> decodeRecord(const QByteArray& payload, int columns,
 // values that lie whole in `payload`, and which columns are lost.
 std::optional<SalvagedRow> decodeCutRecord(const QByteArray& payload, int columns, bool exact)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(payload.constData());
+    const auto header = recordHeader(payload, columns, exact);
+    if (!header)
+        return std::nullopt;
     const qsizetype n = payload.size();
-    qsizetype at = 0;
-    const auto headerSize = varint(p, n, at);
-    if (!headerSize || *headerSize > quint64(n) || *headerSize < 1)
-        return std::nullopt;
-    QList<quint64> types;
-    while (at < qsizetype(*headerSize)) {
-        const auto t = varint(p, qsizetype(*headerSize), at);
-        if (!t || *t == 10 || *t == 11)
-            return std::nullopt;
-        types.append(*t);
-        if (types.size() > columns)
-            return std::nullopt;
-    }
-    if (types.isEmpty() || (exact && types.size() != columns))
-        return std::nullopt;
+    const QList<quint64>& types = header->types;
     SalvagedRow row;
-    qsizetype body = qsizetype(*headerSize);
+    qsizetype body = header->body;
     for (int i = 0; i < int(types.size()); ++i) {
         const quint64 t = types.at(i);
         static const int intSizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
