@@ -6,7 +6,6 @@
 #include "VCardReader.h"
 #include "store/Utf8Text.h"
 
-#include <QBuffer>
 #include <QSet>
 
 #include <algorithm>
@@ -212,15 +211,11 @@ QString agentText(const QString& text)
 {
     if (!text.startsWith(u"BEGIN:VCARD", Qt::CaseInsensitive))
         return text;
-    QByteArray bytes = text.toUtf8();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
     VCardReader::Options options;
     options.keepOriginal = false;
-    VCardReader reader(&buffer, options);
     VCard card;
     ExchangeProblem problem;
-    if (reader.next(card, problem) != VCardReader::Result::Card)
+    if (VCardReader::readFirst(text.toUtf8(), card, problem, options) != VCardReader::Result::Card)
         return text.simplified();
     QStringList parts = {cardDisplayName(card)};
     for (const VCardProperty* tel : card.all(u"TEL"))

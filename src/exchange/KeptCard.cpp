@@ -7,8 +7,6 @@
 #include "VCardReader.h"
 #include "VCardWriter.h"
 
-#include <QBuffer>
-
 namespace kinfile::KeptCardRules {
 
 namespace {
@@ -25,13 +23,9 @@ RowFields rowOf(const ContactFields& c)
 
 std::optional<VCard> read(const QByteArray& bytes)
 {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    VCardReader reader(&buffer);
     VCard card;
     ExchangeProblem problem;
-    if (reader.next(card, problem) != VCardReader::Result::Card)
+    if (VCardReader::readFirst(bytes, card, problem) != VCardReader::Result::Card)
         return std::nullopt;
     return card;
 }

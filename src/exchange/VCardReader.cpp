@@ -5,6 +5,7 @@
 
 #include "store/Utf8Text.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -231,6 +232,22 @@ void appendEscapedBytes(QByteArray& out, QByteArrayView text)
 } // namespace
 
 VCardReader::VCardReader(QIODevice* device) : VCardReader(device, Options{}) {}
+
+VCardReader::Result VCardReader::readFirst(const QByteArray& bytes, VCard& card,
+                                           ExchangeProblem& problem, const Options& options)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    VCardReader reader(&buffer, options);
+    return reader.next(card, problem);
+}
+
+VCardReader::Result VCardReader::readFirst(const QByteArray& bytes, VCard& card,
+                                           ExchangeProblem& problem)
+{
+    return readFirst(bytes, card, problem, Options{});
+}
 
 VCardReader::VCardReader(QIODevice* device, const Options& options)
     : m_device(device), m_options(options)

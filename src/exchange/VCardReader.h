@@ -66,6 +66,11 @@ public:
     qint64 bytesRead() const { return m_bytesRead; }
     int cardsSeen() const { return m_cardsSeen; }
 
+    // The first card of a text held in memory (a kept card, a server's card), as next() reads it.
+    static Result readFirst(const QByteArray& bytes, VCard& card, ExchangeProblem& problem,
+                            const Options& options);
+    static Result readFirst(const QByteArray& bytes, VCard& card, ExchangeProblem& problem);
+
     // True when the data starts (after a byte order mark and blank lines) with BEGIN:VCARD.
     static bool looksLikeVCard(const QByteArray& head);
 

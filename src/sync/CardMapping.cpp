@@ -7,8 +7,6 @@
 #include "exchange/VCardReader.h"
 #include "exchange/VCardWriter.h"
 
-#include <QBuffer>
-
 namespace kinfile::CardMapping {
 
 namespace {
@@ -37,13 +35,9 @@ RowFields toRow(const ContactFields& c)
 
 Result<VCard> read(const QByteArray& bytes)
 {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    VCardReader reader(&buffer);
     VCard card;
     ExchangeProblem problem;
-    switch (reader.next(card, problem)) {
+    switch (VCardReader::readFirst(bytes, card, problem)) {
     case VCardReader::Result::Card:
         return card;
     case VCardReader::Result::Broken:

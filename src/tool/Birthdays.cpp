@@ -12,7 +12,6 @@
 #include "store/TextFold.h"
 #include "store/Utf8Text.h"
 
-#include <QBuffer>
 #include <QHash>
 #include <QUuid>
 
@@ -41,15 +40,11 @@ std::optional<Birthday> birthdayOfCard(const VCard& card)
 
 std::optional<VCard> readCard(const QByteArray& bytes)
 {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
     VCardReader::Options options;
     options.keepOriginal = false;
-    VCardReader reader(&buffer, options);
     VCard card;
     ExchangeProblem problem;
-    if (reader.next(card, problem) != VCardReader::Result::Card)
+    if (VCardReader::readFirst(bytes, card, problem, options) != VCardReader::Result::Card)
         return std::nullopt;
     return card;
 }
