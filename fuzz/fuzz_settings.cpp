@@ -110,11 +110,13 @@ void settingsFile(const QByteArray& body, const QString& value)
 
 } // namespace
 
-// A "@Variant(...)" value in the file gives Qt a length to allocate. For an impossible one, malloc
-// returns null and Qt reads the value as corrupt; ASan would abort the run instead.
+// A "@Variant(...)" value in the file gives Qt a length to allocate: a list of 84 million values
+// asks for 2.7 GB, which Qt frees untouched when the data ends. For an allocation beyond 1 GB
+// malloc returns null here, and Qt reads the value as corrupt; ASan and libFuzzer's own limit
+// would end the run instead.
 extern "C" const char* __asan_default_options()
 {
-    return "allocator_may_return_null=1";
+    return "allocator_may_return_null=1:max_allocation_size_mb=1024";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
