@@ -11,8 +11,42 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
 
 namespace kinfile::test {
+
+// Radicale and Xandikos, started once for a test class whose tests run against each in turn,
+// as the global rows "radicale" and "xandikos".
+struct RealServers
+{
+    std::unique_ptr<DavServer> radicale;
+    std::unique_ptr<DavServer> xandikos;
+
+    bool start()
+    {
+        radicale = DavServer::start(DavServer::Kind::Radicale);
+        xandikos = DavServer::start(DavServer::Kind::Xandikos);
+        return radicale && xandikos;
+    }
+    DavServer& named(const QString& kind)
+    {
+        return kind == QLatin1String("radicale") ? *radicale : *xandikos;
+    }
+    // The server of the row that runs.
+    DavServer& current()
+    {
+        QFETCH_GLOBAL(QString, kind);
+        return named(kind);
+    }
+    static void addRows()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("radicale") << QStringLiteral("radicale");
+        QTest::newRow("xandikos") << QStringLiteral("xandikos");
+    }
+};
 
 // A contact: first, last, area code, city, voice phone, e-mail; the rest empty.
 inline RowFields contact(const QString& first, const QString& last,

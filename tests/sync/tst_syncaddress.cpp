@@ -16,8 +16,7 @@ class TestSyncAddress : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<DavServer> m_radicale;
-    std::unique_ptr<DavServer> m_xandikos;
+    RealServers m_servers;
     QTemporaryDir m_dir;
     int m_books = 0;
     QString book() { return newBook(m_dir, QStringLiteral("a%1").arg(++m_books)); }
@@ -42,13 +41,7 @@ class TestSyncAddress : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_radicale = DavServer::start(DavServer::Kind::Radicale);
-        m_xandikos = DavServer::start(DavServer::Kind::Xandikos);
-        QVERIFY(m_radicale);
-        QVERIFY(m_xandikos);
-    }
+    void initTestCase() { QVERIFY(m_servers.start()); }
 
     // An address that is not an address book uploads nothing, whichever address book the
     // server has beside it, and says what the address is.
@@ -93,7 +86,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QByteArray, makeAs);
         QFETCH(QString, message);
-        DavServer& s = server == QLatin1String("radicale") ? *m_radicale : *m_xandikos;
+        DavServer& s = m_servers.named(server);
         const QUrl real = s.newAddressBook(); // an address book that discovery would find
         QUrl url = s.root();
         url.setPath(QString(path).replace(QLatin1String("%1"),
@@ -149,7 +142,7 @@ private slots:
     {
         QFETCH(QString, server);
         QFETCH(QString, from);
-        DavServer& s = server == QLatin1String("radicale") ? *m_radicale : *m_xandikos;
+        DavServer& s = m_servers.named(server);
         s.newAddressBook();
         const ToolRun run = sync(book(), s.root().resolved(QUrl(from)), s);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
@@ -163,35 +156,35 @@ private slots:
 
     void anotherAddressBookOnlyWhenAsked()
     {
-        const QUrl first = m_radicale->newAddressBook();
-        const QUrl second = m_radicale->newAddressBook();
+        const QUrl first = m_servers.radicale->newAddressBook();
+        const QUrl second = m_servers.radicale->newAddressBook();
         const QString b = book();
         addContacts(b, {contact(QStringLiteral("Uma"), QStringLiteral("Usher")),
                         contact(QStringLiteral("Vic"), QStringLiteral("Vance"))});
-        ToolRun run = sync(b, first, *m_radicale);
+        ToolRun run = sync(b, first, *m_servers.radicale);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(m_radicale->cards(first).size(), 2);
+        QCOMPARE(m_servers.radicale->cards(first).size(), 2);
 
-        run = sync(b, second, *m_radicale);
+        run = sync(b, second, *m_servers.radicale);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(HttpClient::shown(first)) &&
                      run.err.contains(HttpClient::shown(second)) &&
                      run.err.contains(QLatin1String("--switch-address-book")),
                  qPrintable(run.err));
-        QVERIFY(m_radicale->cards(second).isEmpty());
+        QVERIFY(m_servers.radicale->cards(second).isEmpty());
         // The same server under another name is another address as far as the book knows.
         QUrl byName = first;
         byName.setHost(QStringLiteral("localhost"));
-        QCOMPARE(sync(b, byName, *m_radicale).exitCode, 2);
+        QCOMPARE(sync(b, byName, *m_servers.radicale).exitCode, 2);
 
-        run = sync(b, second, *m_radicale, {QStringLiteral("--switch-address-book")});
+        run = sync(b, second, *m_servers.radicale, {QStringLiteral("--switch-address-book")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(m_radicale->cards(second).size(), 2);
+        QCOMPARE(m_servers.radicale->cards(second).size(), 2);
         QCOMPARE(contents(b).size(), 2);
-        run = sync(b, second, *m_radicale);
+        run = sync(b, second, *m_servers.radicale);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         // And back only when asked again.
-        QCOMPARE(sync(b, first, *m_radicale).exitCode, 2);
+        QCOMPARE(sync(b, first, *m_servers.radicale).exitCode, 2);
     }
 
     // --timeout bounds a request's silence, and five times it the whole request, however

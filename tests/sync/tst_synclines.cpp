@@ -16,16 +16,11 @@ class TestSyncLines : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<DavServer> m_radicale;
-    std::unique_ptr<DavServer> m_xandikos;
+    RealServers m_servers;
     QTemporaryDir m_dir;
     int m_books = 0;
 
-    DavServer& server()
-    {
-        QFETCH_GLOBAL(QString, kind);
-        return kind == QLatin1String("radicale") ? *m_radicale : *m_xandikos;
-    }
+    DavServer& server() { return m_servers.current(); }
     QString book() { return newBook(m_dir, QStringLiteral("b%1").arg(++m_books)); }
 
     // The server's card, unfolded with bare line feeds.
@@ -35,20 +30,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_radicale = DavServer::start(DavServer::Kind::Radicale);
-        m_xandikos = DavServer::start(DavServer::Kind::Xandikos);
-        QVERIFY(m_radicale);
-        QVERIFY(m_xandikos);
-    }
+    void initTestCase() { QVERIFY(m_servers.start()); }
 
-    void initTestCase_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("radicale") << QStringLiteral("radicale");
-        QTest::newRow("xandikos") << QStringLiteral("xandikos");
-    }
+    void initTestCase_data() { RealServers::addRows(); }
 
     void editedLinesReachTheirProperties()
     {
