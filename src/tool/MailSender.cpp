@@ -202,7 +202,7 @@ bool plausibleAddress(const QString& address)
     return !address.mid(at + 1).contains(u'@');
 }
 
-// The address written by the tokens of an addr-spec: local part, "@", domain.
+// The e-mail address those tokens write: local part, "@", domain.
 QString addressText(const QList<Token>& tokens)
 {
     QString address;
