@@ -6,11 +6,13 @@
 
 #include "exchange/Csv.h"
 #include "exchange/CsvColumns.h"
+#include "support/ExchangeTools.h"
 
 #include <QBuffer>
 #include <QTest>
 
 using namespace kinfile;
+using kinfile::test::contact;
 
 Q_DECLARE_METATYPE(kinfile::ContactFields)
 
@@ -32,19 +34,6 @@ QByteArray row(const QByteArray& header,
         fields[at] = v;
     }
     return fields.join(',');
-}
-
-// Fields in the table's order; a nullptr is Null.
-ContactFields contact(std::initializer_list<const char*> values)
-{
-    ContactFields c;
-    int i = 0;
-    for (const char* v : values) {
-        if (v)
-            c.values[std::size_t(i)] = QString::fromUtf8(v);
-        ++i;
-    }
-    return c;
 }
 
 QString describe(const ContactFields& c)

@@ -20,18 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ContactFields contact(std::initializer_list<const char*> values)
-{
-    ContactFields c;
-    int i = 0;
-    for (const char* v : values) {
-        if (v)
-            c.values[std::size_t(i)] = QString::fromUtf8(v);
-        ++i;
-    }
-    return c;
-}
-
 // FName, MI, LName, Address, City, State, Zip, Email, AC, DPhone, VPhone, Comments. The book
 // orders them Ärger, Karlsson, O'Brien, Smith, Smithers, Star*.
 QList<ContactFields> fixture()

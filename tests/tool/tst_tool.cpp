@@ -32,18 +32,6 @@ using namespace kinfile::test;
 
 namespace {
 
-ContactFields contact(std::initializer_list<const char*> values)
-{
-    ContactFields c;
-    int i = 0;
-    for (const char* v : values) {
-        if (v)
-            c.values[std::size_t(i)] = QString::fromUtf8(v);
-        ++i;
-    }
-    return c;
-}
-
 QString describe(const QList<ContactFields>& list)
 {
     QStringList rows;
