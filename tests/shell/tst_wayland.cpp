@@ -115,23 +115,7 @@ private slots:
         QCOMPARE(contacts()->slotText(2), QStringLiteral("Cole"));
     }
 
-    void everyMenuWindowOpens_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("window");
-        QTest::newRow("Print Reports") << "mnuFileRpt"
-                                       << "frmReport";
-        QTest::newRow("Dialer Setup") << "mnuToolDialSetup"
-                                      << "frmDialSet";
-        QTest::newRow("Dialer") << "mnuToolDial"
-                                << "frmDialer";
-        QTest::newRow("About") << "mnuHelpAbout"
-                               << "frmAbout";
-        QTest::newRow("Synchronize Contacts") << "mnuToolsSync"
-                                              << "frmSync";
-        QTest::newRow("Help") << "mnuHelpContents"
-                              << "HelpViewer";
-    }
+    void everyMenuWindowOpens_data() { addMenuWindowRows(); }
 
     void everyMenuWindowOpens()
     {

@@ -204,23 +204,7 @@ private slots:
         QVERIFY(looked);
     }
 
-    void menuWindows_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("window");
-        QTest::newRow("Dialer Setup") << "mnuToolDialSetup"
-                                      << "frmDialSet";
-        QTest::newRow("Dialer") << "mnuToolDial"
-                                << "frmDialer";
-        QTest::newRow("Print Reports") << "mnuFileRpt"
-                                       << "frmReport";
-        QTest::newRow("About") << "mnuHelpAbout"
-                               << "frmAbout";
-        QTest::newRow("Synchronize") << "mnuToolsSync"
-                                     << "frmSync";
-        QTest::newRow("Help") << "mnuHelpContents"
-                              << "HelpViewer";
-    }
+    void menuWindows_data() { addMenuWindowRows(); }
 
     void menuWindows()
     {
