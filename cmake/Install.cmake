@@ -35,6 +35,7 @@ install(FILES
         ${KINFILE_PROGRAM_DIR}/mailaddr.rpt
         ${KINFILE_PROGRAM_DIR}/phnemail.rpt
     DESTINATION ${KINFILE_INSTALL_DIR})
+install(FILES ${kinfile_qm_files} DESTINATION ${KINFILE_INSTALL_DIR}/translations)
 
 foreach(kinfile_command IN LISTS kinfile_commands)
     install(CODE "set(kinfile_command ${kinfile_command})")

@@ -28,4 +28,6 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # desktop the windows go through Qt's wayland platform plugin.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libcups2, qt6-wayland")
+# Qt's own texts in German and Spanish (the standard buttons), read beside the program's own.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Kinfile developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "base/Translations.h"
 #include "common/Environment.h"
 #include "common/Platform.h"
 #include "shell/Shell.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     kinfile::DialogMessageService messages;
     kinfile::Environment env;
     env.programDir = kinfile::programDirectory();
+    kinfile::installTranslations(kinfile::translationsFolder(env.programDir));
     env.messages = &messages;
     env.physicalMemory = kinfile::totalPhysicalMemory;
     QSettings settings(QStringLiteral("Kinfile"), QStringLiteral("Kinfile"));

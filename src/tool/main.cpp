@@ -5,6 +5,7 @@
 
 #include "LookupCommands.h"
 #include "ToolMain.h"
+#include "base/Translations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,6 +25,8 @@ int main(int argc, char* argv[])
     }
 
     QCoreApplication app(argc, argv);
+    kinfile::installTranslations(
+        kinfile::translationsFolder(QCoreApplication::applicationDirPath()));
     // Ctrl+C and kill stop at the next card, so that the import's transaction is rolled back.
     std::signal(SIGINT, [](int) { kinfile::requestToolStop(); });
     std::signal(SIGTERM, [](int) { kinfile::requestToolStop(); });

@@ -1,10 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Kinfile developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Every window at a scale factor or a screen resolution of ctest's choosing (QT_SCALE_FACTOR
-// 1.25, 1.5 and 2, and a 192 dpi screen through QT_FONT_DPI): no text is cut off by its
-// control or runs into another control, and a report printed to a file is the same as at
-// scale 1. Each window's picture is left in the build's tests/screenshots/<run>/ to look at.
+// Every window at a scale factor, a screen resolution or in a language of ctest's choosing
+// (QT_SCALE_FACTOR 1.25, 1.5 and 2, a 192 dpi screen through QT_FONT_DPI, German and Spanish
+// through LANGUAGE): no text is cut off by its control or runs into another control, and a
+// report printed to a file is the same as at scale 1. Each window's picture is left in the
+// build's tests/screenshots/<run>/ to look at.
+//
+// With KINFILE_TEST_LANGUAGE=pseudo every text the program asks to have translated comes back
+// marked, and a text in a window without the mark was never given to the translation: those
+// are the texts a translator cannot reach.
+#include "base/Translations.h"
 #include "contacts/frmFind.h"
 #include "contacts/frmKinfile.h"
 #include "reports/ReportTestSupport.h"
@@ -24,12 +30,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -38,8 +48,37 @@ using namespace kinfile::test;
 
 namespace {
 
+// The language of the run: "de", "es", "pseudo", or empty for the program's own English.
+QString language()
+{
+    const QByteArray asked = qgetenv("KINFILE_TEST_LANGUAGE");
+    return QString::fromLatin1(asked);
+}
+
+bool pseudo()
+{
+    return language() == QLatin1String("pseudo");
+}
+
+constexpr QChar PseudoOpen(0x27E6);  // ⟦
+constexpr QChar PseudoClose(0x27E7); // ⟧
+
+// Gives back every text marked, so that a window shows which of its texts went through it.
+class PseudoTranslator final : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        return PseudoOpen + QString::fromUtf8(source) + PseudoClose;
+    }
+};
+
 QString runName()
 {
+    if (!language().isEmpty())
+        return QStringLiteral("language-") + language();
     const QByteArray dpi = qgetenv("QT_FONT_DPI");
     if (!dpi.isEmpty())
         return QStringLiteral("dpi-") + QString::fromLatin1(dpi);
@@ -57,6 +96,44 @@ int textWidth(const QWidget* w, const QString& text)
     for (const QString& line : shown.split(QLatin1Char('\n')))
         widest = std::max(widest, w->fontMetrics().horizontalAdvance(line));
     return widest;
+}
+
+bool hasWords(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// The texts of a window that the translation never saw: its title, its menus, and the words
+// of its labels, buttons and frames. Boxes hold the user's data and are left out.
+QStringList untranslated(QWidget* window)
+{
+    QStringList found;
+    const auto check = [&](const QObject* o, const QString& what, const QString& text) {
+        if (hasWords(text) && !text.contains(PseudoOpen))
+            found.append(QStringLiteral("%1 %2 \"%3\"").arg(o->objectName(), what, text));
+    };
+    check(window, QStringLiteral("title"), window->windowTitle());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->window() != window)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            check(label, QStringLiteral("label"), label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            check(button, QStringLiteral("button"), button->text());
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            check(box, QStringLiteral("frame"), box->title());
+        if (!w->toolTip().isEmpty())
+            check(w, QStringLiteral("tip"), w->toolTip());
+        if (!w->accessibleName().isEmpty())
+            check(w, QStringLiteral("name"), w->accessibleName());
+    }
+    for (const QMenu* menu : window->findChildren<QMenu*>()) {
+        check(menu, QStringLiteral("menu"), menu->title());
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isVisible())
+                check(action, QStringLiteral("item"), action->text());
+    }
+    return found;
 }
 
 // What in a window would show cut off or on top of something else.
@@ -143,7 +220,8 @@ class TestScaling final : public QObject
     {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(window->grab().save(m_pictures + QLatin1Char('/') + name + QStringLiteral(".png")));
-        const QStringList found = faults(window);
+        // Marked texts are longer than any language's: in that run only the marks count.
+        const QStringList found = pseudo() ? untranslated(window) : faults(window);
         QVERIFY2(found.isEmpty(),
                  qPrintable(name + QStringLiteral(" at ") + runName() + QStringLiteral(": ") +
                             found.join(QStringLiteral("; "))));
@@ -152,6 +230,14 @@ class TestScaling final : public QObject
 private slots:
     void initTestCase()
     {
+        // The program's start installs the language's translation the same way.
+        if (pseudo()) {
+            QCoreApplication::installTranslator(new PseudoTranslator(this));
+        } else if (!language().isEmpty()) {
+            const QString built =
+                QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+            QCOMPARE(installTranslations(translationsFolder(built)), language());
+        }
         m_pictures =
             QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/") + runName();
         QVERIFY(QDir().mkpath(m_pictures));
@@ -243,6 +329,8 @@ private slots:
         }
         if (runName() == QLatin1String("scale-1"))
             QSKIP("the reference run itself");
+        if (!language().isEmpty())
+            QSKIP("printouts in other languages are checked by their own words, not by place");
         const QString reference = m_dir->file(QStringLiteral("reference.pdf"));
         QProcess plain;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2027 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "base/Translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
+namespace kinfile {
+
+QString translationsFolder(const QString& programDir)
+{
+    return programDir + QStringLiteral("/translations");
+}
+
+QString installTranslations(const QString& folder)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return {};
+    // The languages in the user's order of preference; the first one we have wins, and
+    // English, the language the program is written in, needs no file.
+    const QLocale locale;
+    for (const QString& language : locale.uiLanguages()) {
+        if (language.startsWith(QLatin1String("en")) || language == QLatin1String("C"))
+            return {};
+        auto own = std::make_unique<QTranslator>(app);
+        if (!own->load(QLocale(language), QStringLiteral("kinfile"), QStringLiteral("_"), folder))
+            continue;
+        QCoreApplication::installTranslator(own.release());
+        // Qt's own texts (the standard buttons, the file and print dialogs) come from Qt's
+        // translations where they are installed; without them those stay English.
+        auto qt = std::make_unique<QTranslator>(app);
+        if (qt->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qt.release());
+        return QLocale(language).name().section(QLatin1Char('_'), 0, 0);
+    }
+    return {};
+}
+
+} // namespace kinfile
