@@ -4,7 +4,7 @@
 #pragma once
 
 #include "FuzzSupport.h"
-#include "exchange/ContactFields.h"
+#include "store/ContactFields.h"
 #include "store/TextFold.h"
 
 // Fields that an import may hand to the book: the key fields present, none longer than its

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "ContactFields.h"
 #include "ExchangeProblem.h"
+#include "store/ContactFields.h"
 
 #include <QByteArray>
 #include <QList>

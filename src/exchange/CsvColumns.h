@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "ContactFields.h"
 #include "VCardMapping.h"
+#include "store/ContactFields.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "ContactFields.h"
 #include "VCard.h"
+#include "store/ContactFields.h"
 #include "store/KeptCards.h"
 
 #include <QByteArray>

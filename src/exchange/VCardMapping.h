@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "ContactFields.h"
 #include "LabelledLines.h"
 #include "VCard.h"
+#include "store/ContactFields.h"
 
 #include <QByteArrayView>
 #include <QStringList>

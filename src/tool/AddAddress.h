@@ -4,7 +4,7 @@
 #pragma once
 
 #include "MailSender.h"
-#include "exchange/ContactFields.h"
+#include "store/ContactFields.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "exchange/ContactFields.h"
+#include "store/ContactFields.h"
 
 #include <QByteArray>
 #include <QDate>

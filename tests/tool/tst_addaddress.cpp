@@ -5,7 +5,7 @@
 // address as other programs write From: lines, a sender already in the book, messages that
 // name no sender or are too large, and a new book that only its owner can read.
 
-#include "exchange/ContactFields.h"
+#include "store/ContactFields.h"
 #include "store/ContactTable.h"
 #include "support/ExchangeTools.h"
 

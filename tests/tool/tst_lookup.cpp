@@ -4,7 +4,7 @@
 // kinfile-tool's lookups as a user and a mail client run them: find, show and query on a small
 // book whose names need the book's letter case rule, against the contact window's own Find.
 
-#include "exchange/ContactFields.h"
+#include "store/ContactFields.h"
 #include "store/ContactTable.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"

@@ -6,7 +6,7 @@
 // completion (Ctrl+T) through query_command and the key binding for add-address, aerc's
 // completion of the To: field through address-book-cmd, and alot's through its abook command.
 
-#include "exchange/ContactFields.h"
+#include "store/ContactFields.h"
 #include "support/BookFiles.h"
 #include "support/ExchangeTools.h"
 

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "store/ContactTable.h"
-#include "store/TextFold.h"
+#include "ContactTable.h"
+#include "TextFold.h"
 
 #include <QString>
 #include <QStringView>

@@ -3,7 +3,7 @@
 
 #include "ContactFields.h"
 
-#include "store/ContactTable.h"
+#include "ContactTable.h"
 
 namespace kinfile {
 
