@@ -96,11 +96,24 @@ const char* const firstNames[] = {"Ann", "Bob", "Cy",   "Dee", "Eve", "Fay", "Gu
 const char* const cities[] = {"Toronto", "Ottawa", "Montréal", "Québec",   "Halifax",
                               "Calgary", "Regina", "Winnipeg", "Victoria", "İzmir"};
 
+// The value of a call into the book; a failure ends the benchmark.
+template <typename T> T must(Result<T> result)
+{
+    if (!result)
+        fail("the book failed: " + result.errorText().toStdString());
+    return std::move(*result);
+}
+void must(const Result<void>& result)
+{
+    if (!result)
+        fail("the book failed: " + result.errorText().toStdString());
+}
+
 void fillBook(const QString& path, int count)
 {
-    SyncStore store(path);
+    SyncStore store = must(SyncStore::open(path));
     Random random(15);
-    store.begin();
+    must(store.begin());
     for (int i = 0; i < count; ++i) {
         RowFields f;
         f[0] = QString::fromUtf8(firstNames[random.below(20)]);
@@ -114,9 +127,9 @@ void fillBook(const QString& path, int count)
         f[10] = QStringLiteral("555-%1").arg(1000 + random.below(9000));
         if (random.chance(30))
             f[11] = QStringLiteral("Met at the fair, line one\nline two");
-        store.insertPerson(f);
+        must(store.insertPerson(f));
     }
-    store.commit();
+    must(store.commit());
 }
 
 struct Timed
@@ -129,7 +142,7 @@ struct Timed
 // finish within them, with and without sync-collection.
 Timed timedSync(const QString& book, const QUrl& url)
 {
-    SyncStore store(book);
+    SyncStore store = must(SyncStore::open(book));
     HttpClient http(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
     SyncEngine engine(store, http);
     const auto start = Clock::now();
@@ -172,9 +185,9 @@ void preload(const Radicale& radicale, const QString& name, const QString& fromB
     props.open(QIODevice::WriteOnly);
     props.write("{\"tag\": \"VADDRESSBOOK\"}");
     props.close();
-    SyncStore store(fromBook);
+    SyncStore store = must(SyncStore::open(fromBook));
     int n = 0;
-    for (const PersonRow& row : store.persons()) {
+    for (const PersonRow& row : must(store.persons())) {
         const QString uid = QStringLiteral("preloaded-%1").arg(++n);
         QFile card(folder + QLatin1Char('/') + uid + QStringLiteral(".vcf"));
         card.open(QIODevice::WriteOnly);
@@ -185,9 +198,9 @@ void preload(const Radicale& radicale, const QString& name, const QString& fromB
 // The contacts of a book as a sorted list, to compare two books whatever their row order.
 QList<RowFields> contents(const QString& book)
 {
-    SyncStore store(book);
+    SyncStore store = must(SyncStore::open(book));
     QList<RowFields> rows;
-    for (const PersonRow& row : store.persons())
+    for (const PersonRow& row : must(store.persons()))
         rows.append(row.fields);
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -207,9 +220,9 @@ void vdirsyncerUpload(const Radicale& radicale, const QTemporaryDir& dir, const 
     const QString folder = dir.filePath(QStringLiteral("vdir"));
     QDir().mkpath(folder);
     {
-        SyncStore store(book);
+        SyncStore store = must(SyncStore::open(book));
         int n = 0;
-        for (const PersonRow& row : store.persons()) {
+        for (const PersonRow& row : must(store.persons())) {
             const QString uid = QStringLiteral("vdir-%1").arg(++n);
             QFile card(folder + QLatin1Char('/') + uid + QStringLiteral(".vcf"));
             card.open(QIODevice::WriteOnly);

@@ -86,16 +86,26 @@ QString foldedContactKey(const RowFields& f)
            QChar(0x1F) + foldText(f[4]);
 }
 
-SyncStore::SyncStore(const QString& bookPath)
-    : m_db(Database::open(bookPath)), m_kept(std::make_unique<KeptCards>(*m_db))
+SyncStore::SyncStore(std::unique_ptr<Database> db)
+    : m_db(std::move(db)), m_kept(std::make_unique<KeptCards>(*m_db))
 {
-    m_db->table(QStringLiteral("Person")); // throws when this is not a contact book
-    makeTables(*m_db);
+}
+
+Result<SyncStore> SyncStore::open(const QString& bookPath)
+{
+    return catchingStoreError([&] {
+        std::unique_ptr<Database> db = Database::open(bookPath);
+        db->table(QStringLiteral("Person")); // throws when this is not a contact book
+        makeTables(*db);
+        return SyncStore(std::move(db));
+    });
 }
 
 SyncStore::~SyncStore() = default;
+SyncStore::SyncStore(SyncStore&&) noexcept = default;
+SyncStore& SyncStore::operator=(SyncStore&&) noexcept = default;
 
-qint64 SyncStore::collection(const QString& url)
+qint64 SyncStore::collectionId(const QString& url)
 {
     Statement find(m_db->handle(), QStringLiteral("SELECT Id FROM SyncCollection WHERE Url = ?1"));
     find.bind(1, QVariant(url));
@@ -111,15 +121,27 @@ qint64 SyncStore::collection(const QString& url)
     return again.int64(0);
 }
 
-QString SyncStore::syncToken(qint64 collection) const
+Result<QString> SyncStore::syncToken(qint64 collection) const
 {
-    Statement st(m_db->handle(),
-                 QStringLiteral("SELECT SyncToken FROM SyncCollection WHERE Id = ?1"));
-    st.bind(1, collection);
-    return st.step() && !st.isNull(0) ? st.text(0) : QString();
+    return catchingStoreError([&] {
+        Statement st(m_db->handle(),
+                     QStringLiteral("SELECT SyncToken FROM SyncCollection WHERE Id = ?1"));
+        st.bind(1, collection);
+        return st.step() && !st.isNull(0) ? st.text(0) : QString();
+    });
 }
 
-void SyncStore::setSyncToken(qint64 collection, const QString& token)
+Result<qint64> SyncStore::collection(const QString& url)
+{
+    return catchingStoreError([&] { return collectionId(url); });
+}
+
+Result<void> SyncStore::setSyncToken(qint64 collection, const QString& token)
+{
+    return catchingStoreError([&] { writeSyncToken(collection, token); });
+}
+
+void SyncStore::writeSyncToken(qint64 collection, const QString& token)
 {
     Statement st(m_db->handle(),
                  QStringLiteral("UPDATE SyncCollection SET SyncToken = ?1 WHERE Id = ?2"));
@@ -127,37 +149,42 @@ void SyncStore::setSyncToken(qint64 collection, const QString& token)
     st.execute();
 }
 
-QList<CardState> SyncStore::cards(qint64 collection) const
+Result<QList<CardState>> SyncStore::cards(qint64 collection) const
 {
-    Statement st(m_db->handle(),
-                 QStringLiteral("SELECT %1 FROM SyncCard WHERE Collection = ?1 ORDER BY Href")
-                     .arg(cardColumns));
-    st.bind(1, collection);
-    QList<CardState> cards;
-    while (st.step())
-        cards.append(readCard(st));
-    return cards;
+    return catchingStoreError([&] {
+        Statement st(m_db->handle(),
+                     QStringLiteral("SELECT %1 FROM SyncCard WHERE Collection = ?1 ORDER BY Href")
+                         .arg(cardColumns));
+        st.bind(1, collection);
+        QList<CardState> cards;
+        while (st.step())
+            cards.append(readCard(st));
+        return cards;
+    });
 }
 
-QList<CardState> SyncStore::cardsElsewhere(qint64 collection) const
+Result<QList<CardState>> SyncStore::cardsElsewhere(qint64 collection) const
 {
-    Statement st(m_db->handle(),
-                 QStringLiteral("SELECT %1 FROM SyncCard WHERE Collection <> ?1 AND Unmapped = 0 "
-                                "AND Uid IS NOT NULL ORDER BY Collection, Href")
-                     .arg(cardColumns));
-    st.bind(1, collection);
-    QList<CardState> cards;
-    while (st.step())
-        cards.append(readCard(st));
-    if (hasFormerCards()) {
-        Statement former(m_db->handle(),
-                         QStringLiteral("SELECT '', NULL, Uid, VCard, RowHint, 0, %1 FROM "
-                                        "SyncFormerCard ORDER BY Uid")
-                             .arg(fieldColumns));
-        while (former.step())
-            cards.append(readCard(former));
-    }
-    return cards;
+    return catchingStoreError([&] {
+        Statement st(
+            m_db->handle(),
+            QStringLiteral("SELECT %1 FROM SyncCard WHERE Collection <> ?1 AND Unmapped = 0 "
+                           "AND Uid IS NOT NULL ORDER BY Collection, Href")
+                .arg(cardColumns));
+        st.bind(1, collection);
+        QList<CardState> cards;
+        while (st.step())
+            cards.append(readCard(st));
+        if (hasFormerCards()) {
+            Statement former(m_db->handle(),
+                             QStringLiteral("SELECT '', NULL, Uid, VCard, RowHint, 0, %1 FROM "
+                                            "SyncFormerCard ORDER BY Uid")
+                                 .arg(fieldColumns));
+            while (former.step())
+                cards.append(readCard(former));
+        }
+        return cards;
+    });
 }
 
 bool SyncStore::hasFormerCards() const
@@ -167,158 +194,187 @@ bool SyncStore::hasFormerCards() const
     return st.step();
 }
 
-void SyncStore::dropFormerCards()
+Result<void> SyncStore::dropFormerCards()
 {
-    if (hasFormerCards())
-        m_db->execute(QStringLiteral("DROP TABLE SyncFormerCard"));
+    return catchingStoreError([&] {
+        if (hasFormerCards())
+            m_db->execute(QStringLiteral("DROP TABLE SyncFormerCard"));
+    });
 }
 
-void SyncStore::putCard(qint64 collection, const CardState& card)
+Result<void> SyncStore::putCard(qint64 collection, const CardState& card)
 {
-    Statement st(
-        m_db->handle(),
-        QStringLiteral("INSERT OR REPLACE INTO SyncCard (Collection, %1) VALUES "
-                       "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19)")
-            .arg(cardColumns));
-    st.bind(1, collection)
-        .bind(2, QVariant(card.href))
-        .bind(3, nullable(card.etag))
-        .bind(4, nullable(card.uid))
-        .bind(5, QVariant(QString::fromUtf8(card.vcard)))
-        .bind(6, card.rowidHint)
-        .bind(7, qint64(card.unmapped ? 1 : 0));
-    bindFields(st, 8, card.fields);
-    st.execute();
+    return catchingStoreError([&] {
+        Statement st(
+            m_db->handle(),
+            QStringLiteral("INSERT OR REPLACE INTO SyncCard (Collection, %1) VALUES "
+                           "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19)")
+                .arg(cardColumns));
+        st.bind(1, collection)
+            .bind(2, QVariant(card.href))
+            .bind(3, nullable(card.etag))
+            .bind(4, nullable(card.uid))
+            .bind(5, QVariant(QString::fromUtf8(card.vcard)))
+            .bind(6, card.rowidHint)
+            .bind(7, qint64(card.unmapped ? 1 : 0));
+        bindFields(st, 8, card.fields);
+        st.execute();
+    });
 }
 
-void SyncStore::removeCard(qint64 collection, const QString& href)
+Result<void> SyncStore::removeCard(qint64 collection, const QString& href)
 {
-    Statement st(m_db->handle(),
-                 QStringLiteral("DELETE FROM SyncCard WHERE Collection = ?1 AND Href = ?2"));
-    st.bind(1, collection).bind(2, QVariant(href));
-    st.execute();
+    return catchingStoreError([&] {
+        Statement st(m_db->handle(),
+                     QStringLiteral("DELETE FROM SyncCard WHERE Collection = ?1 AND Href = ?2"));
+        st.bind(1, collection).bind(2, QVariant(href));
+        st.execute();
+    });
 }
 
-bool SyncStore::keepsCards() const
+Result<bool> SyncStore::keepsCards() const
 {
-    return m_kept->any();
+    return catchingStoreError([&] { return m_kept->any(); });
 }
 
-QByteArray SyncStore::keptCard(qint64 rowid) const
+Result<QByteArray> SyncStore::keptCard(qint64 rowid) const
 {
-    const std::optional<KeptCard> card = m_kept->card(rowid);
-    return card ? card->vcard : QByteArray();
+    return catchingStoreError([&] {
+        const std::optional<KeptCard> card = m_kept->card(rowid);
+        return card ? card->vcard : QByteArray();
+    });
 }
 
-QStringList SyncStore::syncedCollections() const
+Result<QStringList> SyncStore::syncedCollections() const
 {
-    Statement st(m_db->handle(),
-                 QStringLiteral("SELECT Url FROM SyncCollection c WHERE SyncToken IS NOT NULL OR "
-                                "EXISTS (SELECT 1 FROM SyncCard WHERE Collection = c.Id) "
-                                "ORDER BY Id"));
-    QStringList urls;
-    while (st.step())
-        urls.append(st.text(0));
-    return urls;
+    return catchingStoreError([&] {
+        Statement st(
+            m_db->handle(),
+            QStringLiteral("SELECT Url FROM SyncCollection c WHERE SyncToken IS NOT NULL OR "
+                           "EXISTS (SELECT 1 FROM SyncCard WHERE Collection = c.Id) "
+                           "ORDER BY Id"));
+        QStringList urls;
+        while (st.step())
+            urls.append(st.text(0));
+        return urls;
+    });
 }
 
-void SyncStore::forgetCollection(const QString& url)
+Result<void> SyncStore::forgetCollection(const QString& url)
 {
-    const qint64 id = collection(url);
-    // What the cards were is kept, by UID, for the first sync with the next address book,
-    // which may be this one under another address: its cards are matched to the contacts
-    // they were, and what changed since on either side is a change, not a second contact.
-    m_db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SyncFormerCard ("
-                                 "Uid TEXT PRIMARY KEY, VCard BLOB, RowHint INTEGER, "
-                                 "FName TEXT, MI TEXT, LName TEXT, Address TEXT, City TEXT, "
-                                 "State TEXT, Zip TEXT, Email TEXT, AC TEXT, DPhone TEXT, "
-                                 "VPhone TEXT, Comments TEXT)"));
-    Statement keep(m_db->handle(),
-                   QStringLiteral("INSERT OR REPLACE INTO SyncFormerCard (Uid, VCard, RowHint, %1) "
-                                  "SELECT Uid, VCard, RowHint, %1 FROM SyncCard WHERE "
-                                  "Collection = ?1 AND Unmapped = 0 AND Uid IS NOT NULL")
-                       .arg(fieldColumns));
-    keep.bind(1, id);
-    keep.execute();
-    Statement cards(m_db->handle(), QStringLiteral("DELETE FROM SyncCard WHERE Collection = ?1"));
-    cards.bind(1, id);
-    cards.execute();
-    setSyncToken(id, QString());
+    return catchingStoreError([&] {
+        const qint64 id = collectionId(url);
+        // What the cards were is kept, by UID, for the first sync with the next address book,
+        // which may be this one under another address: its cards are matched to the contacts
+        // they were, and what changed since on either side is a change, not a second contact.
+        m_db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SyncFormerCard ("
+                                     "Uid TEXT PRIMARY KEY, VCard BLOB, RowHint INTEGER, "
+                                     "FName TEXT, MI TEXT, LName TEXT, Address TEXT, City TEXT, "
+                                     "State TEXT, Zip TEXT, Email TEXT, AC TEXT, DPhone TEXT, "
+                                     "VPhone TEXT, Comments TEXT)"));
+        Statement keep(
+            m_db->handle(),
+            QStringLiteral("INSERT OR REPLACE INTO SyncFormerCard (Uid, VCard, RowHint, %1) "
+                           "SELECT Uid, VCard, RowHint, %1 FROM SyncCard WHERE "
+                           "Collection = ?1 AND Unmapped = 0 AND Uid IS NOT NULL")
+                .arg(fieldColumns));
+        keep.bind(1, id);
+        keep.execute();
+        Statement cards(m_db->handle(),
+                        QStringLiteral("DELETE FROM SyncCard WHERE Collection = ?1"));
+        cards.bind(1, id);
+        cards.execute();
+        writeSyncToken(id, QString());
+    });
 }
 
-QList<PersonRow> SyncStore::persons() const
+Result<QList<PersonRow>> SyncStore::persons() const
 {
-    Statement st(m_db->handle(), QStringLiteral("SELECT rowid, %1 FROM Person").arg(fieldColumns));
-    QList<PersonRow> rows;
-    while (st.step())
-        rows.append(PersonRow{st.int64(0), readFields(st, 1)});
-    return rows;
+    return catchingStoreError([&] {
+        Statement st(m_db->handle(),
+                     QStringLiteral("SELECT rowid, %1 FROM Person").arg(fieldColumns));
+        QList<PersonRow> rows;
+        while (st.step())
+            rows.append(PersonRow{st.int64(0), readFields(st, 1)});
+        return rows;
+    });
 }
 
-std::optional<PersonRow> SyncStore::person(qint64 rowid) const
+Result<std::optional<PersonRow>> SyncStore::person(qint64 rowid) const
 {
-    Statement st(m_db->handle(),
-                 QStringLiteral("SELECT rowid, %1 FROM Person WHERE rowid = ?1").arg(fieldColumns));
-    st.bind(1, rowid);
-    if (!st.step())
-        return std::nullopt;
-    return PersonRow{st.int64(0), readFields(st, 1)};
+    return catchingStoreError([&]() -> std::optional<PersonRow> {
+        Statement st(
+            m_db->handle(),
+            QStringLiteral("SELECT rowid, %1 FROM Person WHERE rowid = ?1").arg(fieldColumns));
+        st.bind(1, rowid);
+        if (!st.step())
+            return std::nullopt;
+        return PersonRow{st.int64(0), readFields(st, 1)};
+    });
 }
 
-std::optional<qint64> SyncStore::findKey(const RowFields& f) const
+Result<std::optional<qint64>> SyncStore::findKey(const RowFields& f) const
 {
-    // The key columns compare with the book's folding collation.
-    Statement st(m_db->handle(),
-                 QStringLiteral("SELECT rowid FROM Person WHERE LName = ?1 AND FName = ?2 "
-                                "AND AC = ?3 AND City = ?4"));
-    st.bind(1, nullable(f[2]))
-        .bind(2, nullable(f[0]))
-        .bind(3, nullable(f[8]))
-        .bind(4, nullable(f[4]));
-    if (!st.step())
-        return std::nullopt;
-    return st.int64(0);
+    return catchingStoreError([&]() -> std::optional<qint64> {
+        // The key columns compare with the book's folding collation.
+        Statement st(m_db->handle(),
+                     QStringLiteral("SELECT rowid FROM Person WHERE LName = ?1 AND FName = ?2 "
+                                    "AND AC = ?3 AND City = ?4"));
+        st.bind(1, nullable(f[2]))
+            .bind(2, nullable(f[0]))
+            .bind(3, nullable(f[8]))
+            .bind(4, nullable(f[4]));
+        if (!st.step())
+            return std::nullopt;
+        return st.int64(0);
+    });
 }
 
-qint64 SyncStore::insertPerson(const RowFields& fields)
+Result<qint64> SyncStore::insertPerson(const RowFields& fields)
 {
-    Statement st(m_db->handle(), QStringLiteral("INSERT INTO Person (%1) VALUES "
-                                                "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)")
-                                     .arg(fieldColumns));
-    bindFields(st, 1, fields);
-    st.execute();
-    Statement last(m_db->handle(), QStringLiteral("SELECT last_insert_rowid()"));
-    last.step();
-    return last.int64(0);
+    return catchingStoreError([&] {
+        Statement st(m_db->handle(), QStringLiteral("INSERT INTO Person (%1) VALUES "
+                                                    "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)")
+                                         .arg(fieldColumns));
+        bindFields(st, 1, fields);
+        st.execute();
+        Statement last(m_db->handle(), QStringLiteral("SELECT last_insert_rowid()"));
+        last.step();
+        return last.int64(0);
+    });
 }
 
-void SyncStore::updatePerson(qint64 rowid, const RowFields& fields)
+Result<void> SyncStore::updatePerson(qint64 rowid, const RowFields& fields)
 {
-    Statement st(
-        m_db->handle(),
-        QStringLiteral(
-            "UPDATE Person SET FName=?1, MI=?2, LName=?3, Address=?4, City=?5, State=?6, "
-            "Zip=?7, Email=?8, AC=?9, DPhone=?10, VPhone=?11, Comments=?12 WHERE rowid=?13"));
-    bindFields(st, 1, fields);
-    st.bind(13, rowid);
-    st.execute();
+    return catchingStoreError([&] {
+        Statement st(
+            m_db->handle(),
+            QStringLiteral(
+                "UPDATE Person SET FName=?1, MI=?2, LName=?3, Address=?4, City=?5, State=?6, "
+                "Zip=?7, Email=?8, AC=?9, DPhone=?10, VPhone=?11, Comments=?12 WHERE rowid=?13"));
+        bindFields(st, 1, fields);
+        st.bind(13, rowid);
+        st.execute();
+    });
 }
 
-void SyncStore::deletePerson(qint64 rowid)
+Result<void> SyncStore::deletePerson(qint64 rowid)
 {
-    Statement st(m_db->handle(), QStringLiteral("DELETE FROM Person WHERE rowid = ?1"));
-    st.bind(1, rowid);
-    st.execute();
+    return catchingStoreError([&] {
+        Statement st(m_db->handle(), QStringLiteral("DELETE FROM Person WHERE rowid = ?1"));
+        st.bind(1, rowid);
+        st.execute();
+    });
 }
 
-void SyncStore::begin()
+Result<void> SyncStore::begin()
 {
-    m_db->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    return catchingStoreError([&] { m_db->execute(QStringLiteral("BEGIN IMMEDIATE")); });
 }
 
-void SyncStore::commit()
+Result<void> SyncStore::commit()
 {
-    m_db->execute(QStringLiteral("COMMIT"));
+    return catchingStoreError([&] { m_db->execute(QStringLiteral("COMMIT")); });
 }
 
 void SyncStore::rollback() noexcept

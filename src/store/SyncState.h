@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -45,59 +47,66 @@ struct CardState
 // The sync state of a book, kept in tables of its own beside Person, and the access to
 // Person that a sync needs. Contacts and cards are linked by the contact's key as of the
 // last sync, so that the link survives compaction and repair, which may renumber rows.
+// Every call gives the store's failure as a Result.
 class SyncStore final
 {
 public:
-    // Opens the book and makes the state tables when they are not there. Throws StoreError.
-    explicit SyncStore(const QString& bookPath);
+    // Opens the book and makes the state tables when they are not there.
+    static Result<SyncStore> open(const QString& bookPath);
     ~SyncStore();
+    SyncStore(SyncStore&&) noexcept;
+    SyncStore& operator=(SyncStore&&) noexcept;
     SyncStore(const SyncStore&) = delete;
     SyncStore& operator=(const SyncStore&) = delete;
 
     // The collection's number in the book, made on first use.
-    qint64 collection(const QString& url);
-    QString syncToken(qint64 collection) const;
-    void setSyncToken(qint64 collection, const QString& token);
+    Result<qint64> collection(const QString& url);
+    Result<QString> syncToken(qint64 collection) const;
+    Result<void> setSyncToken(qint64 collection, const QString& token);
 
     // The addresses of the collections the book has synchronized with: each has cards or a
     // token kept. And forgetting one, so that the book no longer counts as synchronized with it.
-    QStringList syncedCollections() const;
-    void forgetCollection(const QString& url);
+    Result<QStringList> syncedCollections() const;
+    Result<void> forgetCollection(const QString& url);
 
-    QList<CardState> cards(qint64 collection) const;
+    Result<QList<CardState>> cards(qint64 collection) const;
     // The mapped cards, with a UID, of the book's other collections and of those it forgot:
     // the same address book reached under another address is one of them, and its contacts'
     // cards are found there.
-    QList<CardState> cardsElsewhere(qint64 collection) const;
+    Result<QList<CardState>> cardsElsewhere(qint64 collection) const;
     // After a sync that completed, the forgotten collections' cards have served.
-    void dropFormerCards();
-    void putCard(qint64 collection, const CardState& card);
-    void removeCard(qint64 collection, const QString& href);
+    Result<void> dropFormerCards();
+    Result<void> putCard(qint64 collection, const CardState& card);
+    Result<void> removeCard(qint64 collection, const QString& href);
 
     // The card a contact came from (store/KeptCards.h); empty when the book keeps none for it.
-    bool keepsCards() const;
-    QByteArray keptCard(qint64 rowid) const;
+    Result<bool> keepsCards() const;
+    Result<QByteArray> keptCard(qint64 rowid) const;
 
-    QList<PersonRow> persons() const;
-    std::optional<PersonRow> person(qint64 rowid) const;
+    Result<QList<PersonRow>> persons() const;
+    Result<std::optional<PersonRow>> person(qint64 rowid) const;
     // The row of the contact with that key (letter case ignored), if any.
-    std::optional<qint64> findKey(const RowFields& fields) const;
-    // Throw StoreError: 3022 for a key that is taken, 3058 for a key field left empty,
-    // 3163 for a text longer than its field.
-    qint64 insertPerson(const RowFields& fields);
-    void updatePerson(qint64 rowid, const RowFields& fields);
-    void deletePerson(qint64 rowid);
+    Result<std::optional<qint64>> findKey(const RowFields& fields) const;
+    // Fail with 3022 for a key that is taken, 3058 for a key field left empty, 3163 for a
+    // text longer than its field.
+    Result<qint64> insertPerson(const RowFields& fields);
+    Result<void> updatePerson(qint64 rowid, const RowFields& fields);
+    Result<void> deletePerson(qint64 rowid);
 
     // One transaction holds a contact's change and its card's state together.
-    void begin();
-    void commit();
+    Result<void> begin();
+    Result<void> commit();
     void rollback() noexcept;
 
     // Copies the state tables of another book (one being repaired) into this one, as far
-    // as they can be read. Returns false when there was nothing readable to copy.
+    // as they can be read. Returns false when there was nothing readable to copy. Repair's
+    // own step: it throws StoreError, inside the store.
     static bool copyState(const QString& fromBook, const QString& toBook);
 
 private:
+    explicit SyncStore(std::unique_ptr<Database> db);
+    qint64 collectionId(const QString& url);
+    void writeSyncToken(qint64 collection, const QString& token);
     bool hasFormerCards() const;
 
     std::unique_ptr<Database> m_db;

@@ -8,27 +8,38 @@
 
 namespace kinfile {
 
-Result<AddressBookChoice> chooseAddressBook(SyncStore& store, HttpClient& http, const QUrl& url)
+Result<AddressBookChoice> chooseAddressBook(const QStringList& synced, HttpClient& http,
+                                            const QUrl& url)
 {
     const Result<QUrl> book = CardDavClient::discover(http, url);
     if (!book)
         return book.failure();
     AddressBookChoice choice{*book, QString()};
     const QString shown = HttpClient::shown(*book);
-    const QStringList synced = store.syncedCollections();
     if (!synced.isEmpty() && !synced.contains(shown))
         choice.previous = synced.last();
     return choice;
 }
 
-void switchAddressBook(SyncStore& store, const QUrl& book)
+Result<void> switchAddressBook(SyncStore& store, const QUrl& book)
 {
     const QString shown = HttpClient::shown(book);
-    store.begin();
-    for (const QString& other : store.syncedCollections())
-        if (other != shown)
-            store.forgetCollection(other);
-    store.commit();
+    if (Result<void> begun = store.begin(); !begun)
+        return begun;
+    const Result<QStringList> synced = store.syncedCollections();
+    if (!synced) {
+        store.rollback();
+        return synced.failure();
+    }
+    for (const QString& other : *synced) {
+        if (other == shown)
+            continue;
+        if (Result<void> forgotten = store.forgetCollection(other); !forgotten) {
+            store.rollback();
+            return forgotten;
+        }
+    }
+    return store.commit();
 }
 
 } // namespace kinfile

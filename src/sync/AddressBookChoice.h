@@ -5,6 +5,7 @@
 
 #include "HttpClient.h"
 
+#include <QStringList>
 #include <QUrl>
 
 namespace kinfile {
@@ -20,10 +21,12 @@ struct AddressBookChoice
     QString previous; // as shown; empty when the book knows no other address book
 };
 
-Result<AddressBookChoice> chooseAddressBook(SyncStore& store, HttpClient& http, const QUrl& url);
+// `synced` is what the book's SyncStore::syncedCollections() gives.
+Result<AddressBookChoice> chooseAddressBook(const QStringList& synced, HttpClient& http,
+                                            const QUrl& url);
 
 // The user said so: the book forgets the address books it synchronized with before, so that
 // the next sync with `book` is its first and matches its cards to the book's contacts.
-void switchAddressBook(SyncStore& store, const QUrl& book);
+Result<void> switchAddressBook(SyncStore& store, const QUrl& book);
 
 } // namespace kinfile

@@ -5,7 +5,6 @@
 
 #include "CardMapping.h"
 #include "store/ContactTable.h"
-#include "store/StoreError.h"
 
 #include <QHash>
 #include <QSet>
@@ -20,6 +19,25 @@ constexpr int CityField = 4;
 struct Aborted
 {
 };
+
+// A failure of the book: it ends the run, and the run tells it in its own words.
+struct BookFailed
+{
+    Failure failure;
+};
+
+// The value of a call into the book, or the end of the run.
+template <typename T> T stored(Result<T> result)
+{
+    if (!result)
+        throw BookFailed{result.failure()};
+    return std::move(*result);
+}
+void stored(const Result<void>& result)
+{
+    if (!result)
+        throw BookFailed{result.failure()};
+}
 
 bool blankText(const QString& s)
 {
@@ -171,7 +189,7 @@ struct SyncEngine::Run
     void touch()
     {
         if (!inTransaction) {
-            store.begin();
+            stored(store.begin());
             inTransaction = true;
         }
         if (++pending >= limits.commitEvery)
@@ -180,7 +198,7 @@ struct SyncEngine::Run
     void flush()
     {
         if (inTransaction) {
-            store.commit();
+            stored(store.commit());
             inTransaction = false;
         }
         pending = 0;
@@ -191,7 +209,7 @@ struct SyncEngine::Run
     {
         persons.clear();
         byKey.clear();
-        for (const PersonRow& row : store.persons()) {
+        for (const PersonRow& row : stored(store.persons())) {
             persons.insert(row.rowid, row);
             byKey.insert(foldedContactKey(row.fields), row.rowid);
         }
@@ -216,7 +234,7 @@ struct SyncEngine::Run
     qint64 insertLocal(const RowFields& f)
     {
         touch();
-        const qint64 rowid = store.insertPerson(f);
+        const qint64 rowid = stored(store.insertPerson(f));
         persons.insert(rowid, PersonRow{rowid, f});
         byKey.insert(foldedContactKey(f), rowid);
         return rowid;
@@ -225,7 +243,7 @@ struct SyncEngine::Run
     void updateLocal(qint64 rowid, const RowFields& f)
     {
         touch();
-        store.updatePerson(rowid, f);
+        stored(store.updatePerson(rowid, f));
         byKey.remove(foldedContactKey(persons[rowid].fields));
         persons[rowid].fields = f;
         byKey.insert(foldedContactKey(f), rowid);
@@ -234,7 +252,7 @@ struct SyncEngine::Run
     void deleteLocal(qint64 rowid)
     {
         touch();
-        store.deletePerson(rowid);
+        stored(store.deletePerson(rowid));
         byKey.remove(foldedContactKey(persons[rowid].fields));
         persons.remove(rowid);
         claimed.remove(rowid);
@@ -243,14 +261,14 @@ struct SyncEngine::Run
     void saveState(const CardState& s)
     {
         touch();
-        store.putCard(collection, s);
+        stored(store.putCard(collection, s));
         states.insert(s.href, s);
     }
 
     void dropState(const QString& path)
     {
         touch();
-        store.removeCard(collection, path);
+        stored(store.removeCard(collection, path));
         states.remove(path);
         linked.remove(path);
     }
@@ -259,7 +277,7 @@ struct SyncEngine::Run
     void list()
     {
         tell(QStringLiteral("Reading the address book"), 0, 0);
-        QString token = store.syncToken(collection);
+        QString token = stored(store.syncToken(collection));
         for (const CardState& s : std::as_const(states))
             if (s.etag.isEmpty())
                 token.clear(); // a card sent but not confirmed: look at everything
@@ -406,15 +424,15 @@ struct SyncEngine::Run
             if (!claimed.contains(rowid) && !elsewhere.contains(s.uid))
                 elsewhere.insert(s.uid, {s, rowid});
         };
-        linkCards(store.cardsElsewhere(collection), taken, known);
-        if (!store.keepsCards())
+        linkCards(stored(store.cardsElsewhere(collection)), taken, known);
+        if (!stored(store.keepsCards()))
             return;
         QList<CardState> kept;
         for (const PersonRow& row : std::as_const(persons)) {
             if (claimed.contains(row.rowid) || taken.contains(row.rowid))
                 continue;
             CardState s;
-            s.vcard = store.keptCard(row.rowid);
+            s.vcard = stored(store.keptCard(row.rowid));
             s.uid = s.vcard.isEmpty() ? QString() : CardMapping::uid(s.vcard);
             if (s.uid.isEmpty())
                 continue;
@@ -907,8 +925,8 @@ SyncReport SyncEngine::run(const QUrl& url, const Progress& progress)
     report.addressBook = *book;
     Run run(m_store, m_http, m_limits, progress, *book, report);
     try {
-        run.collection = m_store.collection(HttpClient::shown(run.dav.addressBook()));
-        for (const CardState& s : m_store.cards(run.collection))
+        run.collection = stored(m_store.collection(HttpClient::shown(run.dav.addressBook())));
+        for (const CardState& s : stored(m_store.cards(run.collection)))
             run.states.insert(s.href, s);
         // Cards noted but never confirmed by the server.
         run.list();
@@ -945,23 +963,23 @@ SyncReport SyncEngine::run(const QUrl& url, const Progress& progress)
         run.sendNewHere();
         if (!run.incomplete) {
             run.flush();
-            m_store.setSyncToken(run.collection, run.tokenToKeep());
-            m_store.dropFormerCards();
+            stored(m_store.setSyncToken(run.collection, run.tokenToKeep()));
+            stored(m_store.dropFormerCards());
         }
         run.flush();
     } catch (const Aborted&) {
         try {
             run.flush();
-        } catch (const StoreError& e) {
+        } catch (const BookFailed& e) {
             m_store.rollback();
             if (!failedWith(report.failure, HttpFailure::Cancelled)) {
-                report.failure.text += QLatin1Char(' ') + e.standardText();
+                report.failure.text += QLatin1Char(' ') + e.failure.text;
                 report.failure.details +=
                     (report.failure.details.isEmpty() ? QString() : QStringLiteral("\n")) +
-                    e.detail();
+                    e.failure.details;
             }
         }
-    } catch (const StoreError& e) {
+    } catch (const BookFailed& e) {
         m_store.rollback();
         // A write cut short by the user's stop is the stop, not a fault of the book. Otherwise
         // the store's plain words go in the text, what the engine said only in the details.
@@ -969,9 +987,9 @@ SyncReport SyncEngine::run(const QUrl& url, const Progress& progress)
             m_http.cancelRequested()
                 ? httpFailure(HttpFailure::Cancelled,
                               QStringLiteral("The synchronization was stopped."))
-                : Failure{e.number(),
-                          QStringLiteral("The book could not be changed: %1").arg(e.standardText()),
-                          e.detail()};
+                : Failure{e.failure.number,
+                          QStringLiteral("The book could not be changed: %1").arg(e.failure.text),
+                          e.failure.details};
     }
     return finish();
 }

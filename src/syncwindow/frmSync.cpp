@@ -7,7 +7,7 @@
 #include "common/AppState.h"
 #include "common/CenterForm.h"
 #include "common/Environment.h"
-#include "store/StoreError.h"
+#include "common/FailureMessage.h"
 #include "store/SyncState.h"
 #include "sync/AddressBookChoice.h"
 #include "sync/HttpClient.h"
@@ -269,44 +269,53 @@ void frmSync::start(const QString& server, const QString& user, const QString& p
                 },
                 Qt::QueuedConnection);
         };
-        try {
-            SyncStore store(book);
-            HttpClient http(options, user, password);
-            http.setCancelFlag(&m_cancel);
-            const Result<AddressBookChoice> choice = chooseAddressBook(store, http, url);
-            if (!choice) {
-                report.failure = choice.failure();
-                report.certificateFingerprint = http.refusedCertificate();
-                return tell(report, QString());
-            }
-            // Another address book than the one the book synced with: only once the user says so.
-            if (!choice->previous.isEmpty() && !allowSwitch) {
-                report.addressBook = choice->book;
-                report.failure = httpFailure(
-                    HttpFailure::Address,
-                    QStringLiteral("Not synchronized: this book is synchronized with the address "
-                                   "book %1, not with %2.")
-                        .arg(choice->previous, HttpClient::shown(choice->book)));
-                return tell(report, choice->previous);
-            }
-            if (!choice->previous.isEmpty())
-                switchAddressBook(store, choice->book);
-            SyncEngine engine(store, http);
-            report = engine.run(choice->book, [self](const QString& what, int done, int total) {
-                QMetaObject::invokeMethod(
-                    self,
-                    [self, what, done, total] {
-                        if (!self)
-                            return;
-                        self->lblStatus->setText(what + QStringLiteral("..."));
-                        self->prgSync->setRange(0, std::max(total, 0));
-                        self->prgSync->setValue(done);
-                    },
-                    Qt::QueuedConnection);
-            });
-        } catch (const StoreError& e) {
-            report.failure = Failure{e.number(), plainErrorText(e.number(), book), e.detail()};
+        // A failure of the book is told as every window tells one, naming the book.
+        const auto bookFailed = [&](const Failure& f) {
+            const FailureMessage message = failureMessage({}, f, book);
+            report.failure = Failure{f.number, message.text, message.details};
+            return tell(report, QString());
+        };
+        Result<SyncStore> store = SyncStore::open(book);
+        if (!store)
+            return bookFailed(store.failure());
+        const Result<QStringList> synced = store->syncedCollections();
+        if (!synced)
+            return bookFailed(synced.failure());
+        HttpClient http(options, user, password);
+        http.setCancelFlag(&m_cancel);
+        const Result<AddressBookChoice> choice = chooseAddressBook(*synced, http, url);
+        if (!choice) {
+            report.failure = choice.failure();
+            report.certificateFingerprint = http.refusedCertificate();
+            return tell(report, QString());
         }
+        // Another address book than the one the book synced with: only once the user says so.
+        if (!choice->previous.isEmpty() && !allowSwitch) {
+            report.addressBook = choice->book;
+            report.failure = httpFailure(
+                HttpFailure::Address,
+                QStringLiteral("Not synchronized: this book is synchronized with the address "
+                               "book %1, not with %2.")
+                    .arg(choice->previous, HttpClient::shown(choice->book)));
+            return tell(report, choice->previous);
+        }
+        if (!choice->previous.isEmpty()) {
+            if (const Result<void> switched = switchAddressBook(*store, choice->book); !switched)
+                return bookFailed(switched.failure());
+        }
+        SyncEngine engine(*store, http);
+        report = engine.run(choice->book, [self](const QString& what, int done, int total) {
+            QMetaObject::invokeMethod(
+                self,
+                [self, what, done, total] {
+                    if (!self)
+                        return;
+                    self->lblStatus->setText(what + QStringLiteral("..."));
+                    self->prgSync->setRange(0, std::max(total, 0));
+                    self->prgSync->setValue(done);
+                },
+                Qt::QueuedConnection);
+        });
         tell(report, QString());
     });
     m_worker->start();

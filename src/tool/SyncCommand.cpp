@@ -3,7 +3,6 @@
 
 #include "SyncCommand.h"
 
-#include "store/StoreError.h"
 #include "store/SyncState.h"
 #include "sync/AddressBookChoice.h"
 #include "sync/HttpClient.h"
@@ -161,52 +160,59 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
         password = readPassword(!passwordStdin, err);
     }
 
-    try {
-        SyncStore store(bookPath);
-        HttpClient client(http, user, password);
-        client.setCancelFlag(&stopSync);
-        const Result<AddressBookChoice> choice = chooseAddressBook(store, client, address);
-        if (!choice) {
-            say(err, choice.errorText());
-            if (failedWith(choice.failure(), HttpFailure::Network) ||
-                failedWith(choice.failure(), HttpFailure::Timeout) ||
-                failedWith(choice.failure(), HttpFailure::Server))
-                say(err, QStringLiteral("kinfile-tool: the sync did not start"));
-            return 2;
-        }
-        say(err, QStringLiteral("Address book: %1").arg(HttpClient::shown(choice->book)));
-        if (!choice->previous.isEmpty()) {
-            if (!switchBook) {
-                say(err, QStringLiteral("kinfile-tool: this book is synchronized with the address "
-                                        "book %1, not with %2; add --switch-address-book to "
-                                        "synchronize it with %2 from now on")
-                             .arg(choice->previous, HttpClient::shown(choice->book)));
-                return 2;
-            }
-            switchAddressBook(store, choice->book);
-        }
-        SyncEngine engine(store, client);
-        const SyncReport report = engine.run(choice->book);
-        for (const QString& line : report.summary())
-            say(err, line);
-        if (!report.complete()) {
-            if (!failedWith(report.failure, HttpFailure::Auth) &&
-                !failedWith(report.failure, HttpFailure::Tls) &&
-                !failedWith(report.failure, HttpFailure::Address) &&
-                !failedWith(report.failure, HttpFailure::Redirects))
-                say(err, QStringLiteral(
-                             "kinfile-tool: the sync did not finish; the next sync completes it"));
-            return 2;
-        }
-        return report.conflicts.isEmpty() && report.duplicates.isEmpty() &&
-                       report.skipped.isEmpty() && report.refused.isEmpty()
-                   ? 0
-                   : 1;
-    } catch (const StoreError& e) {
+    // A failure of the book is told with the book's name, the store's words and its details.
+    const auto bookFailed = [&](const Failure& f) {
         say(err, QStringLiteral("kinfile-tool: %1: %2")
-                     .arg(QDir::toNativeSeparators(bookPath), e.message()));
+                     .arg(QDir::toNativeSeparators(bookPath),
+                          f.details.isEmpty() ? f.text : f.text + QLatin1Char('\n') + f.details));
+        return 2;
+    };
+    Result<SyncStore> store = SyncStore::open(bookPath);
+    if (!store)
+        return bookFailed(store.failure());
+    const Result<QStringList> synced = store->syncedCollections();
+    if (!synced)
+        return bookFailed(synced.failure());
+    HttpClient client(http, user, password);
+    client.setCancelFlag(&stopSync);
+    const Result<AddressBookChoice> choice = chooseAddressBook(*synced, client, address);
+    if (!choice) {
+        say(err, choice.errorText());
+        if (failedWith(choice.failure(), HttpFailure::Network) ||
+            failedWith(choice.failure(), HttpFailure::Timeout) ||
+            failedWith(choice.failure(), HttpFailure::Server))
+            say(err, QStringLiteral("kinfile-tool: the sync did not start"));
         return 2;
     }
+    say(err, QStringLiteral("Address book: %1").arg(HttpClient::shown(choice->book)));
+    if (!choice->previous.isEmpty()) {
+        if (!switchBook) {
+            say(err, QStringLiteral("kinfile-tool: this book is synchronized with the address "
+                                    "book %1, not with %2; add --switch-address-book to "
+                                    "synchronize it with %2 from now on")
+                         .arg(choice->previous, HttpClient::shown(choice->book)));
+            return 2;
+        }
+        if (const Result<void> switched = switchAddressBook(*store, choice->book); !switched)
+            return bookFailed(switched.failure());
+    }
+    SyncEngine engine(*store, client);
+    const SyncReport report = engine.run(choice->book);
+    for (const QString& line : report.summary())
+        say(err, line);
+    if (!report.complete()) {
+        if (!failedWith(report.failure, HttpFailure::Auth) &&
+            !failedWith(report.failure, HttpFailure::Tls) &&
+            !failedWith(report.failure, HttpFailure::Address) &&
+            !failedWith(report.failure, HttpFailure::Redirects))
+            say(err, QStringLiteral(
+                         "kinfile-tool: the sync did not finish; the next sync completes it"));
+        return 2;
+    }
+    return report.conflicts.isEmpty() && report.duplicates.isEmpty() && report.skipped.isEmpty() &&
+                   report.refused.isEmpty()
+               ? 0
+               : 1;
 }
 
 } // namespace kinfile

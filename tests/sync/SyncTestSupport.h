@@ -6,6 +6,7 @@
 #include "store/ContactTable.h"
 #include "store/SyncState.h"
 #include "support/DavServer.h"
+#include "support/StoreErrorCheck.h"
 #include "sync/HttpClient.h"
 #include "sync/SyncEngine.h"
 
@@ -72,17 +73,17 @@ inline QString newBook(const QTemporaryDir& dir, const QString& name)
 
 inline void addContacts(const QString& book, const QList<RowFields>& contacts)
 {
-    SyncStore store(book);
+    SyncStore store = orThrow(SyncStore::open(book));
     for (const RowFields& c : contacts)
-        store.insertPerson(c);
+        orThrow(store.insertPerson(c));
 }
 
 // The contacts of a book, each as one line, sorted.
 inline QStringList contents(const QString& book)
 {
-    SyncStore store(book);
+    SyncStore store = orThrow(SyncStore::open(book));
     QStringList lines;
-    for (const PersonRow& row : store.persons()) {
+    for (const PersonRow& row : orThrow(store.persons())) {
         QStringList parts;
         for (const QString& f : row.fields)
             parts.append(f);
@@ -96,7 +97,7 @@ inline SyncReport syncBook(const QString& book, const QUrl& url, DavServer& serv
                            HttpOptions options = {}, const QString& password = QString(),
                            SyncLimits limits = {}, const SyncEngine::Progress& progress = {})
 {
-    SyncStore store(book);
+    SyncStore store = orThrow(SyncStore::open(book));
     HttpClient http(options, server.user(), password.isNull() ? server.password() : password);
     SyncEngine engine(store, http, limits);
     return engine.run(url, progress);

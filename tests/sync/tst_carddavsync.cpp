@@ -58,26 +58,26 @@ private slots:
 
         // Changes on both books, to different contacts.
         {
-            SyncStore sa(a);
-            for (const PersonRow& row : sa.persons()) {
+            SyncStore sa = orThrow(SyncStore::open(a));
+            for (const PersonRow& row : orThrow(sa.persons())) {
                 if (row.fields[0] == QLatin1String("Ann")) {
                     RowFields f = row.fields;
                     f[10] = QStringLiteral("555-9999");
-                    sa.updatePerson(row.rowid, f);
+                    orThrow(sa.updatePerson(row.rowid, f));
                 } else if (row.fields[0] == QLatin1String("Bob")) {
-                    sa.deletePerson(row.rowid);
+                    orThrow(sa.deletePerson(row.rowid));
                 }
             }
-            SyncStore sb(b);
-            for (const PersonRow& row : sb.persons()) {
+            SyncStore sb = orThrow(SyncStore::open(b));
+            for (const PersonRow& row : orThrow(sb.persons())) {
                 if (row.fields[2] == QStringLiteral("Çelik")) {
                     RowFields f = row.fields;
                     f[11] = QStringLiteral("line one\nline two; with, punctuation \\ and more");
-                    sb.updatePerson(row.rowid, f);
+                    orThrow(sb.updatePerson(row.rowid, f));
                 }
             }
-            sb.insertPerson(
-                contact(QStringLiteral("Dee"), QStringLiteral("Dunn"), QStringLiteral("416")));
+            orThrow(sb.insertPerson(
+                contact(QStringLiteral("Dee"), QStringLiteral("Dunn"), QStringLiteral("416"))));
         }
         r = syncBook(a, url, s);
         expectComplete(r);
@@ -126,8 +126,8 @@ private slots:
         expectComplete(r);
         QCOMPARE(r.addedHere, 1);
         {
-            SyncStore store(b);
-            const auto rows = store.persons();
+            SyncStore store = orThrow(SyncStore::open(b));
+            const auto rows = orThrow(store.persons());
             QCOMPARE(rows.size(), 1);
             RowFields f = rows.first().fields;
             QCOMPARE(f[2], QStringLiteral("Cole"));
@@ -135,7 +135,7 @@ private slots:
             QCOMPARE(f[8], QStringLiteral("905"));
             QCOMPARE(f[10], QStringLiteral("555-1234"));
             f[7] = QStringLiteral("carl@new.example");
-            store.updatePerson(rows.first().rowid, f);
+            orThrow(store.updatePerson(rows.first().rowid, f));
         }
         r = syncBook(b, url, s);
         expectComplete(r);
@@ -168,11 +168,11 @@ private slots:
         expectComplete(syncBook(a, url, s));
         expectComplete(syncBook(b, url, s));
         const auto edit = [](const QString& path, int field, const QString& value) {
-            SyncStore store(path);
-            const PersonRow row = store.persons().first();
+            SyncStore store = orThrow(SyncStore::open(path));
+            const PersonRow row = orThrow(store.persons()).first();
             RowFields f = row.fields;
             f[std::size_t(field)] = value;
-            store.updatePerson(row.rowid, f);
+            orThrow(store.updatePerson(row.rowid, f));
         };
         // Different fields on each side: both changes are kept, no conflict.
         edit(a, 7, QStringLiteral("eve@a.example"));
@@ -255,26 +255,26 @@ private slots:
         expectComplete(syncBook(b, url, s));
         // Rows renumbered, as compaction may do: the same contacts under new rowids.
         {
-            SyncStore store(b);
-            store.begin();
-            const auto rows = store.persons();
+            SyncStore store = orThrow(SyncStore::open(b));
+            orThrow(store.begin());
+            const auto rows = orThrow(store.persons());
             for (const PersonRow& row : rows)
-                store.deletePerson(row.rowid);
+                orThrow(store.deletePerson(row.rowid));
             for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-                store.insertPerson(it->fields);
-            store.commit();
+                orThrow(store.insertPerson(it->fields));
+            orThrow(store.commit());
         }
         const QString backup = b + QStringLiteral(".bak");
         QVERIFY(QFile::rename(b, backup));
         QVERIFY(CompactDatabase(backup, b).ok());
         QVERIFY(RepairDatabase(b).ok());
         {
-            SyncStore store(b);
-            for (const PersonRow& row : store.persons()) {
+            SyncStore store = orThrow(SyncStore::open(b));
+            for (const PersonRow& row : orThrow(store.persons())) {
                 if (row.fields[0] == QLatin1String("Jon")) {
                     RowFields f = row.fields;
                     f[7] = QStringLiteral("jon@jones.example");
-                    store.updatePerson(row.rowid, f);
+                    orThrow(store.updatePerson(row.rowid, f));
                 }
             }
         }
@@ -339,7 +339,7 @@ private slots:
         SyncLimits limits;
         limits.commitEvery = 7;
         {
-            SyncStore store(a);
+            SyncStore store = orThrow(SyncStore::open(a));
             HttpOptions options;
             HttpClient http(options, s.user(), s.password());
             http.setCancelFlag(&stop);
@@ -358,7 +358,7 @@ private slots:
         stop = false;
         limits.multigetBatch = 10;
         {
-            SyncStore store(b);
+            SyncStore store = orThrow(SyncStore::open(b));
             HttpClient http(HttpOptions{}, s.user(), s.password());
             http.setCancelFlag(&stop);
             SyncEngine engine(store, http, limits);

@@ -10,6 +10,7 @@
 #include "contacts/frmFind.h"
 #include "contacts/frmKinfile.h"
 #include "shell/Shell.h"
+#include "store/StoreError.h"
 #include "support/BookFiles.h"
 #include "support/Centring.h"
 #include "support/ContactWindowFixture.h"
@@ -276,6 +277,32 @@ private slots:
         QVERIFY2(window.txtResult->toPlainText().startsWith(QLatin1String("Synchronized ")),
                  qPrintable(window.txtResult->toPlainText()));
         QCOMPARE(m_radicale->cards(second).size(), 1);
+    }
+
+    // A file that is no book is named in plain words, what the engine said on a line of its
+    // own, and nothing is asked of the server.
+    void aFileThatIsNoBookIsNamedWithTheDetailsApart()
+    {
+        const QString kept = m_state.DatabasePath;
+        const auto restore = qScopeGuard([&] { m_state.DatabasePath = kept; });
+        m_state.DatabasePath = m_dir.filePath(QStringLiteral("notabook.mdb"));
+        QVERIFY(writeFileBytes(m_state.DatabasePath, QByteArray(4096, 'x')));
+        const QUrl url = m_radicale->newAddressBook();
+        frmSync window(m_env, m_state, nullptr);
+        QSignalSpy synchronized(&window, &frmSync::synchronized);
+        window.txtServer->setText(url.toString());
+        window.txtUser->setText(m_radicale->user());
+        window.txtPassword->setText(m_radicale->password());
+        QTest::mouseClick(window.cmdSync, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(synchronized.size(), 1, 60000);
+        const QStringList lines = window.txtResult->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY2(
+            lines.contains(plainErrorText(StoreErrorNumber::NotADatabase, m_state.DatabasePath)),
+            qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.last().startsWith(QLatin1String("Details: ")) && lines.last().size() > 9,
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(window.lblStatus->text(),
+                 plainErrorText(StoreErrorNumber::NotADatabase, m_state.DatabasePath));
     }
 
     void progressShowsOnlyWhileASyncRuns()

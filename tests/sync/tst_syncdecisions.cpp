@@ -39,16 +39,16 @@ struct Scene
 
     void edit(int field, const QString& value)
     {
-        SyncStore store(book);
-        const PersonRow row = store.persons().first();
+        SyncStore store = orThrow(SyncStore::open(book));
+        const PersonRow row = orThrow(store.persons()).first();
         RowFields f = row.fields;
         f[std::size_t(field)] = value;
-        store.updatePerson(row.rowid, f);
+        orThrow(store.updatePerson(row.rowid, f));
     }
     void deleteHere()
     {
-        SyncStore store(book);
-        store.deletePerson(store.persons().first().rowid);
+        SyncStore store = orThrow(SyncStore::open(book));
+        orThrow(store.deletePerson(orThrow(store.persons()).first().rowid));
     }
     void addAbeHere()
     {
@@ -93,8 +93,8 @@ struct Scene
         const Result<ImportSummary> imported =
             importContacts(*db, &file, QStringLiteral("ann.vcf"), ImportOptions{});
         QVERIFY2(imported && imported->added == 1, qPrintable(imported.errorText()));
-        SyncStore store(book);
-        QVERIFY(!store.keptCard(store.persons().first().rowid).isEmpty());
+        SyncStore store = orThrow(SyncStore::open(book));
+        QVERIFY(!orThrow(store.keptCard(orThrow(store.persons()).first().rowid)).isEmpty());
     }
     // The same address book under another name for the same server.
     void otherAddress() { target.setHost(QStringLiteral("localhost")); }
@@ -275,8 +275,8 @@ const QList<Case>& cases()
 QMap<qint64, RowFields> bookDump(const QString& book)
 {
     QMap<qint64, RowFields> rows;
-    SyncStore store(book);
-    for (const PersonRow& row : store.persons())
+    SyncStore store = orThrow(SyncStore::open(book));
+    for (const PersonRow& row : orThrow(store.persons()))
         rows.insert(row.rowid, row.fields);
     return rows;
 }

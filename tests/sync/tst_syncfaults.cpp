@@ -41,7 +41,7 @@ private slots:
         QVERIFY(server);
         const QString b = book();
         {
-            SyncStore made(b);
+            SyncStore made = orThrow(SyncStore::open(b));
         } // the sync's tables, made while the book may still be written
         UnwritableFiles unwritable;
         unwritable.addFolder(QFileInfo(b).absolutePath());
@@ -89,8 +89,9 @@ private slots:
         QVERIFY(!r.failure.text.contains(QLatin1String("secret")));
         QCOMPARE(contents(b), before);
         // Nothing is left noted as sent: a good sync later starts from the beginning.
-        SyncStore store(b);
-        QVERIFY(store.cards(store.collection(HttpClient::shown(bookOf(*server)))).isEmpty());
+        SyncStore store = orThrow(SyncStore::open(b));
+        QVERIFY(orThrow(store.cards(orThrow(store.collection(HttpClient::shown(bookOf(*server))))))
+                    .isEmpty());
     }
 
     void cardsTheBookCannotTake_data()
@@ -146,10 +147,10 @@ private slots:
             QVERIFY2(r.skipped.join(QLatin1Char('\n')).contains(QLatin1String(href)), href);
         // Every contact deleted here, and one new: only the address book's own cards change.
         {
-            SyncStore store(b);
-            for (const PersonRow& row : store.persons())
-                store.deletePerson(row.rowid);
-            store.insertPerson(contact(QStringLiteral("Nia"), QStringLiteral("New")));
+            SyncStore store = orThrow(SyncStore::open(b));
+            for (const PersonRow& row : orThrow(store.persons()))
+                orThrow(store.deletePerson(row.rowid));
+            orThrow(store.insertPerson(contact(QStringLiteral("Nia"), QStringLiteral("New"))));
         }
         r = syncBook(b, bookOf(*server), *server);
         QVERIFY2(r.complete(), qPrintable(r.failure.text));
@@ -186,7 +187,7 @@ private slots:
         const auto closeReader = qScopeGuard([&] { sqlite3_close(reader); });
         SyncReport r;
         {
-            SyncStore store(b);
+            SyncStore store = orThrow(SyncStore::open(b));
             HttpClient http(HttpOptions{}, server->user(), server->password());
             http.setCancelFlag(&stop);
             r = SyncEngine(store, http)
@@ -220,13 +221,13 @@ private slots:
         const QString b = book();
         HttpClient wrong(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("not it"));
         {
-            SyncStore store(b);
+            SyncStore store = orThrow(SyncStore::open(b));
             const SyncReport r = SyncEngine(store, wrong).run(bookOf(*server));
             QCOMPARE(r.failure.number, int(HttpFailure::Auth));
         }
         QVERIFY(contents(b).isEmpty());
         HttpClient right(HttpOptions{}, QStringLiteral("alice"), QStringLiteral("secret"));
-        SyncStore store(b);
+        SyncStore store = orThrow(SyncStore::open(b));
         const SyncReport r = SyncEngine(store, right).run(bookOf(*server));
         QVERIFY2(r.complete(), qPrintable(r.failure.text));
         QCOMPARE(r.addedHere, 2);
@@ -241,12 +242,12 @@ private slots:
         const QString b = book();
         QVERIFY(syncBook(b, bookOf(*server), *server).complete());
         {
-            SyncStore store(b);
-            for (const PersonRow& row : store.persons()) {
+            SyncStore store = orThrow(SyncStore::open(b));
+            for (const PersonRow& row : orThrow(store.persons())) {
                 if (row.fields[0] == QLatin1String("Ann")) {
                     RowFields f = row.fields;
                     f[11] = QStringLiteral("written here");
-                    store.updatePerson(row.rowid, f);
+                    orThrow(store.updatePerson(row.rowid, f));
                 }
             }
         }

@@ -49,14 +49,14 @@ private slots:
         const QString b = book();
         QVERIFY(syncBook(b, url, s).complete());
         {
-            SyncStore store(b);
-            const PersonRow row = store.persons().first();
+            SyncStore store = orThrow(SyncStore::open(b));
+            const PersonRow row = orThrow(store.persons()).first();
             QCOMPARE(row.fields[11], QStringLiteral("E-mail (home): al@home.example\n"
                                                     "Birthday: 1980-04-05\nTitle: Engineer"));
             RowFields f = row.fields;
             // The birthday changed, the home address deleted, a note written above.
             f[11] = QStringLiteral("Call after six.\nTitle: Engineer\nBirthday: 1981-05-06");
-            store.updatePerson(row.rowid, f);
+            orThrow(store.updatePerson(row.rowid, f));
         }
         const SyncReport r = syncBook(b, url, s);
         QVERIFY(r.complete());
@@ -88,14 +88,14 @@ private slots:
                                 QStringLiteral("Boston"), QStringLiteral("555-0199"))});
         QVERIFY(syncBook(b, url, s).complete());
         {
-            SyncStore store(b);
+            SyncStore store = orThrow(SyncStore::open(b));
             bool edited = false;
-            for (const PersonRow& row : store.persons()) {
+            for (const PersonRow& row : orThrow(store.persons())) {
                 if (row.fields[4] != QStringLiteral("Boston 2"))
                     continue;
                 RowFields f = row.fields;
                 f[7] = QStringLiteral("bo@example.com");
-                store.updatePerson(row.rowid, f);
+                orThrow(store.updatePerson(row.rowid, f));
                 edited = true;
             }
             QVERIFY(edited);

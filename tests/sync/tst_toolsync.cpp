@@ -97,12 +97,12 @@ private slots:
 
         // A card the server has: fetched again after each 412, and in the end named.
         {
-            SyncStore store(a);
-            for (const PersonRow& row : store.persons()) {
+            SyncStore store = orThrow(SyncStore::open(a));
+            for (const PersonRow& row : orThrow(store.persons())) {
                 if (row.fields[0] == QLatin1String("Ann")) {
                     RowFields f = row.fields;
                     f[7] = QStringLiteral("ann@refused.example");
-                    store.updatePerson(row.rowid, f);
+                    orThrow(store.updatePerson(row.rowid, f));
                 }
             }
         }
@@ -170,17 +170,17 @@ private slots:
         ToolRun run = runKinfileTool(syncArgs(a, url), "secret\n");
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         {
-            SyncStore store(a);
-            for (const PersonRow& row : store.persons()) {
+            SyncStore store = orThrow(SyncStore::open(a));
+            for (const PersonRow& row : orThrow(store.persons())) {
                 if (row.fields[0] == QLatin1String("Bob")) {
-                    store.deletePerson(row.rowid);
+                    orThrow(store.deletePerson(row.rowid));
                 } else {
                     RowFields f = row.fields;
                     f[7] = QStringLiteral("ann@archer.example");
-                    store.updatePerson(row.rowid, f);
+                    orThrow(store.updatePerson(row.rowid, f));
                 }
             }
-            store.insertPerson(contact(QStringLiteral("Cy"), QStringLiteral("Cole")));
+            orThrow(store.insertPerson(contact(QStringLiteral("Cy"), QStringLiteral("Cole"))));
         }
         QCOMPARE(fake->request("PUT", url.resolved(QUrl(QStringLiteral("dee.vcf"))),
                                "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:dee\r\nFN:Dee Dunn\r\n"
@@ -249,8 +249,9 @@ private slots:
         QCOMPARE(here.size(), 2);
         QVERIFY(here.join(QLatin1Char('\n')).contains(QLatin1String("555-9999")));
         // The former address book's cards have served: nothing of them is left.
-        SyncStore store(a);
-        QVERIFY(store.cardsElsewhere(store.collection(HttpClient::shown(byName))).isEmpty());
+        SyncStore store = orThrow(SyncStore::open(a));
+        QVERIFY(orThrow(store.cardsElsewhere(orThrow(store.collection(HttpClient::shown(byName)))))
+                    .isEmpty());
     }
 
     void aKillDuringASyncLosesNothing()

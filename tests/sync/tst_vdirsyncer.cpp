@@ -137,12 +137,12 @@ private slots:
 
         // The book changes Grant's phone: vdirsyncer's file has it, and its own property.
         {
-            SyncStore store(book);
-            for (const PersonRow& row : store.persons())
+            SyncStore store = orThrow(SyncStore::open(book));
+            for (const PersonRow& row : orThrow(store.persons()))
                 if (row.fields[2] == QLatin1String("Grant")) {
                     RowFields f = row.fields;
                     f[10] = QStringLiteral("555-4321");
-                    store.updatePerson(row.rowid, f);
+                    orThrow(store.updatePerson(row.rowid, f));
                 }
         }
         r = syncBook(book, url, *m_radicale);

@@ -8,6 +8,7 @@
 #include "store/ContactTable.h"
 #include "store/SyncState.h"
 #include "support/ExchangeTools.h"
+#include "support/StoreErrorCheck.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -112,8 +113,9 @@ private slots:
         const QString book = m_dir.filePath(QStringLiteral("synced.mdb"));
         createContactBook(m_dir.filePath(QStringLiteral("synced")));
         {
-            SyncStore store(book);
-            const qint64 collection = store.collection(QStringLiteral("https://dav.example/ab/"));
+            SyncStore store = orThrow(SyncStore::open(book));
+            const qint64 collection =
+                orThrow(store.collection(QStringLiteral("https://dav.example/ab/")));
             RowFields fields;
             fields[PersonColumn::FName] = QStringLiteral("Sam");
             fields[PersonColumn::LName] = QStringLiteral("Synced");
@@ -126,13 +128,13 @@ private slots:
             card.vcard = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:sam\r\nN:Synced;Sam;;;\r\n"
                          "BDAY:1970-01-04\r\nEND:VCARD\r\n";
             card.fields = fields;
-            card.rowidHint = store.insertPerson(fields);
-            store.putCard(collection, card);
+            card.rowidHint = orThrow(store.insertPerson(fields));
+            orThrow(store.putCard(collection, card));
             // A card whose contact is gone from the book is nobody's birthday.
             CardState gone = card;
             gone.href = QStringLiteral("/ab/gone.vcf");
             gone.fields[PersonColumn::LName] = QStringLiteral("Gone");
-            store.putCard(collection, gone);
+            orThrow(store.putCard(collection, gone));
         }
         const ToolRun r =
             runKinfileTool({QStringLiteral("--book"), book, QStringLiteral("birthdays"),
