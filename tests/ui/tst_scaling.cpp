@@ -13,6 +13,8 @@
 #include "base/Translations.h"
 #include "contacts/frmFind.h"
 #include "contacts/frmKinfile.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportPreview.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/frmReport.h"
 #include "shell/Shell.h"
@@ -33,12 +35,14 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTranslator>
 
 #include <memory>
@@ -301,6 +305,39 @@ private slots:
         QVERIFY(shown);
         look(shown, window);
         shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A report to a window opens the preview, which is a window of its own.
+    void reportPreview()
+    {
+        menuItem(contacts(), "mnuFileRpt")->trigger();
+        auto* report =
+            qobject_cast<frmReport*>(m_shell->windows().find(QStringLiteral("frmReport")));
+        QVERIFY(report);
+        report->optRptType[1]->click();
+        report->optRptDest[0]->click();
+        report->cmdOK->click();
+        QPointer<ReportPreview> preview = report->CrystalReport1->lastPreview();
+        QVERIFY(preview);
+        look(preview, QStringLiteral("ReportPreview"));
+        // On a screen of 1024 pixels or more the preview opens 860 wide: there every command of
+        // its tool bar shows, none behind the bar's overflow button. Fonts at twice the pixels
+        // (192 dpi) need more than any width the window has.
+        if (qEnvironmentVariableIsEmpty("QT_FONT_DPI") && !pseudo()) {
+            preview->resize(860, preview->height());
+            QCoreApplication::processEvents();
+            auto* bar = preview->findChild<QToolBar*>(QStringLiteral("toolbar"));
+            QVERIFY(bar);
+            QStringList hidden;
+            for (QAction* action : bar->actions())
+                if (!action->isSeparator() && !bar->widgetForAction(action)->isVisible())
+                    hidden.append(action->text());
+            QVERIFY2(hidden.isEmpty(), qPrintable(QStringLiteral("behind the overflow button: ") +
+                                                  hidden.join(QStringLiteral(", "))));
+        }
+        preview->close();
+        report->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
