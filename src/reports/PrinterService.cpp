@@ -6,6 +6,7 @@
 #include "TextWrap.h"
 #include "ui/Fonts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -94,8 +95,9 @@ Result<std::unique_ptr<PrintJob>> PrinterService::openDefaultPrinter(const QStri
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        return failure(QStringLiteral("There is no default printer. Set up a printer and make "
-                                      "it the default, then try again."));
+        return failure(QCoreApplication::translate(
+            "kinfile::PrinterService", "There is no default printer. Set up a printer and make "
+                                       "it the default, then try again."));
     auto job = std::make_unique<PrintJob>();
     job->printerName = info.printerName();
     job->title = jobName;
@@ -129,7 +131,8 @@ Result<void> PrinterService::spool(const QString& printerName, const QString& fi
 {
     const Cups* printing = cups();
     if (!printing)
-        return failure(QStringLiteral("The printing system (CUPS) could not be loaded."));
+        return failure(QCoreApplication::translate(
+            "kinfile::PrinterService", "The printing system (CUPS) could not be loaded."));
     const QByteArray name = printerName.toUtf8();
     const QByteArray path = QFile::encodeName(file);
     const QByteArray jobTitle = title.toUtf8();
@@ -142,8 +145,10 @@ Result<void> PrinterService::spool(const QString& printerName, const QString& fi
 
 QString PrinterService::askSaveFileName(const QString& proposedPath)
 {
-    QFileDialog dialog(nullptr, QStringLiteral("Kinfile: Save Report"),
-                       QFileInfo(proposedPath).absolutePath(), QStringLiteral("PDF files (*.pdf)"));
+    QFileDialog dialog(
+        nullptr, QCoreApplication::translate("kinfile::PrinterService", "Kinfile: Save Report"),
+        QFileInfo(proposedPath).absolutePath(),
+        QCoreApplication::translate("kinfile::PrinterService", "PDF files (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(QFileInfo(proposedPath).fileName());
@@ -156,7 +161,8 @@ Result<void> paintLines(const QStringList& lines, QPagedPaintDevice& device)
 {
     QPainter painter;
     if (!painter.begin(&device))
-        return failure(QStringLiteral("The printer could not start the job."));
+        return failure(QCoreApplication::translate("kinfile::PrinterService",
+                                                   "The printer could not start the job."));
     const QFont font = forPrint(arial(10));
     painter.setFont(font);
     const QFontMetricsF metrics(font, &device);
@@ -176,16 +182,19 @@ Result<void> paintLines(const QStringList& lines, QPagedPaintDevice& device)
     }
     ok = painter.end() && ok;
     if (!ok)
-        return failure(QStringLiteral("The printer failed while printing. Some lines may not "
-                                      "have been printed."));
+        return failure(QCoreApplication::translate(
+            "kinfile::PrinterService", "The printer failed while printing. Some lines may not "
+                                       "have been printed."));
     return {};
 }
 
 QString printerRefusedText(const QString& printerName, const QString& reason)
 {
-    QString text = QStringLiteral("The printer \"%1\" did not take the job, so nothing was "
-                                  "printed.")
-                       .arg(printerName);
+    QString text =
+        QCoreApplication::translate("kinfile::PrinterService",
+                                    "The printer \"%1\" did not take the job, so nothing was "
+                                    "printed.")
+            .arg(printerName);
     if (!reason.trimmed().isEmpty())
         text += QStringLiteral("\n\n") + reason.trimmed();
     return text;
@@ -193,8 +202,10 @@ QString printerRefusedText(const QString& printerName, const QString& reason)
 
 QString printerFailedText(const QString& printerName)
 {
-    return QStringLiteral("The printer \"%1\" cannot print. Check that it is switched on and "
-                          "connected, then try again.")
+    return QCoreApplication::translate(
+               "kinfile::PrinterService",
+               "The printer \"%1\" cannot print. Check that it is switched on and "
+               "connected, then try again.")
         .arg(printerName);
 }
 

@@ -62,8 +62,8 @@ Result<void> ReportEngine::run()
     case ToFile:
         return saveReportAsPdf(m_env, renderer);
     default:
-        return failure(QStringLiteral("The report cannot go to destination %1: it goes to 0 "
-                                      "(a window), 1 (the printer) or 2 (a file).")
+        return failure(tr("The report cannot go to destination %1: it goes to 0 (a window), 1 "
+                          "(the printer) or 2 (a file).")
                            .arg(m_destination));
     }
 }

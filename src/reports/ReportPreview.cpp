@@ -26,7 +26,7 @@ ReportPreview::ReportPreview(const Environment& env, ReportRenderer renderer, QW
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Kinfile: ") + m_renderer.report().title);
+    setWindowTitle(tr("Kinfile: %1").arg(m_renderer.report().title));
     setWindowIcon(programIcon());
 
     // The preview paints on a printer that never prints: without a printer on the machine
@@ -41,32 +41,32 @@ ReportPreview::ReportPreview(const Environment& env, ReportRenderer renderer, QW
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paintPages);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
 
-    auto* bar = addToolBar(QStringLiteral("Preview"));
+    auto* bar = addToolBar(tr("Preview"));
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto add = [&](const char* name, const char* text, const QKeySequence& key) {
-        QAction* action = bar->addAction(QString::fromLatin1(text));
+        QAction* action = bar->addAction(tr(text));
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
         return action;
     };
-    QAction* previous = add("actPrevious", "< Previous", QKeySequence(Qt::Key_PageUp));
+    QAction* previous = add("actPrevious", QT_TR_NOOP("< Previous"), QKeySequence(Qt::Key_PageUp));
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
     m_pageLabel->setContentsMargins(8, 0, 8, 0);
     bar->addWidget(m_pageLabel);
-    QAction* next = add("actNext", "Next >", QKeySequence(Qt::Key_PageDown));
+    QAction* next = add("actNext", QT_TR_NOOP("Next >"), QKeySequence(Qt::Key_PageDown));
     bar->addSeparator();
-    actZoomOut = add("actZoomOut", "Zoom Out", QKeySequence::ZoomOut);
-    actZoomIn = add("actZoomIn", "Zoom In", QKeySequence::ZoomIn);
-    QAction* fitWidth = add("actFitWidth", "Fit Width", QKeySequence());
-    QAction* wholePage = add("actWholePage", "Whole Page", QKeySequence());
+    actZoomOut = add("actZoomOut", QT_TR_NOOP("Zoom Out"), QKeySequence::ZoomOut);
+    actZoomIn = add("actZoomIn", QT_TR_NOOP("Zoom In"), QKeySequence::ZoomIn);
+    QAction* fitWidth = add("actFitWidth", QT_TR_NOOP("Fit Width"), QKeySequence());
+    QAction* wholePage = add("actWholePage", QT_TR_NOOP("Whole Page"), QKeySequence());
     bar->addSeparator();
-    actPrint = add("actPrint", "Print...", QKeySequence::Print);
-    actSavePdf = add("actSavePdf", "Save as PDF...", QKeySequence::Save);
+    actPrint = add("actPrint", QT_TR_NOOP("Print..."), QKeySequence::Print);
+    actSavePdf = add("actSavePdf", QT_TR_NOOP("Save as PDF..."), QKeySequence::Save);
     bar->addSeparator();
-    QAction* closeAction = add("actClose", "Close", QKeySequence(Qt::Key_Escape));
+    QAction* closeAction = add("actClose", QT_TR_NOOP("Close"), QKeySequence(Qt::Key_Escape));
 
     connect(previous, &QAction::triggered, m_view, [this] {
         m_view->setCurrentPage(m_view->currentPage() - 1);
@@ -114,8 +114,7 @@ void ReportPreview::paintPages(QPrinter* printer)
 
 void ReportPreview::updatePageLabel()
 {
-    m_pageLabel->setText(
-        QStringLiteral("Page %1 of %2").arg(m_view->currentPage()).arg(m_view->pageCount()));
+    m_pageLabel->setText(tr("Page %1 of %2").arg(m_view->currentPage()).arg(m_view->pageCount()));
 }
 
 void ReportPreview::printReport()

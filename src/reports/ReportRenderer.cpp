@@ -12,6 +12,7 @@
 #include "store/StoreError.h"
 #include "ui/Fonts.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -160,7 +161,8 @@ public:
             drawTextInFaces(
                 *m_painter,
                 QPointF(m_columns.front().x, m_bodyTop + m_pad + m_styles.bodyFm.ascent()),
-                QStringLiteral("There are no contacts in the book."));
+                QCoreApplication::translate("kinfile::ReportRenderer",
+                                            "There are no contacts in the book."));
         }
         return m_ok ? m_page : -1;
     }
@@ -312,10 +314,12 @@ private:
 
 Failure bookFault(const QString& dataFile, const StoreError& e)
 {
-    return Failure{e.number(),
-                   QStringLiteral("The report cannot read the contact book \"%1\".\n%2")
-                       .arg(dataFile, e.standardText()),
-                   e.detail()};
+    return Failure{
+        e.number(),
+        QCoreApplication::translate("kinfile::ReportRenderer",
+                                    "The report cannot read the contact book \"%1\".\n%2")
+            .arg(dataFile, e.standardText()),
+        e.detail()};
 }
 
 // The book, its table, and the template with its field names spelt as the table spells them.
@@ -328,7 +332,8 @@ struct OpenBook
 Result<OpenBook> openBook(const ReportTemplate& report, const QString& dataFile, int busyTimeoutMs)
 {
     if (dataFile.isEmpty())
-        return failure(QStringLiteral("The report has no contact book to read."));
+        return failure(QCoreApplication::translate("kinfile::ReportRenderer",
+                                                   "The report has no contact book to read."));
     OpenBook book;
     book.report = report;
     try {
@@ -397,13 +402,15 @@ Result<void> ReportRenderer::render(QPagedPaintDevice& device) const
 
         QPainter painter;
         if (!painter.begin(&device))
-            return failure(
-                QStringLiteral("The report's pages could not be started on the printer or file."));
+            return failure(QCoreApplication::translate(
+                "kinfile::ReportRenderer",
+                "The report's pages could not be started on the printer or file."));
         const int painted = flow.run(rows, static_cast<int>(fields.size()), &painter, pages);
         const bool ended = painter.end();
         if (painted < 0 || !ended)
-            return failure(
-                QStringLiteral("The report's pages could not all be printed or written."));
+            return failure(QCoreApplication::translate(
+                "kinfile::ReportRenderer",
+                "The report's pages could not all be printed or written."));
         m_pageCount = painted;
     } catch (const StoreError& e) {
         return bookFault(m_dataFile, e);
@@ -415,8 +422,9 @@ Result<void> writeReportPdf(const ReportRenderer& renderer, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return failure(
-            QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+        return failure(QCoreApplication::translate("kinfile::ReportRenderer",
+                                                   "The file \"%1\" cannot be written: %2.")
+                           .arg(path, file.errorString()));
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(renderer.pageLayout());
@@ -428,7 +436,8 @@ Result<void> writeReportPdf(const ReportRenderer& renderer, const QString& path)
         }
     }
     if (!file.commit())
-        return failure(QStringLiteral("The file \"%1\" could not be written: %2.")
+        return failure(QCoreApplication::translate("kinfile::ReportRenderer",
+                                                   "The file \"%1\" could not be written: %2.")
                            .arg(path, file.errorString()));
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "ReportTemplate.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -85,7 +86,9 @@ QList<TemplateLine> parsePieces(const QString& text, Mode mode, std::optional<Fa
             } else if (next == QLatin1Char('\\') || next == QLatin1Char('|')) {
                 literal += next;
             } else {
-                fault = Fault{QStringLiteral("\"\\%1\" is not a known escape").arg(next)};
+                fault = Fault{QCoreApplication::translate("kinfile::ReportTemplate",
+                                                          "\"\\%1\" is not a known escape")
+                                  .arg(next)};
                 return {};
             }
             ++i;
@@ -96,14 +99,17 @@ QList<TemplateLine> parsePieces(const QString& text, Mode mode, std::optional<Fa
             literal += c;
             ++i;
         } else if (c == QLatin1Char('}')) {
-            fault = Fault{QStringLiteral("a \"}\" has no \"{\" before it (write \"}}\" for the "
-                                         "character itself)")};
+            fault = Fault{QCoreApplication::translate(
+                "kinfile::ReportTemplate", "a \"}\" has no \"{\" before it (write \"}}\" for the "
+                                           "character itself)")};
             return {};
         } else if (c == QLatin1Char('{')) {
             const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
             if (close < 0) {
-                fault = Fault{QStringLiteral("a \"{\" has no \"}\" after it (write \"{{\" for the "
-                                             "character itself)")};
+                fault = Fault{QCoreApplication::translate(
+                    "kinfile::ReportTemplate",
+                    "a \"{\" has no \"}\" after it (write \"{{\" for the "
+                    "character itself)")};
                 return {};
             }
             const QString name = text.mid(i + 1, close - i - 1).trimmed();
@@ -114,18 +120,22 @@ QList<TemplateLine> parsePieces(const QString& text, Mode mode, std::optional<Fa
                 flush();
                 lines.back().append({*pageValue(name), QString()});
             } else if (mode == Mode::Page) {
-                fault = Fault{QStringLiteral("\"{%1}\" is not one of {title}, {date}, {page} and "
-                                             "{pages}")
+                fault = Fault{QCoreApplication::translate(
+                                  "kinfile::ReportTemplate",
+                                  "\"{%1}\" is not one of {title}, {date}, {page} and "
+                                  "{pages}")
                                   .arg(name)};
                 return {};
             } else if (mode == Mode::Plain) {
-                fault =
-                    Fault{QStringLiteral("\"{%1}\" cannot be used here (write \"{{\" and \"}}\" "
-                                         "for the braces themselves)")
-                              .arg(name)};
+                fault = Fault{QCoreApplication::translate(
+                                  "kinfile::ReportTemplate",
+                                  "\"{%1}\" cannot be used here (write \"{{\" and \"}}\" "
+                                  "for the braces themselves)")
+                                  .arg(name)};
                 return {};
             } else {
-                fault = Fault{QStringLiteral("\"{}\" names no field")};
+                fault = Fault{QCoreApplication::translate("kinfile::ReportTemplate",
+                                                          "\"{}\" names no field")};
                 return {};
             }
             i = close;
@@ -165,11 +175,12 @@ public:
             std::optional<Fault> fault;
             if (!signed_) {
                 if (trimmed != Signature) {
-                    error =
-                        templateFaultText(m_path, number,
-                                          QStringLiteral("this is not a Kinfile report template "
-                                                         "(its first line must read \"%1\")")
-                                              .arg(Signature));
+                    error = templateFaultText(
+                        m_path, number,
+                        QCoreApplication::translate("kinfile::ReportTemplate",
+                                                    "this is not a Kinfile report template "
+                                                    "(its first line must read \"%1\")")
+                            .arg(Signature));
                     return false;
                 }
                 signed_ = true;
@@ -182,15 +193,21 @@ public:
             }
         }
         if (!signed_) {
-            error = QStringLiteral("The report template \"%1\" is empty.").arg(m_path);
+            error = QCoreApplication::translate("kinfile::ReportTemplate",
+                                                "The report template \"%1\" is empty.")
+                        .arg(m_path);
             return false;
         }
         if (m_out.title.isEmpty()) {
-            error = QStringLiteral("The report template \"%1\" has no title line.").arg(m_path);
+            error = QCoreApplication::translate("kinfile::ReportTemplate",
+                                                "The report template \"%1\" has no title line.")
+                        .arg(m_path);
             return false;
         }
         if (m_out.columns.isEmpty()) {
-            error = QStringLiteral("The report template \"%1\" has no column line.").arg(m_path);
+            error = QCoreApplication::translate("kinfile::ReportTemplate",
+                                                "The report template \"%1\" has no column line.")
+                        .arg(m_path);
             return false;
         }
         return true;
@@ -201,14 +218,17 @@ private:
     {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0) {
-            fault = Fault{QStringLiteral("a line must read \"key = value\"")};
+            fault = Fault{QCoreApplication::translate("kinfile::ReportTemplate",
+                                                      "a line must read \"key = value\"")};
             return;
         }
         const QString key = line.left(equals).trimmed().toLower();
         const QString value = line.mid(equals + 1).trimmed();
         if (key != QLatin1String("column")) {
             if (m_seen.contains(key)) {
-                fault = Fault{QStringLiteral("\"%1\" is given twice").arg(key)};
+                fault = Fault{
+                    QCoreApplication::translate("kinfile::ReportTemplate", "\"%1\" is given twice")
+                        .arg(key)};
                 return;
             }
             m_seen.append(key);
@@ -220,19 +240,23 @@ private:
                 return;
             m_out.title = plainText(pieces.value(0));
             if (m_out.title.isEmpty())
-                fault = Fault{QStringLiteral("the title is empty")};
+                fault = Fault{
+                    QCoreApplication::translate("kinfile::ReportTemplate", "the title is empty")};
         } else if (key == QLatin1String("orientation")) {
             if (value.compare(QLatin1String("portrait"), Qt::CaseInsensitive) == 0)
                 m_out.landscape = false;
             else if (value.compare(QLatin1String("landscape"), Qt::CaseInsensitive) == 0)
                 m_out.landscape = true;
             else
-                fault = Fault{QStringLiteral("the orientation must be portrait or landscape")};
+                fault = Fault{QCoreApplication::translate(
+                    "kinfile::ReportTemplate", "the orientation must be portrait or landscape")};
         } else if (key == QLatin1String("header") || key == QLatin1String("footer")) {
             const QStringList parts = splitUnescaped(value, QLatin1Char('|'), 4);
             if (parts.size() > 3) {
-                fault = Fault{
-                    QStringLiteral("a %1 has at most three parts: left | centre | right").arg(key)};
+                fault = Fault{QCoreApplication::translate(
+                                  "kinfile::ReportTemplate",
+                                  "a %1 has at most three parts: left | centre | right")
+                                  .arg(key)};
                 return;
             }
             auto& target = key == QLatin1String("header") ? m_out.header : m_out.footer;
@@ -247,8 +271,9 @@ private:
             for (const QString& part : value.split(QLatin1Char(','))) {
                 const QString name = part.trimmed();
                 if (name.isEmpty()) {
-                    fault = Fault{QStringLiteral("the sort order lists field names, separated by "
-                                                 "commas")};
+                    fault = Fault{QCoreApplication::translate(
+                        "kinfile::ReportTemplate", "the sort order lists field names, separated by "
+                                                   "commas")};
                     return;
                 }
                 m_out.sortFields.append(name);
@@ -257,8 +282,10 @@ private:
         } else if (key == QLatin1String("column")) {
             column(value, number, fault);
         } else {
-            fault = Fault{QStringLiteral("\"%1\" is not a known key (title, orientation, header, "
-                                         "footer, sort, column)")
+            fault = Fault{QCoreApplication::translate(
+                              "kinfile::ReportTemplate",
+                              "\"%1\" is not a known key (title, orientation, header, "
+                              "footer, sort, column)")
                               .arg(line.left(equals).trimmed())};
         }
     }
@@ -267,7 +294,8 @@ private:
     {
         const QStringList parts = splitUnescaped(value, QLatin1Char('|'), 3);
         if (parts.size() != 3) {
-            fault = Fault{QStringLiteral("a column reads \"heading | width | contents\"")};
+            fault = Fault{QCoreApplication::translate(
+                "kinfile::ReportTemplate", "a column reads \"heading | width | contents\"")};
             return;
         }
         ReportColumn column;
@@ -279,8 +307,10 @@ private:
         bool ok = false;
         column.width = parts.at(1).trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(column.width) || column.width < 1 || column.width > 1000) {
-            fault = Fault{QStringLiteral("the width \"%1\" is not a number from 1 to 1000")
-                              .arg(parts.at(1).trimmed())};
+            fault =
+                Fault{QCoreApplication::translate("kinfile::ReportTemplate",
+                                                  "the width \"%1\" is not a number from 1 to 1000")
+                          .arg(parts.at(1).trimmed())};
             return;
         }
         column.lines = parsePieces(parts.at(2).trimmed(), Mode::Cell, fault);
@@ -296,12 +326,15 @@ private:
             }
         }
         if (!namesField) {
-            fault = Fault{QStringLiteral("a column shows at least one field, such as {LName}")};
+            fault = Fault{QCoreApplication::translate(
+                "kinfile::ReportTemplate", "a column shows at least one field, such as {LName}")};
             return;
         }
         // A page has room for only so many columns; more would set a letter to a line.
         if (m_out.columns.size() >= MaxColumns) {
-            fault = Fault{QStringLiteral("a report has at most %1 columns").arg(MaxColumns)};
+            fault = Fault{QCoreApplication::translate("kinfile::ReportTemplate",
+                                                      "a report has at most %1 columns")
+                              .arg(MaxColumns)};
             return;
         }
         m_out.columns.append(column);
@@ -318,7 +351,8 @@ private:
 
 QString templateFaultText(const QString& path, int lineNumber, const QString& fault)
 {
-    return QStringLiteral("The report template \"%1\" has a fault on line %2: %3.")
+    return QCoreApplication::translate("kinfile::ReportTemplate",
+                                       "The report template \"%1\" has a fault on line %2: %3.")
         .arg(path)
         .arg(lineNumber)
         .arg(fault);
@@ -328,29 +362,36 @@ Result<ReportTemplate> ReportTemplate::load(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return failure(QStringLiteral("The report template \"%1\" cannot be found.").arg(path));
+        return failure(QCoreApplication::translate("kinfile::ReportTemplate",
+                                                   "The report template \"%1\" cannot be found.")
+                           .arg(path));
     if (!info.isFile())
-        return failure(
-            QStringLiteral("The report template \"%1\" cannot be read: it is not a file.")
-                .arg(path));
+        return failure(QCoreApplication::translate(
+                           "kinfile::ReportTemplate",
+                           "The report template \"%1\" cannot be read: it is not a file.")
+                           .arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("The report template \"%1\" cannot be read: %2.")
+        return failure(QCoreApplication::translate("kinfile::ReportTemplate",
+                                                   "The report template \"%1\" cannot be read: %2.")
                            .arg(path, file.errorString()));
     if (file.size() > MaxTemplateBytes)
-        return failure(
-            QStringLiteral("The report template \"%1\" is too large to be a report template.")
-                .arg(path));
+        return failure(QCoreApplication::translate(
+                           "kinfile::ReportTemplate",
+                           "The report template \"%1\" is too large to be a report template.")
+                           .arg(path));
     const QByteArray bytes = file.read(MaxTemplateBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return failure(QStringLiteral("The report template \"%1\" cannot be read: %2.")
+        return failure(QCoreApplication::translate("kinfile::ReportTemplate",
+                                                   "The report template \"%1\" cannot be read: %2.")
                            .arg(path, file.errorString()));
     QStringDecoder decode(QStringDecoder::Utf8);
     const QString text = decode(bytes);
     if (decode.hasError())
-        return failure(
-            QStringLiteral("The report template \"%1\" cannot be read: it is not UTF-8 text.")
-                .arg(path));
+        return failure(QCoreApplication::translate(
+                           "kinfile::ReportTemplate",
+                           "The report template \"%1\" cannot be read: it is not UTF-8 text.")
+                           .arg(path));
     return parse(text, path);
 }
 
@@ -374,7 +415,9 @@ Result<void> ReportTemplate::resolveFields(const QString& tableName, const QStri
         if (it == spelling.constEnd()) {
             return failure(templateFaultText(
                 path, use.lineNumber,
-                QStringLiteral("the table %1 has no field named \"%2\"").arg(tableName, use.name)));
+                QCoreApplication::translate("kinfile::ReportTemplate",
+                                            "the table %1 has no field named \"%2\"")
+                    .arg(tableName, use.name)));
         }
         use.name = *it;
     }

@@ -33,15 +33,16 @@ struct OptionPlace
 };
 
 constexpr std::array<OptionPlace, 3> ReportOptions = {{
-    {"Current Record to Printer", 240, 360, 2295, 255},
-    {"Names and Addresses", 240, 720, 2055, 375},
-    {"Phone Numbers and E-mail Info", 240, 1200, 2655, 255},
+    {QT_TRANSLATE_NOOP("kinfile::frmReport", "Current Record to Printer"), 240, 360, 2295, 255},
+    {QT_TRANSLATE_NOOP("kinfile::frmReport", "Names and Addresses"), 240, 720, 2055, 375},
+    {QT_TRANSLATE_NOOP("kinfile::frmReport", "Phone Numbers and E-mail Info"), 240, 1200, 2655,
+     255},
 }};
 
 constexpr std::array<OptionPlace, 3> DestinationOptions = {{
-    {"A Window", 240, 360, 1335, 255},
-    {"A Printer", 240, 720, 975, 255},
-    {"A File", 240, 1080, 975, 255},
+    {QT_TRANSLATE_NOOP("kinfile::frmReport", "A Window"), 240, 360, 1335, 255},
+    {QT_TRANSLATE_NOOP("kinfile::frmReport", "A Printer"), 240, 720, 975, 255},
+    {QT_TRANSLATE_NOOP("kinfile::frmReport", "A File"), 240, 1080, 975, 255},
 }};
 
 } // namespace
@@ -52,7 +53,7 @@ frmReport::frmReport(const Environment& env, const AppState& state, CurrentSlotT
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_env(env), m_state(state), m_currentSlots(std::move(currentSlots))
 {
-    setUpForm(*this, QStringLiteral("frmReport"), QStringLiteral("Kinfile: Print Reports"));
+    setUpForm(*this, QStringLiteral("frmReport"), tr("Kinfile: Print Reports"));
     resize(twips(6690), twips(4020));
 
     auto optionGroup = [this](QGroupBox* frame, const std::array<OptionPlace, 3>& places,
@@ -60,7 +61,7 @@ frmReport::frmReport(const Environment& env, const AppState& state, CurrentSlotT
                               void (frmReport::*handler)(int)) {
         for (int i = 0; i < 3; ++i) {
             const OptionPlace& s = places[static_cast<std::size_t>(i)];
-            auto* button = new QRadioButton(QString::fromLatin1(s.caption), frame);
+            auto* button = new QRadioButton(tr(s.caption), frame);
             button->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
             button->setGeometry(twipsRect(s.left, s.top, s.width, s.height));
             // The stand-in face runs wider than the original: a caption that would be cut
@@ -78,20 +79,20 @@ frmReport::frmReport(const Environment& env, const AppState& state, CurrentSlotT
         }
     };
 
-    fraRptType = new QGroupBox(QStringLiteral("Select Report "), this);
+    fraRptType = new QGroupBox(tr("Select Report "), this);
     fraRptType->setObjectName(QStringLiteral("fraRptType"));
     fraRptType->setGeometry(twipsRect(360, 120, 3255, 1575));
     optionGroup(fraRptType, ReportOptions, "optRptType", optRptType, &frmReport::optRptType_Click);
 
-    fraDest = new QGroupBox(QStringLiteral("Print To..."), this);
+    fraDest = new QGroupBox(tr("Print To..."), this);
     fraDest->setObjectName(QStringLiteral("fraDest"));
     fraDest->setGeometry(twipsRect(360, 2040, 1935, 1575));
     optionGroup(fraDest, DestinationOptions, "optRptDest", optRptDest,
                 &frmReport::optRptDest_Click);
 
     lblHelp =
-        new QLabel(QStringLiteral("Select what you wish to print, and where you want it to be "
-                                  "printed. Then click OK."),
+        new QLabel(tr("Select what you wish to print, and where you want it to be printed. Then "
+                      "click OK."),
                    this);
     lblHelp->setObjectName(QStringLiteral("lblHelp"));
     lblHelp->setTextFormat(Qt::PlainText);
@@ -99,10 +100,10 @@ frmReport::frmReport(const Environment& env, const AppState& state, CurrentSlotT
     lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblHelp->setGeometry(twipsRect(3960, 600, 2055, 855));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(twipsRect(4440, 2040, 1215, 495));
-    cmdCancel = new QPushButton(QStringLiteral("Done"), this);
+    cmdCancel = new QPushButton(tr("Done"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(twipsRect(4440, 3120, 1215, 495));
     for (QPushButton* button : {cmdOK, cmdCancel}) {
@@ -168,24 +169,24 @@ void frmReport::PrintCurrentRecord()
 {
     const std::optional<std::array<QString, 12>> texts = m_currentSlots();
     if (!texts) {
-        m_env.messages->show(QStringLiteral("There is no current record to print: the contact "
-                                            "window has been closed."),
+        m_env.messages->show(tr("There is no current record to print: the contact window has "
+                                "been closed."),
                              MessageStyle::Exclamation);
         return;
     }
     // The field names come from the book's table: without them no book could be read.
     if (std::any_of(m_state.FieldNames.begin(), m_state.FieldNames.end(),
                     [](const QString& name) { return name.isEmpty(); })) {
-        m_env.messages->show(QStringLiteral("There is no current record to print: the contact "
-                                            "book could not be read."),
+        m_env.messages->show(tr("There is no current record to print: the contact book could "
+                                "not be read."),
                              MessageStyle::Exclamation);
         return;
     }
     // Twelve bare labels are no record: a book emptied (by another program, then Refresh) or a
     // move past the last contact leaves nothing shown to print.
     if (std::all_of(texts->begin(), texts->end(), [](const QString& t) { return t.isEmpty(); })) {
-        m_env.messages->show(QStringLiteral("There is no current record to print: the contact "
-                                            "window shows no contact."),
+        m_env.messages->show(tr("There is no current record to print: the contact window "
+                                "shows no contact."),
                              MessageStyle::Exclamation);
         return;
     }
