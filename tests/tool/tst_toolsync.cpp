@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // kinfile-tool sync against Radicale: both ways, a wrong password, and a kill in the middle.
-#include "SyncTestSupport.h"
 #include "support/ExchangeTools.h"
+#include "sync/SyncTestSupport.h"
 
 #include <QProcess>
 #include <QTest>

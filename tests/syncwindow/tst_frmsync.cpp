@@ -5,7 +5,6 @@
 // settings, the password only in the secret store, the result shown and kept. It runs on a
 // real X server with a window manager, as a user opens it: framed, centred, beside the
 // contact window.
-#include "SyncTestSupport.h"
 #include "contacts/DataControl.h"
 #include "contacts/frmFind.h"
 #include "contacts/frmKinfile.h"
@@ -19,6 +18,7 @@
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 #include "support/VisibleWindows.h"
+#include "sync/SyncTestSupport.h"
 #include "syncwindow/SecretStore.h"
 #include "syncwindow/frmSync.h"
 

@@ -4,7 +4,6 @@
 // The sync window as the program reaches it: start-up opens the contact window, Tools,
 // Synchronize Contacts... opens one sync window on the program's book, and after a sync
 // against Radicale the contact window shows the book as the sync left it.
-#include "SyncTestSupport.h"
 #include "contacts/DataControl.h"
 #include "contacts/frmKinfile.h"
 #include "shell/Shell.h"
@@ -13,6 +12,7 @@
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 #include "support/VisibleWindows.h"
+#include "sync/SyncTestSupport.h"
 #include "syncwindow/frmSync.h"
 
 #include <QApplication>
