@@ -3,6 +3,7 @@
 
 #include "BookFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -90,9 +91,11 @@ Result<void> makeBookFolder(const QString& path, const FolderMaker& make)
         return {};
     const QString why = QString::fromLocal8Bit(error.message());
     if (made == folder)
-        return failure(QStringLiteral("The folder %1 could not be made: %2.")
+        return failure(QCoreApplication::translate("kinfile::BookFolder",
+                                                   "The folder %1 could not be made: %2.")
                            .arg(QDir::toNativeSeparators(path), why));
-    return failure(QStringLiteral("The folder %1 could not be made: %2: %3.")
+    return failure(QCoreApplication::translate("kinfile::BookFolder",
+                                               "The folder %1 could not be made: %2: %3.")
                        .arg(QDir::toNativeSeparators(path),
                             QDir::toNativeSeparators(QString::fromStdU16String(made.u16string())),
                             why));

@@ -32,7 +32,7 @@ int fieldPosition(const TableInfo& table, const QString& name)
             return i;
     }
     throw StoreError(StoreErrorNumber::ItemNotFound,
-                     QStringLiteral("The table %1 has no field %2.").arg(table.name, name));
+                     StoreError::tr("The table %1 has no field %2.").arg(table.name, name));
 }
 
 } // namespace
@@ -63,7 +63,7 @@ BulkWriter::BulkWriter(Database& db, const QString& tableName, const QStringList
         if (at < 0) {
             if (onDuplicate == OnDuplicate::Replace)
                 throw StoreError(StoreErrorNumber::KeyFieldNull,
-                                 QStringLiteral("The key field %1 is not among the fields written.")
+                                 StoreError::tr("The key field %1 is not among the fields written.")
                                      .arg(table.fields[key].name));
             where.clear();
             break;
@@ -150,7 +150,7 @@ void BulkWriter::replace(std::span<const QByteArrayView> values)
 {
     if (!m_update)
         throw StoreError(StoreErrorNumber::KeyFieldNull,
-                         QStringLiteral("The key is not among the fields written."));
+                         StoreError::tr("The key is not among the fields written."));
     sqlite3* h = m_db.handle();
     bindAll(m_update, values);
     int urc = sqlite3_step(m_update);
@@ -167,7 +167,7 @@ std::optional<BulkWriter::Row> BulkWriter::sameKey(std::span<const QByteArrayVie
 {
     if (!m_select)
         throw StoreError(StoreErrorNumber::KeyFieldNull,
-                         QStringLiteral("The key is not among the fields written."));
+                         StoreError::tr("The key is not among the fields written."));
     sqlite3* h = m_db.handle();
     bindAll(m_select, values);
     const int rc = sqlite3_step(m_select);

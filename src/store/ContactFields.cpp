@@ -5,13 +5,16 @@
 
 #include "ContactTable.h"
 
+#include <QCoreApplication>
+
 namespace kinfile {
 
 QString ContactFields::displayName() const
 {
     const QString name =
         (text(Field::FName).trimmed() + QLatin1Char(' ') + text(Field::LName).trimmed()).trimmed();
-    return name.isEmpty() ? QStringLiteral("(no name)") : name;
+    return name.isEmpty() ? QCoreApplication::translate("kinfile::ContactFields", "(no name)")
+                          : name;
 }
 
 QString fieldName(Field f)

@@ -189,12 +189,12 @@ void scanContacts(Database& db, const ContactScanRequest& request,
         }
         if (column[i].isEmpty())
             throw StoreError(StoreErrorNumber::ItemNotFound,
-                             QStringLiteral("The table %1 has no field %2.").arg(table.name, name));
+                             StoreError::tr("The table %1 has no field %2.").arg(table.name, name));
     }
     auto checked = [](int field) {
         if (field < 0 || std::size_t(field) >= PersonFields.size())
             throw StoreError(StoreErrorNumber::ItemNotFound,
-                             QStringLiteral("A contact has no field %1.").arg(field));
+                             StoreError::tr("A contact has no field %1.").arg(field));
         return std::size_t(field);
     };
 

@@ -41,7 +41,7 @@ Criterion parseCriterion(const QString& text)
     if (i < n && text[i] == QLatin1Char('[')) {
         const qsizetype close = text.indexOf(QLatin1Char(']'), i + 1);
         if (close < 0)
-            syntaxError(text, QStringLiteral("the field name has no closing bracket"));
+            syntaxError(text, StoreError::tr("the field name has no closing bracket"));
         c.field = text.mid(i + 1, close - i - 1);
         i = close + 1;
     } else {
@@ -53,21 +53,21 @@ Criterion parseCriterion(const QString& text)
         c.field = text.mid(start, i - start);
     }
     if (c.field.trimmed().isEmpty())
-        syntaxError(text, QStringLiteral("the condition does not begin with a field name"));
+        syntaxError(text, StoreError::tr("the condition does not begin with a field name"));
 
     const qsizetype beforeKeyword = i;
     skipSpace();
     if (i == beforeKeyword ||
         text.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) != 0)
-        syntaxError(text, QStringLiteral("the field name is not followed by Like"));
+        syntaxError(text, StoreError::tr("the field name is not followed by Like"));
     i += 4;
     const qsizetype afterKeyword = i;
     skipSpace();
     if (i == afterKeyword && i < n && text[i] != QLatin1Char('\'') && text[i] != QLatin1Char('"'))
-        syntaxError(text, QStringLiteral("the field name is not followed by Like"));
+        syntaxError(text, StoreError::tr("the field name is not followed by Like"));
 
     if (i >= n || (text[i] != QLatin1Char('\'') && text[i] != QLatin1Char('"')))
-        syntaxError(text, QStringLiteral("Like is not followed by a quoted pattern"));
+        syntaxError(text, StoreError::tr("Like is not followed by a quoted pattern"));
     const QChar quote = text[i++];
     QString pattern;
     bool closed = false;
@@ -85,10 +85,10 @@ Criterion parseCriterion(const QString& text)
         pattern.append(text[i++]);
     }
     if (!closed)
-        syntaxError(text, QStringLiteral("the pattern has no closing quote"));
+        syntaxError(text, StoreError::tr("the pattern has no closing quote"));
     skipSpace();
     if (i != n)
-        syntaxError(text, QStringLiteral("there is text after the pattern"));
+        syntaxError(text, StoreError::tr("there is text after the pattern"));
 
     c.pattern = pattern;
     return c;

@@ -252,7 +252,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions&
     if (!info.exists())
         throw StoreError(FileNotFound, path);
     if (!info.isFile())
-        throw StoreError(NotADatabase, QStringLiteral("%1 is not a file.").arg(path));
+        throw StoreError(NotADatabase, StoreError::tr("%1 is not a file.").arg(path));
 
     configureEngine();
     // A save writes a journal beside the book, so a folder that cannot be written makes a
@@ -311,7 +311,7 @@ void Database::requireWritable() const
 {
     if (m_readOnly)
         throw StoreError(StoreErrorNumber::ReadOnly,
-                         QStringLiteral("%1 is open for reading only: the file or its folder "
+                         StoreError::tr("%1 is open for reading only: the file or its folder "
                                         "cannot be written.")
                              .arg(m_path));
 }
@@ -388,7 +388,7 @@ TableInfo Database::table(const QString& name) const
         find.bind(1, QVariant(name));
         if (!find.step())
             throw StoreError(StoreErrorNumber::TableNotFound,
-                             QStringLiteral("There is no table %1 in %2.").arg(name, m_path));
+                             StoreError::tr("There is no table %1 in %2.").arg(name, m_path));
         info.name = find.text(0);
     }
 

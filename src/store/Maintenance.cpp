@@ -14,6 +14,7 @@
 #include "SyncState.h"
 #include "TextFold.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ void renameReplacing(const QString& from, const QString& to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         throw StoreError(StoreErrorNumber::IoError,
-                         QStringLiteral("%1 could not be renamed to %2: %3")
+                         StoreError::tr("%1 could not be renamed to %2: %3")
                              .arg(from, to, QString::fromLocal8Bit(strerror(errno))));
     syncFolderOf(to);
 }
@@ -123,7 +124,7 @@ static void compactOrThrow(const QString& source, const QString& destination)
         vacuum.execute();
     } catch (const StoreError& e) {
         removeQuietly(temporary);
-        throw StoreError(e.number(), QStringLiteral("Compacting %1: %2").arg(source, e.detail()));
+        throw StoreError(e.number(), StoreError::tr("Compacting %1: %2").arg(source, e.detail()));
     }
     // The copy may number the contacts anew; the cards kept beside them go along.
     try {
@@ -133,12 +134,12 @@ static void compactOrThrow(const QString& source, const QString& destination)
         }
     } catch (const StoreError& e) {
         removeQuietly(temporary);
-        throw StoreError(e.number(), QStringLiteral("Compacting %1: %2").arg(source, e.detail()));
+        throw StoreError(e.number(), StoreError::tr("Compacting %1: %2").arg(source, e.detail()));
     }
     if (!syncFile(temporary)) {
         removeQuietly(temporary);
         throw StoreError(IoError,
-                         QStringLiteral("%1 could not be written to the disk.").arg(temporary));
+                         StoreError::tr("%1 could not be written to the disk.").arg(temporary));
     }
     try {
         renameReplacing(temporary, destination);
@@ -362,7 +363,7 @@ Result<void> isSoundContactDatabase(const QString& file)
         if (!layout)
             throw StoreError(
                 StoreErrorNumber::InvalidDefinition,
-                QStringLiteral("The table of contacts does not have the fields and key "
+                StoreError::tr("The table of contacts does not have the fields and key "
                                "of a contact book."));
         Statement check(db->handle(), QStringLiteral("PRAGMA quick_check(1)"));
         if (!check.step() || check.text(0) != QLatin1String("ok"))
@@ -419,7 +420,10 @@ QVariantList contactRow(const QStringList& columns, const QVariantList& values,
             names.append(field >= 0 ? QString::fromLatin1(PersonFields[std::size_t(field)].name)
                                     : columns.value(column));
         }
-        lines.append(QStringLiteral("Not read by Repair: ") + names.join(QStringLiteral(", ")));
+        //: A line of the repaired contact's Comments, followed by the names of its fields.
+        lines.append(
+            QCoreApplication::translate("kinfile::RepairDatabase", "Not read by Repair: %1")
+                .arg(names.join(QStringLiteral(", "))));
         ++result.inPart;
     } else {
         ++result.whole;
@@ -666,7 +670,7 @@ void keepDamagedCopy(const QString& book, const QString& copy)
             QFile::remove(copy);
             throw StoreError(
                 StoreErrorNumber::IoError,
-                QStringLiteral(
+                StoreError::tr(
                     "The damaged file %1 could not be kept as %2, so it has been left as it "
                     "was.")
                     .arg(book, copy));
@@ -688,7 +692,7 @@ void keepDamagedCopy(const QString& book, const QString& copy)
                 QFile::rename(copy + back, book + back);
             QFile::remove(copy);
             throw StoreError(StoreErrorNumber::IoError,
-                             QStringLiteral("%1 could not be renamed to %2, so the damaged file "
+                             StoreError::tr("%1 could not be renamed to %2, so the damaged file "
                                             "has been left as it was.")
                                  .arg(name, kept));
         }
@@ -750,7 +754,7 @@ static RepairResult repairOrThrow(const QString& file, const std::function<void(
         QFile in(book);
         if (!in.open(QIODevice::ReadOnly))
             throw StoreError(
-                IoError, QStringLiteral("%1 could not be read: %2").arg(book, in.errorString()));
+                IoError, StoreError::tr("%1 could not be read: %2").arg(book, in.errorString()));
         const QByteArray bytes = in.readAll();
         in.close();
         const QString table =
@@ -799,7 +803,7 @@ static RepairResult repairOrThrow(const QString& file, const std::function<void(
     if (rows.isEmpty())
         throw StoreError(
             engine.opened ? Damaged : NotADatabase,
-            QStringLiteral("No contact could be read from %1, so it has been left as it was.")
+            StoreError::tr("No contact could be read from %1, so it has been left as it was.")
                 .arg(QDir::toNativeSeparators(book)));
 
     // Rebuilt from scratch beside the damaged file, then put in its place.
@@ -877,7 +881,7 @@ static RepairResult repairOrThrow(const QString& file, const std::function<void(
     if (!syncFile(temporary)) {
         removeQuietly(temporary);
         throw StoreError(IoError,
-                         QStringLiteral("%1 could not be written to the disk.").arg(temporary));
+                         StoreError::tr("%1 could not be written to the disk.").arg(temporary));
     }
     // The rebuilt book is open to the same people as the book was.
     copyModeAndOwner(book, temporary);
@@ -920,12 +924,12 @@ static bool restoreOrThrow(const QString& databasePath, const QString& backupPat
     if (!copyWhole(backupPath, temporary) || !syncFile(temporary)) {
         QFile::remove(temporary);
         throw StoreError(StoreErrorNumber::IoError,
-                         QStringLiteral("%1 could not be copied to %2.").arg(backupPath, book));
+                         StoreError::tr("%1 could not be copied to %2.").arg(backupPath, book));
     }
     if (!QFile::rename(temporary, book)) {
         QFile::remove(temporary);
         throw StoreError(StoreErrorNumber::IoError,
-                         QStringLiteral("%1 could not be renamed to %2.").arg(temporary, book));
+                         StoreError::tr("%1 could not be renamed to %2.").arg(temporary, book));
     }
     syncFolderOf(book);
     return true;

@@ -31,14 +31,14 @@ void RecordFinder::prepare(const QString& criterion)
     auto pattern = std::make_unique<LikePattern>(c.pattern);
     if (pattern->automatonSteps() > LikePattern::MaxSteps)
         throw StoreError(StoreErrorNumber::CriterionSyntax,
-                         QStringLiteral("A search text with * before other characters may be at "
+                         StoreError::tr("A search text with * before other characters may be at "
                                         "most %1 characters long.")
                              .arg(LikePattern::MaxSteps));
     const int field = m_queries.fieldIndex(c.field);
     if (field < 0)
         throw StoreError(
             StoreErrorNumber::UnknownCriterionField,
-            QStringLiteral("The table %1 has no field %2.").arg(m_queries.table().name, c.field));
+            StoreError::tr("The table %1 has no field %2.").arg(m_queries.table().name, c.field));
     m_pattern = std::move(pattern);
     m_field = field;
     const QList<int>& key = m_queries.table().primaryKey;

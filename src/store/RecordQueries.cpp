@@ -37,7 +37,7 @@ RecordQueries::RecordQueries(Database& db, TableInfo table) : m_db(db), m_table(
 {
     if (m_table.fields.isEmpty())
         throw StoreError(StoreErrorNumber::TableNotFound,
-                         QStringLiteral("The table %1 has no fields.").arg(m_table.name));
+                         StoreError::tr("The table %1 has no fields.").arg(m_table.name));
     m_quotedTable = quoteIdentifier(m_table.name);
     QStringList keys;
     for (int k : m_table.primaryKey)

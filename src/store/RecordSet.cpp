@@ -94,7 +94,7 @@ void RecordSet::setRow(qint64 rowid, qint32 position, int addedIndex)
         if (indexNamesRow(rowid))
             throw StoreError(
                 StoreErrorNumber::Damaged,
-                QStringLiteral("The index of %1 names a record that the table does not hold.")
+                StoreError::tr("The index of %1 names a record that the table does not hold.")
                     .arg(m_db.path()));
         throw StoreError(StoreErrorNumber::RecordDeleted);
     }
@@ -153,7 +153,7 @@ QByteArray RecordSet::lastModified() const
 {
     if (m_lastModified == 0)
         throw StoreError(StoreErrorNumber::NoCurrentRecord,
-                         QStringLiteral("No record has been saved yet."));
+                         StoreError::tr("No record has been saved yet."));
     return bookmarkOf(m_lastModified);
 }
 
@@ -267,7 +267,7 @@ void RecordSet::moveNext()
         return;
     case State::Eof:
         throw StoreError(StoreErrorNumber::NoCurrentRecord,
-                         QStringLiteral("There is no record after the end."));
+                         StoreError::tr("There is no record after the end."));
     case State::Row:
     case State::Deleted:
         break;
@@ -303,7 +303,7 @@ void RecordSet::movePrevious()
         return;
     case State::Bof:
         throw StoreError(StoreErrorNumber::NoCurrentRecord,
-                         QStringLiteral("There is no record before the beginning."));
+                         StoreError::tr("There is no record before the beginning."));
     case State::Row:
     case State::Deleted:
         break;
@@ -389,7 +389,7 @@ void RecordSet::save(const QList<QPair<int, QVariant>>& values)
         if (!stored.isNull() && f.type == FieldType::Text && f.size > 0 &&
             codePointCount(stored.toString()) > f.size)
             throw StoreError(TextTooLong,
-                             QStringLiteral("The field %1 holds at most %2 characters.")
+                             StoreError::tr("The field %1 holds at most %2 characters.")
                                  .arg(f.name)
                                  .arg(f.size));
         merged[index] = stored;
@@ -400,7 +400,7 @@ void RecordSet::save(const QList<QPair<int, QVariant>>& values)
         if (merged.at(k).isNull())
             throw StoreError(
                 KeyFieldNull,
-                QStringLiteral("The field %1 may not be empty.").arg(fieldList.at(k).name));
+                StoreError::tr("The field %1 may not be empty.").arg(fieldList.at(k).name));
     }
 
     if (m_adding) {
@@ -456,7 +456,7 @@ void RecordSet::writeUnlessChangedElsewhere(const QList<int>& changed, const QVa
             for (int index : conflicts)
                 m_values[index] = now.at(index);
             m_conflicts = conflicts;
-            throw StoreError(ChangedElsewhere, QStringLiteral("Changed since it was read: %1.")
+            throw StoreError(ChangedElsewhere, StoreError::tr("Changed since it was read: %1.")
                                                    .arg(names.join(QStringLiteral(", "))));
         }
         m_conflicts.clear();

@@ -38,14 +38,14 @@ bool isPlainName(const QString& name)
 FieldDef TableDef::createField(const QString& name, int type, int size) const
 {
     if (!isPlainName(name))
-        invalid(QStringLiteral("\"%1\" is not a valid field name.").arg(name));
+        invalid(StoreError::tr("\"%1\" is not a valid field name.").arg(name));
     if (type == FieldType::Text) {
         if (size < 1 || size > 255)
-            invalid(QStringLiteral("The text field %1 needs a size from 1 to 255.").arg(name));
+            invalid(StoreError::tr("The text field %1 needs a size from 1 to 255.").arg(name));
     } else if (type == FieldType::Memo) {
         size = 0;
     } else {
-        invalid(QStringLiteral("The field %1 has an unknown type code %2.").arg(name).arg(type));
+        invalid(StoreError::tr("The field %1 has an unknown type code %2.").arg(name).arg(type));
     }
     return FieldDef{name, type, size};
 }
@@ -54,7 +54,7 @@ void TableDef::appendField(const FieldDef& field)
 {
     for (const FieldDef& f : m_fields) {
         if (f.name.compare(field.name, Qt::CaseInsensitive) == 0)
-            invalid(QStringLiteral("The table %1 has a field %2 already.").arg(m_name, field.name));
+            invalid(StoreError::tr("The table %1 has a field %2 already.").arg(m_name, field.name));
     }
     m_fields.append(field);
 }
@@ -62,12 +62,12 @@ void TableDef::appendField(const FieldDef& field)
 void TableDef::appendIndex(const IndexDef& index)
 {
     if (!isPlainName(index.name()))
-        invalid(QStringLiteral("\"%1\" is not a valid index name.").arg(index.name()));
+        invalid(StoreError::tr("\"%1\" is not a valid index name.").arg(index.name()));
     if (index.fieldNames().isEmpty())
-        invalid(QStringLiteral("The index %1 has no fields.").arg(index.name()));
+        invalid(StoreError::tr("The index %1 has no fields.").arg(index.name()));
     for (const IndexDef& i : m_indexes) {
         if (index.primary() && i.primary())
-            invalid(QStringLiteral("The table %1 has a primary index already.").arg(m_name));
+            invalid(StoreError::tr("The table %1 has a primary index already.").arg(m_name));
     }
     m_indexes.append(index);
 }
@@ -75,9 +75,9 @@ void TableDef::appendIndex(const IndexDef& index)
 QStringList tableDefinitionSql(const TableDef& table)
 {
     if (!isPlainName(table.name()))
-        invalid(QStringLiteral("\"%1\" is not a valid table name.").arg(table.name()));
+        invalid(StoreError::tr("\"%1\" is not a valid table name.").arg(table.name()));
     if (table.fields().isEmpty())
-        invalid(QStringLiteral("The table %1 has no fields.").arg(table.name()));
+        invalid(StoreError::tr("The table %1 has no fields.").arg(table.name()));
 
     // Index fields name table fields without regard to case; resolve them to the table's own.
     auto resolve = [&](const IndexDef& index) {
@@ -88,7 +88,7 @@ QStringList tableDefinitionSql(const TableDef& table)
                 [&](const FieldDef& f) { return f.name.compare(n, Qt::CaseInsensitive) == 0; });
             if (it == table.fields().cend())
                 throw StoreError(StoreErrorNumber::ItemNotFound,
-                                 QStringLiteral("The index %1 names a field %2 that the table %3 "
+                                 StoreError::tr("The index %1 names a field %2 that the table %3 "
                                                 "does not have.")
                                      .arg(index.name(), n, table.name()));
             names.append(it->name);
@@ -152,9 +152,9 @@ std::unique_ptr<NewDatabase> NewDatabase::create(const QString& name, const QStr
 {
     using namespace StoreErrorNumber;
     if (!locale.isEmpty() && !locale.startsWith(QLatin1Char(';')))
-        invalid(QStringLiteral("\"%1\" is not a locale of the form ;LANGID=...").arg(locale));
+        invalid(StoreError::tr("\"%1\" is not a locale of the form ;LANGID=...").arg(locale));
     if (!options.isEmpty())
-        invalid(QStringLiteral("Database options are not supported: %1").arg(options));
+        invalid(StoreError::tr("Database options are not supported: %1").arg(options));
 
     QString path = name;
     if (QFileInfo(name).suffix().isEmpty())
@@ -165,10 +165,10 @@ std::unique_ptr<NewDatabase> NewDatabase::create(const QString& name, const QStr
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
         throw StoreError(ReadOnly,
-                         QStringLiteral("The folder %1 does not exist.").arg(folder.filePath()));
+                         StoreError::tr("The folder %1 does not exist.").arg(folder.filePath()));
     if (!folder.isWritable())
         throw StoreError(ReadOnly,
-                         QStringLiteral("The folder %1 cannot be written.").arg(folder.filePath()));
+                         StoreError::tr("The folder %1 cannot be written.").arg(folder.filePath()));
 
     // The file is made before the engine opens it, so that it is the owner's alone from its
     // first byte; the engine's journal takes the permissions of the file it belongs to.

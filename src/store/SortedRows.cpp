@@ -18,7 +18,7 @@ QString confirmed(const TableInfo& table, const QString& name)
             return quoteIdentifier(f.name);
     }
     throw StoreError(StoreErrorNumber::ItemNotFound,
-                     QStringLiteral("The table %1 has no field %2.").arg(table.name, name));
+                     StoreError::tr("The table %1 has no field %2.").arg(table.name, name));
 }
 
 } // namespace

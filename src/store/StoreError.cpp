@@ -12,51 +12,51 @@ QString standardErrorText(int number)
     using namespace StoreErrorNumber;
     switch (number) {
     case NoCurrentRecord:
-        return QStringLiteral("There is no current record.");
+        return StoreError::tr("There is no current record.");
     case DuplicateKey:
-        return QStringLiteral("The record was not saved: another record already has the same key.");
+        return StoreError::tr("The record was not saved: another record already has the same key.");
     case FileNotFound:
-        return QStringLiteral("The database file cannot be found.");
+        return StoreError::tr("The database file cannot be found.");
     case KeyFieldNull:
-        return QStringLiteral("The record was not saved: a field of the primary key is empty.");
+        return StoreError::tr("The record was not saved: a field of the primary key is empty.");
     case TextTooLong:
-        return QStringLiteral("The record was not saved: a text is too long for its field.");
+        return StoreError::tr("The record was not saved: a text is too long for its field.");
     case DiskFull:
-        return QStringLiteral("There is not enough space on the disk.");
+        return StoreError::tr("There is not enough space on the disk.");
     case IoError:
-        return QStringLiteral("The database file could not be read or written.");
+        return StoreError::tr("The database file could not be read or written.");
     case Damaged:
-        return QStringLiteral("The database file is damaged.");
+        return StoreError::tr("The database file is damaged.");
     case ReadOnly:
-        return QStringLiteral("The database file cannot be written.");
+        return StoreError::tr("The database file cannot be written.");
     case UnknownCriterionField:
-        return QStringLiteral("The search names a field that the table does not have.");
+        return StoreError::tr("The search names a field that the table does not have.");
     case CriterionSyntax:
-        return QStringLiteral("The search condition cannot be read.");
+        return StoreError::tr("The search condition cannot be read.");
     case TableNotFound:
-        return QStringLiteral("The database does not hold the table of contacts.");
+        return StoreError::tr("The database does not hold the table of contacts.");
     case InvalidBookmark:
-        return QStringLiteral("The bookmark does not name a record of this record set.");
+        return StoreError::tr("The bookmark does not name a record of this record set.");
     case RecordDeleted:
-        return QStringLiteral("The record has been deleted.");
+        return StoreError::tr("The record has been deleted.");
     case ChangedElsewhere:
-        return QStringLiteral("Another program changed the record since it was read.");
+        return StoreError::tr("Another program changed the record since it was read.");
     case DatabaseExists:
-        return QStringLiteral("A database file of that name exists already.");
+        return StoreError::tr("A database file of that name exists already.");
     case Locked:
-        return QStringLiteral("The database file is locked by another program.");
+        return StoreError::tr("The database file is locked by another program.");
     case ItemNotFound:
-        return QStringLiteral("No field or table of that name exists.");
+        return StoreError::tr("No field or table of that name exists.");
     case NotADatabase:
-        return QStringLiteral("The file is not a database that this program can read.");
+        return StoreError::tr("The file is not a database that this program can read.");
     case NotOpen:
-        return QStringLiteral("No database is open.");
+        return StoreError::tr("No database is open.");
     case InvalidDefinition:
-        return QStringLiteral("The table or field definition is not valid.");
+        return StoreError::tr("The table or field definition is not valid.");
     case EngineFailure:
-        return QStringLiteral("The database engine reported a failure.");
+        return StoreError::tr("The database engine reported a failure.");
     default:
-        return QStringLiteral("Database error %1.").arg(number);
+        return StoreError::tr("Database error %1.").arg(number);
     }
 }
 
@@ -68,29 +68,29 @@ QString plainErrorText(int number, const QString& file)
     const QString shown = QDir::toNativeSeparators(file);
     switch (number) {
     case FileNotFound:
-        return QStringLiteral("The contact book %1 cannot be found.").arg(shown);
+        return StoreError::tr("The contact book %1 cannot be found.").arg(shown);
     case DiskFull:
-        return QStringLiteral("There is not enough space on the disk of the contact book %1.")
+        return StoreError::tr("There is not enough space on the disk of the contact book %1.")
             .arg(shown);
     case IoError:
-        return QStringLiteral("The contact book %1 could not be read or written.").arg(shown);
+        return StoreError::tr("The contact book %1 could not be read or written.").arg(shown);
     case Damaged:
-        return QStringLiteral("The contact book %1 is damaged.").arg(shown);
+        return StoreError::tr("The contact book %1 is damaged.").arg(shown);
     case ReadOnly:
-        return QStringLiteral("The contact book %1 is read-only: its contacts can be viewed, "
+        return StoreError::tr("The contact book %1 is read-only: its contacts can be viewed, "
                               "found and printed, but no change to it can be saved.")
             .arg(shown);
     case Locked:
-        return QStringLiteral("The contact book %1 is in use by another program (or another "
+        return StoreError::tr("The contact book %1 is in use by another program (or another "
                               "copy of Kinfile). Try again when it has finished.")
             .arg(shown);
     case NotADatabase:
-        return QStringLiteral("The file %1 is not a contact book that Kinfile can read.")
+        return StoreError::tr("The file %1 is not a contact book that Kinfile can read.")
             .arg(shown);
     case TableNotFound:
-        return QStringLiteral("The file %1 holds no table of contacts.").arg(shown);
+        return StoreError::tr("The file %1 holds no table of contacts.").arg(shown);
     case NotOpen:
-        return QStringLiteral("The contact book %1 is not open, so no contact can be shown or "
+        return StoreError::tr("The contact book %1 is not open, so no contact can be shown or "
                               "changed. Click Refresh to open it again.")
             .arg(shown);
     default:

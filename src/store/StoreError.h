@@ -5,6 +5,7 @@
 
 #include "base/Result.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <exception>
@@ -53,6 +54,8 @@ QString plainErrorText(int number, const QString& file);
 // (which file, which field, what the engine said).
 class StoreError final : public std::exception
 {
+    Q_DECLARE_TR_FUNCTIONS(kinfile::StoreError)
+
 public:
     explicit StoreError(int number, QString detail = {});
 
