@@ -115,18 +115,18 @@ void fillBook(const QString& path, int count)
     Random random(15);
     must(store.begin());
     for (int i = 0; i < count; ++i) {
-        RowFields f;
-        f[0] = QString::fromUtf8(firstNames[random.below(20)]);
-        f[2] = QStringLiteral("Person%1").arg(i);
-        f[3] = QStringLiteral("%1 Main Street").arg(random.below(9000) + 1);
-        f[4] = QString::fromUtf8(cities[random.below(10)]);
-        f[5] = QStringLiteral("ON");
-        f[6] = QStringLiteral("K1A 0B%1").arg(random.below(10));
-        f[7] = QStringLiteral("person%1@example.org").arg(i);
-        f[8] = QString::number(200 + random.below(800));
-        f[10] = QStringLiteral("555-%1").arg(1000 + random.below(9000));
+        ContactFields f;
+        f[Field::FName] = QString::fromUtf8(firstNames[random.below(20)]);
+        f[Field::LName] = QStringLiteral("Person%1").arg(i);
+        f[Field::Address] = QStringLiteral("%1 Main Street").arg(random.below(9000) + 1);
+        f[Field::City] = QString::fromUtf8(cities[random.below(10)]);
+        f[Field::State] = QStringLiteral("ON");
+        f[Field::Zip] = QStringLiteral("K1A 0B%1").arg(random.below(10));
+        f[Field::Email] = QStringLiteral("person%1@example.org").arg(i);
+        f[Field::AC] = QString::number(200 + random.below(800));
+        f[Field::VPhone] = QStringLiteral("555-%1").arg(1000 + random.below(9000));
         if (random.chance(30))
-            f[11] = QStringLiteral("Met at the fair, line one\nline two");
+            f[Field::Comments] = QStringLiteral("Met at the fair, line one\nline two");
         must(store.insertPerson(f));
     }
     must(store.commit());
@@ -196,12 +196,16 @@ void preload(const Radicale& radicale, const QString& name, const QString& fromB
 }
 
 // The contacts of a book as a sorted list, to compare two books whatever their row order.
-QList<RowFields> contents(const QString& book)
+QList<QStringList> contents(const QString& book)
 {
     SyncStore store = must(SyncStore::open(book));
-    QList<RowFields> rows;
-    for (const PersonRow& row : must(store.persons()))
-        rows.append(row.fields);
+    QList<QStringList> rows;
+    for (const PersonRow& row : must(store.persons())) {
+        QStringList texts;
+        for (const Field f : AllFields)
+            texts.append(row.fields.text(f));
+        rows.append(texts);
+    }
     std::sort(rows.begin(), rows.end());
     return rows;
 }

@@ -84,10 +84,7 @@ public:
         if (written == BulkWriter::Outcome::Duplicate)
             return false;
         if (KeptCardRules::worthKeeping(card, fields)) {
-            RowFields row;
-            for (const Field k : KeyFields)
-                row[std::size_t(k)] = fields.text(k);
-            m_kept.keep(m_writer.rowid(), row, card);
+            m_kept.keep(m_writer.rowid(), fields, card);
             return true;
         }
         dropCard(written);

@@ -11,16 +11,6 @@ namespace kinfile::KeptCardRules {
 
 namespace {
 
-RowFields rowOf(const ContactFields& c)
-{
-    RowFields row;
-    for (int i = 0; i < FieldCount; ++i) {
-        const FieldValue& v = c.values[std::size_t(i)];
-        row[std::size_t(i)] = v && !v->isEmpty() ? *v : QString();
-    }
-    return row;
-}
-
 std::optional<VCard> read(const QByteArray& bytes)
 {
     VCard card;
@@ -79,18 +69,17 @@ std::optional<VCard> cardOf(const KeptCard& kept, const ContactFields& contact)
     std::optional<VCard> card = read(kept.vcard);
     if (!card)
         return std::nullopt;
-    const RowFields now = rowOf(contact);
-    if (foldedContactKey(now) == kept.key)
+    if (foldedContactKey(contact) == kept.key)
         return card;
     // A key changed here since: the same person still shows in most of the other fields.
-    const RowFields then = rowOf(contactFromCard(*card).fields);
+    const ContactFields then = contactFromCard(*card).fields;
     int filled = 0;
     int shared = 0;
-    for (std::size_t i = 0; i < then.size(); ++i) {
-        if (then[i].trimmed().isEmpty())
+    for (const Field f : AllFields) {
+        if (then.text(f).trimmed().isEmpty())
             continue;
         ++filled;
-        shared += then[i] == now[i];
+        shared += then.text(f) == contact.text(f);
     }
     if (shared * 2 >= std::max(2, filled))
         return card;

@@ -17,6 +17,25 @@ QString ContactFields::displayName() const
                           : name;
 }
 
+bool ContactFields::sameTexts(const ContactFields& other) const
+{
+    for (const Field f : AllFields) {
+        if (text(f) != other.text(f))
+            return false;
+    }
+    return true;
+}
+
+ContactFields ContactFields::emptyAsNull() const
+{
+    ContactFields c = *this;
+    for (FieldValue& v : c.values) {
+        if (v && v->isEmpty())
+            v.reset();
+    }
+    return c;
+}
+
 QString fieldName(Field f)
 {
     return QLatin1StringView(PersonFields[static_cast<std::size_t>(f)].name);

@@ -18,6 +18,10 @@ namespace kinfile {
 // std::nullopt (the file's Null); an empty text is a value of its own.
 using Field = PersonColumn::Field;
 inline constexpr int FieldCount = int(PersonFields.size());
+// Every field, in the table's order.
+inline constexpr std::array<Field, FieldCount> AllFields = {
+    Field::FName, Field::MI,    Field::LName, Field::Address, Field::City,   Field::State,
+    Field::Zip,   Field::Email, Field::AC,    Field::DPhone,  Field::VPhone, Field::Comments};
 
 using FieldValue = std::optional<QString>;
 
@@ -31,6 +35,11 @@ struct ContactFields
 
     // The field's text, or the empty text for Null.
     QString text(Field f) const { return (*this)[f].value_or(QString()); }
+    // The same texts in every field, an empty text and Null taken as one.
+    bool sameTexts(const ContactFields& other) const;
+    // The contact as a book keeps it when written through the sync or the contact window,
+    // which store an empty text as Null.
+    ContactFields emptyAsNull() const;
     // "First Last" for messages, or "(no name)".
     QString displayName() const;
 };

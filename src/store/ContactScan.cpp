@@ -314,8 +314,10 @@ QList<SyncedCard> syncedCards(Database& db)
         std::size_t length = 0;
         const unsigned char* bytes = st.utf8(0, length);
         card.vcard = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
-        for (std::size_t i = 0; i < PersonFields.size(); ++i)
-            card.fields[i] = st.isNull(int(i) + 1) ? QString() : st.text(int(i) + 1);
+        for (std::size_t i = 0; i < PersonFields.size(); ++i) {
+            if (!st.isNull(int(i) + 1))
+                card.fields.values[i] = st.text(int(i) + 1);
+        }
         cards.append(card);
     }
     return cards;

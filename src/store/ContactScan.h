@@ -47,7 +47,7 @@ void scanContacts(Database& db, const ContactScanRequest& request,
 // sync, by which the card and the contact are linked.
 struct SyncedCard
 {
-    RowFields fields;
+    ContactFields fields;
     QByteArray vcard;
 };
 

@@ -26,9 +26,12 @@ QByteArray blob(const Statement& st, int column)
 // The key of the row read as LName, FName, AC, City from `first` on.
 QString rowKey(const Statement& st, int first)
 {
-    RowFields f;
-    for (const auto& [column, field] : {std::pair{0, 2}, {1, 0}, {2, 8}, {3, 4}})
-        f[std::size_t(field)] = st.isNull(first + column) ? QString() : st.text(first + column);
+    ContactFields f;
+    for (const auto& [column, field] :
+         {std::pair{0, Field::LName}, {1, Field::FName}, {2, Field::AC}, {3, Field::City}}) {
+        if (!st.isNull(first + column))
+            f[field] = st.text(first + column);
+    }
     return foldedContactKey(f);
 }
 
@@ -86,7 +89,7 @@ std::optional<KeptCard> KeptCards::card(qint64 rowid) const
     return card;
 }
 
-void KeptCards::keep(qint64 rowid, const RowFields& fields, const QByteArray& vcard)
+void KeptCards::keep(qint64 rowid, const ContactFields& fields, const QByteArray& vcard)
 {
     makeTable();
     Statement st(m_db.handle(), QStringLiteral("INSERT OR REPLACE INTO KeptCard (Person, Key, "

@@ -45,7 +45,7 @@ public:
     std::optional<KeptCard> card(qint64 rowid) const;
 
     // Keeps the card for the contact in that row, replacing any card kept there before.
-    void keep(qint64 rowid, const RowFields& fields, const QByteArray& vcard);
+    void keep(qint64 rowid, const ContactFields& fields, const QByteArray& vcard);
     void remove(qint64 rowid);
 
     // Drops the cards whose row holds no contact any more, so that a contact added later

@@ -34,17 +34,24 @@ QString foldText(const QString& text)
     return folded;
 }
 
-void bindFields(Statement& st, int first, const RowFields& fields)
+QVariant nullable(const FieldValue& value)
 {
-    for (int i = 0; i < 12; ++i)
-        st.bind(first + i, nullable(fields[std::size_t(i)]));
+    return value ? nullable(*value) : QVariant();
 }
 
-RowFields readFields(const Statement& st, int first)
+void bindFields(Statement& st, int first, const ContactFields& fields)
 {
-    RowFields fields;
-    for (int i = 0; i < 12; ++i)
-        fields[std::size_t(i)] = st.isNull(first + i) ? QString() : st.text(first + i);
+    for (int i = 0; i < FieldCount; ++i)
+        st.bind(first + i, nullable(fields.values[std::size_t(i)]));
+}
+
+ContactFields readFields(const Statement& st, int first)
+{
+    ContactFields fields;
+    for (int i = 0; i < FieldCount; ++i) {
+        if (!st.isNull(first + i))
+            fields.values[std::size_t(i)] = st.text(first + i);
+    }
     return fields;
 }
 
@@ -78,12 +85,12 @@ void makeTables(Database& db)
 
 } // namespace
 
-QString foldedContactKey(const RowFields& f)
+QString foldedContactKey(const ContactFields& f)
 {
     // LName, FName, AC, City; a Null key field and a single space are one key to the index
     // only when the texts match, so the texts are kept as they are, folded.
-    return foldText(f[2]) + QChar(0x1F) + foldText(f[0]) + QChar(0x1F) + foldText(f[8]) +
-           QChar(0x1F) + foldText(f[4]);
+    return foldText(f.text(Field::LName)) + QChar(0x1F) + foldText(f.text(Field::FName)) +
+           QChar(0x1F) + foldText(f.text(Field::AC)) + QChar(0x1F) + foldText(f.text(Field::City));
 }
 
 SyncStore::SyncStore(std::unique_ptr<Database> db)
@@ -313,24 +320,24 @@ Result<std::optional<PersonRow>> SyncStore::person(qint64 rowid) const
     });
 }
 
-Result<std::optional<qint64>> SyncStore::findKey(const RowFields& f) const
+Result<std::optional<qint64>> SyncStore::findKey(const ContactFields& f) const
 {
     return catchingStoreError([&]() -> std::optional<qint64> {
         // The key columns compare with the book's folding collation.
         Statement st(m_db->handle(),
                      QStringLiteral("SELECT rowid FROM Person WHERE LName = ?1 AND FName = ?2 "
                                     "AND AC = ?3 AND City = ?4"));
-        st.bind(1, nullable(f[2]))
-            .bind(2, nullable(f[0]))
-            .bind(3, nullable(f[8]))
-            .bind(4, nullable(f[4]));
+        st.bind(1, nullable(f[Field::LName]))
+            .bind(2, nullable(f[Field::FName]))
+            .bind(3, nullable(f[Field::AC]))
+            .bind(4, nullable(f[Field::City]));
         if (!st.step())
             return std::nullopt;
         return st.int64(0);
     });
 }
 
-Result<qint64> SyncStore::insertPerson(const RowFields& fields)
+Result<qint64> SyncStore::insertPerson(const ContactFields& fields)
 {
     return catchingStoreError([&] {
         Statement st(m_db->handle(), QStringLiteral("INSERT INTO Person (%1) VALUES "
@@ -344,7 +351,7 @@ Result<qint64> SyncStore::insertPerson(const RowFields& fields)
     });
 }
 
-Result<void> SyncStore::updatePerson(qint64 rowid, const RowFields& fields)
+Result<void> SyncStore::updatePerson(qint64 rowid, const ContactFields& fields)
 {
     return catchingStoreError([&] {
         Statement st(

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "ContactFields.h"
 #include "base/Result.h"
 
 #include <QByteArray>
@@ -19,17 +20,14 @@ namespace kinfile {
 class Database;
 class KeptCards;
 
-// The twelve fields of a contact in table order; an empty text stands for Null.
-using RowFields = std::array<QString, 12>;
-
 // The key of a contact (last name, first name, area code, city) with letter case folded
 // as the primary index compares it.
-QString foldedContactKey(const RowFields& fields);
+QString foldedContactKey(const ContactFields& fields);
 
 struct PersonRow
 {
     qint64 rowid = 0;
-    RowFields fields;
+    ContactFields fields;
 };
 
 // What a sync knew of one card of a collection when it last finished with it.
@@ -39,7 +37,7 @@ struct CardState
     QString etag; // empty: sent, but the server's answer was not seen
     QString uid;
     QByteArray vcard;      // the server's whole card as last seen
-    RowFields fields;      // the contact as of the last sync
+    ContactFields fields;  // the contact as of the last sync
     qint64 rowidHint = 0;  // where the contact was; rowids may change when the book is compacted
     bool unmapped = false; // a card the book could not take, kept on the server untouched
 };
@@ -47,6 +45,8 @@ struct CardState
 // The sync state of a book, kept in tables of its own beside Person, and the access to
 // Person that a sync needs. Contacts and cards are linked by the contact's key as of the
 // last sync, so that the link survives compaction and repair, which may renumber rows.
+// Fields are written with an empty text as Null, as the contact window saves them; Null is
+// read as Null and a stored empty text as an empty text.
 // Every call gives the store's failure as a Result.
 class SyncStore final
 {
@@ -86,11 +86,11 @@ public:
     Result<QList<PersonRow>> persons() const;
     Result<std::optional<PersonRow>> person(qint64 rowid) const;
     // The row of the contact with that key (letter case ignored), if any.
-    Result<std::optional<qint64>> findKey(const RowFields& fields) const;
+    Result<std::optional<qint64>> findKey(const ContactFields& fields) const;
     // Fail with 3022 for a key that is taken, 3058 for a key field left empty, 3163 for a
     // text longer than its field.
-    Result<qint64> insertPerson(const RowFields& fields);
-    Result<void> updatePerson(qint64 rowid, const RowFields& fields);
+    Result<qint64> insertPerson(const ContactFields& fields);
+    Result<void> updatePerson(qint64 rowid, const ContactFields& fields);
     Result<void> deletePerson(qint64 rowid);
 
     // One transaction holds a contact's change and its card's state together.

@@ -11,28 +11,6 @@ namespace kinfile::CardMapping {
 
 namespace {
 
-ContactFields toContact(const RowFields& row)
-{
-    ContactFields c;
-    for (int i = 0; i < FieldCount; ++i) {
-        const QString& text = row[std::size_t(i)];
-        if (!text.isNull())
-            c.values[std::size_t(i)] = text;
-    }
-    return c;
-}
-
-RowFields toRow(const ContactFields& c)
-{
-    RowFields row;
-    for (int i = 0; i < FieldCount; ++i) {
-        // The book keeps an empty text as Null.
-        const FieldValue& v = c.values[std::size_t(i)];
-        row[std::size_t(i)] = v && !v->isEmpty() ? *v : QString();
-    }
-    return row;
-}
-
 Result<VCard> read(const QByteArray& bytes)
 {
     VCard card;
@@ -58,7 +36,7 @@ QByteArray withCrLf(QByteArray card)
 
 } // namespace
 
-Result<RowFields> fields(const QByteArray& bytes)
+Result<ContactFields> fields(const QByteArray& bytes)
 {
     const auto card = read(bytes);
     if (!card)
@@ -66,7 +44,7 @@ Result<RowFields> fields(const QByteArray& bytes)
     const CardContact contact = contactFromCard(*card);
     if (!contact.hasName)
         return failure(QStringLiteral("it has no name"));
-    return toRow(contact.fields);
+    return contact.fields.emptyAsNull();
 }
 
 QString uid(const QByteArray& bytes)
@@ -76,9 +54,9 @@ QString uid(const QByteArray& bytes)
     return p ? p->text().trimmed() : QString();
 }
 
-QByteArray newCard(const RowFields& row, const QString& id)
+QByteArray newCard(const ContactFields& contact, const QString& id)
 {
-    VCard card = cardFromContact(toContact(row));
+    VCard card = cardFromContact(contact);
     if (VCardProperty* p = card.find(u"UID"))
         p->setText(id);
     else
@@ -86,18 +64,13 @@ QByteArray newCard(const RowFields& row, const QString& id)
     return withCrLf(writeVCard(card));
 }
 
-QByteArray patch(const QByteArray& bytes, const RowFields& now)
+QByteArray patch(const QByteArray& bytes, const ContactFields& now)
 {
     auto card = read(bytes);
     if (!card)
         return bytes;
-    applyContact(*card, toContact(now));
+    applyContact(*card, now);
     return withCrLf(writeVCard(*card));
-}
-
-QString contactName(const RowFields& row)
-{
-    return toContact(row).displayName();
 }
 
 } // namespace kinfile::CardMapping

@@ -16,20 +16,17 @@ namespace kinfile {
 // properties whose fields changed, and every other line stays as the server sent it.
 namespace CardMapping {
 
-// The contact a card gives; fails, with the reason, when the book cannot take the card
-// (not a vCard, or no name at all).
-Result<RowFields> fields(const QByteArray& card);
+// The contact a card gives, as the book will keep it (an empty text is Null); fails, with
+// the reason, when the book cannot take the card (not a vCard, or no name at all).
+Result<ContactFields> fields(const QByteArray& card);
 
 QString uid(const QByteArray& card);
 
 // A new vCard 3.0 for a contact, with the given UID.
-QByteArray newCard(const RowFields& fields, const QString& uid);
+QByteArray newCard(const ContactFields& fields, const QString& uid);
 
 // The card changed so that it reads back as `now`, property by property.
-QByteArray patch(const QByteArray& card, const RowFields& now);
-
-// "First Last", for messages.
-QString contactName(const RowFields& fields);
+QByteArray patch(const QByteArray& card, const ContactFields& now);
 
 } // namespace CardMapping
 

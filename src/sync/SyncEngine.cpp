@@ -4,7 +4,6 @@
 #include "SyncEngine.h"
 
 #include "CardMapping.h"
-#include "store/ContactTable.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,8 +12,6 @@
 namespace kinfile {
 
 namespace {
-
-constexpr int CityField = 4;
 
 struct Aborted
 {
@@ -44,20 +41,20 @@ bool blankText(const QString& s)
     return s.trimmed().isEmpty();
 }
 
-int sharedFields(const RowFields& a, const RowFields& b)
+int sharedFields(const ContactFields& a, const ContactFields& b)
 {
     int n = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!blankText(a[i]) && a[i] == b[i])
+    for (const Field f : AllFields)
+        if (!blankText(a.text(f)) && a.text(f) == b.text(f))
             ++n;
     return n;
 }
 
-int filledFields(const RowFields& a)
+int filledFields(const ContactFields& a)
 {
     int n = 0;
-    for (const QString& s : a)
-        n += blankText(s) ? 0 : 1;
+    for (const Field f : AllFields)
+        n += blankText(a.text(f)) ? 0 : 1;
     return n;
 }
 
@@ -159,10 +156,10 @@ struct SyncEngine::Run
     struct Item
     {
         QString path;
-        CardState base;                  // as the last sync left it, or as a match gives it
-        qint64 rowid = 0;                // the contact; 0 when there is none
-        std::optional<RowFields> server; // the card's fields now; none when it is gone
-        DavCard card;                    // the card as it is now, or as last seen
+        CardState base;                      // as the last sync left it, or as a match gives it
+        qint64 rowid = 0;                    // the contact; 0 when there is none
+        std::optional<ContactFields> server; // the card's fields now; none when it is gone
+        DavCard card;                        // the card as it is now, or as last seen
     };
 
     Run(SyncStore& s, HttpClient& h, const SyncLimits& l, const Progress& p, const QUrl& book,
@@ -216,22 +213,22 @@ struct SyncEngine::Run
     }
 
     // The fields with the smallest change of city that makes the key unique, as repair does.
-    RowFields unique(RowFields f, qint64 exceptRow, bool* suffixed)
+    ContactFields unique(ContactFields f, qint64 exceptRow, bool* suffixed)
     {
         *suffixed = false;
-        const QString city = f[CityField];
+        const QString city = f.text(Field::City);
         for (int n = 2;; ++n) {
             const auto it = byKey.constFind(foldedContactKey(f));
             if (it == byKey.constEnd() || it.value() == exceptRow)
                 return f;
             const QString suffix = QStringLiteral(" %1").arg(n);
-            const int room = PersonFields[CityField].size - int(suffix.size());
-            f[CityField] = city.left(std::max(0, room)) + suffix;
+            const int room = fieldSize(Field::City) - int(suffix.size());
+            f[Field::City] = city.left(std::max(0, room)) + suffix;
             *suffixed = true;
         }
     }
 
-    qint64 insertLocal(const RowFields& f)
+    qint64 insertLocal(const ContactFields& f)
     {
         touch();
         const qint64 rowid = stored(store.insertPerson(f));
@@ -240,7 +237,7 @@ struct SyncEngine::Run
         return rowid;
     }
 
-    void updateLocal(qint64 rowid, const RowFields& f)
+    void updateLocal(qint64 rowid, const ContactFields& f)
     {
         touch();
         stored(store.updatePerson(rowid, f));
@@ -436,7 +433,7 @@ struct SyncEngine::Run
             s.uid = s.vcard.isEmpty() ? QString() : CardMapping::uid(s.vcard);
             if (s.uid.isEmpty())
                 continue;
-            const Result<RowFields> fields = CardMapping::fields(s.vcard);
+            const Result<ContactFields> fields = CardMapping::fields(s.vcard);
             if (!fields)
                 continue;
             s.fields = *fields;
@@ -451,15 +448,15 @@ struct SyncEngine::Run
     {
         if (item.rowid == 0)
             return SyncSide::Gone;
-        return persons[item.rowid].fields == item.base.fields ? SyncSide::Unchanged
-                                                              : SyncSide::Changed;
+        return persons[item.rowid].fields.sameTexts(item.base.fields) ? SyncSide::Unchanged
+                                                                      : SyncSide::Changed;
     }
 
     static SyncSide there(const Item& item)
     {
         if (!item.server)
             return SyncSide::Gone;
-        return *item.server == item.base.fields ? SyncSide::Unchanged : SyncSide::Changed;
+        return item.server->sameTexts(item.base.fields) ? SyncSide::Unchanged : SyncSide::Changed;
     }
 
     // The card as the server has it now, after a fetch; false (with the card named as
@@ -469,7 +466,7 @@ struct SyncEngine::Run
         const auto f = fetched.constFind(item.path);
         if (f == fetched.constEnd())
             return true; // as it was
-        const Result<RowFields> fields = CardMapping::fields(f->data);
+        const Result<ContactFields> fields = CardMapping::fields(f->data);
         if (!fields) {
             report.skipped.append(QStringLiteral("%1 (%2)").arg(item.path, fields.errorText()));
             return false;
@@ -479,7 +476,8 @@ struct SyncEngine::Run
         return true;
     }
 
-    CardState stateFor(const Item& item, const DavCard& card, const RowFields& fields, qint64 rowid)
+    CardState stateFor(const Item& item, const DavCard& card, const ContactFields& fields,
+                       qint64 rowid)
     {
         CardState s;
         s.href = item.path;
@@ -527,7 +525,7 @@ struct SyncEngine::Run
 
     // After a write the server refused as changed meanwhile (412): the card as it is now
     // goes through the table again, as a change on both sides, a bounded number of times.
-    void again(Item& item, int attempt, const RowFields& contact)
+    void again(Item& item, int attempt, const ContactFields& contact)
     {
         if (attempt >= limits.raceRetries) {
             refuse(contact, QStringLiteral("the card changed on the server each time it was "
@@ -540,10 +538,9 @@ struct SyncEngine::Run
     }
 
     // A change the server would not take: named, and left as it is for the next sync.
-    void refuse(const RowFields& contact, const QString& why)
+    void refuse(const ContactFields& contact, const QString& why)
     {
-        report.refused.append(
-            QStringLiteral("%1 (%2)").arg(CardMapping::contactName(contact), why));
+        report.refused.append(QStringLiteral("%1 (%2)").arg(contact.displayName(), why));
         incomplete = true;
     }
 
@@ -559,17 +556,17 @@ struct SyncEngine::Run
     // gets a suffix.
     void takeServer(Item& item) { takeFields(item, *item.server); }
 
-    void takeFields(Item& item, const RowFields& server)
+    void takeFields(Item& item, const ContactFields& server)
     {
         bool suffixed = false;
-        const RowFields f = unique(server, item.rowid, &suffixed);
+        const ContactFields f = unique(server, item.rowid, &suffixed);
         if (suffixed)
             report.duplicates.append(QStringLiteral("%1 (kept with the city \"%2\")")
-                                         .arg(CardMapping::contactName(f), f[CityField].trimmed()));
+                                         .arg(f.displayName(), f.text(Field::City).trimmed()));
         if (item.rowid == 0) {
             item.rowid = insertLocal(f);
             ++report.addedHere;
-        } else if (persons[item.rowid].fields != f) {
+        } else if (!persons[item.rowid].fields.sameTexts(f)) {
             updateLocal(item.rowid, f);
             ++report.changedHere;
         }
@@ -579,17 +576,17 @@ struct SyncEngine::Run
     }
 
     // Keeps the local version of a contact as a new contact beside the server's.
-    void keepCopy(const RowFields& local)
+    void keepCopy(const ContactFields& local)
     {
         bool suffixed = false;
-        const RowFields f = unique(local, 0, &suffixed);
+        const ContactFields f = unique(local, 0, &suffixed);
         const qint64 rowid = insertLocal(f);
         ++report.addedHere;
         claimed.insert(rowid);
         copies.append(rowid);
-        report.conflicts.append(QStringLiteral("%1 (your version is kept as \"%2\", city \"%3\")")
-                                    .arg(CardMapping::contactName(local),
-                                         CardMapping::contactName(f), f[CityField].trimmed()));
+        report.conflicts.append(
+            QStringLiteral("%1 (your version is kept as \"%2\", city \"%3\")")
+                .arg(local.displayName(), f.displayName(), f.text(Field::City).trimmed()));
     }
 
     enum class Write
@@ -624,17 +621,17 @@ struct SyncEngine::Run
     // change made on both sides is none.
     void merge(Item& item, int attempt)
     {
-        const RowFields local = persons[item.rowid].fields;
-        const RowFields& server = *item.server;
-        const RowFields& base = item.base.fields;
-        RowFields merged = local;
+        const ContactFields local = persons[item.rowid].fields;
+        const ContactFields& server = *item.server;
+        const ContactFields& base = item.base.fields;
+        ContactFields merged = local;
         bool conflict = false;
-        for (std::size_t i = 0; i < merged.size(); ++i) {
-            const bool changedHere = local[i] != base[i];
-            const bool changedThere = server[i] != base[i];
+        for (const Field f : AllFields) {
+            const bool changedHere = local.text(f) != base.text(f);
+            const bool changedThere = server.text(f) != base.text(f);
             if (changedThere && !changedHere)
-                merged[i] = server[i];
-            else if (changedThere && changedHere && server[i] != local[i])
+                merged[f] = server[f];
+            else if (changedThere && changedHere && server.text(f) != local.text(f))
                 conflict = true;
         }
         if (conflict) {
@@ -642,7 +639,7 @@ struct SyncEngine::Run
             keepCopy(local);
             return;
         }
-        if (merged == server) {
+        if (merged.sameTexts(server)) {
             takeFields(item, merged);
             return;
         }
@@ -663,7 +660,7 @@ struct SyncEngine::Run
         case Write::Done:
             break;
         }
-        if (merged != local) {
+        if (!merged.sameTexts(local)) {
             updateLocal(item.rowid, merged);
             ++report.changedHere;
         }
@@ -674,7 +671,7 @@ struct SyncEngine::Run
     // Deleted there, changed here: the card comes back, with the contact as it is now.
     void sendAgain(Item& item, int attempt)
     {
-        const RowFields local = persons[item.rowid].fields;
+        const ContactFields local = persons[item.rowid].fields;
         const QByteArray card = CardMapping::patch(item.base.vcard, local);
         QString etag;
         switch (put(item.path, card, QString(), &etag)) {
@@ -692,7 +689,7 @@ struct SyncEngine::Run
         ++report.addedThere;
         report.conflicts.append(
             QStringLiteral("%1 (deleted on the server, changed here: sent again)")
-                .arg(CardMapping::contactName(local)));
+                .arg(local.displayName()));
     }
 
     void deleteThere(Item& item, int attempt)
@@ -748,24 +745,24 @@ struct SyncEngine::Run
     // ---- matching ---------------------------------------------------------------------------
     // Two contacts are the same when their keys are and no field says otherwise: a field
     // may be empty on one side, not different on both.
-    static bool sameContact(const RowFields& a, const RowFields& b)
+    static bool sameContact(const ContactFields& a, const ContactFields& b)
     {
         if (foldedContactKey(a) != foldedContactKey(b))
             return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i] && !blankText(a[i]) && !blankText(b[i]))
+        for (const Field f : AllFields)
+            if (a.text(f) != b.text(f) && !blankText(a.text(f)) && !blankText(b.text(f)))
                 return false;
         return true;
     }
 
     // What a matched pair is taken to have had in common: where the two differ, the empty
     // side, so that the field filled in on the other side is its change.
-    static RowFields shared(const RowFields& a, const RowFields& b)
+    static ContactFields shared(const ContactFields& a, const ContactFields& b)
     {
-        RowFields f = a;
-        for (std::size_t i = 0; i < f.size(); ++i)
-            if (a[i] != b[i] && blankText(b[i]))
-                f[i] = b[i];
+        ContactFields f = a;
+        for (const Field k : AllFields)
+            if (a.text(k) != b.text(k) && blankText(b.text(k)))
+                f[k] = b[k];
         return f;
     }
 
@@ -779,7 +776,7 @@ struct SyncEngine::Run
         Item item;
         item.path = path;
         item.card = *f;
-        const Result<RowFields> server = CardMapping::fields(f->data);
+        const Result<ContactFields> server = CardMapping::fields(f->data);
         if (!server) {
             report.skipped.append(QStringLiteral("%1 (%2)").arg(path, server.errorText()));
             CardState s;

@@ -59,14 +59,6 @@ ContactFields contactOfRow(const ContactBytes& row)
     return c;
 }
 
-RowFields rowFieldsOf(const ContactFields& c)
-{
-    RowFields f;
-    for (std::size_t i = 0; i < f.size(); ++i)
-        f[i] = c.values[i].value_or(QString());
-    return f;
-}
-
 QString fullName(const ContactFields& c)
 {
     QStringList parts;
@@ -189,7 +181,7 @@ QList<ContactBirthday> birthdaysFrom(Database& db, const QDate& from, std::optio
         std::optional<Birthday> birthday;
         ContactFields contact = contactOfRow(row);
         if (!synced.isEmpty()) {
-            const auto it = synced.constFind(foldedContactKey(rowFieldsOf(contact)));
+            const auto it = synced.constFind(foldedContactKey(contact));
             if (it != synced.constEnd())
                 birthday = *it;
         }

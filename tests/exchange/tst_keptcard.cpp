@@ -303,17 +303,17 @@ void TestKeptCard::syncKeepsTheServersLocality()
     const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:x1\r\nN:Lee;Bo;;;\r\n"
                             "FN:Bo Lee\r\nADR:;;238 Main St;Boston;MA;02118;\r\n"
                             "END:VCARD\r\n";
-    Result<RowFields> row = CardMapping::fields(card);
+    Result<ContactFields> row = CardMapping::fields(card);
     QVERIFY(row);
-    RowFields now = *row;
-    now[4] = s("Boston 2");
-    now[7] = s("bo@example.com");
+    ContactFields now = *row;
+    now[Field::City] = s("Boston 2");
+    now[Field::Email] = s("bo@example.com");
     const QByteArray sent = CardMapping::patch(card, now);
     QVERIFY2(sent.contains("\r\nADR:;;238 Main St;Boston;MA;02118;\r\n"), sent.constData());
     QVERIFY2(!sent.contains("Boston 2"), sent.constData());
     QVERIFY(sent.contains("EMAIL;TYPE=INTERNET:bo@example.com\r\n"));
     // A city the user changed goes out.
-    now[4] = s("Cambridge");
+    now[Field::City] = s("Cambridge");
     QVERIFY(CardMapping::patch(card, now).contains("ADR:;;238 Main St;Cambridge;MA;02118;"));
 }
 
@@ -325,17 +325,17 @@ void TestKeptCard::syncTakesEditedLines()
                             "FN:Al Ng\r\nEMAIL;TYPE=work:al@work.example\r\n"
                             "EMAIL;TYPE=home:al@home.example\r\nBDAY:1980-04-05\r\n"
                             "END:VCARD\r\n";
-    Result<RowFields> row = CardMapping::fields(card);
+    Result<ContactFields> row = CardMapping::fields(card);
     QVERIFY(row);
-    QCOMPARE(row->at(11), s("E-mail (home): al@home.example\nBirthday: 1980-04-05"));
-    RowFields now = *row;
-    now[11] = s("Call after six.\nBirthday: 1981-05-06");
+    QCOMPARE(row->text(Field::Comments), s("E-mail (home): al@home.example\nBirthday: 1980-04-05"));
+    ContactFields now = *row;
+    now[Field::Comments] = s("Call after six.\nBirthday: 1981-05-06");
     const QByteArray sent = CardMapping::patch(card, now);
     QVERIFY2(sent.contains("\r\nBDAY:1981-05-06\r\n"), sent.constData());
     QVERIFY2(!sent.contains("al@home.example"), sent.constData());
     QVERIFY(sent.contains("\r\nEMAIL;TYPE=work:al@work.example\r\n"));
     QVERIFY2(sent.contains("\r\nNOTE:Call after six.\r\n"), sent.constData());
-    QCOMPARE(CardMapping::fields(sent)->at(11), now[11]);
+    QCOMPARE(CardMapping::fields(sent)->text(Field::Comments), now.text(Field::Comments));
 }
 
 void TestKeptCard::nothingDroppedWithoutAWord_data()
@@ -376,9 +376,10 @@ void TestKeptCard::nothingDroppedWithoutAWord()
     QFETCH(QString, line);
     const QByteArray card =
         "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Smith;Ann;;;\r\n" + property + "\r\nEND:VCARD\r\n";
-    const Result<RowFields> row = CardMapping::fields(card);
+    const Result<ContactFields> row = CardMapping::fields(card);
     QVERIFY(row);
-    QVERIFY2(row->at(11).split(QLatin1Char('\n')).contains(line), qPrintable(row->at(11)));
+    QVERIFY2(row->text(Field::Comments).split(QLatin1Char('\n')).contains(line),
+             qPrintable(row->text(Field::Comments)));
 
     // Imported, the card is kept and goes out as it came.
     const QString file = m_dir->file(s("one.vcf"));

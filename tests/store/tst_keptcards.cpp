@@ -28,23 +28,26 @@ using namespace kinfile::test;
 
 namespace {
 
-RowFields fieldsOf(Database& db, qint64 rowid)
+ContactFields fieldsOf(Database& db, qint64 rowid)
 {
     Statement st(db.handle(), s("SELECT FName, MI, LName, Address, City, State, Zip, Email, "
                                 "AC, DPhone, VPhone, Comments FROM Person WHERE rowid = ?1"));
     st.bind(1, rowid);
-    RowFields f;
+    ContactFields f;
     if (st.step()) {
-        for (int i = 0; i < 12; ++i)
-            f[std::size_t(i)] = st.isNull(i) ? QString() : st.text(i);
+        for (int i = 0; i < FieldCount; ++i) {
+            if (!st.isNull(i))
+                f.values[std::size_t(i)] = st.text(i);
+        }
     }
     return f;
 }
 
 // A card that names its contact by its street address, which no maintenance changes.
-QByteArray cardFor(const RowFields& f)
+QByteArray cardFor(const ContactFields& f)
 {
-    return "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:" + f[3].toUtf8() + "\r\nEND:VCARD\r\n";
+    return "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:" + f.text(Field::Address).toUtf8() +
+           "\r\nEND:VCARD\r\n";
 }
 
 // Each kept card's UID, by the street address of the contact its row now holds.
@@ -58,7 +61,7 @@ QMap<QString, QString> cardsByContact(const QString& path)
         const qint64 rowid = st.int64(0);
         if (const auto card = cards.card(rowid)) {
             const QByteArray uid = card->vcard.split('\n').value(2).mid(4).trimmed();
-            out.insert(fieldsOf(*db, rowid)[3], QString::fromUtf8(uid));
+            out.insert(fieldsOf(*db, rowid).text(Field::Address), QString::fromUtf8(uid));
         }
     }
     return out;

@@ -50,18 +50,21 @@ struct RealServers
 };
 
 // A contact: first, last, area code, city, voice phone, e-mail; the rest empty.
-inline RowFields contact(const QString& first, const QString& last,
-                         const QString& ac = QStringLiteral(" "),
-                         const QString& city = QStringLiteral(" "), const QString& voice = {},
-                         const QString& email = {})
+inline ContactFields contact(const QString& first, const QString& last,
+                             const QString& ac = QStringLiteral(" "),
+                             const QString& city = QStringLiteral(" "), const QString& voice = {},
+                             const QString& email = {})
 {
-    RowFields f;
-    f[0] = first;
-    f[2] = last;
-    f[8] = ac;
-    f[4] = city;
-    f[10] = voice;
-    f[7] = email;
+    ContactFields f;
+    for (const auto& [field, text] : {std::pair{Field::FName, first},
+                                      {Field::LName, last},
+                                      {Field::AC, ac},
+                                      {Field::City, city},
+                                      {Field::VPhone, voice},
+                                      {Field::Email, email}}) {
+        if (!text.isNull())
+            f[field] = text;
+    }
     return f;
 }
 
@@ -71,11 +74,20 @@ inline QString newBook(const QTemporaryDir& dir, const QString& name)
     return dir.filePath(name + QStringLiteral(".mdb"));
 }
 
-inline void addContacts(const QString& book, const QList<RowFields>& contacts)
+inline void addContacts(const QString& book, const QList<ContactFields>& contacts)
 {
     SyncStore store = orThrow(SyncStore::open(book));
-    for (const RowFields& c : contacts)
+    for (const ContactFields& c : contacts)
         orThrow(store.insertPerson(c));
+}
+
+// A contact's twelve texts joined by '|', Null as an empty text.
+inline QString joinedTexts(const ContactFields& fields)
+{
+    QStringList parts;
+    for (const Field f : AllFields)
+        parts.append(fields.text(f));
+    return parts.join(QLatin1Char('|'));
 }
 
 // The contacts of a book, each as one line, sorted.
@@ -83,12 +95,8 @@ inline QStringList contents(const QString& book)
 {
     SyncStore store = orThrow(SyncStore::open(book));
     QStringList lines;
-    for (const PersonRow& row : orThrow(store.persons())) {
-        QStringList parts;
-        for (const QString& f : row.fields)
-            parts.append(f);
-        lines.append(parts.join(QLatin1Char('|')));
-    }
+    for (const PersonRow& row : orThrow(store.persons()))
+        lines.append(joinedTexts(row.fields));
     lines.sort();
     return lines;
 }

@@ -60,19 +60,20 @@ private slots:
         {
             SyncStore sa = orThrow(SyncStore::open(a));
             for (const PersonRow& row : orThrow(sa.persons())) {
-                if (row.fields[0] == QLatin1String("Ann")) {
-                    RowFields f = row.fields;
-                    f[10] = QStringLiteral("555-9999");
+                if (row.fields.text(Field::FName) == QLatin1String("Ann")) {
+                    ContactFields f = row.fields;
+                    f[Field::VPhone] = QStringLiteral("555-9999");
                     orThrow(sa.updatePerson(row.rowid, f));
-                } else if (row.fields[0] == QLatin1String("Bob")) {
+                } else if (row.fields.text(Field::FName) == QLatin1String("Bob")) {
                     orThrow(sa.deletePerson(row.rowid));
                 }
             }
             SyncStore sb = orThrow(SyncStore::open(b));
             for (const PersonRow& row : orThrow(sb.persons())) {
-                if (row.fields[2] == QStringLiteral("Çelik")) {
-                    RowFields f = row.fields;
-                    f[11] = QStringLiteral("line one\nline two; with, punctuation \\ and more");
+                if (row.fields.text(Field::LName) == QStringLiteral("Çelik")) {
+                    ContactFields f = row.fields;
+                    f[Field::Comments] =
+                        QStringLiteral("line one\nline two; with, punctuation \\ and more");
                     orThrow(sb.updatePerson(row.rowid, f));
                 }
             }
@@ -129,12 +130,12 @@ private slots:
             SyncStore store = orThrow(SyncStore::open(b));
             const auto rows = orThrow(store.persons());
             QCOMPARE(rows.size(), 1);
-            RowFields f = rows.first().fields;
-            QCOMPARE(f[2], QStringLiteral("Cole"));
-            QCOMPARE(f[7], QStringLiteral("carl@example.org"));
-            QCOMPARE(f[8], QStringLiteral("905"));
-            QCOMPARE(f[10], QStringLiteral("555-1234"));
-            f[7] = QStringLiteral("carl@new.example");
+            ContactFields f = rows.first().fields;
+            QCOMPARE(f.text(Field::LName), QStringLiteral("Cole"));
+            QCOMPARE(f.text(Field::Email), QStringLiteral("carl@example.org"));
+            QCOMPARE(f.text(Field::AC), QStringLiteral("905"));
+            QCOMPARE(f.text(Field::VPhone), QStringLiteral("555-1234"));
+            f[Field::Email] = QStringLiteral("carl@new.example");
             orThrow(store.updatePerson(rows.first().rowid, f));
         }
         r = syncBook(b, url, s);
@@ -167,16 +168,16 @@ private slots:
                              QStringLiteral("Ottawa"), QStringLiteral("555-0000"))});
         expectComplete(syncBook(a, url, s));
         expectComplete(syncBook(b, url, s));
-        const auto edit = [](const QString& path, int field, const QString& value) {
+        const auto edit = [](const QString& path, Field field, const QString& value) {
             SyncStore store = orThrow(SyncStore::open(path));
             const PersonRow row = orThrow(store.persons()).first();
-            RowFields f = row.fields;
-            f[std::size_t(field)] = value;
+            ContactFields f = row.fields;
+            f[field] = value;
             orThrow(store.updatePerson(row.rowid, f));
         };
         // Different fields on each side: both changes are kept, no conflict.
-        edit(a, 7, QStringLiteral("eve@a.example"));
-        edit(b, 11, QStringLiteral("met at the fair"));
+        edit(a, Field::Email, QStringLiteral("eve@a.example"));
+        edit(b, Field::Comments, QStringLiteral("met at the fair"));
         expectComplete(syncBook(a, url, s));
         SyncReport r = syncBook(b, url, s);
         expectComplete(r);
@@ -187,8 +188,8 @@ private slots:
         QVERIFY(contents(a).first().contains(QLatin1String("met at the fair")));
 
         // The same field on both sides: the server's wins, ours is kept as a second contact.
-        edit(a, 10, QStringLiteral("555-1111"));
-        edit(b, 10, QStringLiteral("555-2222"));
+        edit(a, Field::VPhone, QStringLiteral("555-1111"));
+        edit(b, Field::VPhone, QStringLiteral("555-2222"));
         expectComplete(syncBook(a, url, s));
         r = syncBook(b, url, s);
         expectComplete(r);
@@ -271,9 +272,9 @@ private slots:
         {
             SyncStore store = orThrow(SyncStore::open(b));
             for (const PersonRow& row : orThrow(store.persons())) {
-                if (row.fields[0] == QLatin1String("Jon")) {
-                    RowFields f = row.fields;
-                    f[7] = QStringLiteral("jon@jones.example");
+                if (row.fields.text(Field::FName) == QLatin1String("Jon")) {
+                    ContactFields f = row.fields;
+                    f[Field::Email] = QStringLiteral("jon@jones.example");
                     orThrow(store.updatePerson(row.rowid, f));
                 }
             }
@@ -325,12 +326,85 @@ private slots:
                  true);
     }
 
+    // The sync stores an empty text as Null, in the book and in its state, yet it does not
+    // rewrite a contact it did not change, nor lose an empty value of a card it patches.
+    void emptyTextsKeepTheirPlace()
+    {
+        DavServer& s = server();
+        const QUrl url = s.newAddressBook();
+        const QString b = book();
+        {
+            // An import keeps a card's empty e-mail address as an empty text, not Null.
+            auto db = Database::open(b);
+            db->execute(QStringLiteral("INSERT INTO Person (FName, LName, AC, City, Email) "
+                                       "VALUES ('Eve', 'Empty', ' ', ' ', '')"));
+        }
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:e1\r\nFN:Ed Blank\r\n"
+                                "N:Blank;Ed;;;\r\nEMAIL:\r\nTEL;TYPE=VOICE:\r\nEND:VCARD\r\n";
+        const QUrl edUrl = url.resolved(QUrl(QStringLiteral("e1.vcf")));
+        QCOMPARE(s.request("PUT", edUrl, card).status, 201);
+        // Each contact's e-mail address in the book and in the sync state, as SQL quotes it.
+        const auto emails = [&b](const char* table) {
+            auto db = Database::open(b);
+            Statement st(db->handle(), QStringLiteral("SELECT LName || '=' || quote(Email) FROM "
+                                                      "%1 ORDER BY LName")
+                                           .arg(QLatin1String(table)));
+            QStringList out;
+            while (st.step())
+                out.append(st.text(0));
+            return out;
+        };
+        const auto eveCard = [&] {
+            for (const auto& [path, body] : s.cards(url))
+                if (body.contains("Eve"))
+                    return body;
+            return QByteArray();
+        };
+
+        SyncReport r = syncBook(b, url, s);
+        expectComplete(r);
+        QCOMPARE(r.addedHere, 1);
+        QCOMPARE(r.addedThere, 1);
+        QCOMPARE(emails("Person"),
+                 QStringList({QStringLiteral("Blank=NULL"), QStringLiteral("Empty=''")}));
+        QCOMPARE(emails("SyncCard"),
+                 QStringList({QStringLiteral("Blank=NULL"), QStringLiteral("Empty=NULL")}));
+        // The empty text, unlike Null, goes out.
+        QVERIFY2(eveCard().contains("X-KINFILE-EMAIL:"), eveCard().constData());
+
+        // The empty text and the state's Null are the same contact: nothing to send.
+        r = syncBook(b, url, s);
+        expectComplete(r);
+        QCOMPARE(r.cardsSent, 0);
+        QCOMPARE(r.changedHere + r.changedThere, 0);
+
+        // Edited through the sync's store, which writes an empty text as Null.
+        {
+            SyncStore store = orThrow(SyncStore::open(b));
+            for (const PersonRow& row : orThrow(store.persons())) {
+                ContactFields f = row.fields;
+                f[Field::Zip] = QStringLiteral("12345");
+                orThrow(store.updatePerson(row.rowid, f));
+            }
+        }
+        r = syncBook(b, url, s);
+        expectComplete(r);
+        QCOMPARE(r.changedThere, 2);
+        QCOMPARE(emails("Person"),
+                 QStringList({QStringLiteral("Blank=NULL"), QStringLiteral("Empty=NULL")}));
+        const QByteArray ed = s.request("GET", edUrl).body;
+        QVERIFY2(ed.contains("12345") && ed.contains("\r\nEMAIL:\r\n") &&
+                     ed.contains("\r\nTEL;TYPE=VOICE:\r\n"),
+                 ed.constData());
+        QVERIFY2(!eveCard().contains("X-KINFILE-EMAIL"), eveCard().constData());
+    }
+
     void aSyncCutOffIsCompletedByTheNext()
     {
         DavServer& s = server();
         const QUrl url = s.newAddressBook();
         const QString a = book(), b = book();
-        QList<RowFields> many;
+        QList<ContactFields> many;
         for (int i = 0; i < 40; ++i)
             many.append(contact(QStringLiteral("P%1").arg(i), QStringLiteral("Person")));
         addContacts(a, many);

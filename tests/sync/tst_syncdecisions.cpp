@@ -21,9 +21,11 @@ using namespace kinfile::test;
 namespace {
 
 // A contact as the rows below compare it: first name, city, e-mail, voice phone, comments.
-QString line(const RowFields& f)
+QString line(const ContactFields& f)
 {
-    return QStringList{f[0], f[4], f[7], f[10], f[11]}.join(QLatin1Char('|'));
+    return QStringList{f.text(Field::FName), f.text(Field::City), f.text(Field::Email),
+                       f.text(Field::VPhone), f.text(Field::Comments)}
+        .join(QLatin1Char('|'));
 }
 
 const QString ann = QStringLiteral("Ann|Toronto|ann@example.org|555-1234|");
@@ -37,12 +39,12 @@ struct Scene
     QString book;
     QUrl target; // the address the checked sync uses
 
-    void edit(int field, const QString& value)
+    void edit(Field field, const QString& value)
     {
         SyncStore store = orThrow(SyncStore::open(book));
         const PersonRow row = orThrow(store.persons()).first();
-        RowFields f = row.fields;
-        f[std::size_t(field)] = value;
+        ContactFields f = row.fields;
+        f[field] = value;
         orThrow(store.updatePerson(row.rowid, f));
     }
     void deleteHere()
@@ -133,14 +135,14 @@ const QList<Case>& cases()
         {"changed, unchanged",
          S::Changed,
          S::Unchanged,
-         [](Scene& s) { s.edit(7, QStringLiteral("ann@here.example")); },
+         [](Scene& s) { s.edit(Field::Email, QStringLiteral("ann@here.example")); },
          {QStringLiteral("Ann|Toronto|ann@here.example|555-1234|")},
          "0 0 0 0 1 0"},
         {"changed, changed: other fields",
          S::Changed,
          S::Changed,
          [](Scene& s) {
-             s.edit(7, QStringLiteral("ann@here.example"));
+             s.edit(Field::Email, QStringLiteral("ann@here.example"));
              s.editCard("555-1234", "555-9999");
          },
          {QStringLiteral("Ann|Toronto|ann@here.example|555-9999|")},
@@ -150,7 +152,7 @@ const QList<Case>& cases()
          S::Changed,
          S::Changed,
          [](Scene& s) {
-             s.edit(7, QStringLiteral("ann@here.example"));
+             s.edit(Field::Email, QStringLiteral("ann@here.example"));
              s.editCard("Toronto", "Oshawa");
          },
          {QStringLiteral("Ann|Oshawa|ann@here.example|555-1234|")},
@@ -160,7 +162,7 @@ const QList<Case>& cases()
          S::Changed,
          S::Changed,
          [](Scene& s) {
-             s.edit(7, QStringLiteral("ann@both.example"));
+             s.edit(Field::Email, QStringLiteral("ann@both.example"));
              s.editCard("ann@example.org", "ann@both.example");
          },
          {QStringLiteral("Ann|Toronto|ann@both.example|555-1234|")},
@@ -169,7 +171,7 @@ const QList<Case>& cases()
          S::Changed,
          S::Changed,
          [](Scene& s) {
-             s.edit(7, QStringLiteral("ann@here.example"));
+             s.edit(Field::Email, QStringLiteral("ann@here.example"));
              s.editCard("ann@example.org", "ann@there.example");
          },
          {QStringLiteral("Ann|Toronto 2|ann@here.example|555-1234|"),
@@ -180,7 +182,7 @@ const QList<Case>& cases()
          S::Changed,
          S::Gone,
          [](Scene& s) {
-             s.edit(7, QStringLiteral("ann@here.example"));
+             s.edit(Field::Email, QStringLiteral("ann@here.example"));
              s.deleteCard();
          },
          {QStringLiteral("Ann|Toronto|ann@here.example|555-1234|")},
@@ -237,7 +239,7 @@ const QList<Case>& cases()
          S::New,
          S::New,
          [](Scene& s) {
-             s.edit(7, QStringLiteral("ann@here.example"));
+             s.edit(Field::Email, QStringLiteral("ann@here.example"));
              s.editCard("555-1234", "555-9999");
              s.otherAddress();
          },
@@ -258,10 +260,10 @@ const QList<Case>& cases()
          S::New,
          S::New,
          [](Scene& s) {
-             RowFields mine =
+             ContactFields mine =
                  contact(QStringLiteral("Ann"), QStringLiteral("Archer"), QStringLiteral("905"),
                          QStringLiteral("Toronto"), QStringLiteral("555-1234"));
-             mine[11] = QStringLiteral("met at the fair");
+             mine[Field::Comments] = QStringLiteral("met at the fair");
              addContacts(s.book, {mine});
          },
          {QStringLiteral("Ann|Toronto|ann@example.org|555-1234|met at the fair")},
@@ -272,9 +274,9 @@ const QList<Case>& cases()
     return all;
 }
 
-QMap<qint64, RowFields> bookDump(const QString& book)
+QMap<qint64, ContactFields> bookDump(const QString& book)
 {
-    QMap<qint64, RowFields> rows;
+    QMap<qint64, ContactFields> rows;
     SyncStore store = orThrow(SyncStore::open(book));
     for (const PersonRow& row : orThrow(store.persons()))
         rows.insert(row.rowid, row.fields);
@@ -360,7 +362,7 @@ private slots:
         DavServer& s = server();
         Scene scene{s, s.newAddressBook(), book(), {}};
         scene.target = scene.url;
-        const RowFields annArcher =
+        const ContactFields annArcher =
             contact(QStringLiteral("Ann"), QStringLiteral("Archer"), QStringLiteral("905"),
                     QStringLiteral("Toronto"), QStringLiteral("555-1234"),
                     QStringLiteral("ann@example.org"));
@@ -379,10 +381,10 @@ private slots:
         const auto serverAfter = serverDump(s, scene.url);
 
         QStringList here, there;
-        for (const RowFields& f : bookAfter)
+        for (const ContactFields& f : bookAfter)
             here.append(line(f));
         for (const QByteArray& card : serverAfter) {
-            const Result<RowFields> f = CardMapping::fields(card);
+            const Result<ContactFields> f = CardMapping::fields(card);
             QVERIFY2(f, card.constData());
             there.append(line(*f));
         }

@@ -177,7 +177,7 @@ private slots:
         auto server = DavServer::start(DavServer::Kind::Fake, options);
         QVERIFY(server);
         const QString b = book();
-        QList<RowFields> many;
+        QList<ContactFields> many;
         for (int i = 0; i < 12; ++i)
             many.append(contact(QStringLiteral("S%1").arg(i), QStringLiteral("Stop")));
         addContacts(b, many);
@@ -244,9 +244,9 @@ private slots:
         {
             SyncStore store = orThrow(SyncStore::open(b));
             for (const PersonRow& row : orThrow(store.persons())) {
-                if (row.fields[0] == QLatin1String("Ann")) {
-                    RowFields f = row.fields;
-                    f[11] = QStringLiteral("written here");
+                if (row.fields.text(Field::FName) == QLatin1String("Ann")) {
+                    ContactFields f = row.fields;
+                    f[Field::Comments] = QStringLiteral("written here");
                     orThrow(store.updatePerson(row.rowid, f));
                 }
             }

@@ -51,11 +51,13 @@ private slots:
         {
             SyncStore store = orThrow(SyncStore::open(b));
             const PersonRow row = orThrow(store.persons()).first();
-            QCOMPARE(row.fields[11], QStringLiteral("E-mail (home): al@home.example\n"
-                                                    "Birthday: 1980-04-05\nTitle: Engineer"));
-            RowFields f = row.fields;
+            QCOMPARE(row.fields.text(Field::Comments),
+                     QStringLiteral("E-mail (home): al@home.example\n"
+                                    "Birthday: 1980-04-05\nTitle: Engineer"));
+            ContactFields f = row.fields;
             // The birthday changed, the home address deleted, a note written above.
-            f[11] = QStringLiteral("Call after six.\nTitle: Engineer\nBirthday: 1981-05-06");
+            f[Field::Comments] =
+                QStringLiteral("Call after six.\nTitle: Engineer\nBirthday: 1981-05-06");
             orThrow(store.updatePerson(row.rowid, f));
         }
         const SyncReport r = syncBook(b, url, s);
@@ -91,10 +93,10 @@ private slots:
             SyncStore store = orThrow(SyncStore::open(b));
             bool edited = false;
             for (const PersonRow& row : orThrow(store.persons())) {
-                if (row.fields[4] != QStringLiteral("Boston 2"))
+                if (row.fields.text(Field::City) != QStringLiteral("Boston 2"))
                     continue;
-                RowFields f = row.fields;
-                f[7] = QStringLiteral("bo@example.com");
+                ContactFields f = row.fields;
+                f[Field::Email] = QStringLiteral("bo@example.com");
                 orThrow(store.updatePerson(row.rowid, f));
                 edited = true;
             }

@@ -125,12 +125,12 @@ private slots:
         // Grant as vdirsyncer left it; its property of its own shows in Comments, as any
         // property the book has no field for does.
         QCOMPARE(now.size(), 2);
-        RowFields grantNow = contact(QStringLiteral("Gil"), QStringLiteral("Grant"),
-                                     QStringLiteral("416"), QStringLiteral("Toronto"),
-                                     QStringLiteral("555-1234"), QStringLiteral("gil@example.org"));
-        grantNow[11] = QStringLiteral("X-VDIR-TAG: kept");
-        QVERIFY2(now.contains(QStringList(grantNow.begin(), grantNow.end()).join(u'|')),
-                 qPrintable(now.join(u'\n')));
+        ContactFields grantNow =
+            contact(QStringLiteral("Gil"), QStringLiteral("Grant"), QStringLiteral("416"),
+                    QStringLiteral("Toronto"), QStringLiteral("555-1234"),
+                    QStringLiteral("gil@example.org"));
+        grantNow[Field::Comments] = QStringLiteral("X-VDIR-TAG: kept");
+        QVERIFY2(now.contains(joinedTexts(grantNow)), qPrintable(now.join(u'\n')));
         QVERIFY2(now.filter(QStringLiteral("Nia|")).size() == 1 &&
                      now.filter(QStringLiteral("555-7777")).size() == 1,
                  qPrintable(now.join(u'\n')));
@@ -139,9 +139,9 @@ private slots:
         {
             SyncStore store = orThrow(SyncStore::open(book));
             for (const PersonRow& row : orThrow(store.persons()))
-                if (row.fields[2] == QLatin1String("Grant")) {
-                    RowFields f = row.fields;
-                    f[10] = QStringLiteral("555-4321");
+                if (row.fields.text(Field::LName) == QLatin1String("Grant")) {
+                    ContactFields f = row.fields;
+                    f[Field::VPhone] = QStringLiteral("555-4321");
                     orThrow(store.updatePerson(row.rowid, f));
                 }
         }

@@ -116,7 +116,7 @@ private slots:
             SyncStore store = orThrow(SyncStore::open(book));
             const qint64 collection =
                 orThrow(store.collection(QStringLiteral("https://dav.example/ab/")));
-            RowFields fields;
+            ContactFields fields;
             fields[PersonColumn::FName] = QStringLiteral("Sam");
             fields[PersonColumn::LName] = QStringLiteral("Synced");
             fields[PersonColumn::AC] = QStringLiteral("416");

@@ -99,9 +99,9 @@ private slots:
         {
             SyncStore store = orThrow(SyncStore::open(a));
             for (const PersonRow& row : orThrow(store.persons())) {
-                if (row.fields[0] == QLatin1String("Ann")) {
-                    RowFields f = row.fields;
-                    f[7] = QStringLiteral("ann@refused.example");
+                if (row.fields.text(Field::FName) == QLatin1String("Ann")) {
+                    ContactFields f = row.fields;
+                    f[Field::Email] = QStringLiteral("ann@refused.example");
                     orThrow(store.updatePerson(row.rowid, f));
                 }
             }
@@ -172,11 +172,11 @@ private slots:
         {
             SyncStore store = orThrow(SyncStore::open(a));
             for (const PersonRow& row : orThrow(store.persons())) {
-                if (row.fields[0] == QLatin1String("Bob")) {
+                if (row.fields.text(Field::FName) == QLatin1String("Bob")) {
                     orThrow(store.deletePerson(row.rowid));
                 } else {
-                    RowFields f = row.fields;
-                    f[7] = QStringLiteral("ann@archer.example");
+                    ContactFields f = row.fields;
+                    f[Field::Email] = QStringLiteral("ann@archer.example");
                     orThrow(store.updatePerson(row.rowid, f));
                 }
             }
@@ -258,7 +258,7 @@ private slots:
     {
         const QUrl url = m_radicale->newAddressBook();
         const QString a = book(), b = book();
-        QList<RowFields> many;
+        QList<ContactFields> many;
         for (int i = 0; i < 80; ++i)
             many.append(contact(QStringLiteral("K%1").arg(i), QStringLiteral("Kill"),
                                 QStringLiteral("416")));
