@@ -69,7 +69,7 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     : QWidget(parent, Qt::Window), m_env(env), m_state(state), m_secrets(secrets)
 {
     setObjectName(QStringLiteral("frmSync"));
-    setWindowTitle(QStringLiteral("Kinfile: Synchronize Contacts"));
+    setWindowTitle(tr("Kinfile: Synchronize Contacts"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     txtServer = new QLineEdit(this);
@@ -80,15 +80,14 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    chkRemember =
-        new QCheckBox(QStringLiteral("&Keep the password in the desktop's secret store"), this);
+    chkRemember = new QCheckBox(tr("&Keep the password in the desktop's secret store"), this);
     chkRemember->setObjectName(QStringLiteral("chkRemember"));
     chkRemember->setEnabled(m_secrets != nullptr);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Ser&ver address:"), txtServer);
-    form->addRow(QStringLiteral("&User name:"), txtUser);
-    form->addRow(QStringLiteral("&Password:"), txtPassword);
+    form->addRow(tr("Ser&ver address:"), txtServer);
+    form->addRow(tr("&User name:"), txtUser);
+    form->addRow(tr("&Password:"), txtPassword);
     form->addRow(QString(), chkRemember);
 
     prgSync = new QProgressBar(this);
@@ -102,7 +101,7 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     txtResult->setObjectName(QStringLiteral("txtResult"));
     txtResult->setReadOnly(true);
     txtResult->setMinimumHeight(90);
-    lblNever = new QLabel(QStringLiteral("This book has not been synchronized yet."), this);
+    lblNever = new QLabel(tr("This book has not been synchronized yet."), this);
     lblNever->setObjectName(QStringLiteral("lblNever"));
     lblNever->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblNever->setWordWrap(true);
@@ -111,10 +110,10 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     stkResult->addWidget(lblNever);
     stkResult->addWidget(txtResult);
 
-    cmdSync = new QPushButton(QStringLiteral("&Synchronize"), this);
+    cmdSync = new QPushButton(tr("&Synchronize"), this);
     cmdSync->setObjectName(QStringLiteral("cmdSync"));
     cmdSync->setDefault(true);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(tr("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -125,7 +124,7 @@ frmSync::frmSync(const Environment& env, const AppState& state, SecretStore* sec
     layout->addLayout(form);
     layout->addWidget(prgSync);
     layout->addWidget(lblStatus);
-    auto* lblResult = new QLabel(QStringLiteral("Last result:"), this);
+    auto* lblResult = new QLabel(tr("Last result:"), this);
     lblResult->setBuddy(txtResult);
     layout->addWidget(lblResult);
     layout->addWidget(stkResult);
@@ -189,26 +188,23 @@ void frmSync::cmdSync_Click()
     const QUrl url = QUrl::fromUserInput(server);
     if (server.isEmpty() || !url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
-        m_env.messages->showOver(
-            this,
-            QStringLiteral("Type the address of the address book or of its server, "
-                           "such as https://dav.example.org/."),
-            MessageStyle::Exclamation);
+        m_env.messages->showOver(this,
+                                 tr("Type the address of the address book or of its server, "
+                                    "such as https://dav.example.org/."),
+                                 MessageStyle::Exclamation);
         txtServer->setFocus();
         return;
     }
     if (!url.userInfo().isEmpty()) {
-        m_env.messages->showOver(
-            this,
-            QStringLiteral("Leave the user name and password out of the address: "
-                           "type them in their own boxes."),
-            MessageStyle::Exclamation);
+        m_env.messages->showOver(this,
+                                 tr("Leave the user name and password out of the address: "
+                                    "type them in their own boxes."),
+                                 MessageStyle::Exclamation);
         txtServer->setFocus();
         return;
     }
     if (user.isEmpty() || password.isEmpty()) {
-        m_env.messages->showOver(this,
-                                 QStringLiteral("Type your user name and password for the server."),
+        m_env.messages->showOver(this, tr("Type your user name and password for the server."),
                                  MessageStyle::Exclamation);
         (user.isEmpty() ? txtUser : txtPassword)->setFocus();
         return;
@@ -216,8 +212,8 @@ void frmSync::cmdSync_Click()
     if (url.scheme() == QLatin1String("http") && !isLoopback(url) &&
         m_env.messages->showOver(
             this,
-            QStringLiteral("The address begins with http://, so your password and contacts "
-                           "would cross the network unprotected.\n\nSynchronize anyway?"),
+            tr("The address begins with http://, so your password and contacts "
+               "would cross the network unprotected.\n\nSynchronize anyway?"),
             MessageStyle::YesNo | MessageStyle::Exclamation | MessageStyle::DefaultButton2) !=
             MessageAnswer::Yes)
         return;
@@ -233,8 +229,8 @@ void frmSync::cmdSync_Click()
                 if (!self || kept)
                     return;
                 self->m_secretNotice =
-                    QStringLiteral("The password could not be kept in the secret store (%1); it "
-                                   "will be asked for next time.")
+                    tr("The password could not be kept in the secret store (%1); it "
+                       "will be asked for next time.")
                         .arg(kept.errorText());
                 // The sync's own progress would hide it: it is shown again at the end.
                 self->lblStatus->setText(self->m_secretNotice);
@@ -255,7 +251,7 @@ void frmSync::start(const QString& server, const QString& user, const QString& p
     const QUrl url = QUrl::fromUserInput(server);
     m_cancel = false;
     setRunning(true);
-    lblStatus->setText(QStringLiteral("Connecting to %1...").arg(HttpClient::shown(url)));
+    lblStatus->setText(tr("Connecting to %1...").arg(HttpClient::shown(url)));
     QPointer<frmSync> self(this);
     const bool allowSwitch = std::exchange(m_allowSwitch, false);
     m_worker = QThread::create([=, this] {
@@ -292,11 +288,11 @@ void frmSync::start(const QString& server, const QString& user, const QString& p
         // Another address book than the one the book synced with: only once the user says so.
         if (!choice->previous.isEmpty() && !allowSwitch) {
             report.addressBook = choice->book;
-            report.failure = httpFailure(
-                HttpFailure::Address,
-                QStringLiteral("Not synchronized: this book is synchronized with the address "
+            report.failure =
+                httpFailure(HttpFailure::Address,
+                            tr("Not synchronized: this book is synchronized with the address "
                                "book %1, not with %2.")
-                    .arg(choice->previous, HttpClient::shown(choice->book)));
+                                .arg(choice->previous, HttpClient::shown(choice->book)));
             return tell(report, choice->previous);
         }
         if (!choice->previous.isEmpty()) {
@@ -331,9 +327,9 @@ void frmSync::finished(const SyncReport& report, const QString& server, const QS
     if (failedWith(report.failure, HttpFailure::Tls) && !report.certificateFingerprint.isEmpty() &&
         m_env.messages->showOver(
             this,
-            QStringLiteral("The server's certificate is not one this computer trusts. Its "
-                           "SHA-256 fingerprint is:\n\n%1\n\nTrust this certificate for %2 "
-                           "only if you know it is your server's. Trust it?")
+            tr("The server's certificate is not one this computer trusts. Its "
+               "SHA-256 fingerprint is:\n\n%1\n\nTrust this certificate for %2 "
+               "only if you know it is your server's. Trust it?")
                 .arg(HttpClient::shownFingerprint(report.certificateFingerprint), server),
             MessageStyle::YesNo | MessageStyle::Exclamation | MessageStyle::DefaultButton2) ==
             MessageAnswer::Yes) {
@@ -346,9 +342,9 @@ void frmSync::finished(const SyncReport& report, const QString& server, const QS
     if (!previous.isEmpty() &&
         m_env.messages->showOver(
             this,
-            QStringLiteral("This book is synchronized with the address book %1.\n\nSynchronize it "
-                           "with %2 instead? Its contacts are then matched with that address "
-                           "book's cards.")
+            tr("This book is synchronized with the address book %1.\n\nSynchronize it "
+               "with %2 instead? Its contacts are then matched with that address "
+               "book's cards.")
                 .arg(previous, HttpClient::shown(report.addressBook)),
             MessageStyle::YesNo | MessageStyle::Exclamation | MessageStyle::DefaultButton2) ==
             MessageAnswer::Yes) {
@@ -358,16 +354,14 @@ void frmSync::finished(const SyncReport& report, const QString& server, const QS
     }
     const QString when = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     QStringList lines;
-    lines.append(
-        (report.complete() ? QStringLiteral("Synchronized %1.") : QStringLiteral("Stopped %1."))
-            .arg(when));
+    lines.append((report.complete() ? tr("Synchronized %1.") : tr("Stopped %1.")).arg(when));
     if (report.addressBook.isValid() && previous.isEmpty())
-        lines.append(QStringLiteral("Address book: %1").arg(HttpClient::shown(report.addressBook)));
+        lines.append(tr("Address book: %1").arg(HttpClient::shown(report.addressBook)));
     lines.append(report.summary());
     const QString text = lines.join(QLatin1Char('\n'));
     showResult(text);
     setSetting(m_env.settings, "LastResult", text);
-    QString status = report.complete() ? QStringLiteral("Done.") : report.failure.text;
+    QString status = report.complete() ? tr("Done.") : report.failure.text;
     if (!m_secretNotice.isEmpty())
         status += QLatin1Char('\n') + m_secretNotice;
     lblStatus->setText(status);
@@ -389,14 +383,14 @@ void frmSync::setRunning(bool running)
     txtServer->setEnabled(!running);
     txtUser->setEnabled(!running);
     txtPassword->setEnabled(!running);
-    cmdClose->setText(running ? QStringLiteral("S&top") : QStringLiteral("&Close"));
+    cmdClose->setText(running ? tr("S&top") : tr("&Close"));
 }
 
 void frmSync::cmdClose_Click()
 {
     if (m_worker) {
         m_cancel = true;
-        lblStatus->setText(QStringLiteral("Stopping..."));
+        lblStatus->setText(tr("Stopping..."));
         return;
     }
     close();
