@@ -5,6 +5,7 @@
 
 #include "LineSettings.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace kinfile::DialerSettings {
@@ -41,7 +42,8 @@ Result<void> write(QSettings& settings, const QString& port, const QString& spee
     settings.setValue(SpeedKey, speed);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        return failure(QStringLiteral("The dialer settings could not be saved."));
+        return failure(QCoreApplication::translate("kinfile::DialerSettings",
+                                                   "The dialer settings could not be saved."));
     return {};
 }
 

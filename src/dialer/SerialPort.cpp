@@ -11,20 +11,21 @@ namespace kinfile {
 
 namespace {
 
+// The reasons here and below complete the dialer's "Com1 (/dev/ttyS0) could not be used: ...".
 QString openFailure(const QSerialPort& port)
 {
     const QString detail = port.errorString();
     switch (port.error()) {
     case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("there is no such port");
+        return SerialPort::tr("there is no such port");
     case QSerialPort::PermissionError:
-        return QStringLiteral(
+        return SerialPort::tr(
                    "the port is in use by another program, or you are not allowed to use it (%1)")
             .arg(detail);
     case QSerialPort::OpenError:
-        return QStringLiteral("the port is already open");
+        return SerialPort::tr("the port is already open");
     default:
-        return QStringLiteral("the port did not open (%1)").arg(detail);
+        return SerialPort::tr("the port did not open (%1)").arg(detail);
     }
 }
 
@@ -60,11 +61,11 @@ Result<void> SerialPort::setPortOpen(bool open)
         return {};
     }
     if (m_port->isOpen())
-        return fail(QStringLiteral("the port is already open"));
+        return fail(tr("the port is already open"));
 
     const std::optional<LineSettings> line = parseLineSettings(m_settings);
     if (!line)
-        return fail(QStringLiteral("the line settings \"%1\" are not valid").arg(m_settings));
+        return fail(tr("the line settings \"%1\" are not valid").arg(m_settings));
 
     m_port->setPortName(deviceName());
     if (!m_port->open(QIODevice::ReadWrite))
@@ -78,8 +79,7 @@ Result<void> SerialPort::setPortOpen(bool open)
     if (!applied) {
         const QString detail = m_port->errorString();
         m_port->close();
-        return fail(
-            QStringLiteral("the port refused the line settings %1 (%2)").arg(m_settings, detail));
+        return fail(tr("the port refused the line settings %1 (%2)").arg(m_settings, detail));
     }
     m_port->clear(QSerialPort::AllDirections);
     return {};
@@ -99,15 +99,13 @@ void SerialPort::close()
 Result<void> SerialPort::setOutput(const QByteArray& bytes)
 {
     if (!m_port->isOpen())
-        return fail(QStringLiteral("the port is not open"));
+        return fail(tr("the port is not open"));
     if (m_port->write(bytes) != bytes.size())
-        return fail(
-            QStringLiteral("the command could not be sent (%1)").arg(m_port->errorString()));
+        return fail(tr("the command could not be sent (%1)").arg(m_port->errorString()));
     // Out at once: the port may be closed before the event loop would get to it.
     m_port->flush();
     if (m_port->bytesToWrite() > 0 && !m_port->waitForBytesWritten(500))
-        return fail(
-            QStringLiteral("the command could not be sent (%1)").arg(m_port->errorString()));
+        return fail(tr("the command could not be sent (%1)").arg(m_port->errorString()));
     return {};
 }
 

@@ -27,11 +27,11 @@ namespace kinfile {
 frmDialSet::frmDialSet(const Environment& env, AppState& state, QWidget* parent)
     : QWidget(parent, Qt::Window), m_env(env), m_state(state)
 {
-    setUpForm(*this, QStringLiteral("frmDialSet"), QStringLiteral("Kinfile: Dialer Setup"));
+    setUpForm(*this, QStringLiteral("frmDialSet"), tr("Kinfile: Dialer Setup"));
     resize(twips(3585), twips(2400));
     move(twips(1140), twips(1485));
 
-    fraPort = new QGroupBox(QStringLiteral("Com Port"), this);
+    fraPort = new QGroupBox(tr("Com Port"), this);
     fraPort->setObjectName(QStringLiteral("fraPort"));
     fraPort->setGeometry(twipsRect(120, 240, 1335, 1935));
     auto* ports = new QButtonGroup(this);
@@ -49,7 +49,7 @@ frmDialSet::frmDialSet(const Environment& env, AppState& state, QWidget* parent)
             optPort_Click(id);
     });
 
-    lblBaud = new QLabel(QStringLiteral("Port Speed(BPS)"), this);
+    lblBaud = new QLabel(tr("Port Speed(BPS)"), this);
     lblBaud->setObjectName(QStringLiteral("lblBaud"));
     lblBaud->setTextFormat(Qt::PlainText);
     lblBaud->setAlignment(Qt::AlignCenter);
@@ -68,16 +68,16 @@ frmDialSet::frmDialSet(const Environment& env, AppState& state, QWidget* parent)
     cboBPS->lineEdit()->setAccessibleName(lblBaud->text());
     connect(cboBPS, &QComboBox::activated, this, [this] { cboBPS_Click(); });
 
-    auto button = [this](const char* name, const char* caption, int top) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    auto button = [this](const char* name, const QString& caption, int top) {
+        auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(twipsRect(2160, top, 975, 495));
         b->setAutoDefault(false);
         b->setDefault(false);
         return b;
     };
-    cmdOK = button("cmdOK", "OK", 1080);
-    cmdCancel = button("cmdCancel", "Cancel", 1800);
+    cmdOK = button("cmdOK", tr("OK"), 1080);
+    cmdCancel = button("cmdCancel", tr("Cancel"), 1800);
     connect(cmdOK, &QPushButton::clicked, this, &frmDialSet::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDialSet::cmdCancel_Click);
 
@@ -101,10 +101,9 @@ void frmDialSet::Form_Load()
         const QString stored = m_state.DialerPort;
         optPort[0]->setChecked(true);
         optPort_Click(0);
-        m_loadFaults.append(
-            QStringLiteral("The stored dialer port \"%1\" is not valid: it must be 1 to 4. "
-                           "Com1 is selected instead.")
-                .arg(DialerSettings::quoted(stored)));
+        m_loadFaults.append(tr("The stored dialer port \"%1\" is not valid: it must be 1 to 4. "
+                               "Com1 is selected instead.")
+                                .arg(DialerSettings::quoted(stored)));
     }
 
     m_state.DialerSpeed = DialerSettings::readSpeed(*m_env.settings);
@@ -113,10 +112,9 @@ void frmDialSet::Form_Load()
     if (!DialerSettings::storedSpeed(m_state.DialerSpeed)) {
         const QString stored = m_state.DialerSpeed;
         m_state.DialerSpeed = QStringLiteral("300");
-        m_loadFaults.append(
-            QStringLiteral("The stored dialer speed \"%1\" is not valid: it must be a whole "
-                           "number of bits per second. 300 is shown instead.")
-                .arg(DialerSettings::quoted(stored)));
+        m_loadFaults.append(tr("The stored dialer speed \"%1\" is not valid: it must be a whole "
+                               "number of bits per second. 300 is shown instead.")
+                                .arg(DialerSettings::quoted(stored)));
     }
     const int listed = cboBPS->findText(m_state.DialerSpeed);
     if (listed >= 0)
@@ -157,8 +155,8 @@ void frmDialSet::cmdOK_Click()
         if (!typed) {
             m_env.messages->showOver(
                 this,
-                QStringLiteral("\"%1\" is not a port speed. Type a whole number of bits per "
-                               "second from 1 to %2, or choose a speed from the list.")
+                tr("\"%1\" is not a port speed. Type a whole number of bits per "
+                   "second from 1 to %2, or choose a speed from the list.")
                     .arg(DialerSettings::quoted(shown))
                     .arg(DialerSettings::HighestTypedSpeed),
                 MessageStyle::Exclamation);

@@ -32,27 +32,28 @@ frmDialer::frmDialer(const Environment& env, AppState& state, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_env(env), m_state(state)
 {
-    setUpForm(*this, QStringLiteral("frmDialer"), QStringLiteral("Kinfile: Dialer"));
+    setUpForm(*this, QStringLiteral("frmDialer"), tr("Kinfile: Dialer"));
     setFixedSize(twips(3390), twips(4500));
     move(twips(1140), twips(1485));
 
-    chkUse1 = new QCheckBox(QStringLiteral("Long Distance (prefix with a 1)"), this);
+    chkUse1 = new QCheckBox(tr("Long Distance (prefix with a 1)"), this);
     chkUse1->setObjectName(QStringLiteral("chkUse1"));
     chkUse1->setGeometry(twipsRect(120, 240, 2775, 195));
     connect(chkUse1, &QCheckBox::clicked, this, &frmDialer::chkUse1_Click);
 
-    chkAC = new ThreeStateCheckBox(QStringLiteral("Use Area Code"), this);
+    chkAC = new ThreeStateCheckBox(tr("Use Area Code"), this);
     chkAC->setObjectName(QStringLiteral("chkAC"));
     chkAC->setGeometry(twipsRect(120, 720, 2055, 255));
     connect(chkAC, &QCheckBox::clicked, this, &frmDialer::chkAC_Click);
 
-    fraNumber = new QGroupBox(QStringLiteral("Number to Dial"), this);
+    fraNumber = new QGroupBox(tr("Number to Dial"), this);
     fraNumber->setObjectName(QStringLiteral("fraNumber"));
     fraNumber->setGeometry(twipsRect(120, 1320, 3135, 1215));
     auto* numbers = new QButtonGroup(this);
-    const char* captions[] = {"Voice", "Data"};
+    // Replaced by the numbers themselves before the window is first drawn.
+    static const char* const captions[] = {QT_TR_NOOP("Voice"), QT_TR_NOOP("Data")};
     for (int i = 0; i < 2; ++i) {
-        auto* opt = new QRadioButton(QString::fromLatin1(captions[i]), fraNumber);
+        auto* opt = new QRadioButton(tr(captions[i]), fraNumber);
         opt->setObjectName(QStringLiteral("optDialNum_%1").arg(i));
         opt->setGeometry(twipsRect(120, 360 + 360 * i, 2895, 255));
         numbers->addButton(opt, i);
@@ -60,20 +61,20 @@ frmDialer::frmDialer(const Environment& env, AppState& state, QWidget* parent)
     }
     connect(numbers, &QButtonGroup::idClicked, this, &frmDialer::optDialNum_Click);
 
-    auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    auto button = [this](const char* name, const QString& caption, int left) {
+        auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(twipsRect(left, 2760, 1215, 495));
         b->setAutoDefault(false);
         b->setDefault(false);
         return b;
     };
-    cmdDial = button("cmdDial", "Dial", 120);
-    cmdCancel = button("cmdCancel", "Cancel", 2040);
+    cmdDial = button("cmdDial", tr("Dial"), 120);
+    cmdCancel = button("cmdCancel", tr("Cancel"), 2040);
     connect(cmdDial, &QPushButton::clicked, this, &frmDialer::cmdDial_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDialer::cmdCancel_Click);
 
-    lblModem = new QLabel(QStringLiteral("Modem Messages"), this);
+    lblModem = new QLabel(tr("Modem Messages"), this);
     lblModem->setObjectName(QStringLiteral("lblModem"));
     lblModem->setTextFormat(Qt::PlainText);
     lblModem->move(twips(240), twips(3480));
@@ -163,16 +164,16 @@ QString frmDialer::composed(int index) const
 
 void frmDialer::showNumbers()
 {
-    static const char* const heardAs[] = {"Voice phone number to dial",
-                                          "Data phone number to dial"};
+    static const char* const heardAs[] = {QT_TR_NOOP("Voice phone number to dial"),
+                                          QT_TR_NOOP("Data phone number to dial")};
     for (int i = 0; i < 2; ++i) {
         QRadioButton* option = optDialNum[static_cast<std::size_t>(i)];
         option->setText(composed(i));
         // The option shows the number alone: a screen reader says which number it is too.
         option->setAccessibleName(
             composed(i).trimmed().isEmpty()
-                ? QString::fromLatin1(heardAs[i])
-                : QStringLiteral("%1, %2").arg(QLatin1String(heardAs[i]), composed(i).trimmed()));
+                ? tr(heardAs[i])
+                : QStringLiteral("%1, %2").arg(tr(heardAs[i]), composed(i).trimmed()));
     }
     // The number dialed is the one the chosen option shows.
     if (m_chosen >= 0)
@@ -187,22 +188,21 @@ void frmDialer::recordMoved()
 void frmDialer::cmdDial_Click()
 {
     if (m_chosen < 0) {
-        m_env.messages->showOver(this, QStringLiteral("Choose the number to dial first."),
+        m_env.messages->showOver(this, tr("Choose the number to dial first."),
                                  MessageStyle::Exclamation);
         return;
     }
     const QString number = m_state.DialNumber;
     if (number.isEmpty()) {
-        m_env.messages->showOver(
-            this, QStringLiteral("The chosen number is empty. Choose a number to dial."),
-            MessageStyle::Exclamation);
+        m_env.messages->showOver(this, tr("The chosen number is empty. Choose a number to dial."),
+                                 MessageStyle::Exclamation);
         return;
     }
     if (!isDialable(number)) {
         m_env.messages->showOver(
             this,
-            QStringLiteral("The number \"%1\" cannot be dialed: a number to dial may hold only "
-                           "digits, spaces and the signs - ( ) . , * #.")
+            tr("The number \"%1\" cannot be dialed: a number to dial may hold only "
+               "digits, spaces and the signs - ( ) . , * #.")
                 .arg(number),
             MessageStyle::Exclamation);
         return;
@@ -217,7 +217,7 @@ void frmDialer::cmdDial_Click()
         reportPortFailure(sent.errorText());
         return;
     }
-    m_env.messages->showOver(this, QStringLiteral("Pick up the Phone!"), MessageStyle::OkOnly);
+    m_env.messages->showOver(this, tr("Pick up the Phone!"), MessageStyle::OkOnly);
     m_port->close();
 }
 
@@ -253,7 +253,7 @@ void frmDialer::endModemCheck()
     m_answer += m_port->input();
     m_port->close();
     const QString text = modemAnswerText(m_answer);
-    lblMsg->setText(text.isEmpty() ? QStringLiteral("No answer from the modem.") : text);
+    lblMsg->setText(text.isEmpty() ? tr("No answer from the modem.") : text);
 }
 
 bool frmDialer::openPort()
@@ -263,13 +263,12 @@ bool frmDialer::openPort()
         return false;
     };
     if (!DialerSettings::portNumber(m_state.DialerPort))
-        return refuse(
-            QStringLiteral("The stored dialer port \"%1\" is not valid: it must be 1 to 4. "
-                           "Choose the port in Tools, Dialer Setup.")
-                .arg(DialerSettings::quoted(m_state.DialerPort)));
+        return refuse(tr("The stored dialer port \"%1\" is not valid: it must be 1 to 4. "
+                         "Choose the port in Tools, Dialer Setup.")
+                          .arg(DialerSettings::quoted(m_state.DialerPort)));
     if (!DialerSettings::storedSpeed(m_state.DialerSpeed) || !parseLineSettings(m_port->settings()))
-        return refuse(QStringLiteral("The stored port speed \"%1\" is not valid. Choose the "
-                                     "speed in Tools, Dialer Setup.")
+        return refuse(tr("The stored port speed \"%1\" is not valid. Choose the "
+                         "speed in Tools, Dialer Setup.")
                           .arg(DialerSettings::quoted(m_state.DialerSpeed)));
     if (const Result<void> opened = m_port->setPortOpen(true); !opened) {
         reportPortFailure(opened.errorText());
@@ -282,7 +281,8 @@ void frmDialer::reportPortFailure(const QString& reason)
 {
     m_port->close();
     m_env.messages->showOver(this,
-                             QStringLiteral("Com%1 (%2) could not be used: %3.")
+                             //: %1 is the port's number, %2 its device, %3 the reason.
+                             tr("Com%1 (%2) could not be used: %3.")
                                  .arg(m_port->commPort())
                                  .arg(m_port->deviceName(), reason),
                              MessageStyle::Critical);

@@ -39,6 +39,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -112,8 +113,10 @@ bool hasWords(const QString& text)
 QStringList untranslated(QWidget* window)
 {
     QStringList found;
+    // Names that read the same in every language: the serial ports Com1 to Com4.
+    static const QRegularExpression sameEverywhere(QStringLiteral("^Com[1-4]$"));
     const auto check = [&](const QObject* o, const QString& what, const QString& text) {
-        if (hasWords(text) && !text.contains(PseudoOpen))
+        if (hasWords(text) && !text.contains(PseudoOpen) && !sameEverywhere.match(text).hasMatch())
             found.append(QStringLiteral("%1 %2 \"%3\"").arg(o->objectName(), what, text));
     };
     check(window, QStringLiteral("title"), window->windowTitle());
