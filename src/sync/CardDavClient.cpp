@@ -113,12 +113,13 @@ Result<Multistatus> propfind(HttpClient& http, const QUrl& url, const char* dept
         *status = r->status;
     if (r->status != 207)
         return serverError(
-            QStringLiteral("The server at %1 answered %2 to a request for its properties.")
+            CardDavClient::tr("The server at %1 answered %2 to a request for its properties.")
                 .arg(HttpClient::shown(url), statusText(*r)));
     auto ms = parseMultistatus(r->body);
     if (!ms)
-        return serverError(QStringLiteral("The answer of the server at %1 could not be read: %2.")
-                               .arg(HttpClient::shown(url), ms.errorText()));
+        return serverError(
+            CardDavClient::tr("The answer of the server at %1 could not be read: %2.")
+                .arg(HttpClient::shown(url), ms.errorText()));
     if (answeredAt)
         *answeredAt = r->url;
     return ms;
@@ -196,9 +197,9 @@ Result<QUrl> CardDavClient::discover(HttpClient& http, const QUrl& start)
         const QUrl url = withTrailingSlash(base.resolved(QUrl(href.trimmed())));
         if (!url.isValid() || !HttpClient::sameOrigin(url, start))
             return httpFailure(HttpFailure::Redirects,
-                               QStringLiteral("The server at %1 named %2 as the place of the "
-                                              "address books, which is another server; nothing "
-                                              "was sent there.")
+                               CardDavClient::tr("The server at %1 named %2 as the place of the "
+                                                 "address books, which is another server; nothing "
+                                                 "was sent there.")
                                    .arg(given, HttpClient::shown(url)));
         return url;
     };
@@ -221,13 +222,13 @@ Result<QUrl> CardDavClient::discover(HttpClient& http, const QUrl& start)
         status = 404;
     if (!isRoot(start)) {
         if (status == 404 || status == 410)
-            return wrongAddress(QStringLiteral("There is no address book at %1: the server "
-                                               "answered %2 (not found).")
+            return wrongAddress(CardDavClient::tr("There is no address book at %1: the server "
+                                                  "answered %2 (not found).")
                                     .arg(given)
                                     .arg(status));
         if (!ms && status >= 400 && status != 500 && status != 503)
-            return wrongAddress(QStringLiteral("%1 is not the address of a CardDAV server: it "
-                                               "answered %2 to a WebDAV request.")
+            return wrongAddress(CardDavClient::tr("%1 is not the address of a CardDAV server: it "
+                                                  "answered %2 to a WebDAV request.")
                                     .arg(given)
                                     .arg(status));
         if (!ms)
@@ -239,7 +240,7 @@ Result<QUrl> CardDavClient::discover(HttpClient& http, const QUrl& start)
             return withTrailingSlash(at);
         if (self->has(self->property(DavNamespace, "resourcetype"), CalDavNamespace, "calendar"))
             return wrongAddress(
-                QStringLiteral("%1 is a calendar, not an address book.").arg(given));
+                CardDavClient::tr("%1 is a calendar, not an address book.").arg(given));
         if (const DavProperty* p = self->property(DavNamespace, "current-user-principal");
             p && !p->hrefs.isEmpty())
             principal = p->hrefs.first();
@@ -255,9 +256,9 @@ Result<QUrl> CardDavClient::discover(HttpClient& http, const QUrl& start)
          (!principal.isEmpty() &&
           withTrailingSlash(at.resolved(QUrl(principal))).path() == withTrailingSlash(at).path()));
     if (!isRoot(start) && !principalHere)
-        return wrongAddress(QStringLiteral("%1 is not an address book. Give the address of the "
-                                           "address book itself, of your principal or of the "
-                                           "server.")
+        return wrongAddress(CardDavClient::tr("%1 is not an address book. Give the address of the "
+                                              "address book itself, of your principal or of the "
+                                              "server.")
                                 .arg(given));
     if (isRoot(start) && principal.isEmpty() && home.isEmpty()) {
         QUrl wellKnown = start;
@@ -266,9 +267,10 @@ Result<QUrl> CardDavClient::discover(HttpClient& http, const QUrl& start)
         if (!wk && !failedWith(wk.failure(), HttpFailure::Server))
             return wk.failure();
         if (!wk)
-            return ms ? wrongAddress(QStringLiteral("No address book was found at %1.").arg(given))
-                      : wrongAddress(QStringLiteral("%1 is not the address of a CardDAV server: "
-                                                    "it answered %2 to a WebDAV request.")
+            return ms ? wrongAddress(
+                            CardDavClient::tr("No address book was found at %1.").arg(given))
+                      : wrongAddress(CardDavClient::tr("%1 is not the address of a CardDAV server: "
+                                                       "it answered %2 to a WebDAV request.")
                                          .arg(given)
                                          .arg(status));
         if (const DavResponse* r = selfOf(*wk, at)) {
@@ -307,7 +309,7 @@ Result<QUrl> CardDavClient::discover(HttpClient& http, const QUrl& start)
             }
     }
     if (homeUrl.isEmpty())
-        return wrongAddress(QStringLiteral("No address book was found at %1.").arg(given));
+        return wrongAddress(CardDavClient::tr("No address book was found at %1.").arg(given));
     QUrl listedAt = homeUrl;
     const Result<Multistatus> list =
         propfind(http, homeUrl, "1", {{DavNamespace, "resourcetype"}}, &listedAt);
@@ -324,7 +326,7 @@ Result<QUrl> CardDavClient::discover(HttpClient& http, const QUrl& start)
         books.append(*b);
     }
     if (books.isEmpty())
-        return wrongAddress(QStringLiteral("No address book was found at %1.").arg(given));
+        return wrongAddress(CardDavClient::tr("No address book was found at %1.").arg(given));
     std::sort(books.begin(), books.end(),
               [](const QUrl& x, const QUrl& y) { return x.path() < y.path(); });
     return books.first();
@@ -367,15 +369,16 @@ Result<QString> CardDavClient::streamed(const QByteArray& verb, const QByteArray
         m_http.send(HttpRequest{verb, m_book, xmlHeaders("1"), body,
                                 [&reader](const QByteArray& piece) { return reader.feed(piece); }});
     const auto unreadable = [&](const QString& why) {
-        return serverError(QStringLiteral("The answer of the server at %1 could not be read: %2.")
-                               .arg(HttpClient::shown(m_book), why));
+        return serverError(
+            CardDavClient::tr("The answer of the server at %1 could not be read: %2.")
+                .arg(HttpClient::shown(m_book), why));
     };
     if (!r)
         return reader.error().isEmpty() ? r.failure() : unreadable(reader.error());
     if (status)
         *status = r->status;
     if (r->status != 207)
-        return serverError(QStringLiteral("The server at %1 answered %2.")
+        return serverError(CardDavClient::tr("The server at %1 answered %2.")
                                .arg(HttpClient::shown(r->url), statusText(*r)));
     const Result<QString> token = reader.finish();
     if (!token)
@@ -461,7 +464,7 @@ Result<DavWrite> CardDavClient::write(const QByteArray& verb, const QString& pat
 {
     if (!isMember(path))
         return serverError(
-            QStringLiteral("%1 is not a card of the address book %2; it was left alone.")
+            CardDavClient::tr("%1 is not a card of the address book %2; it was left alone.")
                 .arg(path, HttpClient::shown(m_book)));
     const Result<HttpResponse> r = m_http.send(verb, urlOf(path), headers, card);
     if (!r)
@@ -484,7 +487,7 @@ Result<DavWrite> CardDavClient::put(const QString& path, const QByteArray& card,
     else
         h.append(qMakePair(QByteArray("If-Match"), ifMatch.toUtf8()));
     return write("PUT", path, h, card,
-                 QStringLiteral("The server at %1 refused to store a card (%2)."));
+                 CardDavClient::tr("The server at %1 refused to store a card (%2)."));
 }
 
 Result<DavWrite> CardDavClient::remove(const QString& path, const QString& ifMatch)
@@ -493,7 +496,7 @@ Result<DavWrite> CardDavClient::remove(const QString& path, const QString& ifMat
     if (!ifMatch.isEmpty())
         h.append(qMakePair(QByteArray("If-Match"), ifMatch.toUtf8()));
     return write("DELETE", path, h, {},
-                 QStringLiteral("The server at %1 refused to delete a card (%2)."));
+                 CardDavClient::tr("The server at %1 refused to delete a card (%2)."));
 }
 
 } // namespace kinfile

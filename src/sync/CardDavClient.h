@@ -5,6 +5,7 @@
 
 #include "HttpClient.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,8 @@ struct DavWrite
 // paths of the cards on the address book's server.
 class CardDavClient final
 {
+    Q_DECLARE_TR_FUNCTIONS(kinfile::CardDavClient)
+
 public:
     CardDavClient(HttpClient& http, QUrl addressBook);
 

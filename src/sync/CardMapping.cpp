@@ -7,6 +7,8 @@
 #include "exchange/VCardReader.h"
 #include "exchange/VCardWriter.h"
 
+#include <QCoreApplication>
+
 namespace kinfile::CardMapping {
 
 namespace {
@@ -23,7 +25,7 @@ Result<VCard> read(const QByteArray& bytes)
     case VCardReader::Result::End:
         break;
     }
-    return failure(QStringLiteral("it is not a vCard"));
+    return failure(QCoreApplication::translate("kinfile::CardMapping", "it is not a vCard"));
 }
 
 // Cards read from an XML answer come with bare line feeds; a card goes out with CRLF.
@@ -43,7 +45,7 @@ Result<ContactFields> fields(const QByteArray& bytes)
         return card.failure();
     const CardContact contact = contactFromCard(*card);
     if (!contact.hasName)
-        return failure(QStringLiteral("it has no name"));
+        return failure(QCoreApplication::translate("kinfile::CardMapping", "it has no name"));
     return contact.fields.emptyAsNull();
 }
 

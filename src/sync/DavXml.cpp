@@ -67,7 +67,7 @@ bool MultistatusReader::feed(const QByteArray& piece)
 Result<QString> MultistatusReader::finish()
 {
     if (m_error.isEmpty() && read() && !m_done)
-        m_error = QStringLiteral("the answer ended before its last element");
+        m_error = tr("the answer ended before its last element");
     if (!m_error.isEmpty())
         return httpFailure(HttpFailure::Server, m_error);
     return m_syncToken;
@@ -91,7 +91,7 @@ bool MultistatusReader::read()
             return false;
     }
     if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
-        m_error = QStringLiteral("%1 (line %2)").arg(m_xml.errorString()).arg(m_xml.lineNumber());
+        m_error = tr("%1 (line %2)").arg(m_xml.errorString()).arg(m_xml.lineNumber());
         return false;
     }
     return true;
@@ -103,7 +103,7 @@ void MultistatusReader::start()
     Open kind = Open::Other;
     if (m_open.isEmpty()) {
         if (!is(m_xml, DavNamespace, "multistatus")) {
-            m_error = QStringLiteral("the answer is not a multistatus");
+            m_error = tr("the answer is not a multistatus");
             return;
         }
         kind = Open::Root;

@@ -6,6 +6,7 @@
 #include "base/Result.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,8 @@ struct Multistatus
 // what the caller keeps of it. A text longer than maxTextSize is cut there and marked.
 class MultistatusReader final
 {
+    Q_DECLARE_TR_FUNCTIONS(kinfile::MultistatusReader)
+
 public:
     explicit MultistatusReader(std::function<void(DavResponse&&)> onResponse,
                                qsizetype maxTextSize = qsizetype(64) << 20);

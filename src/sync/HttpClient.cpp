@@ -23,7 +23,12 @@ constexpr qsizetype maxChunkLine = 1024;       // a chunk's size line
 constexpr qsizetype socketBuffer = 512 * 1024; // read from the system at a time
 constexpr int maxInterim = 8;                  // 1xx answers before the real one
 
-const QString stoppedText = QStringLiteral("The synchronization was stopped.");
+// Made at each use, not once at start: the user's language is chosen after the program
+// starts.
+QString stoppedText()
+{
+    return HttpClient::tr("The synchronization was stopped.");
+}
 
 bool isHttps(const QUrl& url)
 {
@@ -237,7 +242,7 @@ QList<Result<HttpResponse>> HttpClient::sendAll(const QList<HttpRequest>& reques
             return;
         for (auto& e : exchanges)
             if (e->started && !e->result)
-                finish(*e, httpFailure(HttpFailure::Cancelled, stoppedText));
+                finish(*e, httpFailure(HttpFailure::Cancelled, stoppedText()));
     });
     poll.start(100);
     std::size_t next = 0;
@@ -275,9 +280,9 @@ void HttpClient::start(Exchange& e)
     e.deadline.setSingleShot(true);
     e.deadline.setTimerType(Qt::PreciseTimer);
     const auto late = [this, &e] {
-        finish(e, httpFailure(HttpFailure::Timeout,
-                              QStringLiteral("The server at %1 did not answer in time.")
-                                  .arg(shown(e.request.url))));
+        finish(e, httpFailure(
+                      HttpFailure::Timeout,
+                      tr("The server at %1 did not answer in time.").arg(shown(e.request.url))));
     };
     QObject::connect(&e.stall, &QTimer::timeout, &e.stall, late);
     QObject::connect(&e.deadline, &QTimer::timeout, &e.deadline, late);
@@ -288,7 +293,7 @@ void HttpClient::start(Exchange& e)
 void HttpClient::attempt(Exchange& e, bool fresh)
 {
     if (cancelRequested()) {
-        finish(e, httpFailure(HttpFailure::Cancelled, stoppedText));
+        finish(e, httpFailure(HttpFailure::Cancelled, stoppedText()));
         return;
     }
     const QUrl& url = e.request.url;
@@ -402,9 +407,9 @@ std::optional<Failure> HttpClient::deliver(Exchange& e, const QByteArray& piece)
         return tooLarge(e, limit);
     if (e.streamed) {
         if (!e.request.reader(piece))
-            return httpFailure(HttpFailure::Server,
-                               QStringLiteral("The answer of the server at %1 could not be read.")
-                                   .arg(shown(e.request.url)));
+            return httpFailure(
+                HttpFailure::Server,
+                tr("The answer of the server at %1 could not be read.").arg(shown(e.request.url)));
     } else {
         e.response.body += piece;
     }
@@ -413,22 +418,21 @@ std::optional<Failure> HttpClient::deliver(Exchange& e, const QByteArray& piece)
 
 Failure HttpClient::tooLarge(const Exchange& e, qint64 limit) const
 {
-    return httpFailure(
-        HttpFailure::TooLarge,
-        QStringLiteral("The answer of the server at %1 is larger than %2 MB and was not read.")
-            .arg(shown(e.request.url))
-            .arg(limit >> 20));
+    return httpFailure(HttpFailure::TooLarge,
+                       tr("The answer of the server at %1 is larger than %2 MB and was not read.")
+                           .arg(shown(e.request.url))
+                           .arg(limit >> 20));
 }
 
 void HttpClient::parse(Exchange& e)
 {
     using Read = Exchange::Read;
     const QString where = shown(e.request.url);
-    const auto unreadable = [&](const char* what) {
+    const auto unreadable = [&](const QString& what) {
         finish(e,
-               httpFailure(HttpFailure::Server,
-                           QStringLiteral("The answer of the server at %1 could not be read: %2.")
-                               .arg(where, QLatin1String(what))));
+               httpFailure(
+                   HttpFailure::Server,
+                   tr("The answer of the server at %1 could not be read: %2.").arg(where, what)));
     };
     const auto take = [&](qint64 most) {
         const qsizetype n = qsizetype(std::min<qint64>(most, e.buffer.size()));
@@ -455,12 +459,12 @@ void HttpClient::parse(Exchange& e)
             bool ok = false;
             const int code = status.size() >= 2 ? status.at(1).toInt(&ok) : 0;
             if (!status.first().startsWith("HTTP/1.") || !ok || code < 100 || code > 599) {
-                unreadable("it is not HTTP");
+                unreadable(tr("it is not HTTP"));
                 return;
             }
             if (code < 200) {
                 if (++e.interim > maxInterim) {
-                    unreadable("too many interim answers");
+                    unreadable(tr("too many interim answers"));
                     return;
                 }
                 continue;
@@ -486,7 +490,7 @@ void HttpClient::parse(Exchange& e)
             } else if (!length.isEmpty()) {
                 e.remaining = length.toLongLong(&ok);
                 if (!ok || e.remaining < 0) {
-                    unreadable("its length is not a number");
+                    unreadable(tr("its length is not a number"));
                     return;
                 }
                 if (e.remaining > limit) {
@@ -518,7 +522,7 @@ void HttpClient::parse(Exchange& e)
             const qsizetype end = e.buffer.indexOf("\r\n");
             if (end < 0) {
                 if (e.buffer.size() > maxChunkLine)
-                    unreadable("a chunk's size line is too long");
+                    unreadable(tr("a chunk's size line is too long"));
                 return;
             }
             QByteArray line = e.buffer.left(end);
@@ -533,7 +537,7 @@ void HttpClient::parse(Exchange& e)
                     finish(e, tooLarge(e, e.streamed ? m_options.maxStreamedBytes
                                                      : m_options.maxResponseBytes));
                 else
-                    unreadable("a chunk's size is not a number");
+                    unreadable(tr("a chunk's size is not a number"));
                 return;
             }
             e.remaining = size;
@@ -544,7 +548,7 @@ void HttpClient::parse(Exchange& e)
             if (e.buffer.size() < 2)
                 return;
             if (!e.buffer.startsWith("\r\n")) {
-                unreadable("a chunk does not end where its size says");
+                unreadable(tr("a chunk does not end where its size says"));
                 return;
             }
             e.buffer.remove(0, 2);
@@ -603,11 +607,11 @@ void HttpClient::closed(Exchange& e)
         if (reasons.isEmpty())
             reasons.append(sentence(socket.errorString()));
         m_refusedCertificate = e.refused;
-        QString text = QStringLiteral("The secure connection to %1 was refused: %2")
+        QString text = tr("The secure connection to %1 was refused: %2")
                            .arg(where, reasons.join(QLatin1Char(' ')));
         if (!e.refused.isEmpty())
-            text += QStringLiteral(" The certificate's SHA-256 fingerprint is %1. Trust it only "
-                                   "if you know it is your server's.")
+            text += tr(" The certificate's SHA-256 fingerprint is %1. Trust it only "
+                       "if you know it is your server's.")
                         .arg(shownFingerprint(e.refused));
         finish(e, httpFailure(HttpFailure::Tls, text));
         return;
@@ -622,11 +626,10 @@ void HttpClient::closed(Exchange& e)
     }
     const QString why = socket.error() == QAbstractSocket::RemoteHostClosedError ||
                                 socket.error() == QAbstractSocket::UnknownSocketError
-                            ? QStringLiteral("the connection was closed before the answer ended.")
+                            ? tr("the connection was closed before the answer ended.")
                             : sentence(socket.errorString());
-    finish(e, httpFailure(
-                  HttpFailure::Network,
-                  QStringLiteral("The server at %1 could not be reached: %2").arg(where, why)));
+    finish(e, httpFailure(HttpFailure::Network,
+                          tr("The server at %1 could not be reached: %2").arg(where, why)));
 }
 
 void HttpClient::answered(Exchange& e)
@@ -641,29 +644,26 @@ void HttpClient::answered(Exchange& e)
             attempt(e, false);
             return;
         }
-        finish(e, httpFailure(HttpFailure::Auth,
-                              QStringLiteral("The server at %1 refused the user name or password.")
-                                  .arg(shown(url))));
+        finish(e, httpFailure(
+                      HttpFailure::Auth,
+                      tr("The server at %1 refused the user name or password.").arg(shown(url))));
         return;
     }
     const QByteArray location = r.header("location");
     if (r.status >= 300 && r.status <= 399 && r.status != 304 && !location.isEmpty()) {
         const QUrl next = url.resolved(QUrl::fromEncoded(location));
         if (e.redirects >= m_options.maxRedirects) {
-            finish(
-                e,
-                httpFailure(
-                    HttpFailure::Redirects,
-                    QStringLiteral("The server at %1 sent too many redirects.").arg(shown(url))));
+            finish(e, httpFailure(HttpFailure::Redirects,
+                                  tr("The server at %1 sent too many redirects.").arg(shown(url))));
             return;
         }
         // Cards and the password stay with the address book's own server: another host,
         // port or scheme (https to http above all) is named and not followed.
         if (!next.isValid() || authorityOf(next) != m_authority) {
             finish(e, httpFailure(HttpFailure::Redirects,
-                                  QStringLiteral("The server at %1 redirected to %2, which is not "
-                                                 "the address book's server; nothing was sent "
-                                                 "there.")
+                                  tr("The server at %1 redirected to %2, which is not "
+                                     "the address book's server; nothing was sent "
+                                     "there.")
                                       .arg(shown(url), shown(next))));
             return;
         }

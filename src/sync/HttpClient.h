@@ -6,6 +6,7 @@
 #include "base/Result.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QPair>
 #include <QSslCertificate>
@@ -97,6 +98,8 @@ struct HttpRequest
 // given to that origin.
 class HttpClient final
 {
+    Q_DECLARE_TR_FUNCTIONS(kinfile::HttpClient)
+
 public:
     HttpClient(HttpOptions options, QString user, QString password);
     ~HttpClient();

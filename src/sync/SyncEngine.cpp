@@ -98,27 +98,27 @@ SyncAction decide(SyncSide here, SyncSide there)
 QStringList SyncReport::summary() const
 {
     QStringList lines;
-    lines.append(QStringLiteral("In the book: %1 added, %2 changed, %3 deleted.")
+    lines.append(SyncEngine::tr("In the book: %1 added, %2 changed, %3 deleted.")
                      .arg(addedHere)
                      .arg(changedHere)
                      .arg(deletedHere));
-    lines.append(QStringLiteral("On the server: %1 added, %2 changed, %3 deleted.")
+    lines.append(SyncEngine::tr("On the server: %1 added, %2 changed, %3 deleted.")
                      .arg(addedThere)
                      .arg(changedThere)
                      .arg(deletedThere));
     for (const QString& c : conflicts)
-        lines.append(QStringLiteral("Changed on both sides: %1").arg(c));
+        lines.append(SyncEngine::tr("Changed on both sides: %1").arg(c));
     for (const QString& d : duplicates)
-        lines.append(QStringLiteral("Same key as another contact: %1").arg(d));
+        lines.append(SyncEngine::tr("Same key as another contact: %1").arg(d));
     for (const QString& s : skipped)
-        lines.append(QStringLiteral("Not taken into the book: %1").arg(s));
+        lines.append(SyncEngine::tr("Not taken into the book: %1").arg(s));
     for (const QString& r : refused)
         lines.append(
-            QStringLiteral("Refused by the server, tried again at the next sync: %1").arg(r));
+            SyncEngine::tr("Refused by the server, tried again at the next sync: %1").arg(r));
     if (!failure.text.isEmpty())
         lines.append(failure.text);
     if (!failure.details.isEmpty())
-        lines.append(QStringLiteral("Details: %1").arg(failure.details));
+        lines.append(SyncEngine::tr("Details: %1").arg(failure.details));
     return lines;
 }
 
@@ -273,7 +273,7 @@ struct SyncEngine::Run
     // ---- the server ---------------------------------------------------------------------
     void list()
     {
-        tell(QStringLiteral("Reading the address book"), 0, 0);
+        tell(SyncEngine::tr("Reading the address book"), 0, 0);
         QString token = stored(store.syncToken(collection));
         for (const CardState& s : std::as_const(states))
             if (s.etag.isEmpty())
@@ -295,7 +295,7 @@ struct SyncEngine::Run
         }
         for (const QString& href : std::as_const(listing.foreign))
             report.skipped.append(
-                QStringLiteral("%1 (not a card of this address book: left alone)").arg(href));
+                SyncEngine::tr("%1 (not a card of this address book: left alone)").arg(href));
         newToken = listing.syncToken;
         startToken = listing.delta ? token : QString();
 
@@ -324,7 +324,7 @@ struct SyncEngine::Run
     void fetch(const QStringList& paths)
     {
         for (qsizetype i = 0; i < paths.size(); i += limits.multigetBatch) {
-            tell(QStringLiteral("Fetching cards"), int(i), int(paths.size()));
+            tell(SyncEngine::tr("Fetching cards"), int(i), int(paths.size()));
             const QStringList batch = paths.mid(i, limits.multigetBatch);
             const Result<QList<DavCard>> cards = dav.multiget(batch, limits.maxCardBytes);
             if (!cards)
@@ -337,7 +337,7 @@ struct SyncEngine::Run
                     if (states.contains(c.path))
                         removedThere.insert(c.path);
                 } else if (c.status == 413) {
-                    report.skipped.append(QStringLiteral("%1 (the card is larger than %2 MB)")
+                    report.skipped.append(SyncEngine::tr("%1 (the card is larger than %2 MB)")
                                               .arg(c.path)
                                               .arg(limits.maxCardBytes >> 20));
                     newThere.remove(c.path);
@@ -351,7 +351,7 @@ struct SyncEngine::Run
                     // Left for the next sync, and said: the card's change has not reached
                     // the book.
                     report.skipped.append(
-                        QStringLiteral("%1 (listed by the server, and not given when asked for)")
+                        SyncEngine::tr("%1 (listed by the server, and not given when asked for)")
                             .arg(p));
                     newThere.remove(p);
                     incomplete = true;
@@ -528,7 +528,7 @@ struct SyncEngine::Run
     void again(Item& item, int attempt, const ContactFields& contact)
     {
         if (attempt >= limits.raceRetries) {
-            refuse(contact, QStringLiteral("the card changed on the server each time it was "
+            refuse(contact, SyncEngine::tr("the card changed on the server each time it was "
                                            "written"));
             return;
         }
@@ -561,7 +561,7 @@ struct SyncEngine::Run
         bool suffixed = false;
         const ContactFields f = unique(server, item.rowid, &suffixed);
         if (suffixed)
-            report.duplicates.append(QStringLiteral("%1 (kept with the city \"%2\")")
+            report.duplicates.append(SyncEngine::tr("%1 (kept with the city \"%2\")")
                                          .arg(f.displayName(), f.text(Field::City).trimmed()));
         if (item.rowid == 0) {
             item.rowid = insertLocal(f);
@@ -585,7 +585,7 @@ struct SyncEngine::Run
         claimed.insert(rowid);
         copies.append(rowid);
         report.conflicts.append(
-            QStringLiteral("%1 (your version is kept as \"%2\", city \"%3\")")
+            SyncEngine::tr("%1 (your version is kept as \"%2\", city \"%3\")")
                 .arg(local.displayName(), f.displayName(), f.text(Field::City).trimmed()));
     }
 
@@ -652,7 +652,7 @@ struct SyncEngine::Run
             item.server.reset();
             fetched.remove(item.path);
             if (attempt >= limits.raceRetries)
-                return refuse(merged, QStringLiteral("the card went and came back on the server "
+                return refuse(merged, SyncEngine::tr("the card went and came back on the server "
                                                      "each time it was written"));
             return apply(decide(here(item), there(item)), item, attempt + 1);
         case Write::Refused:
@@ -678,7 +678,7 @@ struct SyncEngine::Run
         case Write::Changed: // a card is there again
             return again(item, attempt, local);
         case Write::Gone:
-            return refuse(local, QStringLiteral("the server answered 412 to the card, and "
+            return refuse(local, SyncEngine::tr("the server answered 412 to the card, and "
                                                 "has none in its place"));
         case Write::Refused:
             return refuse(local, refusal);
@@ -688,7 +688,7 @@ struct SyncEngine::Run
         saveState(stateFor(item, DavCard{item.path, etag, card, 200}, local, item.rowid));
         ++report.addedThere;
         report.conflicts.append(
-            QStringLiteral("%1 (deleted on the server, changed here: sent again)")
+            SyncEngine::tr("%1 (deleted on the server, changed here: sent again)")
                 .arg(local.displayName()));
     }
 
@@ -736,7 +736,7 @@ struct SyncEngine::Run
             }
             [[fallthrough]];
         case Write::Gone:
-            return refuse(noted.fields, QStringLiteral("the server answered 412 to the new card"));
+            return refuse(noted.fields, SyncEngine::tr("the server answered 412 to the new card"));
         case Write::Refused:
             return refuse(noted.fields, refusal);
         }
@@ -829,7 +829,7 @@ struct SyncEngine::Run
         flush();
         int done = 0;
         for (const CardState& s : std::as_const(created)) {
-            tell(QStringLiteral("Sending cards"), done++, int(created.size()));
+            tell(SyncEngine::tr("Sending cards"), done++, int(created.size()));
             sendPending(s);
         }
     }
@@ -983,9 +983,9 @@ SyncReport SyncEngine::run(const QUrl& url, const Progress& progress)
         report.failure =
             m_http.cancelRequested()
                 ? httpFailure(HttpFailure::Cancelled,
-                              QStringLiteral("The synchronization was stopped."))
+                              SyncEngine::tr("The synchronization was stopped."))
                 : Failure{e.failure.number,
-                          QStringLiteral("The book could not be changed: %1").arg(e.failure.text),
+                          SyncEngine::tr("The book could not be changed: %1").arg(e.failure.text),
                           e.failure.details};
     }
     return finish();

@@ -7,6 +7,7 @@
 #include "HttpClient.h"
 #include "store/SyncState.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QUrl>
 
@@ -93,6 +94,8 @@ struct SyncLimits
 // the ETag last seen.
 class SyncEngine final
 {
+    Q_DECLARE_TR_FUNCTIONS(kinfile::SyncEngine)
+
 public:
     using Progress = std::function<void(const QString& what, int done, int total)>;
 

@@ -4,6 +4,7 @@
 // Sync against a fake server that plays the faults real servers do not make, and against
 // Radicale for a wrong password and a self-signed certificate.
 #include "SyncTestSupport.h"
+#include "base/Translations.h"
 #include "store/StoreError.h"
 #include "support/UnwritableFiles.h"
 
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTranslator>
 
 #include <sqlite3.h>
 
@@ -210,6 +212,50 @@ private slots:
         const SyncReport again = syncBook(b, bookOf(*server), *server);
         QVERIFY2(again.complete(), qPrintable(again.failure.text));
         QCOMPARE(server->cards(bookOf(*server)).size(), 14);
+    }
+
+    // In German the sync's summary, its stop and a book that refuses its writes are told in
+    // German: each text is made when it is told, none fixed in English before the user's
+    // language is known.
+    void theUsersLanguageIsSpoken()
+    {
+        QTranslator german;
+        QVERIFY(german.load(QLocale(QLocale::German), QStringLiteral("kinfile"),
+                            QStringLiteral("_"),
+                            translationsFolder(QCoreApplication::applicationDirPath() +
+                                               QStringLiteral("/../bin"))));
+        QCoreApplication::installTranslator(&german);
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+        DavServer::Options options;
+        options.fakeMode = QStringLiteral("bad-vcard");
+        auto server = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(server);
+
+        SyncReport r = syncBook(book(), bookOf(*server), *server);
+        QVERIFY2(r.complete(), qPrintable(r.failure.text));
+        const QStringList summary = r.summary();
+        QCOMPARE(summary.value(0),
+                 QStringLiteral("Im Kontaktbuch: 2 hinzugefügt, 0 geändert, 0 gelöscht."));
+        QVERIFY2(summary.value(2).startsWith(QStringLiteral("Nicht ins Kontaktbuch übernommen: ")),
+                 qPrintable(summary.join(QLatin1Char('\n'))));
+
+        std::atomic<bool> stop{true};
+        {
+            SyncStore store = orThrow(SyncStore::open(book()));
+            HttpClient http(HttpOptions{}, server->user(), server->password());
+            http.setCancelFlag(&stop);
+            r = SyncEngine(store, http).run(bookOf(*server));
+        }
+        QCOMPARE(r.failure.text, QStringLiteral("Die Synchronisierung wurde abgebrochen."));
+
+        const QString b = book();
+        orThrow(SyncStore::open(b)); // the sync's tables, made while the book may be written
+        UnwritableFiles unwritable;
+        unwritable.addFolder(QFileInfo(b).absolutePath());
+        r = syncBook(b, bookOf(*server), *server);
+        QCOMPARE(r.failure.text,
+                 QStringLiteral("Das Kontaktbuch konnte nicht geändert werden: In "
+                                "die Datenbankdatei kann nicht geschrieben werden."));
     }
 
     void digestAuthentication()
