@@ -17,6 +17,8 @@ inline constexpr qint16 FindCancelled = -2;
 struct AppState
 {
     QString DatabasePath;
+    // The names of the fields the contact window's boxes show, in the boxes' order
+    // (common/ContactBoxes.h), as the book's table spells them: names, not a contact.
     std::array<QString, 12> FieldNames;
     QString FindText;
     qint16 FindField = 0;

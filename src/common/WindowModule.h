@@ -16,6 +16,7 @@ class QWidget;
 namespace kinfile {
 
 struct AppState;
+struct ContactFields;
 struct Environment;
 
 // What a window made by a module is given by the program around it.
@@ -23,8 +24,9 @@ struct WindowRequest
 {
     const Environment& env;
     AppState& state;
-    // The texts of the contact window's twelve slots, or nothing once that window has closed.
-    std::function<std::optional<std::array<QString, 12>>()> currentSlots;
+    // The contact as the contact window's boxes show it (common/ContactBoxes.h), or nothing
+    // once that window has closed.
+    std::function<std::optional<ContactFields>()> currentContact;
     // The book may have changed under the contact window's record set: it is to be read again.
     std::function<void()> bookChanged;
 };
@@ -59,7 +61,7 @@ enum class ModuleId
 
 // Raised whenever WindowModule or WindowRequest changes, so that a module of another build is
 // refused rather than called.
-inline constexpr int WindowModuleVersion = 1;
+inline constexpr int WindowModuleVersion = 2;
 
 // The one instance of a module's class, made on first use.
 template <typename Module> WindowModule& moduleInstance()

@@ -25,7 +25,7 @@ public:
     QWidget* createWindow(const QString& name, const WindowRequest& request) override
     {
         if (name == QLatin1String("frmReport"))
-            return new frmReport(request.env, request.state, request.currentSlots);
+            return new frmReport(request.env, request.state, request.currentContact);
         return nullptr;
     }
 

@@ -7,6 +7,7 @@
 #include "ReportEngine.h"
 #include "common/AppState.h"
 #include "common/CenterForm.h"
+#include "common/ContactBoxes.h"
 #include "common/Environment.h"
 #include "ui/FormSetup.h"
 #include "ui/MessageService.h"
@@ -47,11 +48,11 @@ constexpr std::array<OptionPlace, 3> DestinationOptions = {{
 
 } // namespace
 
-frmReport::frmReport(const Environment& env, const AppState& state, CurrentSlotTexts currentSlots,
+frmReport::frmReport(const Environment& env, const AppState& state, CurrentContact currentContact,
                      QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_env(env), m_state(state), m_currentSlots(std::move(currentSlots))
+      m_env(env), m_state(state), m_currentContact(std::move(currentContact))
 {
     setUpForm(*this, QStringLiteral("frmReport"), tr("Kinfile: Print Reports"));
     resize(twips(6690), twips(4020));
@@ -167,8 +168,8 @@ void frmReport::cmdCancel_Click()
 
 void frmReport::PrintCurrentRecord()
 {
-    const std::optional<std::array<QString, 12>> texts = m_currentSlots();
-    if (!texts) {
+    const std::optional<ContactFields> contact = m_currentContact();
+    if (!contact) {
         m_env.messages->show(tr("There is no current record to print: the contact window has "
                                 "been closed."),
                              MessageStyle::Exclamation);
@@ -184,16 +185,16 @@ void frmReport::PrintCurrentRecord()
     }
     // Twelve bare labels are no record: a book emptied (by another program, then Refresh) or a
     // move past the last contact leaves nothing shown to print.
-    if (std::all_of(texts->begin(), texts->end(), [](const QString& t) { return t.isEmpty(); })) {
+    if (*contact == ContactFields()) {
         m_env.messages->show(tr("There is no current record to print: the contact window "
                                 "shows no contact."),
                              MessageStyle::Exclamation);
         return;
     }
     PrinterService& printer = *m_env.printers;
-    for (std::size_t i = 0; i < texts->size(); ++i) {
-        printer.print(m_state.FieldNames.at(i) + QStringLiteral(": "));
-        printer.printLine(texts->at(i));
+    for (int box = 0; box < FieldCount; ++box) {
+        printer.print(m_state.FieldNames.at(static_cast<std::size_t>(box)) + QStringLiteral(": "));
+        printer.printLine(boxText(*contact, box));
     }
     if (const Result<void> printed = printer.endDoc(); !printed)
         m_env.messages->showDetailed(printed.errorText(), printed.failure().details,

@@ -17,11 +17,12 @@ class QRadioButton;
 namespace kinfile {
 
 struct AppState;
+struct ContactFields;
 struct Environment;
 class ReportEngine;
 
-// The texts of the contact window's twelve slots, or nothing once that window has closed.
-using CurrentSlotTexts = std::function<std::optional<std::array<QString, 12>>()>;
+// The contact as the contact window's boxes show it, or nothing once that window has closed.
+using CurrentContact = std::function<std::optional<ContactFields>()>;
 
 // The report dialog: the current record to the printer, or one of the two report templates
 // to a window, the printer or a file. Modeless; it stays open after each output until Done.
@@ -29,7 +30,7 @@ class frmReport final : public QWidget
 {
     Q_OBJECT
 public:
-    frmReport(const Environment& env, const AppState& state, CurrentSlotTexts currentSlots,
+    frmReport(const Environment& env, const AppState& state, CurrentContact currentContact,
               QWidget* parent = nullptr);
     ~frmReport() override;
 
@@ -59,7 +60,7 @@ private:
 
     const Environment& m_env;
     const AppState& m_state;
-    CurrentSlotTexts m_currentSlots;
+    CurrentContact m_currentContact;
 };
 
 } // namespace kinfile

@@ -6,6 +6,7 @@
 #include "CreateContactDatabase.h"
 #include "ModuleLibraries.h"
 #include "Splash.h"
+#include "common/ContactBoxes.h"
 #include "common/Platform.h"
 #include "contacts/ContactTransfer.h"
 #include "contacts/DataControl.h"
@@ -148,7 +149,7 @@ WindowModule* Shell::loadModule(ModuleId id)
 QWidget* Shell::showModuleWindow(WindowModule& module, const QString& name)
 {
     return m_windows.show(name, [this, &module, &name] {
-        const WindowRequest request{m_env, m_state, [this] { return currentSlotTexts(); },
+        const WindowRequest request{m_env, m_state, [this] { return currentContact(); },
                                     [this] { bookChanged(); }};
         return module.createWindow(name, request);
     });
@@ -171,14 +172,11 @@ void Shell::bookChanged()
     m_contacts->cmdRefresh->click();
 }
 
-std::optional<std::array<QString, 12>> Shell::currentSlotTexts() const
+std::optional<ContactFields> Shell::currentContact() const
 {
     if (!m_contacts)
         return std::nullopt;
-    std::array<QString, 12> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = m_contacts->slotText(static_cast<int>(i));
-    return texts;
+    return contactFromBoxes([this](int box) { return m_contacts->slotText(box); });
 }
 
 void Shell::showHelp(const QString& helpFile, int command)

@@ -53,7 +53,7 @@ private:
     // A module window changed the book: the contact window reads it again.
     void bookChanged();
     // The contact window's slots for the current-record printout.
-    std::optional<std::array<QString, 12>> currentSlotTexts() const;
+    std::optional<ContactFields> currentContact() const;
 
     Environment m_env;
     std::unique_ptr<ModuleLibraries> m_ownModules; // when the environment brings none
