@@ -17,6 +17,7 @@
 #include "store/StoreError.h"
 #include "store/Utf8Text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -309,7 +310,9 @@ private:
         if (!contact.hasName) {
             ++m_summary.skipped;
             note(m_summary.problems,
-                 ExchangeProblem{line, QString(), QStringLiteral("the card has no name")});
+                 ExchangeProblem{line, QString(),
+                                 QCoreApplication::translate("kinfile::ContactExchange",
+                                                             "the card has no name")});
             return;
         }
         ContactFields fields = contact.fields;
@@ -330,9 +333,11 @@ private:
                 const ContactFields f = fields();
                 note(m_summary.keptApart,
                      ExchangeProblem{line, f.displayName(),
-                                     QStringLiteral("another contact has the same last name, "
-                                                    "first name, area code and city; this one "
-                                                    "was kept with the city \"%1\"")
+                                     QCoreApplication::translate(
+                                         "kinfile::ContactExchange",
+                                         "another contact has the same last name, first name, "
+                                         "area code and city; this one was kept with the city "
+                                         "\"%1\"")
                                          .arg(f.text(Field::City))});
             }
             break;
@@ -348,9 +353,10 @@ private:
             ++m_summary.replaceable;
             note(m_summary.problems,
                  ExchangeProblem{line, fields().displayName(),
-                                 QStringLiteral("the contact with this card's UID is in the book "
-                                                "already, with other fields; an update "
-                                                "replaces it")});
+                                 QCoreApplication::translate(
+                                     "kinfile::ContactExchange",
+                                     "the contact with this card's UID is in the book already, "
+                                     "with other fields; an update replaces it")});
             break;
         }
     }
@@ -408,7 +414,8 @@ private:
                 return false;
         }
         if (reader.cardsSeen() == 0)
-            throw ExchangeError(aboutFile(QStringLiteral("no vCard in the file")));
+            throw ExchangeError(aboutFile(
+                QCoreApplication::translate("kinfile::ContactExchange", "no vCard in the file")));
         m_done += consumed(reader.bytesRead());
         return true;
     }
@@ -430,13 +437,15 @@ private:
             header.emplace(row);
         }
         if (!header->recognized())
-            throw ExchangeError(aboutFile(
-                QStringLiteral("neither a vCard nor a CSV file with a header of contact columns")));
+            throw ExchangeError(aboutFile(QCoreApplication::translate(
+                "kinfile::ContactExchange",
+                "neither a vCard nor a CSV file with a header of contact columns")));
         if (line != firstLine)
             note(m_summary.warnings,
                  ExchangeProblem{firstLine, QString(),
-                                 QStringLiteral("the lines before the header (line %1) were "
-                                                "left out")
+                                 QCoreApplication::translate(
+                                     "kinfile::ContactExchange",
+                                     "the lines before the header (line %1) were left out")
                                      .arg(line)});
         const CsvColumns& columns = *header;
         for (const QString& c : columns.unknownColumns()) {
@@ -665,21 +674,40 @@ QString ImportSummary::text() const
 QString ImportSummary::text(const QLocale& locale) const
 {
     if (cancelled)
-        return QStringLiteral("Cancelled: nothing was imported.");
-    auto n = [&](qsizetype count) { return locale.toString(qint64(count)); };
-    QString t =
-        QStringLiteral("%1 added, %2 updated, %3 skipped").arg(n(added), n(updated), n(skipped));
+        return QCoreApplication::translate("kinfile::ContactExchange",
+                                           "Cancelled: nothing was imported.");
+    // Each count with the words its number takes; the number itself as the locale writes it.
+    auto counted = [&](const char* text, qsizetype count) {
+        return QCoreApplication::translate("kinfile::ContactExchange", text, nullptr, int(count))
+            .arg(locale.toString(qint64(count)));
+    };
+    QString t = counted(QT_TRANSLATE_N_NOOP("kinfile::ContactExchange", "%1 added"), added) +
+                QStringLiteral(", ") +
+                counted(QT_TRANSLATE_N_NOOP("kinfile::ContactExchange", "%1 updated"), updated) +
+                QStringLiteral(", ") +
+                counted(QT_TRANSLATE_N_NOOP("kinfile::ContactExchange", "%1 skipped"), skipped);
     if (unchanged > 0)
-        t += QStringLiteral(", %1 in the book already").arg(n(unchanged));
+        t += QStringLiteral(", ") +
+             counted(QT_TRANSLATE_N_NOOP("kinfile::ContactExchange", "%1 in the book already"),
+                     unchanged);
     if (!keptApart.isEmpty())
-        t += QStringLiteral("; %1 kept apart by a number after the city").arg(n(keptApart.size()));
+        t += QStringLiteral("; ") +
+             counted(QT_TRANSLATE_N_NOOP("kinfile::ContactExchange",
+                                         "%1 kept apart by a number after the city"),
+                     keptApart.size());
     if (binaryLeftOut > 0)
-        t += QStringLiteral("; %1 photos, logos, sounds or keys left out").arg(n(binaryLeftOut));
+        t += QStringLiteral("; ") +
+             counted(QT_TRANSLATE_N_NOOP("kinfile::ContactExchange",
+                                         "%1 photos, logos, sounds or keys left out"),
+                     binaryLeftOut);
     if (onlyInComments > 0)
-        t += QStringLiteral("; %1 values kept only in Comments").arg(n(onlyInComments));
+        t += QStringLiteral("; ") + counted(QT_TRANSLATE_N_NOOP("kinfile::ContactExchange",
+                                                                "%1 values kept only in Comments"),
+                                            onlyInComments);
     if (!unknownColumns.isEmpty())
-        t += QStringLiteral("; columns kept in Comments: ") +
-             unknownColumns.join(QStringLiteral(", "));
+        t += QStringLiteral("; ") +
+             QCoreApplication::translate("kinfile::ContactExchange", "columns kept in Comments: %1")
+                 .arg(unknownColumns.join(QStringLiteral(", ")));
     return t + QLatin1Char('.');
 }
 
@@ -693,14 +721,17 @@ Result<void> checkContactBook(Database& db)
                     return f.name.compare(QLatin1StringView(wanted.name), Qt::CaseInsensitive) == 0;
                 });
             if (!found)
-                return failure(
-                    QStringLiteral("%1 is not a contact book: the table Person has no field %2.")
-                        .arg(db.path(), QLatin1StringView(wanted.name)));
+                return failure(QCoreApplication::translate(
+                                   "kinfile::ContactExchange",
+                                   "%1 is not a contact book: the table Person has no field %2.")
+                                   .arg(db.path(), QLatin1StringView(wanted.name)));
         }
     } catch (const StoreError& e) {
         if (e.number() == StoreErrorNumber::TableNotFound)
             return failure(
-                QStringLiteral("%1 is not a contact book: it has no table Person.").arg(db.path()));
+                QCoreApplication::translate("kinfile::ContactExchange",
+                                            "%1 is not a contact book: it has no table Person.")
+                    .arg(db.path()));
         return Failure{e.number(), e.message()};
     }
     return {};
@@ -718,14 +749,17 @@ Result<ImportSummary> importContacts(Database& db, const QStringList& files,
             auto file = std::make_unique<QFile>(path);
             if (QFileInfo(path).isDir())
                 throw ExchangeError(
-                    QStringLiteral("%1: is a folder; give the contact files in it").arg(path));
+                    QCoreApplication::translate("kinfile::ContactExchange",
+                                                "%1: is a folder; give the contact files in it")
+                        .arg(path));
             if (!file->open(QIODevice::ReadOnly))
-                throw ExchangeError(
-                    QStringLiteral("%1: cannot be read%2")
-                        .arg(path,
-                             file->errorString().isEmpty()
-                                 ? QString()
-                                 : QStringLiteral(" (") + file->errorString() + QLatin1Char(')')));
+                throw ExchangeError(file->errorString().isEmpty()
+                                        ? QCoreApplication::translate("kinfile::ContactExchange",
+                                                                      "%1: cannot be read")
+                                              .arg(path)
+                                        : QCoreApplication::translate("kinfile::ContactExchange",
+                                                                      "%1: cannot be read (%2)")
+                                              .arg(path, file->errorString()));
             total += file->size();
             inputs.append({file.get(), QFileInfo(path).fileName()});
             opened.push_back(std::move(file));
@@ -765,7 +799,9 @@ Result<qint64> exportContacts(Database& db, QIODevice* out, ExportFormat format,
         buffer.reserve(1 << 20);
         auto flush = [&] {
             if (out->write(buffer) != buffer.size())
-                throw ExchangeError(QStringLiteral("Writing failed: %1").arg(out->errorString()));
+                throw ExchangeError(
+                    QCoreApplication::translate("kinfile::ContactExchange", "Writing failed: %1")
+                        .arg(out->errorString()));
             buffer.clear();
         };
         if (format == ExportFormat::Csv)

@@ -3,6 +3,7 @@
 
 #include "Csv.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -149,7 +150,8 @@ QString CsvReader::decode(const QByteArray& bytes, int line)
         m_latin1Warned = true;
         m_warnings.append(ExchangeProblem{
             line, QString(),
-            QStringLiteral(
+            QCoreApplication::translate(
+                "kinfile::CsvReader",
                 "the text is not valid UTF-8; fields that are not were read as Latin-1")});
     }
     return text;
@@ -198,14 +200,17 @@ bool CsvReader::next(QList<FieldValue>& fields, int& line)
                         field.chop(1);
                     m_broken = ExchangeProblem{
                         line, QString(),
-                        QStringLiteral("row %1: a quote opened on line %2 never closes; the "
-                                       "rows after that line were read as if it closed there")
+                        QCoreApplication::translate(
+                            "kinfile::CsvReader",
+                            "row %1: a quote opened on line %2 never closes; the rows after that "
+                            "line were read as if it closed there")
                             .arg(m_record + 1)
                             .arg(quoteLine)};
                 } else if (inQuotes) {
                     m_warnings.append(ExchangeProblem{
                         line, QString(),
-                        QStringLiteral(
+                        QCoreApplication::translate(
+                            "kinfile::CsvReader",
                             "a quoted field has no closing quote; the file ends inside it")});
                 }
                 m_keeping = false;
@@ -258,7 +263,8 @@ bool CsvReader::next(QList<FieldValue>& fields, int& line)
         if (tooLong)
             m_warnings.append(
                 ExchangeProblem{line, QString(),
-                                QStringLiteral("a field longer than %1 MB was cut short")
+                                QCoreApplication::translate(
+                                    "kinfile::CsvReader", "a field longer than %1 MB was cut short")
                                     .arg(m_options.maxFieldBytes / (1024 * 1024))});
         if (fields.size() == 1 && !fields[0])
             continue; // a blank line

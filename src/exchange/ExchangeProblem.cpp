@@ -3,13 +3,15 @@
 
 #include "ExchangeProblem.h"
 
+#include <QCoreApplication>
+
 namespace kinfile {
 
 QString ExchangeProblem::text() const
 {
     QString t;
     if (line > 0)
-        t = QStringLiteral("line %1: ").arg(line);
+        t = QCoreApplication::translate("kinfile::ExchangeProblem", "line %1: ").arg(line);
     if (!name.isEmpty())
         t += name + QStringLiteral(": ");
     return t + reason;

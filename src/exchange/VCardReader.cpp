@@ -6,6 +6,7 @@
 #include "store/Utf8Text.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -441,10 +442,12 @@ bool VCardReader::decodeProperty(const Logical& logical, VCardProperty& property
             property.value = textFromUtf8(value);
         } else {
             property.value = decodeWindows1252(value);
-            m_warnings.append(ExchangeProblem{
-                logical.line, QString(),
-                QStringLiteral("the %1 text is not valid UTF-8; it was read as Latin-1")
-                    .arg(property.name)});
+            m_warnings.append(
+                ExchangeProblem{logical.line, QString(),
+                                QCoreApplication::translate(
+                                    "kinfile::VCardReader",
+                                    "the %1 text is not valid UTF-8; it was read as Latin-1")
+                                    .arg(property.name)});
         }
     } else {
         QStringDecoder decoder(charset.toLatin1().constData());
@@ -454,8 +457,9 @@ bool VCardReader::decodeProperty(const Logical& logical, VCardProperty& property
             property.value = decodeWindows1252(value);
             m_warnings.append(ExchangeProblem{
                 logical.line, QString(),
-                QStringLiteral("the character set %1 is not known; the %2 text was read as "
-                               "Latin-1")
+                QCoreApplication::translate(
+                    "kinfile::VCardReader",
+                    "the character set %1 is not known; the %2 text was read as Latin-1")
                     .arg(charset, property.name)});
         }
     }
@@ -554,7 +558,8 @@ VCardReader::Result VCardReader::nextLines(VCardLines& lines, ExchangeProblem& p
             } else if (!m_inJunk) {
                 m_inJunk = true;
                 warn(logical.line, nullptr,
-                     QStringLiteral(
+                     QCoreApplication::translate(
+                         "kinfile::VCardReader",
                          "text outside a card was left out (up to the next BEGIN:VCARD)"));
             }
             continue;
@@ -563,10 +568,11 @@ VCardReader::Result VCardReader::nextLines(VCardLines& lines, ExchangeProblem& p
             // The card before this one never ended: report it and start over here.
             m_pendingBegin = true;
             m_pendingBeginLine = logical.line;
-            problem = ExchangeProblem{lines.firstLine, brokenName(),
-                                      QStringLiteral("the card has no END (another card begins "
-                                                     "at line %1)")
-                                          .arg(logical.line)};
+            problem = ExchangeProblem{
+                lines.firstLine, brokenName(),
+                QCoreApplication::translate("kinfile::VCardReader",
+                                            "the card has no END (another card begins at line %1)")
+                    .arg(logical.line)};
             return Result::Broken;
         }
         if (end) {
@@ -586,8 +592,10 @@ VCardReader::Result VCardReader::nextLines(VCardLines& lines, ExchangeProblem& p
             lines.lines.resize(lines.count + 1);
     }
     if (inCard) {
-        problem = ExchangeProblem{lines.firstLine, brokenName(),
-                                  QStringLiteral("the card has no END (the file ends inside it)")};
+        problem = ExchangeProblem{
+            lines.firstLine, brokenName(),
+            QCoreApplication::translate("kinfile::VCardReader",
+                                        "the card has no END (the file ends inside it)")};
         return Result::Broken;
     }
     return Result::End;
@@ -602,14 +610,16 @@ void VCardReader::decode(const VCardLines& lines, VCard& card)
         const Logical& logical = lines.lines[i];
         if (logical.tooLong) {
             warn(logical.line, &card,
-                 QStringLiteral("a property longer than %1 MB was left out")
+                 QCoreApplication::translate("kinfile::VCardReader",
+                                             "a property longer than %1 MB was left out")
                      .arg(m_options.maxPropertyBytes / (1024 * 1024)));
             continue;
         }
         VCardProperty property;
         if (!decodeProperty(logical, property)) {
             warn(logical.line, &card,
-                 QStringLiteral("a line that is not a property was left out: \"%1\"")
+                 QCoreApplication::translate("kinfile::VCardReader",
+                                             "a line that is not a property was left out: \"%1\"")
                      .arg(QString::fromUtf8(logical.text.left(40))));
             continue;
         }
