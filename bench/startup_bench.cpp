@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Measures start-up from outside, as a user sees it: the time from exec to a visible window
-// named "Kinfile", under an X server of its own with a window manager. The floor is a bare
-// Qt Widgets window (bare_window, a QApplication and one QLabel) built the same way, run
-// alternately with Kinfile on an empty book and on a book of a million contacts.
+// named "Kinfile", and on to the first paint of that window's own contents, under an X
+// server of its own with a window manager. Until the program draws into its window, the
+// window's area goes on showing what was there before: the splash screen, and the empty
+// screen around it. The first paint is the first drawing into the window, as the server
+// reports it, after which the window's pixels differ from those. The floor is a bare Qt
+// Widgets window (bare_window, a QApplication and one QLabel) built the same way, run in turn
+// with Kinfile on books of several sizes.
 
 #include "BenchSupport.h"
 #include "store/ContactTable.h"
@@ -34,6 +38,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 extern char** environ;
@@ -42,8 +47,11 @@ namespace {
 
 using namespace kinfile::bench;
 
-constexpr double EmptyTarget = 1.2;
-constexpr double MillionTarget = 1.3;
+// Targets on the clock, against the bare window: for the window to be mapped, and for its
+// own contents to be painted.
+constexpr double EmptyMapTarget = 1.2;
+constexpr double BookMapTarget = 1.3;
+constexpr double PaintTarget = 1.15;
 constexpr int WindowTimeoutMs = 30000;
 
 // ---- Books ---------------------------------------------------------------------------------
@@ -222,11 +230,27 @@ double cpuMsOf(pid_t pid)
 
 struct Start
 {
-    double ms = 0;    // exec to the visible window
-    double cpuMs = 0; // processor time the program had by then
+    double mapMs = -1;   // exec to the visible window
+    double paintMs = -1; // exec to the first paint of the window's own contents
+    double cpuMs = 0;    // processor time the program had by its first paint
 };
 
 // ---- The X server and the window watch -------------------------------------------------------
+
+// What a window or the screen showed at a place: 32-bit pixels, rows top to bottom.
+struct Picture
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool contains(int px, int py) const
+    {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
+    uint32_t at(int px, int py) const
+    {
+        return pixels[std::size_t(py - y) * std::size_t(width) + std::size_t(px - x)] & 0xFFFFFF;
+    }
+};
 
 class Screen final
 {
@@ -239,6 +263,8 @@ public:
         startServer();
         m_env = childEnvironment(m_display, home);
         connectToServer();
+        useDamage();
+        m_background = picture(m_root);
         m_wm = spawn({"openbox", "--sm-disable"}, m_env, home + QStringLiteral("/openbox.log"));
         waitForWindowManager();
     }
@@ -253,16 +279,19 @@ public:
     Screen& operator=(const Screen&) = delete;
 
     // Starts the program and returns the milliseconds until a window of it named "Kinfile",
-    // other than a splash screen or a message box, is viewable; the program is stopped then.
+    // other than a splash screen or a message box, is viewable, and until the program first
+    // draws into that window; the program is stopped then.
     Start timeToWindow(const std::string& program, const QString& log)
     {
         drain();
         m_candidates.clear();
+        m_kinds.clear();
+        m_splash = {};
         const auto start = Clock::now();
         const pid_t pid = spawn({program}, m_env, log);
         pollfd p{xcb_get_file_descriptor(m_c), POLLIN, 0};
-        Start found{-1, 0};
-        while (found.ms < 0) {
+        Start found;
+        while (found.mapMs < 0 || found.paintMs < 0) {
             if (msSince(start) > WindowTimeoutMs) {
                 stop(pid);
                 fail(program + " showed no window named Kinfile");
@@ -283,18 +312,37 @@ public:
                     m_candidates.push_back(e->window);
                     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
                     xcb_change_window_attributes(m_c, e->window, XCB_CW_EVENT_MASK, &mask);
+                    // Told of the first drawing into the window; the server frees the
+                    // damage record with the window.
+                    xcb_damage_create(m_c, xcb_generate_id(m_c), e->window,
+                                      XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
                     xcb_flush(m_c);
-                    if (isTheWindow(e->window, pid))
-                        found = {msSince(start), cpuMsOf(pid)};
                 }
             } else if (type == XCB_MAP_NOTIFY) {
                 // The window manager maps its frame after the client: either map may be
-                // the one that makes the window viewable.
+                // the one that makes the window viewable. The time is taken first, as the
+                // questions to the server take time of their own.
+                const double ms = msSince(start);
                 for (const xcb_window_t w : m_candidates) {
-                    if (isTheWindow(w, pid)) {
-                        found = {msSince(start), cpuMsOf(pid)};
+                    if (found.mapMs < 0 && kindOf(w, pid) == Kind::TheWindow && isViewable(w)) {
+                        found.mapMs = ms;
                         break;
                     }
+                }
+            } else if (type == m_damageNotify) {
+                const auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+                const double ms = msSince(start);
+                const Kind kind = kindOf(e->drawable, pid);
+                if (kind == Kind::Splash) {
+                    if (Picture drawn = picture(e->drawable); !drawn.pixels.empty())
+                        m_splash = std::move(drawn);
+                } else if (found.paintMs < 0 && kind == Kind::TheWindow &&
+                           showsOwnPixels(e->drawable)) {
+                    found.paintMs = ms;
+                    found.cpuMs = cpuMsOf(pid);
+                    // A window is mapped before anything can be drawn into it.
+                    if (found.mapMs < 0)
+                        found.mapMs = found.paintMs;
                 }
             }
             std::free(event);
@@ -355,6 +403,17 @@ private:
         m_wmCheck = atom("_NET_SUPPORTING_WM_CHECK");
     }
 
+    void useDamage()
+    {
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(m_c, &xcb_damage_id);
+        if (!damage || !damage->present)
+            fail("the X server has no DAMAGE extension");
+        m_damageNotify = damage->first_event + XCB_DAMAGE_NOTIFY;
+        std::free(xcb_damage_query_version_reply(
+            m_c, xcb_damage_query_version(m_c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+            nullptr));
+    }
+
     void waitForWindowManager()
     {
         const auto start = Clock::now();
@@ -397,7 +456,99 @@ private:
         return value;
     }
 
-    bool isTheWindow(xcb_window_t window, pid_t pid)
+    // What the window shows now, placed on the screen; no pixels when it cannot be read.
+    Picture picture(xcb_window_t window)
+    {
+        Picture p;
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr);
+        if (!geometry)
+            return p;
+        p.width = geometry->width;
+        p.height = geometry->height;
+        std::free(geometry);
+        xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
+            m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr);
+        if (!place)
+            return p;
+        p.x = place->dst_x;
+        p.y = place->dst_y;
+        std::free(place);
+        xcb_get_image_reply_t* image =
+            xcb_get_image_reply(m_c,
+                                xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              uint16_t(p.width), uint16_t(p.height), ~0u),
+                                nullptr);
+        if (!image)
+            return p;
+        const std::size_t count = std::size_t(p.width) * std::size_t(p.height);
+        if (std::size_t(xcb_get_image_data_length(image)) == count * sizeof(uint32_t)) {
+            p.pixels.resize(count);
+            std::memcpy(p.pixels.data(), xcb_get_image_data(image), count * sizeof(uint32_t));
+        }
+        std::free(image);
+        return p;
+    }
+
+    // True when a pixel of the window is neither the splash screen's nor the empty screen's
+    // at its place: the program has drawn its own contents there.
+    bool showsOwnPixels(xcb_window_t window)
+    {
+        const Picture now = picture(window);
+        if (now.pixels.empty())
+            return false;
+        for (int y = now.y; y < now.y + now.height; ++y) {
+            for (int x = now.x; x < now.x + now.width; ++x) {
+                const uint32_t before = m_splash.contains(x, y)       ? m_splash.at(x, y)
+                                        : m_background.contains(x, y) ? m_background.at(x, y)
+                                                                      : 0;
+                if (now.at(x, y) != before)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    enum class Kind
+    {
+        TheWindow, // named "Kinfile", of the program, neither a splash screen nor a message box
+        Splash,    // the program's splash screen
+        Other,
+    };
+
+    // What a window that has been mapped is, asked of the server once: its name, owner and
+    // type are set before it is first mapped.
+    Kind kindOf(xcb_window_t window, pid_t pid)
+    {
+        if (const auto known = m_kinds.find(window); known != m_kinds.end())
+            return known->second;
+        Kind kind = Kind::Other;
+        std::string name = property(window, m_netWmName);
+        if (name.empty())
+            name = property(window, XCB_ATOM_WM_NAME);
+        const std::string owner = property(window, m_netWmPid);
+        uint32_t ownerPid = 0;
+        if (owner.size() == sizeof ownerPid)
+            std::memcpy(&ownerPid, owner.data(), sizeof ownerPid);
+        if (name == "Kinfile" && (owner.empty() || static_cast<pid_t>(ownerPid) == pid)) {
+            kind = Kind::TheWindow;
+            const std::string types = property(window, m_windowType);
+            for (std::size_t i = 0; i + sizeof(xcb_atom_t) <= types.size();
+                 i += sizeof(xcb_atom_t)) {
+                xcb_atom_t t = 0;
+                std::memcpy(&t, types.data() + i, sizeof t);
+                // The splash screen and a message box are named "Kinfile" too.
+                if (t == m_splashType)
+                    kind = Kind::Splash;
+                else if (t == m_dialogType)
+                    kind = Kind::Other;
+            }
+        }
+        m_kinds[window] = kind;
+        return kind;
+    }
+
+    bool isViewable(xcb_window_t window)
     {
         xcb_get_window_attributes_reply_t* attributes =
             xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr);
@@ -405,29 +556,7 @@ private:
             return false;
         const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(attributes);
-        if (!viewable)
-            return false;
-        std::string name = property(window, m_netWmName);
-        if (name.empty())
-            name = property(window, XCB_ATOM_WM_NAME);
-        if (name != "Kinfile")
-            return false;
-        const std::string owner = property(window, m_netWmPid);
-        if (owner.size() == sizeof(uint32_t)) {
-            uint32_t p = 0;
-            std::memcpy(&p, owner.data(), sizeof p);
-            if (static_cast<pid_t>(p) != pid)
-                return false;
-        }
-        const std::string types = property(window, m_windowType);
-        for (std::size_t i = 0; i + sizeof(xcb_atom_t) <= types.size(); i += sizeof(xcb_atom_t)) {
-            xcb_atom_t t = 0;
-            std::memcpy(&t, types.data() + i, sizeof t);
-            // The splash screen and a message box are named "Kinfile" too.
-            if (t == m_splashType || t == m_dialogType)
-                return false;
-        }
-        return true;
+        return viewable;
     }
 
     QString m_home;
@@ -439,17 +568,28 @@ private:
     xcb_window_t m_root = 0;
     xcb_atom_t m_netWmName = 0, m_netWmPid = 0, m_windowType = 0, m_splashType = 0,
                m_dialogType = 0, m_wmCheck = 0;
+    int m_damageNotify = -1;
     std::vector<xcb_window_t> m_candidates;
+    std::map<xcb_window_t, Kind> m_kinds;
+    Picture m_background; // the screen before any program
+    Picture m_splash;     // the splash screen as last drawn
 };
 
 struct Program
 {
-    const char* label;
+    std::string label;
     std::string path;
-    double target; // 0: the floor
-    std::vector<double> ms;
+    double mapTarget; // 0: the floor
+    std::vector<double> mapMs;
+    std::vector<double> paintMs;
     std::vector<double> cpuMs;
 };
+
+std::string spread(const std::vector<double>& values)
+{
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    return fixed(*lo, 1) + "-" + fixed(*hi, 1);
+}
 
 } // namespace
 
@@ -462,59 +602,53 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each program."),
                                   QStringLiteral("n"), QStringLiteral("7"));
-    QCommandLineOption contactsOption(QStringLiteral("contacts"),
-                                      QStringLiteral("Contacts in the large book."),
-                                      QStringLiteral("n"), QStringLiteral("1000000"));
+    const QCommandLineOption sizesOption = sizesOptionOf("0,10000,100000,1000000");
     QCommandLineOption foldersOption(QStringLiteral("make-folders"),
-                                     QStringLiteral("Only make the two program folders in <dir>, "
-                                                    "to profile the program by hand."),
+                                     QStringLiteral("Only make the program folders in <dir>, one "
+                                                    "a book size, to profile the program by hand."),
                                      QStringLiteral("dir"));
-    parser.addOptions({runsOption, contactsOption, foldersOption});
+    parser.addOptions({runsOption, sizesOption, foldersOption});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
-    const int contacts = std::max(1, parser.value(contactsOption).toInt());
 
     try {
+        const std::vector<int> sizes = parseSizes(parser.value(sizesOption), 0);
         const QString bin = QCoreApplication::applicationDirPath();
         if (parser.isSet(foldersOption)) {
             const QString out = parser.value(foldersOption);
-            makeProgramFolder(bin, out + QStringLiteral("/empty"), 0);
-            makeProgramFolder(bin, out + QStringLiteral("/large"), contacts);
+            for (const int size : sizes)
+                makeProgramFolder(bin, out + QStringLiteral("/%1").arg(size), size);
             return 0;
         }
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kinfile-startup-XXXXXX"));
         if (!dir.isValid())
             fail("cannot make a temporary directory");
 
-        std::fprintf(stderr, "generating %d contacts...", contacts);
-        std::fflush(stderr);
-        const auto made = Clock::now();
-        const QString emptyProgram =
-            makeProgramFolder(bin, dir.filePath(QStringLiteral("empty")), 0);
-        const QString largeProgram =
-            makeProgramFolder(bin, dir.filePath(QStringLiteral("large")), contacts);
-        std::fprintf(stderr, " %.1f s; measuring...\n", msSince(made) / 1000.0);
-        std::fflush(stderr);
-
-        const std::string largeLabel =
-            "Kinfile, " + QLocale(QLocale::English).toString(contacts).toStdString();
         std::vector<Program> programs = {
             {"bare window",
              QFile::encodeName(bin + QStringLiteral("/bare_window")).toStdString(),
              0,
              {},
-             {}},
-            {"Kinfile, empty book",
-             QFile::encodeName(emptyProgram).toStdString(),
-             EmptyTarget,
              {},
-             {}},
-            {largeLabel.c_str(),
-             QFile::encodeName(largeProgram).toStdString(),
-             MillionTarget,
-             {},
-             {}},
-        };
+             {}}};
+        for (const int size : sizes) {
+            std::fprintf(stderr, "generating %d contacts...", size);
+            std::fflush(stderr);
+            const auto made = Clock::now();
+            const QString program =
+                makeProgramFolder(bin, dir.filePath(QStringLiteral("book-%1").arg(size)), size);
+            std::fprintf(stderr, " %.1f s\n", msSince(made) / 1000.0);
+            const std::string label =
+                size == 0 ? std::string("Kinfile, empty book")
+                          : "Kinfile, " + QLocale(QLocale::English).toString(size).toStdString();
+            programs.push_back({label,
+                                QFile::encodeName(program).toStdString(),
+                                size == 0 ? EmptyMapTarget : BookMapTarget,
+                                {},
+                                {},
+                                {}});
+        }
+        std::fprintf(stderr, "measuring...\n");
 
         Screen screen(dir.filePath(QStringLiteral("home")));
         const QString log = dir.filePath(QStringLiteral("programs.log"));
@@ -523,36 +657,48 @@ int main(int argc, char* argv[])
             for (Program& p : programs) {
                 const Start s = screen.timeToWindow(p.path, log);
                 if (round >= 0) {
-                    p.ms.push_back(s.ms);
+                    p.mapMs.push_back(s.mapMs);
+                    p.paintMs.push_back(s.paintMs);
                     p.cpuMs.push_back(s.cpuMs);
                 }
             }
         }
 
-        const double floorMs = median(programs.front().ms);
-        const double floorCpuMs = median(programs.front().cpuMs);
-        std::printf("\nStart-up: exec to a visible window named \"Kinfile\" (Xvfb, openbox), "
-                    "programs run in turn,\nmedian of %d runs each. Floor: a QApplication and one "
-                    "QLabel, same build.\nCPU: the program's processor time by then, all "
-                    "threads (median); the target is on the clock.\n\n",
-                    runs);
-        std::printf("%-22s %9s %9s %9s %8s %8s %9s  %-8s %s\n", "program", "median ms", "min ms",
-                    "max ms", "ratio", "CPU ms", "CPU ratio", "target", "result");
+        const Program& floor = programs.front();
+        const double floorMapMs = median(floor.mapMs);
+        const double floorPaintMs = median(floor.paintMs);
+        const double floorCpuMs = median(floor.cpuMs);
+        std::printf(
+            "\nStart-up: exec to a visible window named \"Kinfile\" (map), and to the first "
+            "paint of\nits own contents (paint), under Xvfb and openbox; programs run in turn, "
+            "median of %d\nruns each, min-max beside. Floor: a QApplication and one QLabel, same "
+            "build. CPU: the\nprogram's processor time by its first paint, all threads; the "
+            "targets are on the clock:\nmap within %.1fx (empty book) or %.1fx, paint within "
+            "%.2fx.\n\n",
+            runs, EmptyMapTarget, BookMapTarget, PaintTarget);
         Targets targets;
+        const Table table({{"program", 22, true},
+                           {"map ms", 7},
+                           {"min-max", 11},
+                           {"ratio", 6},
+                           {"paint ms", 8},
+                           {"min-max", 11},
+                           {"ratio", 6},
+                           {"CPU ms", 7},
+                           {"ratio", 6},
+                           {"result", 0, true}});
+        table.printHeader();
         for (const Program& p : programs) {
-            const double m = median(p.ms);
-            const auto [lo, hi] = std::minmax_element(p.ms.begin(), p.ms.end());
-            const double ratio = floorMs > 0 ? m / floorMs : 0;
-            char target[16] = "(floor)";
-            if (p.target > 0)
-                std::snprintf(target, sizeof target, "<= %.1fx", p.target);
-            const char* result = p.target <= 0 ? Targets::None
-                                 : contacts != 1000000 && p.target == MillionTarget
-                                     ? Targets::None
-                                     : targets.verdict(ratio <= p.target);
+            const double map = median(p.mapMs);
+            const double paint = median(p.paintMs);
             const double cpu = median(p.cpuMs);
-            std::printf("%-22s %9.1f %9.1f %9.1f %7.2fx %8.1f %8.2fx  %-8s %s\n", p.label, m, *lo,
-                        *hi, ratio, cpu, floorCpuMs > 0 ? cpu / floorCpuMs : 0.0, target, result);
+            const char* result = p.mapTarget <= 0
+                                     ? "(floor)"
+                                     : targets.verdict(map <= p.mapTarget * floorMapMs &&
+                                                       paint <= PaintTarget * floorPaintMs);
+            table.printRow({p.label, fixed(map, 1), spread(p.mapMs), times(map, floorMapMs, 2),
+                            fixed(paint, 1), spread(p.paintMs), times(paint, floorPaintMs, 2),
+                            fixed(cpu, 1), times(cpu, floorCpuMs, 2), result});
         }
         return targets.exitCode();
     } catch (const kinfile::StoreError& e) {
