@@ -98,6 +98,11 @@ bool Shell::Main()
     // 5. Shown without waiting.
     m_contacts->show();
     m_contacts->activateWindow();
+    // The request to show the window goes out now, and what the window had posted to itself
+    // is done while the window manager frames and maps it: otherwise that work waits until
+    // this returns and then stands between the window's map and its first paint, while the
+    // window's area still shows the splash screen.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // 6. The splash screen goes when this returns.
     splash.close();
