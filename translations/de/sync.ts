@@ -56,11 +56,11 @@
     <name>kinfile::CardMapping</name>
     <message>
         <source>it is not a vCard</source>
-        <translation>sie ist keine vCard</translation>
+        <translation>keine vCard</translation>
     </message>
     <message>
         <source>it has no name</source>
-        <translation>sie hat keinen Namen</translation>
+        <translation>ohne Namen</translation>
     </message>
 </context>
 <context>
