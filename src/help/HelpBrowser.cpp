@@ -12,10 +12,11 @@ namespace {
 
 QString pageNotFound(const QUrl& url)
 {
-    return QStringLiteral("<html><head><title>Page not found</title></head><body>"
-                          "<h1>Page not found</h1><p>The help file holds no page %1.</p>"
+    const QString title = HelpBrowser::tr("Page not found");
+    return QStringLiteral("<html><head><title>%1</title></head><body><h1>%1</h1><p>%2</p>"
                           "</body></html>")
-        .arg(url.path().toHtmlEscaped());
+        .arg(title,
+             HelpBrowser::tr("The help file holds no page %1.").arg(url.path().toHtmlEscaped()));
 }
 
 } // namespace

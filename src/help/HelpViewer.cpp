@@ -47,14 +47,14 @@ QLabel* makeNote(QWidget* parent)
 
 QString problemPage(const QString& text)
 {
-    return QStringLiteral("<html><head><title>Help cannot be shown</title></head><body>"
-                          "<h1 style=\"color:#800000\">Help cannot be shown</h1>"
-                          "<p>%1</p>"
-                          "<p>The help pages are kept in the file kinfile.hlp in the program's "
-                          "folder. Restore that file from your copy of Kinfile, then open help "
-                          "again. <a href=\"%2\">Using Help</a> can still be read.</p>"
-                          "</body></html>")
-        .arg(text.toHtmlEscaped(), usingHelpUrl().toString());
+    const QString advice =
+        HelpViewer::tr("The help pages are kept in the file kinfile.hlp in the program's folder. "
+                       "Restore that file from your copy of Kinfile, then open help again. "
+                       "<a href=\"%1\">Using Help</a> can still be read.")
+            .arg(usingHelpUrl().toString());
+    return QStringLiteral("<html><head><title>%1</title></head><body>"
+                          "<h1 style=\"color:#800000\">%1</h1><p>%2</p><p>%3</p></body></html>")
+        .arg(HelpViewer::tr("Help cannot be shown"), text.toHtmlEscaped(), advice);
 }
 
 } // namespace
@@ -64,26 +64,25 @@ HelpViewer::HelpViewer()
       m_collectionDir(QDir::tempPath() + QStringLiteral("/kinfile-help-XXXXXX"))
 {
     setObjectName(QStringLiteral("HelpViewer"));
-    setWindowTitle(QStringLiteral("Kinfile Help"));
+    setWindowTitle(tr("Kinfile Help"));
     setWindowIcon(programIcon());
     resize(860, 580);
 
-    auto* tools = addToolBar(QStringLiteral("Help"));
+    auto* tools = addToolBar(tr("Help"));
     tools->setObjectName(QStringLiteral("tools"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    actContents = tools->addAction(QStringLiteral("&Contents"), this, [this] { showContents(); });
-    actIndex = tools->addAction(QStringLiteral("&Index"), this, [this] { showIndex(QString()); });
+    actContents = tools->addAction(tr("&Contents"), this, [this] { showContents(); });
+    actIndex = tools->addAction(tr("&Index"), this, [this] { showIndex(QString()); });
     tools->addSeparator();
-    actBack = tools->addAction(QStringLiteral("&Back"));
+    actBack = tools->addAction(tr("&Back"));
     actBack->setShortcut(QKeySequence::Back);
     actBack->setEnabled(false);
-    actForward = tools->addAction(QStringLiteral("&Forward"));
+    actForward = tools->addAction(tr("&Forward"));
     actForward->setShortcut(QKeySequence::Forward);
     actForward->setEnabled(false);
     tools->addSeparator();
-    actUsingHelp =
-        tools->addAction(QStringLiteral("&Using Help"), this, [this] { showUsingHelp(); });
+    actUsingHelp = tools->addAction(tr("&Using Help"), this, [this] { showUsingHelp(); });
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splitter"));
@@ -97,13 +96,12 @@ HelpViewer::HelpViewer()
     contentsLayout->setContentsMargins(2, 2, 2, 2);
     m_contentsNote = makeNote(m_contentsTab);
     contentsLayout->addWidget(m_contentsNote);
-    panes->addTab(m_contentsTab, QStringLiteral("Contents"));
+    panes->addTab(m_contentsTab, tr("Contents"));
 
     m_indexTab = new QWidget(panes);
     auto* indexLayout = new QVBoxLayout(m_indexTab);
     indexLayout->setContentsMargins(2, 2, 2, 2);
-    auto* keywordLabel =
-        new QLabel(QStringLiteral("&Type the first letters of a keyword:"), m_indexTab);
+    auto* keywordLabel = new QLabel(tr("&Type the first letters of a keyword:"), m_indexTab);
     keywordLabel->setWordWrap(true);
     keywordBox = new QLineEdit(m_indexTab);
     keywordBox->setObjectName(QStringLiteral("keywordBox"));
@@ -114,11 +112,11 @@ HelpViewer::HelpViewer()
     indexLayout->addWidget(keywordBox);
     m_indexNote = makeNote(m_indexTab);
     indexLayout->addWidget(m_indexNote);
-    panes->addTab(m_indexTab, QStringLiteral("Index"));
+    panes->addTab(m_indexTab, tr("Index"));
 
     page = new HelpBrowser(splitter);
     // A screen reader says what the text is before it reads it.
-    page->setAccessibleName(QStringLiteral("Help topic"));
+    page->setAccessibleName(tr("Help topic"));
     page->setInternalPages([this](const QUrl& url) { return internalPage(url); });
 
     splitter->addWidget(panes);
@@ -185,18 +183,17 @@ bool HelpViewer::load(const QString& helpFile)
     const QString shown = QDir::toNativeSeparators(helpFile);
 
     if (!QFileInfo(helpFile).isFile()) {
-        showProblem(QStringLiteral("The help file %1 cannot be found.").arg(shown));
+        showProblem(tr("The help file %1 cannot be found.").arg(shown));
         return false;
     }
     if (QHelpEngineCore::namespaceName(helpFile).isEmpty()) {
-        showProblem(QStringLiteral("The help file %1 cannot be read: it is damaged or is not a "
-                                   "help file.")
-                        .arg(shown));
+        showProblem(
+            tr("The help file %1 cannot be read: it is damaged or is not a help file.").arg(shown));
         return false;
     }
     if (!m_collectionDir.isValid()) {
-        showProblem(QStringLiteral("The help file %1 cannot be opened: no working folder could "
-                                   "be made for it (%2).")
+        showProblem(tr("The help file %1 cannot be opened: no working folder could be made "
+                       "for it (%2).")
                         .arg(shown, m_collectionDir.errorString()));
         return false;
     }
@@ -213,8 +210,8 @@ bool HelpViewer::load(const QString& helpFile)
         const QString reason = engine->error();
         delete engine;
         QFile::remove(m_collectionPath);
-        showProblem(QStringLiteral("The help file %1 cannot be read: %2")
-                        .arg(shown, reason.isEmpty() ? QStringLiteral("it is damaged.") : reason));
+        showProblem(tr("The help file %1 cannot be read: %2")
+                        .arg(shown, reason.isEmpty() ? tr("it is damaged.") : reason));
         return false;
     }
 
@@ -226,13 +223,13 @@ bool HelpViewer::load(const QString& helpFile)
     m_contentsPane = engine->contentWidget();
     m_contentsPane->setObjectName(QStringLiteral("contentsPane"));
     m_contentsPane->setHeaderHidden(true);
-    m_contentsPane->setAccessibleName(QStringLiteral("Contents"));
+    m_contentsPane->setAccessibleName(tr("Contents"));
     m_contentsTab->layout()->addWidget(m_contentsPane);
     m_contentsNote->hide();
 
     m_indexPane = engine->indexWidget();
     m_indexPane->setObjectName(QStringLiteral("indexPane"));
-    m_indexPane->setAccessibleName(QStringLiteral("Index"));
+    m_indexPane->setAccessibleName(tr("Index"));
     m_indexTab->layout()->addWidget(m_indexPane);
     m_indexNote->hide();
     keywordBox->setEnabled(true);
@@ -314,8 +311,8 @@ void HelpViewer::openContentsTopic()
     QHelpContentItem* top =
         model->rowCount() > 0 ? model->contentItemAt(model->index(0, 0)) : nullptr;
     if (!top || top->url().isEmpty()) {
-        page->setHtml(problemPage(QStringLiteral("The help file %1 holds no contents.")
-                                      .arg(QDir::toNativeSeparators(m_file))));
+        page->setHtml(problemPage(
+            tr("The help file %1 holds no contents.").arg(QDir::toNativeSeparators(m_file))));
         return;
     }
     showUrl(top->url());
@@ -333,10 +330,10 @@ void HelpViewer::showUrl(const QUrl& url)
 
 void HelpViewer::showTopics(const QList<QHelpLink>& topics, const QString& keyword)
 {
-    QString html = QStringLiteral("<html><head><title>Topics</title></head><body>"
-                                  "<h1 style=\"color:#004080\">Topics for \"%1\"</h1>"
-                                  "<p>Click the topic you want.</p><ul>")
-                       .arg(keyword.toHtmlEscaped());
+    QString html = QStringLiteral("<html><head><title>%1</title></head><body>"
+                                  "<h1 style=\"color:#004080\">%2</h1><p>%3</p><ul>")
+                       .arg(tr("Topics"), tr("Topics for \"%1\"").arg(keyword.toHtmlEscaped()),
+                            tr("Click the topic you want."));
     for (const QHelpLink& topic : topics) {
         html += QStringLiteral("<li><a href=\"%1\">%2</a></li>")
                     .arg(topic.url.toString().toHtmlEscaped(), topic.title.toHtmlEscaped());

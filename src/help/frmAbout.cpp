@@ -12,12 +12,15 @@
 
 #include <kinfile/Version.h>
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <cstring>
 
 namespace kinfile {
 
@@ -46,6 +49,16 @@ QFrame* line(QWidget* parent, const char* name, int x1, int x2, int y)
     return f;
 }
 
+// The version record's comments in the user's language when they are the ones this program is
+// built with; comments of another build are shown as they are.
+QString shownComments()
+{
+    constexpr const char* builtWith = QT_TRANSLATE_NOOP("kinfile::frmAbout", "32-bit version");
+    if (std::strcmp(version::comments, builtWith) != 0)
+        return QString::fromUtf8(version::comments);
+    return QCoreApplication::translate("kinfile::frmAbout", builtWith);
+}
+
 } // namespace
 
 frmAbout::frmAbout(const Environment& env, QWidget* parent)
@@ -53,7 +66,7 @@ frmAbout::frmAbout(const Environment& env, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_env(env)
 {
-    setUpForm(*this, QStringLiteral("frmAbout"), QStringLiteral("About Kinfile"));
+    setUpForm(*this, QStringLiteral("frmAbout"), tr("About Kinfile"));
     setFixedSize(twips(4590), twips(3825));
     setSizeGripEnabled(false);
     setAutoFillBackground(true);
@@ -73,26 +86,25 @@ frmAbout::frmAbout(const Environment& env, QWidget* parent)
     lblProgName = label(this, "lblProgName", QString(), twipsRect(840, 240, 3135, 375));
     lblProgName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblCredits = label(this, "lblCredits",
-                       QStringLiteral("Written by the Kinfile team.\n"
-                                      "Free to use, copy and share."),
+                       tr("Written by the Kinfile team.\n"
+                          "Free to use, copy and share."),
                        twipsRect(840, 720, 3015, 615));
     lblCredits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblCredits->setWordWrap(true);
     Line1 = line(this, "Line1", 240, 4320, 1440);
     lblOther = label(this, "lblOther",
-                     QStringLiteral("If you like this program, give a copy of the setup file to "
-                                    "a friend!"),
+                     tr("If you like this program, give a copy of the setup file to a friend!"),
                      twipsRect(240, 1680, 2655, 495));
     lblOther->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblOther->setWordWrap(true);
     Line2 = line(this, "Line2", 240, 4320, 2400);
-    lblMemAvail1 = label(this, "lblMemAvail1", QStringLiteral("Physical Memory Available: "),
+    lblMemAvail1 = label(this, "lblMemAvail1", tr("Physical Memory Available: "),
                          twipsRect(240, 2760, 2295, 255));
     lblMemAvail1->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblMemAvailDisp = label(this, "lblMemAvailDisp", QString(), twipsRect(2640, 2760, 0, 255));
     lblMemAvailDisp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(twipsRect(3840, 3240, 615, 375));
     cmdOK->setDefault(true);
@@ -107,8 +119,7 @@ void frmAbout::Form_Load()
 {
     CenterForm(*this);
     lblProgName->setText(AboutProgramText(QString::fromUtf8(version::productName), version::major,
-                                          version::minor, version::revision,
-                                          QString::fromUtf8(version::comments)));
+                                          version::minor, version::revision, shownComments()));
     lblMemAvailDisp->setText(AboutMemoryText(m_env.physicalMemory()));
     lblMemAvailDisp->adjustSize();
 }

@@ -113,8 +113,9 @@ bool hasWords(const QString& text)
 QStringList untranslated(QWidget* window)
 {
     QStringList found;
-    // Names that read the same in every language: the serial ports Com1 to Com4.
-    static const QRegularExpression sameEverywhere(QStringLiteral("^Com[1-4]$"));
+    // What reads the same in every language: the serial ports Com1 to Com4, and the About
+    // box's memory figure, digits and the unit K.
+    static const QRegularExpression sameEverywhere(QStringLiteral("^(Com[1-4]|\\P{L}*K)$"));
     const auto check = [&](const QObject* o, const QString& what, const QString& text) {
         if (hasWords(text) && !text.contains(PseudoOpen) && !sameEverywhere.match(text).hasMatch())
             found.append(QStringLiteral("%1 %2 \"%3\"").arg(o->objectName(), what, text));
