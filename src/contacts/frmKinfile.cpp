@@ -12,6 +12,7 @@
 #include "StoreFailure.h"
 #include "common/AppState.h"
 #include "common/CenterForm.h"
+#include "common/ContactBoxes.h"
 #include "common/Environment.h"
 #include "common/FailureMessage.h"
 #include "common/HelpService.h"
@@ -49,10 +50,10 @@ namespace kinfile {
 
 namespace {
 
+// The slots in the boxes' order; the field each shows is BoxFields's (common/ContactBoxes.h).
 struct SlotSpec
 {
     const char* caption;
-    const char* field;
     int typedLength; // 0: no limit
     int labelLeft;
     int labelTop;
@@ -62,18 +63,18 @@ struct SlotSpec
 };
 
 constexpr std::array<SlotSpec, frmKinfile::SlotCount> Slots = {{
-    {"First Name", "FName", 20, 240, 120, 240, 360, 2295},
-    {"M.I", "MI", 2, 2640, 120, 2640, 360, 495},
-    {"Last Name", "LName", 20, 3360, 120, 3360, 360, 2295},
-    {"Address", "Address", 40, 240, 720, 240, 960, 5415},
-    {"City", "City", 20, 240, 1320, 240, 1560, 2295},
-    {"State", "State", 2, 3120, 1320, 2640, 1560, 1575},
-    {"Zip", "Zip", 11, 4320, 1320, 4320, 1560, 1335},
-    {"E-mail ", "Email", 40, 240, 1920, 240, 2160, 5415},
-    {"Area Code", "AC", 3, 240, 2625, 240, 2880, 1095},
-    {"Voice Phone", "VPhone", 8, 1560, 2640, 1560, 2880, 1335},
-    {"Data Phone", "DPhone", 8, 3120, 2640, 3120, 2880, 1215},
-    {"Comments", "Comments", 0, 240, 3360, 120, 3600, 6375},
+    {"First Name", 20, 240, 120, 240, 360, 2295},
+    {"M.I", 2, 2640, 120, 2640, 360, 495},
+    {"Last Name", 20, 3360, 120, 3360, 360, 2295},
+    {"Address", 40, 240, 720, 240, 960, 5415},
+    {"City", 20, 240, 1320, 240, 1560, 2295},
+    {"State", 2, 3120, 1320, 2640, 1560, 1575},
+    {"Zip", 11, 4320, 1320, 4320, 1560, 1335},
+    {"E-mail ", 40, 240, 1920, 240, 2160, 5415},
+    {"Area Code", 3, 240, 2625, 240, 2880, 1095},
+    {"Voice Phone", 8, 1560, 2640, 1560, 2880, 1335},
+    {"Data Phone", 8, 3120, 2640, 3120, 2880, 1215},
+    {"Comments", 0, 240, 3360, 120, 3600, 6375},
 }};
 
 constexpr int BoxHeight = 360;
@@ -250,7 +251,8 @@ void frmKinfile::buildSlots(QWidget* client)
         // A screen reader names the box by its caption, without the E-mail caption's space.
         box->setAccessibleName(QString::fromLatin1(s.caption).trimmed());
         lblLabels[static_cast<std::size_t>(i)]->setBuddy(box);
-        Data1->bind(box, QString::fromLatin1(s.field), QString::fromLatin1(s.caption));
+        Data1->bind(box, fieldName(BoxFields[static_cast<std::size_t>(i)]),
+                    QString::fromLatin1(s.caption));
         if (auto* edit = qobject_cast<QLineEdit*>(box); edit && s.typedLength > 0) {
             // Every way text comes in (keys, either paste, input methods) is an edit of the
             // user; the text before it is the one last shown.
@@ -662,8 +664,7 @@ void frmKinfile::Form_Activate()
     if (!rs)
         return;
     for (int i = 0; i < SlotCount; ++i) {
-        const int index =
-            rs->fieldIndex(QString::fromLatin1(Slots[static_cast<std::size_t>(i)].field));
+        const int index = rs->fieldIndex(fieldName(BoxFields[static_cast<std::size_t>(i)]));
         if (index >= 0)
             m_state.FieldNames[static_cast<std::size_t>(i)] = rs->fields().at(index).name;
     }
