@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include <memory>
@@ -38,6 +39,16 @@ QString installTranslations(const QString& folder)
         if (qt->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(qt.release());
+        // The secret store's reasons (no keyring running, access denied) are QtKeychain's
+        // words, in its own translations where the system has them.
+        const QString keychainFolder = QStandardPaths::locate(
+            QStandardPaths::GenericDataLocation, QStringLiteral("qt6keychain/translations"),
+            QStandardPaths::LocateDirectory);
+        auto keychain = std::make_unique<QTranslator>(app);
+        if (!keychainFolder.isEmpty() &&
+            keychain->load(QLocale(language), QStringLiteral("qtkeychain"), QStringLiteral("_"),
+                           keychainFolder))
+            QCoreApplication::installTranslator(keychain.release());
         return QLocale(language).name().section(QLatin1Char('_'), 0, 0);
     }
     return {};
