@@ -361,7 +361,14 @@ void frmSync::finished(const SyncReport& report, const QString& server, const QS
     const QString text = lines.join(QLatin1Char('\n'));
     showResult(text);
     setSetting(m_env.settings, "LastResult", text);
-    QString status = report.complete() ? tr("Done.") : report.failure.text;
+    // A sync that went through with changes the server would not take is not done: those
+    // changes are still only in this book.
+    QString status = !report.complete() ? report.failure.text
+                     : report.refused.isEmpty()
+                         ? tr("Done.")
+                         : tr("Done, but the server refused %n change(s): they are tried again "
+                              "at the next sync.",
+                              nullptr, int(report.refused.size()));
     if (!m_secretNotice.isEmpty())
         status += QLatin1Char('\n') + m_secretNotice;
     lblStatus->setText(status);

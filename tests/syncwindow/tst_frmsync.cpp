@@ -305,6 +305,32 @@ private slots:
                  plainErrorText(StoreErrorNumber::NotADatabase, m_state.DatabasePath));
     }
 
+    // Changes the server would not take: the window does not say the sync is done.
+    void refusedChangesAreNotDone()
+    {
+        const QString kept = m_state.DatabasePath;
+        const auto restore = qScopeGuard([&] { m_state.DatabasePath = kept; });
+        m_state.DatabasePath = newBook(m_dir, QStringLiteral("refused"));
+        addContacts(m_state.DatabasePath, {contact(QStringLiteral("Cy"), QStringLiteral("Cole")),
+                                           contact(QStringLiteral("Di"), QStringLiteral("Dunn"))});
+        DavServer::Options options;
+        options.fakeMode = QStringLiteral("refuse412");
+        auto fake = DavServer::start(DavServer::Kind::Fake, options);
+        QVERIFY(fake);
+        frmSync window(m_env, m_state, nullptr);
+        QSignalSpy synchronized(&window, &frmSync::synchronized);
+        window.txtServer->setText(fake->newAddressBook().toString());
+        window.txtUser->setText(QStringLiteral("alice"));
+        window.txtPassword->setText(QStringLiteral("secret"));
+        QTest::mouseClick(window.cmdSync, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(synchronized.size(), 1, 60000);
+        QCOMPARE(window.lblStatus->text(),
+                 QStringLiteral("Done, but the server refused 2 change(s): they are tried again "
+                                "at the next sync."));
+        QVERIFY2(window.txtResult->toPlainText().contains(QLatin1String("Cy Cole")),
+                 qPrintable(window.txtResult->toPlainText()));
+    }
+
     void progressShowsOnlyWhileASyncRuns()
     {
         // A book of its own: the fixture's has synced with the other tests' address books.

@@ -115,5 +115,12 @@ Stattdessen mit %2 synchronisieren? Seine Kontakte werden dann mit den Karten di
         <source>Stopping...</source>
         <translation>Wird angehalten...</translation>
     </message>
+    <message numerus="yes">
+        <source>Done, but the server refused %n change(s): they are tried again at the next sync.</source>
+        <translation>
+            <numerusform>Fertig, aber der Server hat eine Änderung abgelehnt: Sie wird bei der nächsten Synchronisierung erneut versucht.</numerusform>
+            <numerusform>Fertig, aber der Server hat %n Änderungen abgelehnt: Sie werden bei der nächsten Synchronisierung erneut versucht.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

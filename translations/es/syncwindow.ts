@@ -115,5 +115,12 @@ Synchronize it with %2 instead? Its contacts are then matched with that address 
         <source>Stopping...</source>
         <translation>Deteniendo...</translation>
     </message>
+    <message numerus="yes">
+        <source>Done, but the server refused %n change(s): they are tried again at the next sync.</source>
+        <translation>
+            <numerusform>Hecho, pero el servidor rechazó un cambio: se volverá a intentar en la próxima sincronización.</numerusform>
+            <numerusform>Hecho, pero el servidor rechazó %n cambios: se volverán a intentar en la próxima sincronización.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
