@@ -70,12 +70,12 @@ KeyDraws::Key KeyDraws::next(Random& random)
 
 QString createBook(const QString& pathWithoutExtension)
 {
-    kinfile::createContactBook(pathWithoutExtension);
+    must(kinfile::createContactBook(pathWithoutExtension));
     return pathWithoutExtension + QStringLiteral(".mdb");
 }
 
 BookWriter::BookWriter(const QString& path, OnDuplicateKey onDuplicate)
-    : m_db(kinfile::Database::open(path))
+    : m_db(must(kinfile::Database::open(path)))
 {
     m_db->execute(QStringLiteral("PRAGMA synchronous=OFF"));
     m_db->execute(QStringLiteral("PRAGMA cache_size=-262144"));

@@ -54,6 +54,19 @@ inline double median(std::vector<double> values)
     throw std::runtime_error(what);
 }
 
+// The value of a call into the book; a failure ends the benchmark.
+template <typename T> T must(kinfile::Result<T> result)
+{
+    if (!result)
+        fail("the book failed: " + result.errorText().toStdString());
+    return std::move(*result);
+}
+inline void must(const kinfile::Result<void>& result)
+{
+    if (!result)
+        fail("the book failed: " + result.errorText().toStdString());
+}
+
 // splitmix64: small, fast, and the same sequence on every platform.
 class Random final
 {

@@ -200,7 +200,7 @@ ChildRun child(const QStringList& args)
 
 int measuredImport(const QString& book, const QString& file)
 {
-    auto db = Database::open(book);
+    auto db = must(Database::open(book));
     const auto start = Clock::now();
     const Result<ImportSummary> s = importContacts(*db, {file}, ImportOptions{});
     const double ms = msSince(start);
@@ -214,7 +214,7 @@ int measuredImport(const QString& book, const QString& file)
 
 int measuredExport(const QString& book, const QString& out)
 {
-    auto db = Database::open(book);
+    auto db = must(Database::open(book));
     QFile file(out);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail("cannot write " + out.toStdString());
@@ -270,8 +270,8 @@ int run(const QStringList& args)
         f.close();
         const QString bareBook = dir.filePath(QStringLiteral("bare.mdb"));
         const QString ourBook = dir.filePath(QStringLiteral("ours.mdb"));
-        createContactBook(bareBook);
-        createContactBook(ourBook);
+        must(createContactBook(bareBook));
+        must(createContactBook(ourBook));
         const double floor = bareInsert(bareBook, rows);
         rows.clear();
         rows.shrink_to_fit();
@@ -291,7 +291,7 @@ int run(const QStringList& args)
     // Export.
     {
         const QString book = dir.filePath(QStringLiteral("big.mdb"));
-        createContactBook(book);
+        must(createContactBook(book));
         sqlite3* db = openRaw(book);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         const QByteArray sql =

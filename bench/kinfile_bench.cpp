@@ -314,7 +314,7 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         std::unique_ptr<Database> db;
         std::unique_ptr<RecordSet> rs;
         auto start = Clock::now();
-        db = Database::open(path);
+        db = must(Database::open(path));
         rs = std::make_unique<RecordSet>(*db, person);
         g_sink = g_sink + touch(rs->values());
         const qint32 position = rs->absolutePosition();
@@ -337,7 +337,7 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         }
     }
 
-    auto db = Database::open(path);
+    auto db = must(Database::open(path));
     RecordSet rs(*db, person);
     const int lname = rs.fieldIndex(QStringLiteral("LName"));
     const int fname = rs.fieldIndex(QStringLiteral("FName"));
@@ -424,7 +424,7 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     // Bookmarks are opaque; for the floor of a return, any row halfway through the file does.
     const sqlite3_int64 middleRowid = (firstRowid + lastRowid) / 2;
     for (int r = 0; r < reps; ++r) {
-        auto fresh = Database::open(path);
+        auto fresh = must(Database::open(path));
         {
             RecordSet cold(*fresh, person);
             // The table's row count, which the connection keeps once it has it, is not timed:
@@ -515,7 +515,7 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     std::size_t matches = 0;
     for (int r = 0; r < findReps; ++r) {
         // A connection of its own, so that the first position is counted.
-        auto fresh = Database::open(path);
+        auto fresh = must(Database::open(path));
         RecordSet cold(*fresh, person);
         check(cold.recordCount() == count, "FindFirst on the prefix: count");
         auto start = Clock::now();

@@ -169,7 +169,7 @@ int run(QCoreApplication& app)
         // abook reads its own file: the same contacts, through its own vCard import.
         const QString vcf = dir.filePath(QStringLiteral("book%1.vcf").arg(size));
         {
-            auto db = Database::open(book);
+            auto db = must(Database::open(book));
             QFile out(vcf);
             if (!out.open(QIODevice::WriteOnly))
                 fail("cannot write the vCard file");

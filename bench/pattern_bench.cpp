@@ -143,7 +143,7 @@ int run(QCoreApplication& app)
         const QString path = makeBook(dir.path(), count);
         std::printf("%zu contacts, comments of %zu characters (made in %.0f ms)\n", count,
                     CommentLength, msSince(made));
-        auto db = kinfile::Database::open(path);
+        auto db = must(kinfile::Database::open(path));
         kinfile::RecordSet set(*db, QStringLiteral("Person"));
         timeFind(set, cases[0].findText, 1); // the book into the page cache
         table.printHeader();

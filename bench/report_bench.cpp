@@ -85,7 +85,7 @@ double readFloorMs(const QString& path, const kinfile::ReportTemplate& report)
     const QString sql =
         QStringLiteral("SELECT %1 FROM Person ORDER BY %2")
             .arg(columns.join(QStringLiteral(", ")), order.join(QStringLiteral(", ")));
-    auto db = kinfile::Database::open(path);
+    auto db = must(kinfile::Database::open(path));
     const auto start = Clock::now();
     kinfile::Statement st(db->handle(), sql);
     std::size_t bytes = 0;

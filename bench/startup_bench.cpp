@@ -79,7 +79,7 @@ void fillBook(const QString& path, int count)
         return s;
     };
 
-    auto db = kinfile::Database::open(path);
+    auto db = must(kinfile::Database::open(path));
     sqlite3* h = db->handle();
     db->execute(QStringLiteral("PRAGMA synchronous=OFF"));
     db->execute(QStringLiteral("PRAGMA cache_size=-262144"));
@@ -140,7 +140,7 @@ QString makeProgramFolder(const QString& binDir, const QString& folder, int cont
         if (!QFile::copy(entry.filePath(), target))
             fail("cannot copy " + entry.filePath().toStdString());
     }
-    kinfile::createContactBook(folder + QStringLiteral("/kinfile"));
+    must(kinfile::createContactBook(folder + QStringLiteral("/kinfile")));
     if (contacts > 0)
         fillBook(folder + QStringLiteral("/kinfile.mdb"), contacts);
     return folder + QStringLiteral("/kinfile");

@@ -96,19 +96,6 @@ const char* const firstNames[] = {"Ann", "Bob", "Cy",   "Dee", "Eve", "Fay", "Gu
 const char* const cities[] = {"Toronto", "Ottawa", "Montréal", "Québec",   "Halifax",
                               "Calgary", "Regina", "Winnipeg", "Victoria", "İzmir"};
 
-// The value of a call into the book; a failure ends the benchmark.
-template <typename T> T must(Result<T> result)
-{
-    if (!result)
-        fail("the book failed: " + result.errorText().toStdString());
-    return std::move(*result);
-}
-void must(const Result<void>& result)
-{
-    if (!result)
-        fail("the book failed: " + result.errorText().toStdString());
-}
-
 void fillBook(const QString& path, int count)
 {
     SyncStore store = must(SyncStore::open(path));

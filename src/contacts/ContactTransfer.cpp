@@ -6,6 +6,7 @@
 #include "DataControl.h"
 #include "common/AppState.h"
 #include "common/Environment.h"
+#include "common/FailureMessage.h"
 #include "contacts/frmKinfile.h"
 #include "exchange/ContactExchange.h"
 #include "store/Database.h"
@@ -199,10 +200,10 @@ void ContactTransfer::importFiles(const QStringList& files)
         try {
             m_window->Data1->refresh();
         } catch (const StoreError& e) {
+            const FailureMessage message = failureMessage({}, failureOf(e), m_state.DatabasePath);
             outcome.message +=
-                QStringLiteral("\r\n\r\nThe contact book could not be read again. ") +
-                plainErrorText(e.number(), m_state.DatabasePath);
-            outcome.details = e.detail();
+                QStringLiteral("\r\n\r\nThe contact book could not be read again. ") + message.text;
+            outcome.details = message.details;
         }
     }
     show(outcome);
@@ -264,14 +265,13 @@ ContactTransfer::Outcome ContactTransfer::run(const QString& label, const QStrin
     dialog.setValue(0);
 
     Outcome outcome;
-    try {
-        OpenOptions options;
-        options.busyTimeoutMs = m_env.busyTimeoutMs;
-        auto db = Database::open(m_state.DatabasePath, options);
-        body(*db, dialog, outcome);
-    } catch (const StoreError& e) {
-        tell(outcome, failed, Failure{e.number(), e.detail()});
-    }
+    OpenOptions options;
+    options.busyTimeoutMs = m_env.busyTimeoutMs;
+    const Result<std::unique_ptr<Database>> db = Database::open(m_state.DatabasePath, options);
+    if (db)
+        body(**db, dialog, outcome);
+    else
+        tell(outcome, failed, db.failure());
     dialog.close();
     return outcome;
 }
@@ -279,14 +279,9 @@ ContactTransfer::Outcome ContactTransfer::run(const QString& label, const QStrin
 void ContactTransfer::tell(Outcome& outcome, const QString& failed, const Failure& why) const
 {
     outcome.style = MessageStyle::Critical;
-    // A failure of the store is told in plain words, what the engine said in the details.
-    if (why.number != 0) {
-        outcome.message =
-            failed + QStringLiteral("\r\n") + plainErrorText(why.number, m_state.DatabasePath);
-        outcome.details = why.text;
-    } else {
-        outcome.message = failed + QStringLiteral("\r\n") + why.text;
-    }
+    const FailureMessage message = failureMessage({}, why, m_state.DatabasePath);
+    outcome.message = failed + QStringLiteral("\r\n") + message.text;
+    outcome.details = message.details;
 }
 
 void ContactTransfer::show(const Outcome& outcome)

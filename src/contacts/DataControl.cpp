@@ -184,7 +184,11 @@ void DataControl::refresh()
 {
     closeDatabase();
     try {
-        m_database = Database::open(m_databaseName, OpenOptions{m_busyTimeoutMs});
+        Result<std::unique_ptr<Database>> opened =
+            Database::open(m_databaseName, OpenOptions{m_busyTimeoutMs});
+        if (!opened)
+            throw StoreError(opened.failure().number, opened.failure().details);
+        m_database = std::move(*opened);
         m_recordset = std::make_unique<RecordSet>(*m_database, m_recordSource);
         for (Binding& b : m_bindings) {
             b.index = m_recordset->fieldIndex(b.field);

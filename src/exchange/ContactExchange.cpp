@@ -658,7 +658,7 @@ template <typename T, typename Work> Result<T> guarded(Work work)
     } catch (const ExchangeError& e) {
         return failure(e.message());
     } catch (const StoreError& e) {
-        return Failure{e.number(), e.message()};
+        return failureOf(e);
     }
 }
 
@@ -732,7 +732,7 @@ Result<void> checkContactBook(Database& db)
                 QCoreApplication::translate("kinfile::ContactExchange",
                                             "%1 is not a contact book: it has no table Person.")
                     .arg(db.path()));
-        return Failure{e.number(), e.message()};
+        return failureOf(e);
     }
     return {};
 }

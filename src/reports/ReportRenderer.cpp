@@ -6,6 +6,7 @@
 #include "FaceRuns.h"
 #include "ReportText.h"
 #include "TextWrap.h"
+#include "common/FailureMessage.h"
 #include "store/ContactTable.h"
 #include "store/Database.h"
 #include "store/SortedRows.h"
@@ -312,14 +313,16 @@ private:
     bool m_ok = true;
 };
 
-Failure bookFault(const QString& dataFile, const StoreError& e)
+// A failure of the book as the report tells it: which book, then the failure in plain words.
+Failure bookFault(const QString& dataFile, const Failure& failure)
 {
+    const FailureMessage message = failureMessage({}, failure, QString());
     return Failure{
-        e.number(),
+        failure.number,
         QCoreApplication::translate("kinfile::ReportRenderer",
                                     "The report cannot read the contact book \"%1\".\n%2")
-            .arg(dataFile, e.standardText()),
-        e.detail()};
+            .arg(dataFile, message.text),
+        message.details};
 }
 
 // The book, its table, and the template with its field names spelt as the table spells them.
@@ -336,8 +339,11 @@ Result<OpenBook> openBook(const ReportTemplate& report, const QString& dataFile,
                                                    "The report has no contact book to read."));
     OpenBook book;
     book.report = report;
+    Result<std::unique_ptr<Database>> opened = Database::open(dataFile, OpenOptions{busyTimeoutMs});
+    if (!opened)
+        return bookFault(dataFile, opened.failure());
+    book.db = std::move(*opened);
     try {
-        book.db = Database::open(dataFile, OpenOptions{busyTimeoutMs});
         const TableInfo table = book.db->table(QString::fromLatin1(PersonTable));
         QStringList names;
         for (const FieldInfo& field : table.fields)
@@ -345,7 +351,7 @@ Result<OpenBook> openBook(const ReportTemplate& report, const QString& dataFile,
         if (Result<void> resolved = book.report.resolveFields(table.name, names); !resolved)
             return resolved.failure();
     } catch (const StoreError& e) {
-        return bookFault(dataFile, e);
+        return bookFault(dataFile, failureOf(e));
     }
     return book;
 }
@@ -413,7 +419,7 @@ Result<void> ReportRenderer::render(QPagedPaintDevice& device) const
                 "The report's pages could not all be printed or written."));
         m_pageCount = painted;
     } catch (const StoreError& e) {
-        return bookFault(m_dataFile, e);
+        return bookFault(m_dataFile, failureOf(e));
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "CreateContactDatabase.h"
 
 #include "common/Environment.h"
+#include "common/FailureMessage.h"
 #include "store/BookFolder.h"
 #include "store/ContactTable.h"
 #include "store/StoreError.h"
@@ -21,40 +22,41 @@ bool CreateContactDatabase(const Environment& env)
                        MessageStyle::OkOnly);
 
     const QString folder = env.bookFolder();
-    const auto failed = [&](const QString& why, const QString& details = {}) {
-        env.messages->showDetailed(
-            QStringLiteral("A new contact book could not be created in the folder %1.\n\n"
-                           "%2\n\nKinfile will close. Make sure the folder can be "
-                           "written and the disk has room, then start it again.")
-                .arg(QDir::toNativeSeparators(folder), why),
-            details, MessageStyle::Critical);
+    const auto failed = [&](const Failure& why) {
+        const FailureMessage message = failureMessage(
+            QStringLiteral("A new contact book could not be created in the folder %1.")
+                .arg(QDir::toNativeSeparators(folder)),
+            why, QString());
+        env.messages->showDetailed(message.text +
+                                       QStringLiteral("\n\nKinfile will close. Make sure the "
+                                                      "folder can be written and the disk has "
+                                                      "room, then start it again."),
+                                   message.details, MessageStyle::Critical);
         return false;
     };
     // The program's own folder is there already; a data folder is made at the first start.
     if (!env.bookDir.isEmpty()) {
         if (const Result<void> made = makeBookFolder(folder); !made)
-            return failed(made.errorText());
+            return failed(made.failure());
     }
 
     const QString name = folder + QStringLiteral("/kinfile");
     const QString path = name + QStringLiteral(".mdb");
-    try {
-        // 2 to 9: the database, the table Person with its twelve fields, the primary index,
-        // all appended, and the file closed.
-        createContactBook(name);
-        // A book away from the program is one the user has to be able to find.
-        if (!env.bookDir.isEmpty())
-            env.messages->show(QStringLiteral("The new contact book is kept in the folder %1.")
-                                   .arg(QDir::toNativeSeparators(folder)),
-                               MessageStyle::Information);
-        return true;
-    } catch (const StoreError& e) {
+    // 2 to 9: the database, the table Person with its twelve fields, the primary index,
+    // all appended, and the file closed.
+    if (const Result<void> created = createContactBook(name); !created) {
         // Whatever part of a file was made goes, so that the next start tries again. A file
         // that was there before is never touched: creation refuses to overwrite one.
-        if (e.number() != StoreErrorNumber::DatabaseExists)
+        if (created.failure().number != StoreErrorNumber::DatabaseExists)
             QFile::remove(path);
-        return failed(e.standardText(), e.detail());
+        return failed(created.failure());
     }
+    // A book away from the program is one the user has to be able to find.
+    if (!env.bookDir.isEmpty())
+        env.messages->show(QStringLiteral("The new contact book is kept in the folder %1.")
+                               .arg(QDir::toNativeSeparators(folder)),
+                           MessageStyle::Information);
+    return true;
 }
 
 } // namespace kinfile

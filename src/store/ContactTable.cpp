@@ -4,6 +4,7 @@
 #include "ContactTable.h"
 
 #include "Schema.h"
+#include "StoreError.h"
 
 namespace kinfile {
 
@@ -41,7 +42,12 @@ TableDef personTableDef()
 
 } // namespace
 
-void createContactBook(const QString& nameWithoutExtension)
+Result<void> createContactBook(const QString& nameWithoutExtension)
+{
+    return catchingStoreError([&] { createContactBookOrThrow(nameWithoutExtension); });
+}
+
+void createContactBookOrThrow(const QString& nameWithoutExtension)
 {
     // The database, with the general collating order and no options; the ".mdb" is added.
     auto db =

@@ -72,8 +72,10 @@ namespace kinfile {
 QStringList personFieldNames();
 
 // Makes a new, empty contact book: the file `nameWithoutExtension` + ".mdb" with the table
-// Person and its primary index. Throws StoreError; a file made before the failure is left.
-void createContactBook(const QString& nameWithoutExtension);
+// Person and its primary index. A file made before a failure is left.
+Result<void> createContactBook(const QString& nameWithoutExtension);
+// The same inside the store, throwing StoreError.
+void createContactBookOrThrow(const QString& nameWithoutExtension);
 
 // The statement that makes the table Person in a new book, as the file keeps it.
 QString personTableSql();

@@ -245,7 +245,12 @@ sqlite3* Database::handle() const
     return m_db;
 }
 
-std::unique_ptr<Database> Database::open(const QString& path, const OpenOptions& options)
+Result<std::unique_ptr<Database>> Database::open(const QString& path, const OpenOptions& options)
+{
+    return catchingStoreError([&] { return openOrThrow(path, options); });
+}
+
+std::unique_ptr<Database> Database::openOrThrow(const QString& path, const OpenOptions& options)
 {
     using namespace StoreErrorNumber;
     const QFileInfo info(path);

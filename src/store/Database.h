@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "base/Result.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -95,7 +97,11 @@ struct OpenOptions
 class Database final
 {
 public:
-    static std::unique_ptr<Database> open(const QString& path, const OpenOptions& options = {});
+    static Result<std::unique_ptr<Database>> open(const QString& path,
+                                                  const OpenOptions& options = {});
+    // The same inside the store, throwing StoreError.
+    static std::unique_ptr<Database> openOrThrow(const QString& path,
+                                                 const OpenOptions& options = {});
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

@@ -215,7 +215,7 @@ void KeptCards::copyFrom(const QString& otherBook)
 {
     std::unique_ptr<Database> from;
     try {
-        from = Database::open(otherBook);
+        from = Database::openOrThrow(otherBook);
         from->table(QStringLiteral("KeptCard"));
     } catch (const StoreError&) {
         return;

@@ -129,7 +129,7 @@ static void compactOrThrow(const QString& source, const QString& destination)
     // The copy may number the contacts anew; the cards kept beside them go along.
     try {
         if (keepsCards) {
-            auto copy = Database::open(temporary);
+            auto copy = Database::openOrThrow(temporary);
             KeptCards(*copy).followRowsOf(source);
         }
     } catch (const StoreError& e) {
@@ -354,7 +354,7 @@ Result<void> isSoundContactDatabase(const QString& file)
     if (certainlySound(file))
         return {};
     try {
-        auto db = Database::open(file);
+        auto db = Database::openOrThrow(file);
         const TableInfo table = db->table(QString::fromLatin1(PersonTable));
         bool layout = table.fields.size() == qsizetype(PersonFields.size());
         for (qsizetype i = 0; layout && i < table.fields.size(); ++i)
@@ -735,7 +735,7 @@ static RepairResult repairOrThrow(const QString& file, const std::function<void(
     // its rows like a damaged one.
     if (isSoundContactDatabase(book)) {
         try {
-            auto db = Database::open(book);
+            auto db = Database::openOrThrow(book);
             db->execute(QStringLiteral("REINDEX"));
             Statement count(db->handle(), QStringLiteral("SELECT count(*) FROM Person"));
             count.step();
@@ -813,7 +813,7 @@ static RepairResult repairOrThrow(const QString& file, const std::function<void(
     const QString temporary = temporaryBeside(book, "repair");
     removeQuietly(temporary);
     try {
-        createContactBook(temporary);
+        createContactBookOrThrow(temporary);
         sqlite3* db = openRaw(temporary, SQLITE_OPEN_READWRITE);
         RawCloser closer{db};
         Statement(db, QStringLiteral("BEGIN")).execute();
@@ -875,7 +875,7 @@ static RepairResult repairOrThrow(const QString& file, const std::function<void(
     }
     // The cards contacts came from, moved to their contacts where rows were renumbered.
     try {
-        auto rebuilt = Database::open(temporary);
+        auto rebuilt = Database::openOrThrow(temporary);
         KeptCards cards(*rebuilt);
         cards.copyFrom(file);
         cards.relink();

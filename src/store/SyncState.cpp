@@ -101,7 +101,7 @@ SyncStore::SyncStore(std::unique_ptr<Database> db)
 Result<SyncStore> SyncStore::open(const QString& bookPath)
 {
     return catchingStoreError([&] {
-        std::unique_ptr<Database> db = Database::open(bookPath);
+        std::unique_ptr<Database> db = Database::openOrThrow(bookPath);
         db->table(QStringLiteral("Person")); // throws when this is not a contact book
         makeTables(*db);
         return SyncStore(std::move(db));
@@ -397,12 +397,12 @@ bool SyncStore::copyState(const QString& fromBook, const QString& toBook)
 {
     std::unique_ptr<Database> from;
     try {
-        from = Database::open(fromBook);
+        from = Database::openOrThrow(fromBook);
         from->table(QStringLiteral("SyncCard"));
     } catch (const StoreError&) {
         return false;
     }
-    auto to = Database::open(toBook);
+    auto to = Database::openOrThrow(toBook);
     makeTables(*to);
     bool copied = false;
     to->execute(QStringLiteral("BEGIN IMMEDIATE"));

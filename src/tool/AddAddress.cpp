@@ -26,6 +26,24 @@ struct FolderFailure
     QString message;
 };
 
+// A failure of the book, told by its number and the book's name.
+struct BookFailure
+{
+    int number;
+};
+
+template <typename T> T fromBook(Result<T> result)
+{
+    if (!result)
+        throw BookFailure{result.failure().number};
+    return std::move(*result);
+}
+void fromBook(const Result<void>& result)
+{
+    if (!result)
+        throw BookFailure{result.failure().number};
+}
+
 // A middle initial as names write it: one letter, with or without its full stop.
 bool isInitial(const QString& word)
 {
@@ -51,13 +69,9 @@ QString makePrivateBook(const QString& path, bool defaultBook)
             throw FolderFailure{made.errorText()};
     }
     const mode_t old = ::umask(077);
-    try {
-        createContactBook(path);
-    } catch (...) {
-        ::umask(old);
-        throw;
-    }
+    const Result<void> created = createContactBook(path);
     ::umask(old);
+    fromBook(created);
     QString made = path;
     if (QFileInfo(made).suffix().isEmpty())
         made += QStringLiteral(".mdb");
@@ -178,7 +192,7 @@ AddAddressResult addSenderOfMessage(std::FILE* in, const QString& bookPath, bool
             made = QStringLiteral("created a new contact book %1; ")
                        .arg(QDir::toNativeSeparators(path));
         }
-        std::unique_ptr<Database> db = Database::open(path);
+        const std::unique_ptr<Database> db = fromBook(Database::open(path));
         if (const std::optional<QString> holder = holderOf(*db, sender->address)) {
             result.ok = true;
             result.message =
@@ -218,6 +232,9 @@ AddAddressResult addSenderOfMessage(std::FILE* in, const QString& bookPath, bool
         return result;
     } catch (const FolderFailure& f) {
         result.message = f.message;
+        return result;
+    } catch (const BookFailure& f) {
+        result.message = plainErrorText(f.number, native);
         return result;
     } catch (const StoreError& e) {
         result.message = plainErrorText(e.number(), native);

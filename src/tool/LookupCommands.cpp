@@ -120,7 +120,7 @@ CommandLine parseOptions(const QStringList& options, const QStringList& valued,
     return line;
 }
 
-std::unique_ptr<Database> openExistingBook(const QString& path)
+Result<std::unique_ptr<Database>> openExistingBook(const QString& path)
 {
     // Looking up never makes a book: a mail client asking the wrong file should hear so.
     if (!QFileInfo::exists(path))
@@ -440,7 +440,10 @@ int runLookupCommand(const QString& command, const QStringList& options, const Q
             line = parseOptions(options, {}, {QStringLiteral("--no-first-line")});
         else
             line = parseOptions(options, {QStringLiteral("--days"), QStringLiteral("--from")}, {});
-        std::unique_ptr<Database> db = openExistingBook(bookPath);
+        Result<std::unique_ptr<Database>> opened = openExistingBook(bookPath);
+        if (!opened)
+            return reportFailure(io, plainErrorText(opened.failure().number, nativeBook), false);
+        const std::unique_ptr<Database> db = std::move(*opened);
         if (command == u"find")
             status = runFind(*db, line, out);
         else if (command == u"show")
@@ -464,7 +467,12 @@ int runLookupCommand(const QString& command, const QStringList& options, const Q
 int runBirthdayExport(const QString& bookPath, const QString& output, const LookupIo& io)
 {
     try {
-        std::unique_ptr<Database> db = openExistingBook(bookPath);
+        Result<std::unique_ptr<Database>> opened = openExistingBook(bookPath);
+        if (!opened)
+            return reportFailure(
+                io, plainErrorText(opened.failure().number, QDir::toNativeSeparators(bookPath)),
+                false);
+        const std::unique_ptr<Database> db = std::move(*opened);
         const QDate today = QDate::currentDate();
         const QList<ContactBirthday> birthdays = birthdaysFrom(*db, today, std::nullopt);
         const QByteArray calendar = birthdayCalendar(birthdays, QDateTime::currentDateTimeUtc());

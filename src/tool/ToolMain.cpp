@@ -12,7 +12,6 @@
 #include "store/ContactTable.h"
 #include "store/Database.h"
 #include "store/PrivateFiles.h"
-#include "store/StoreError.h"
 
 #include <kinfile/Version.h>
 
@@ -195,7 +194,8 @@ QString parse(const QStringList& args, Arguments& a)
 }
 
 // Opens the book, creating it first when there is none.
-std::unique_ptr<Database> openBook(const QString& requested, bool isDefault, Messages& messages)
+Result<std::unique_ptr<Database>> openBook(const QString& requested, bool isDefault,
+                                           Messages& messages)
 {
     QString path = requested;
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
@@ -203,7 +203,8 @@ std::unique_ptr<Database> openBook(const QString& requested, bool isDefault, Mes
             if (const Result<void> made = makeBookFolder(QFileInfo(path).path()); !made)
                 throw ToolFailure{made.errorText()};
         }
-        createContactBook(path);
+        if (const Result<void> created = createContactBook(path); !created)
+            return created.failure();
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".mdb");
         messages.line(QStringLiteral("kinfile-tool: created a new contact book %1")
@@ -249,14 +250,19 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
     // A failure of the book itself is named after the book.
     auto failed = [&](const Failure& f) {
         messages.clearBar();
-        messages.error(f.number != 0
-                           ? QDir::toNativeSeparators(bookPath) + QStringLiteral(": ") + f.text
-                           : f.text);
+        if (f.number == 0)
+            messages.error(f.text);
+        else
+            messages.error(QDir::toNativeSeparators(bookPath) + QStringLiteral(": ") + f.text +
+                           (f.details.isEmpty() ? QString() : QLatin1Char('\n') + f.details));
         return 2;
     };
 
     try {
-        std::unique_ptr<Database> db = openBook(bookPath, a.book.isEmpty(), messages);
+        Result<std::unique_ptr<Database>> opened = openBook(bookPath, a.book.isEmpty(), messages);
+        if (!opened)
+            return failed(opened.failure());
+        const std::unique_ptr<Database> db = std::move(*opened);
         if (a.command == u"sync")
             return runSyncCommand(a.files, db->path(), err);
         if (a.command == u"import") {
@@ -318,8 +324,6 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
         return 0;
     } catch (const ToolFailure& e) {
         messages.error(e.message);
-    } catch (const StoreError& e) {
-        messages.error(QDir::toNativeSeparators(bookPath) + QStringLiteral(": ") + e.message());
     }
     return 2;
 }

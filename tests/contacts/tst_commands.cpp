@@ -14,6 +14,7 @@
 #include "support/ExchangeTools.h"
 #include "support/MenuItems.h"
 #include "support/PersonFields.h"
+#include "support/StoreErrorCheck.h"
 #include "support/UnwritableFiles.h"
 #include "support/Utf8.h"
 
@@ -150,12 +151,12 @@ void TestCommands::updateWritesOnlyChangedFields()
     QVERIFY(m_fx.window);
     m_fx.window->close();
     {
-        auto db = Database::open(m_fx.databasePath());
+        auto db = orThrow(Database::open(m_fx.databasePath()));
         db->execute(s("UPDATE Person SET Zip = X'00FF10', MI = CAST(X'41C328' AS TEXT), "
                       "Comments = 'one' || char(13, 10) || 'two'"));
     }
     auto raw = [&] {
-        auto db = Database::open(m_fx.databasePath());
+        auto db = orThrow(Database::open(m_fx.databasePath()));
         Statement st(db->handle(),
                      s("SELECT typeof(Zip), hex(Zip), hex(MI), hex(Comments) FROM Person"));
         QStringList row;
@@ -303,7 +304,7 @@ void TestCommands::lockedFileRefusedThenSaved()
     m_fx.typeIntoSlot(3, s("1 Elm St"));
 
     {
-        auto other = Database::open(path);
+        auto other = orThrow(Database::open(path));
         other->execute(s("BEGIN EXCLUSIVE"));
         click(w->cmdUpdate);
         other->execute(s("ROLLBACK"));
@@ -508,7 +509,7 @@ void TestCommands::contactDeletedElsewhere()
     frmKinfile* w = m_fx.openWindow({person(s("Ash")), person(s("Birch"))});
     QVERIFY(w);
     {
-        auto db = Database::open(m_fx.databasePath());
+        auto db = orThrow(Database::open(m_fx.databasePath()));
         db->execute(s("DELETE FROM Person WHERE rowid = 1"));
     }
     m_fx.typeIntoSlot(3, s("B3"));
@@ -562,7 +563,7 @@ void TestCommands::readOnlyBook()
 {
     QFETCH(bool, folder);
     const QString path = m_fx.databasePath();
-    createContactBook(m_fx.dir->file(s("kinfile")));
+    orThrow(createContactBook(m_fx.dir->file(s("kinfile"))));
     insertContacts(path, {person(s("Ash")), person(s("Birch"))});
     const QByteArray before = fileBytes(path);
     UnwritableFiles unwritable;

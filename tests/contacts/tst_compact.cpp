@@ -191,7 +191,7 @@ void TestCompact::firstCompaction()
 try {
     QVERIFY(openBook(400, 10));
     {
-        auto db = Database::open(f.databasePath());
+        auto db = orThrow(Database::open(f.databasePath()));
         db->execute(s("DELETE FROM Person WHERE rowid % 2 = 0"));
     }
     const QByteArray before = fileBytes(f.databasePath());
@@ -526,7 +526,7 @@ namespace {
 QSet<QString> lastNames(const QString& path)
 {
     QSet<QString> names;
-    auto db = Database::open(path);
+    auto db = orThrow(Database::open(path));
     Statement st(db->handle(), QStringLiteral("SELECT LName FROM Person"));
     while (st.step())
         names.insert(st.text(0).left(20));

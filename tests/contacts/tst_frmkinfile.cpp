@@ -16,6 +16,7 @@
 #include "support/MenuItems.h"
 #include "support/PersonFields.h"
 #include "support/ScriptedMessages.h"
+#include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 #include "support/Utf8.h"
@@ -228,7 +229,7 @@ void TestFrmKinfile::captionBeforeAnyRecord()
 {
     const QString hint = s("Click the arrows to move through your records");
 
-    createContactBook(m_fx.dir->file(QStringLiteral("kinfile")));
+    orThrow(createContactBook(m_fx.dir->file(QStringLiteral("kinfile"))));
     makeWindow();
     QCOMPARE(m_fx.window->Data1->caption(), hint);
 
@@ -594,7 +595,7 @@ void TestFrmKinfile::fileThatIsNotADatabase()
 
 void TestFrmKinfile::missingFileShowsNoMessage()
 {
-    createContactBook(m_fx.dir->file(QStringLiteral("kinfile")));
+    orThrow(createContactBook(m_fx.dir->file(QStringLiteral("kinfile"))));
     makeWindow();
     QVERIFY(QFile::remove(m_fx.databasePath()));
     m_fx.window->openDatabase();

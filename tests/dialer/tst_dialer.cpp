@@ -19,6 +19,7 @@
 #include "support/MenuItems.h"
 #include "support/PersonFields.h"
 #include "support/ScriptedMessages.h"
+#include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 
@@ -467,7 +468,7 @@ void TestDialer::portInUse()
 
 void TestDialer::menuOpensEachWindowOnce()
 {
-    createContactBook(m_dir->file(QStringLiteral("kinfile")));
+    orThrow(createContactBook(m_dir->file(QStringLiteral("kinfile"))));
     Shell shell(*m_env);
     QVERIFY(shell.Main());
     frmKinfile* contacts = shell.contactWindow();
@@ -505,7 +506,7 @@ void TestDialer::menuOpensEachWindowOnce()
 // dials the one shown.
 void TestDialer::followsTheContactWindowsRecord()
 {
-    createContactBook(m_dir->file(QStringLiteral("kinfile")));
+    orThrow(createContactBook(m_dir->file(QStringLiteral("kinfile"))));
     QStringList ash = person(QStringLiteral("Ash"), QStringLiteral("Ann"), QStringLiteral("512"));
     ash[VPhone] = QStringLiteral("555-1234");
     ash[DPhone] = QStringLiteral("555-6789");

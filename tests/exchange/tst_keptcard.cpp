@@ -107,7 +107,7 @@ void TestKeptCard::init()
     m_dir = std::make_unique<TempProgramDir>();
     QVERIFY(m_dir->isValid());
     m_book = m_dir->file(s("book.mdb"));
-    createContactBook(m_dir->file(s("book")));
+    orThrow(createContactBook(m_dir->file(s("book"))));
 }
 
 void TestKeptCard::cleanup()
@@ -117,7 +117,7 @@ void TestKeptCard::cleanup()
 
 void TestKeptCard::importFile(const QString& file)
 {
-    auto db = Database::open(m_book);
+    auto db = orThrow(Database::open(m_book));
     const Result<ImportSummary> r = importContacts(*db, {file}, ImportOptions{});
     QVERIFY2(r, qPrintable(r.errorText()));
     QVERIFY2(r->problems.isEmpty(), qPrintable(r->text()));
@@ -129,14 +129,14 @@ QString TestKeptCard::exportBook()
     QFile file(out);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QString();
-    auto db = Database::open(m_book);
+    auto db = orThrow(Database::open(m_book));
     const Result<qint64> r = exportContacts(*db, &file, ExportFormat::VCard);
     return r ? out : QString();
 }
 
 void TestKeptCard::exec(const QString& sql, const QString& value)
 {
-    auto db = Database::open(m_book);
+    auto db = orThrow(Database::open(m_book));
     for (const QString& one : sql.split(QLatin1Char(';'))) {
         Statement st(db->handle(), one);
         if (one.contains(u"?1"))
@@ -278,7 +278,7 @@ try {
                 "BDAY:1981-04-05\r\nEND:VCARD\r\n");
     }
     {
-        auto db = Database::open(m_book);
+        auto db = orThrow(Database::open(m_book));
         ImportOptions update;
         update.update = true;
         const Result<ImportSummary> r = importContacts(*db, {again}, update);

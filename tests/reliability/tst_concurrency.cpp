@@ -60,7 +60,7 @@ int runChild()
     const QString book = qEnvironmentVariable(ChildBook);
     const int count = qEnvironmentVariableIntValue(ChildCount);
     try {
-        auto db = Database::open(book, OpenOptions{5000});
+        auto db = orThrow(Database::open(book, OpenOptions{5000}));
         RecordSet rs(*db, s("Person"));
         if (mode == s("hold")) {
             db->execute(s("BEGIN IMMEDIATE"));
@@ -188,7 +188,7 @@ try {
     makeBook(m_fx.databasePath(), 50);
     const QMap<qint64, QString> before = bookRows(m_fx.databasePath());
 
-    auto db = Database::open(m_fx.databasePath(), OpenOptions{200});
+    auto db = orThrow(Database::open(m_fx.databasePath(), OpenOptions{200}));
     RecordSet rs(*db, s("Person"));
     QVERIFY(startChild("hold", 1500, "holding"));
 
@@ -269,7 +269,7 @@ void TestConcurrency::bothSavingInLoopsLoseNothing()
 try {
     makeBook(m_fx.databasePath(), 200);
     constexpr int Saves = 60;
-    auto db = Database::open(m_fx.databasePath(), OpenOptions{200});
+    auto db = orThrow(Database::open(m_fx.databasePath(), OpenOptions{200}));
     RecordSet rs(*db, s("Person"));
     QVERIFY(startChild("loop", Saves, "started"));
 

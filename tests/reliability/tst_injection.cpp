@@ -177,7 +177,7 @@ try {
     insertContacts(m_book->databasePath(), hostileRows(m_big));
     m_rowsBefore = bookRows(m_book->databasePath());
 
-    auto db = Database::open(m_book->databasePath());
+    auto db = orThrow(Database::open(m_book->databasePath()));
     m_schemaBefore = schemaOf(db->handle());
     RecordSet rs(*db, s("Person"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -211,7 +211,7 @@ try {
     QFETCH(QString, field);
     QFETCH(QString, text);
 
-    auto db = Database::open(m_book->databasePath());
+    auto db = orThrow(Database::open(m_book->databasePath()));
     QStringList traced;
     sqlite3_trace_v2(db->handle(), SQLITE_TRACE_STMT, traceStatement, &traced);
     RecordSet rs(*db, s("Person"));

@@ -429,11 +429,11 @@ try {
     QFETCH(QString, atLimit);
     QFETCH(bool, adding);
 
-    createContactBook(m_fx.dir->file(s("kinfile")));
+    orThrow(createContactBook(m_fx.dir->file(s("kinfile"))));
     insertContacts(m_fx.databasePath(), {person(s("Adams")), person(s("Baker"))});
     const QMap<qint64, QString> before = bookRows(m_fx.databasePath());
 
-    auto db = Database::open(m_fx.databasePath());
+    auto db = orThrow(Database::open(m_fx.databasePath()));
     RecordSet rs(*db, s("Person"));
     const int index = rs.fieldIndex(field);
     QVERIFY(index >= 0);

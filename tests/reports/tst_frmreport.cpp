@@ -16,6 +16,7 @@
 #include "store/Database.h"
 #include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
+#include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 #include "support/Utf8.h"
@@ -131,7 +132,7 @@ void TestFrmReport::cleanup()
 frmReport* TestFrmReport::start(const QList<QStringList>& rows, bool readable)
 {
     if (readable) {
-        createContactBook(m_dir->file(s("kinfile")));
+        orThrow(createContactBook(m_dir->file(s("kinfile"))));
         insertContacts(m_dir->databasePath(), rows);
     } else {
         QFile garbage(m_dir->databasePath());
@@ -351,7 +352,7 @@ void TestFrmReport::emptyBook()
     QVERIFY(report);
     if (emptiedElsewhere) {
         {
-            auto db = Database::open(m_dir->databasePath());
+            auto db = orThrow(Database::open(m_dir->databasePath()));
             db->execute(s("DELETE FROM Person"));
         }
         m_shell->contactWindow()->cmdRefresh->click();

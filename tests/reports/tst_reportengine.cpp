@@ -13,6 +13,7 @@
 #include "store/StoreError.h"
 #include "support/PersonFields.h"
 #include "support/ScriptedMessages.h"
+#include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 #include "support/Utf8.h"
@@ -150,7 +151,7 @@ void TestReportEngine::init()
     m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
     m_env->printers = m_printer.get();
     m_messages.clear();
-    createContactBook(m_dir->file(s("kinfile")));
+    orThrow(createContactBook(m_dir->file(s("kinfile"))));
     QVERIFY(copyShippedTemplates(m_dir->path()));
 }
 
@@ -524,7 +525,7 @@ void TestReportEngine::emojiAndWideScriptsPrint()
         QStringList row = contact("", "Pat", "Rome", "212");
         row[LName] = name;
         QFile::remove(m_dir->databasePath());
-        createContactBook(m_dir->file(s("kinfile")));
+        orThrow(createContactBook(m_dir->file(s("kinfile"))));
         insertContacts(m_dir->databasePath(), {row});
         runToFile(s("names.rpt"), s("names.pdf"));
         return inkOnFirstPage(m_dir->file(s("names.pdf")));

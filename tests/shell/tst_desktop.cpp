@@ -13,6 +13,7 @@
 #include "support/DesktopSession.h"
 #include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
+#include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 
@@ -74,7 +75,7 @@ void TestDesktop::init()
 {
     m_dir = std::make_unique<TempProgramDir>();
     QVERIFY(m_dir->isValid());
-    createContactBook(m_dir->file(QStringLiteral("kinfile")));
+    orThrow(createContactBook(m_dir->file(QStringLiteral("kinfile"))));
     insertContacts(m_dir->databasePath(), {QStringList{QStringLiteral("Ann"),
                                                        {},
                                                        QStringLiteral("Ash"),

@@ -10,6 +10,7 @@
 #include "shell/Shell.h"
 #include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
+#include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 #include "support/VisibleWindows.h"
@@ -123,7 +124,7 @@ void TestModules::menuItemWithoutItsModule()
 {
     QFETCH(QByteArray, item);
     QFETCH(QString, file);
-    createContactBook(m_dir->databasePath());
+    orThrow(createContactBook(m_dir->databasePath()));
     TestEnvironment env(m_dir->path(), m_messages);
     ModuleLibraries none(m_dir->path());
     env.modules = &none;

@@ -90,7 +90,7 @@ private slots:
     void toolsMenuSyncsTheProgramsBookAndTheContactWindowShowsIt()
     {
         TempProgramDir dir;
-        createContactBook(dir.file(QStringLiteral("kinfile")));
+        orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
         addContacts(dir.databasePath(), {contact(QStringLiteral("Gil"), QStringLiteral("Grant"))});
         const QUrl url = m_radicale->newAddressBook();
         QVERIFY(syncBook(dir.databasePath(), url, *m_radicale).complete());
@@ -147,7 +147,7 @@ private slots:
     void editsOnTheScreenOutliveASync()
     {
         TempProgramDir dir;
-        createContactBook(dir.file(QStringLiteral("kinfile")));
+        orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
         addContacts(dir.databasePath(), {contact(QStringLiteral("Gil"), QStringLiteral("Grant"))});
         const QUrl url = m_radicale->newAddressBook();
         QCOMPARE(putAnnHill(url), 201);

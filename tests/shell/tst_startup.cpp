@@ -111,7 +111,7 @@ try {
 
     QVERIFY(QFile::exists(m_dir->databasePath()));
     {
-        auto db = Database::open(m_dir->databasePath());
+        auto db = orThrow(Database::open(m_dir->databasePath()));
         RecordSet person(*db, s("Person"));
         QCOMPARE(person.recordCount(), 0);
         QCOMPARE(person.fields().size(), 12);
@@ -145,7 +145,7 @@ void TestStartup::danglingLinkIsNamed()
 
 void TestStartup::existingBookIsLeftAsItIs()
 try {
-    createContactBook(m_dir->file(s("kinfile")));
+    orThrow(createContactBook(m_dir->file(s("kinfile"))));
     QStringList row(12);
     row[0] = s("Ann");
     row[2] = s("Ash");
@@ -226,8 +226,8 @@ try {
     } else if (kind == s("empty")) {
         QVERIFY(writeFile(path, QByteArray()));
     } else {
-        createContactBook(m_dir->file(s("kinfile")));
-        auto db = Database::open(path);
+        orThrow(createContactBook(m_dir->file(s("kinfile"))));
+        auto db = orThrow(Database::open(path));
         db->execute(s("CREATE TABLE Other (x TEXT)"));
         db->execute(s("DROP TABLE Person"));
     }
@@ -317,7 +317,7 @@ void TestStartup::failedCreation()
 
 void TestStartup::runEndsWithLastWindow()
 try {
-    createContactBook(m_dir->file(s("kinfile")));
+    orThrow(createContactBook(m_dir->file(s("kinfile"))));
     TestEnvironment env(m_dir->path(), m_messages);
     Shell shell(env);
     QVERIFY(shell.Main());

@@ -11,6 +11,7 @@
 #include "support/ContactWindowFixture.h"
 #include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
+#include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 #include "syncwindow/frmSync.h"
@@ -65,7 +66,7 @@ private slots:
         const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/");
         for (const char* file : {"kinfile.hlp", "mailaddr.rpt", "phnemail.rpt"})
             QFile::copy(built + QLatin1String(file), m_dir->file(QString::fromLatin1(file)));
-        createContactBook(m_dir->file(QStringLiteral("kinfile")));
+        orThrow(createContactBook(m_dir->file(QStringLiteral("kinfile"))));
         insertContacts(m_dir->databasePath(),
                        {person(QStringLiteral("Ash")), person(QStringLiteral("Bell")),
                         person(QStringLiteral("Cole"))});

@@ -8,6 +8,7 @@
 #include "store/Database.h"
 #include "store/RecordSet.h"
 #include "support/ExchangeTools.h"
+#include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 
 #include <QFileInfo>
@@ -79,7 +80,7 @@ void TestSqliteExtension::initTestCase()
     QVERIFY(!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty());
     QVERIFY(QFileInfo::exists(extensionPath() + QStringLiteral(".so")));
     m_book = m_dir.databasePath();
-    createContactBook(m_book);
+    orThrow(createContactBook(m_book));
     addContacts(m_book,
                 {person("Ann", "smith", "Toronto"), person("Émile", "Zola", "Paris"),
                  person("Ólafur", "Arnalds", "Reykjavík"), person("Bob", "ÉCLAIR", "Lyon")});
@@ -121,7 +122,7 @@ void TestSqliteExtension::shellReadsSortsAndWrites()
 
 void TestSqliteExtension::programOpensWhatTheShellWrote()
 {
-    auto db = Database::open(m_book);
+    auto db = orThrow(Database::open(m_book));
     RecordSet rs(*db, QStringLiteral("Person"));
     QCOMPARE(rs.recordCount(), 5);
     const int last = rs.fieldIndex(QStringLiteral("LName"));
@@ -158,7 +159,7 @@ print(",".join(r[0] for r in db.execute("SELECT LName FROM Person WHERE kf_like(
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
     QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
              QStringLiteral("Brown,Thon"));
-    auto db = Database::open(m_book);
+    auto db = orThrow(Database::open(m_book));
     RecordSet rs(*db, QStringLiteral("Person"));
     QCOMPARE(rs.recordCount(), 6);
 }

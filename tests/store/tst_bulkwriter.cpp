@@ -56,7 +56,7 @@ void TestBulkWriter::init()
     QVERIFY(m_dir.isValid());
     m_book = m_dir.filePath(QStringLiteral("book.mdb"));
     QFile::remove(m_book);
-    createContactBook(m_dir.filePath(QStringLiteral("book")));
+    orThrow(createContactBook(m_dir.filePath(QStringLiteral("book"))));
 }
 
 void TestBulkWriter::duplicatesSkippedOrReplaced_data()
@@ -68,7 +68,7 @@ void TestBulkWriter::duplicatesSkippedOrReplaced_data()
 void TestBulkWriter::duplicatesSkippedOrReplaced()
 try {
     QFETCH(bool, replace);
-    auto db = Database::open(m_book);
+    auto db = orThrow(Database::open(m_book));
     {
         BulkWriter writer(*db, QString::fromLatin1(PersonTable), personFieldNames(),
                           replace ? BulkWriter::OnDuplicate::Replace
@@ -93,7 +93,7 @@ try {
 
 void TestBulkWriter::nothingKeptWithoutCommit()
 try {
-    auto db = Database::open(m_book);
+    auto db = orThrow(Database::open(m_book));
     {
         BulkWriter writer(*db, QString::fromLatin1(PersonTable), personFieldNames(),
                           BulkWriter::OnDuplicate::Skip);
@@ -117,7 +117,7 @@ try {
 
 void TestBulkWriter::wrongFieldsRefused()
 try {
-    auto db = Database::open(m_book);
+    auto db = orThrow(Database::open(m_book));
     QCOMPARE(errorOf([&] {
                  BulkWriter w(*db, QString::fromLatin1(PersonTable),
                               {QStringLiteral("LName"), QStringLiteral("Birthday")},

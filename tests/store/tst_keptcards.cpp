@@ -53,7 +53,7 @@ QByteArray cardFor(const ContactFields& f)
 // Each kept card's UID, by the street address of the contact its row now holds.
 QMap<QString, QString> cardsByContact(const QString& path)
 {
-    auto db = Database::open(path);
+    auto db = orThrow(Database::open(path));
     KeptCards cards(*db);
     QMap<QString, QString> out;
     Statement st(db->handle(), s("SELECT rowid FROM Person"));
@@ -106,7 +106,7 @@ void TestKeptCards::keepReadReplaceDrop()
 try {
     const QString path = m_dir->databasePath();
     makeBook(path, 5);
-    auto db = Database::open(path);
+    auto db = orThrow(Database::open(path));
     KeptCards cards(*db);
     QVERIFY(!cards.any());
     QVERIFY(!cards.card(1));
@@ -161,7 +161,7 @@ try {
         QCOMPARE(rc, SQLITE_OK);
     }
     {
-        auto db = Database::open(path);
+        auto db = orThrow(Database::open(path));
         db->execute(s("DELETE FROM Person WHERE rowid % 7 = 0"));
         KeptCards cards(*db);
         for (qint64 rowid = 1; rowid <= 300; ++rowid) {

@@ -105,7 +105,7 @@ QStringList row(const char* last, const char* first, const char* ac, const char*
 QMap<QString, QStringList> keysByEmail(const QString& path)
 {
     QMap<QString, QStringList> out;
-    auto db = Database::open(path);
+    auto db = orThrow(Database::open(path));
     Statement st(db->handle(), QStringLiteral("SELECT Email, LName, FName, AC, City FROM Person"));
     while (st.step()) {
         QStringList key;
@@ -121,7 +121,7 @@ QMap<QString, QStringList> keysByEmail(const QString& path)
 void verifyContactBook(const QString& path, qint64 expectedRows)
 {
     QCOMPARE(integrityCheck(path), s("ok"));
-    auto db = Database::open(path);
+    auto db = orThrow(Database::open(path));
     const TableInfo table = db->table(s("Person"));
     QCOMPARE(table.fields.size(), 12);
     QCOMPARE(table.primaryKey, (QList<int>{2, 0, 8, 4}));
@@ -240,7 +240,7 @@ try {
     const QString destination = m_dir->file(s("kinfile.mdb"));
     makeBook(source, 600, 10);
     {
-        auto db = Database::open(source);
+        auto db = orThrow(Database::open(source));
         db->execute(s("DELETE FROM Person WHERE rowid % 3 = 0"));
     }
     QVERIFY(pragmaValue(source, "freelist_count") > 0);
@@ -626,8 +626,8 @@ try {
     QCOMPARE(result.lost, qint64(0));
     verifyContactBook(path, result.contacts);
 
-    auto was = Database::open(m_fixture);
-    auto now = Database::open(path);
+    auto was = orThrow(Database::open(m_fixture));
+    auto now = orThrow(Database::open(path));
     const QString fields = s("LName, FName, AC, City, Address, Comments");
     const auto row = [&](Database& db, qint64 rowid) {
         Statement st(db.handle(), s("SELECT %1 FROM Person WHERE rowid = ?1").arg(fields));
@@ -754,7 +754,7 @@ struct OddRow
 QMap<QString, OddRow> oddRows(const QString& path)
 {
     QMap<QString, OddRow> out;
-    auto db = Database::open(path);
+    auto db = orThrow(Database::open(path));
     Statement st(db->handle(),
                  QStringLiteral("SELECT LName, Email, Address, Comments FROM Person"));
     while (st.step())
@@ -1012,7 +1012,7 @@ try {
         if (!it.value().contains(s("Not read by Repair: ")))
             QCOMPARE(it.value(), before.value(it.key()));
     }
-    auto db = Database::open(path);
+    auto db = orThrow(Database::open(path));
     Statement archived(db->handle(), s("SELECT count(*), count(DISTINCT LName) FROM Archive "
                                        "WHERE LName LIKE 'Archived%'"));
     QVERIFY(archived.step());
@@ -1030,7 +1030,7 @@ try {
     makeOddBook(path, OddBook::WriteAheadLog, 40);
     QVERIFY(QFileInfo(path + s("-wal")).size() > 0);
     {
-        auto db = Database::open(path);
+        auto db = orThrow(Database::open(path));
         Statement mode(db->handle(), s("PRAGMA journal_mode"));
         QVERIFY(mode.step());
         QCOMPARE(mode.text(0), s("delete"));

@@ -10,6 +10,7 @@
 #include "store/PrivateFiles.h"
 #include "support/BookFiles.h"
 #include "support/ExchangeTools.h"
+#include "support/StoreErrorCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,7 @@ void TestPrivateFiles::newBookAndItsJournalAreTheOwners()
     const Umask mask(022);
     const QString book = m_dir.filePath(QStringLiteral("new/kinfile.mdb"));
     QDir().mkpath(QFileInfo(book).absolutePath());
-    createContactBook(m_dir.filePath(QStringLiteral("new/kinfile")));
+    orThrow(createContactBook(m_dir.filePath(QStringLiteral("new/kinfile"))));
     QCOMPARE(octal(modeOf(book)), QStringLiteral("600"));
 
     // A save's journal lives while the transaction does.

@@ -120,10 +120,10 @@ public:
     explicit Book(const QList<QStringList>& rows = {}, const RecordSetTuning& tuning = {})
         : m_tuning(tuning)
     {
-        createContactBook(m_dir.file(QStringLiteral("kinfile")));
+        orThrow(createContactBook(m_dir.file(QStringLiteral("kinfile"))));
         if (!rows.isEmpty())
             insertContacts(m_dir.databasePath(), rows);
-        m_db = Database::open(m_dir.databasePath());
+        m_db = orThrow(Database::open(m_dir.databasePath()));
         reopen();
     }
 
@@ -890,7 +890,7 @@ try {
     // The rows are counted when a count is first needed, and a count is reused only while
     // the file is unchanged: the count always agrees with what a walk through the set finds.
     Book book(fiveRows());
-    auto other = Database::open(book.db().path());
+    auto other = orThrow(Database::open(book.db().path()));
     const auto addElsewhere = [&](const char* last) {
         Statement add(other->handle(), QStringLiteral("INSERT INTO Person (LName, FName, AC, City) "
                                                       "VALUES (?1, 'Z', '555', 'Rome')"));
@@ -1083,7 +1083,7 @@ try {
 
     // Another connection deletes the next two matches behind this set's back.
     {
-        auto other = Database::open(book.db().path());
+        auto other = orThrow(Database::open(book.db().path()));
         other->execute(s("DELETE FROM Person WHERE LName IN ('Run13', 'Run14')"));
     }
     rs.findNext(run);
@@ -1416,7 +1416,7 @@ try {
     QCOMPARE(positionFromCold(), 20);
 
     {
-        auto other = Database::open(book.db().path());
+        auto other = orThrow(Database::open(book.db().path()));
         other->execute(s("INSERT INTO Person (LName, FName, AC, City) VALUES "
                          "('Aa1', 'F', '555', 'Rome'), ('Aa2', 'F', '555', 'Rome'), "
                          "('Zz1', 'F', '555', 'Rome')"));
@@ -1554,7 +1554,7 @@ try {
     QCOMPARE(lastName(rs), s("Dub00"));
     QCOMPARE(rs.absolutePosition(), 1);
     {
-        auto other = Database::open(book.db().path());
+        auto other = orThrow(Database::open(book.db().path()));
         other->execute(s("UPDATE Person SET LName = 'Xavier2' WHERE LName = 'Dub01'"));
         other->execute(s("UPDATE Person SET LName = 'Dub00x' WHERE LName = 'Yates'"));
     }

@@ -66,7 +66,7 @@ private:
 // A contact book of one contact: Ann, Lee, Rome, area code 555.
 void makeBookOfOne(const TempProgramDir& dir)
 {
-    createContactBook(dir.file(QStringLiteral("kinfile")));
+    orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
     QStringList ann(12);
     ann[PersonColumn::FName] = QStringLiteral("Ann");
     ann[PersonColumn::LName] = QStringLiteral("Lee");
@@ -114,7 +114,7 @@ void TestSchema::createAppendsExtension()
 try {
     TempProgramDir dir;
     QVERIFY(dir.isValid());
-    createContactBook(dir.file(QStringLiteral("kinfile")));
+    orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
     QVERIFY(QFileInfo(dir.databasePath()).isFile());
     QVERIFY(!QFileInfo::exists(dir.file(QStringLiteral("kinfile"))));
     QVERIFY(QFileInfo(dir.databasePath()).size() > 0);
@@ -154,7 +154,7 @@ try {
     }
     const QByteArray before = fileBytes(dir.databasePath());
 
-    QCOMPARE(errorOf([&] { createContactBook(dir.file(QStringLiteral("kinfile"))); }),
+    QCOMPARE(errorOf([&] { orThrow(createContactBook(dir.file(QStringLiteral("kinfile")))); }),
              StoreErrorNumber::DatabaseExists);
     QCOMPARE(fileBytes(dir.databasePath()), before);
 } catch (const StoreError& e) {
@@ -182,7 +182,7 @@ try {
         db->close();
     }
     QVERIFY(QFileInfo::exists(dir.databasePath()));
-    auto db = Database::open(dir.databasePath());
+    auto db = orThrow(Database::open(dir.databasePath()));
     QCOMPARE(errorOf([&] { RecordSet rs(*db, QStringLiteral("Person")); }),
              StoreErrorNumber::TableNotFound);
 } catch (const StoreError& e) {
@@ -214,7 +214,7 @@ try {
     });
     QCOMPARE(number, StoreErrorNumber::InvalidDefinition);
     db->close();
-    auto opened = Database::open(dir.databasePath());
+    auto opened = orThrow(Database::open(dir.databasePath()));
     QCOMPARE(errorOf([&] { opened->table(QStringLiteral("T")); }), StoreErrorNumber::TableNotFound);
 } catch (const StoreError& e) {
     failOn(e);
@@ -239,7 +239,7 @@ try {
         db->appendTableDef(table);
         db->close();
     }
-    auto db = Database::open(dir.databasePath());
+    auto db = orThrow(Database::open(dir.databasePath()));
     const TableInfo info = db->table(QStringLiteral("odd TABLE"));
     QCOMPARE(info.name, tableName);
     QCOMPARE(info.fields.size(), 2);
@@ -269,8 +269,8 @@ try {
 void TestSchema::personTable()
 try {
     TempProgramDir dir;
-    createContactBook(dir.file(QStringLiteral("kinfile")));
-    auto db = Database::open(dir.databasePath());
+    orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
+    auto db = orThrow(Database::open(dir.databasePath()));
     const TableInfo table = db->table(QStringLiteral("Person"));
 
     QCOMPARE(table.name, QStringLiteral("Person"));
@@ -305,8 +305,8 @@ try {
 void TestSchema::tableNamesIgnoreCase()
 try {
     TempProgramDir dir;
-    createContactBook(dir.file(QStringLiteral("kinfile")));
-    auto db = Database::open(dir.databasePath());
+    orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
+    auto db = orThrow(Database::open(dir.databasePath()));
     for (const QString& name : {QStringLiteral("person"), QStringLiteral("PERSON")}) {
         const TableInfo table = db->table(name);
         QCOMPARE(table.name, QStringLiteral("Person"));
@@ -322,8 +322,8 @@ try {
 void TestSchema::unknownTable()
 try {
     TempProgramDir dir;
-    createContactBook(dir.file(QStringLiteral("kinfile")));
-    auto db = Database::open(dir.databasePath());
+    orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
+    auto db = orThrow(Database::open(dir.databasePath()));
     QCOMPARE(errorOf([&] { db->table(QStringLiteral("Nope")); }), StoreErrorNumber::TableNotFound);
     QCOMPARE(errorOf([&] { RecordSet rs(*db, QStringLiteral("Nope")); }),
              StoreErrorNumber::TableNotFound);
@@ -337,8 +337,8 @@ try {
 void TestSchema::newBookIsEmpty()
 try {
     TempProgramDir dir;
-    createContactBook(dir.file(QStringLiteral("kinfile")));
-    auto db = Database::open(dir.databasePath());
+    orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
+    auto db = orThrow(Database::open(dir.databasePath()));
     RecordSet rs(*db, QStringLiteral("Person"));
     QCOMPARE(rs.recordCount(), 0);
 } catch (const StoreError& e) {
@@ -349,9 +349,9 @@ void TestSchema::textAffinity()
 try {
     // A zip code "01234" stays text even when another program writes it as a number.
     TempProgramDir dir;
-    createContactBook(dir.file(QStringLiteral("kinfile")));
+    orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
     {
-        auto db = Database::open(dir.databasePath());
+        auto db = orThrow(Database::open(dir.databasePath()));
         db->execute(QStringLiteral("INSERT INTO Person (FName, LName, AC, City, Zip) "
                                    "VALUES ('Ann', 'Lee', 555, 'Rome', 01234)"));
         Statement types(db->handle(),
@@ -368,7 +368,7 @@ try {
                                          QStringLiteral("01234"),
                                          {},
                                          QStringLiteral("055")}});
-    auto db = Database::open(dir.databasePath());
+    auto db = orThrow(Database::open(dir.databasePath()));
     RecordSet rs(*db, QStringLiteral("Person"));
     QCOMPARE(rs.recordCount(), 2);
     rs.moveFirst();
@@ -384,9 +384,9 @@ try {
 void TestSchema::notWal()
 try {
     TempProgramDir dir;
-    createContactBook(dir.file(QStringLiteral("kinfile")));
+    orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
     {
-        auto db = Database::open(dir.databasePath());
+        auto db = orThrow(Database::open(dir.databasePath()));
         RecordSet rs(*db, QStringLiteral("Person"));
         rs.addNew();
         rs.save({{0, QStringLiteral("Ann")},
@@ -407,7 +407,7 @@ try {
 void TestSchema::staleTextOrderIsRebuilt()
 try {
     TempProgramDir dir;
-    createContactBook(dir.file(QStringLiteral("kinfile")));
+    orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
     insertContacts(dir.databasePath(),
                    {{u"Ann"_qs, {}, u"Zed"_qs, {}, u"Rome"_qs, {}, {}, {}, u"555"_qs},
                     {u"Tomás"_qs, {}, u"Álvarez"_qs, {}, u"Rome"_qs, {}, {}, {}, u"555"_qs},
@@ -428,7 +428,7 @@ try {
         sqlite3_close(h);
     }
 
-    auto db = Database::open(dir.databasePath());
+    auto db = orThrow(Database::open(dir.databasePath()));
     RecordSet rs(*db, QStringLiteral("Person"));
     QStringList order;
     for (; !rs.eof(); rs.moveNext())
@@ -445,9 +445,12 @@ try {
 void TestSchema::openMissingFile()
 try {
     TempProgramDir dir;
-    QCOMPARE(errorOf([&] { Database::open(dir.databasePath()); }), StoreErrorNumber::FileNotFound);
+    QCOMPARE(errorOf([&] { orThrow(Database::open(dir.databasePath())); }),
+             StoreErrorNumber::FileNotFound);
     QVERIFY(!QFileInfo::exists(dir.databasePath()));
-    QCOMPARE(errorOf([&] { Database::open(dir.file(QStringLiteral("no/such/dir/kinfile.mdb"))); }),
+    QCOMPARE(errorOf([&] {
+                 orThrow(Database::open(dir.file(QStringLiteral("no/such/dir/kinfile.mdb"))));
+             }),
              StoreErrorNumber::FileNotFound);
 } catch (const StoreError& e) {
     failOn(e);
@@ -468,7 +471,7 @@ try {
     QVERIFY(writeFileBytes(dir.databasePath(), content));
 
     const int number = errorOf([&] {
-        auto db = Database::open(dir.databasePath());
+        auto db = orThrow(Database::open(dir.databasePath()));
         RecordSet rs(*db, QStringLiteral("Person"));
     });
     QCOMPARE(number, StoreErrorNumber::NotADatabase);
@@ -484,7 +487,7 @@ try {
     QVERIFY(writeFileBytes(dir.databasePath(), {}));
 
     const int number = errorOf([&] {
-        auto db = Database::open(dir.databasePath());
+        auto db = orThrow(Database::open(dir.databasePath()));
         RecordSet rs(*db, QStringLiteral("Person"));
     });
     QVERIFY2(number == StoreErrorNumber::TableNotFound || number == StoreErrorNumber::NotADatabase,
@@ -502,7 +505,7 @@ try {
         QCOMPARE(raw.exec("CREATE TABLE Other (a TEXT)"), SQLITE_OK);
     }
     const QByteArray before = fileBytes(dir.databasePath());
-    auto db = Database::open(dir.databasePath());
+    auto db = orThrow(Database::open(dir.databasePath()));
     QCOMPARE(errorOf([&] { RecordSet rs(*db, QStringLiteral("Person")); }),
              StoreErrorNumber::TableNotFound);
     db->close();
@@ -539,7 +542,7 @@ try {
     const QByteArray before = fileBytes(dir.databasePath());
 
     {
-        auto db = Database::open(dir.databasePath());
+        auto db = orThrow(Database::open(dir.databasePath()));
         QVERIFY(db->isReadOnly());
         RecordSet rs(*db, QStringLiteral("Person"));
         QCOMPARE(rs.recordCount(), 1);
@@ -583,7 +586,7 @@ try {
         QElapsedTimer timer;
         timer.start();
         const int number = errorOf([&] {
-            auto db = Database::open(dir.databasePath(), OpenOptions{100});
+            auto db = orThrow(Database::open(dir.databasePath(), OpenOptions{100}));
             RecordSet rs(*db, QStringLiteral("Person"));
             rs.moveFirst();
             (void)rs.values();
@@ -596,7 +599,7 @@ try {
     QCOMPARE(fileBytes(dir.databasePath()), before);
 
     // Once the other program lets go, the file opens as usual.
-    auto db = Database::open(dir.databasePath(), OpenOptions{100});
+    auto db = orThrow(Database::open(dir.databasePath(), OpenOptions{100}));
     RecordSet rs(*db, QStringLiteral("Person"));
     QCOMPARE(rs.recordCount(), 1);
 } catch (const StoreError& e) {
@@ -608,7 +611,7 @@ try {
     TempProgramDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kinfile.mdb")));
     const int number = errorOf([&] {
-        auto db = Database::open(dir.databasePath());
+        auto db = orThrow(Database::open(dir.databasePath()));
         RecordSet rs(*db, QStringLiteral("Person"));
     });
     QCOMPARE(number, StoreErrorNumber::NotADatabase);
@@ -623,7 +626,7 @@ try {
     // write nothing, and work once the other program is done.
     TempProgramDir dir;
     makeBookOfOne(dir);
-    auto db = Database::open(dir.databasePath(), OpenOptions{100});
+    auto db = orThrow(Database::open(dir.databasePath(), OpenOptions{100}));
     RecordSet rs(*db, QStringLiteral("Person"));
     QVERIFY(rs.hasCurrent());
     const QByteArray before = fileBytes(dir.databasePath());

@@ -5,6 +5,7 @@
 
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ void makeBook(const QString& path, int count, int longEvery)
     QString stem = path;
     if (stem.endsWith(QLatin1String(".mdb")))
         stem.chop(4);
-    createContactBook(stem);
+    orThrow(createContactBook(stem));
     if (count == 0)
         return;
 

@@ -7,6 +7,7 @@
 #include "contacts/frmFind.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "support/StoreErrorCheck.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -29,7 +30,7 @@ QStringList person(const QString& last, const QString& first, const QString& are
 
 QVariant storedField(const QString& databasePath, const QString& lastName, const char* field)
 {
-    auto db = Database::open(databasePath);
+    auto db = orThrow(Database::open(databasePath));
     Statement st(
         db->handle(),
         QStringLiteral("SELECT %1 FROM Person WHERE LName = ?1").arg(QLatin1String(field)));
@@ -41,7 +42,7 @@ QVariant storedField(const QString& databasePath, const QString& lastName, const
 
 qint64 storedCount(const QString& databasePath)
 {
-    auto db = Database::open(databasePath);
+    auto db = orThrow(Database::open(databasePath));
     Statement st(db->handle(), QStringLiteral("SELECT count(*) FROM Person"));
     return st.step() ? st.int64(0) : -1;
 }
@@ -76,7 +77,7 @@ void ContactWindowFixture::cleanup()
 frmKinfile* ContactWindowFixture::openWindow(const QList<QStringList>& rows, bool show)
 {
     try {
-        createContactBook(dir->file(QStringLiteral("kinfile")));
+        orThrow(createContactBook(dir->file(QStringLiteral("kinfile"))));
         if (!rows.isEmpty())
             insertContacts(dir->databasePath(), rows);
     } catch (const StoreError& e) {

@@ -5,6 +5,7 @@
 
 #include "store/ContactTable.h"
 #include "store/Database.h"
+#include "support/StoreErrorCheck.h"
 
 #include <QStandardPaths>
 #include <QVariant>
@@ -48,7 +49,7 @@ QString systemPython()
 
 QList<ContactFields> contactsInBook(const QString& path)
 {
-    auto db = Database::open(path);
+    auto db = orThrow(Database::open(path));
     Statement st(db->handle(),
                  QStringLiteral("SELECT %1 FROM Person ORDER BY LName, FName, AC, City")
                      .arg(personFieldNames().join(QStringLiteral(", "))));
@@ -66,7 +67,7 @@ QList<ContactFields> contactsInBook(const QString& path)
 
 void addContacts(const QString& path, const QList<ContactFields>& contacts)
 {
-    auto db = Database::open(path);
+    auto db = orThrow(Database::open(path));
     db->execute(QStringLiteral("BEGIN"));
     const QStringList marks(FieldCount, QStringLiteral("?"));
     Statement st(db->handle(), QStringLiteral("INSERT INTO Person (%1) VALUES (%2)")

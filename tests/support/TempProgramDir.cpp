@@ -5,6 +5,7 @@
 
 #include "store/ContactTable.h"
 #include "store/Schema.h"
+#include "support/StoreErrorCheck.h"
 
 #include <QTest>
 
@@ -16,7 +17,7 @@ TempProgramDir::TempProgramDir() : m_dir(QDir::tempPath() + QStringLiteral("/kin
 
 void insertContacts(const QString& databasePath, const QList<QStringList>& rows)
 {
-    auto db = Database::open(databasePath);
+    auto db = orThrow(Database::open(databasePath));
     db->execute(QStringLiteral("BEGIN"));
     Statement insert(db->handle(),
                      QStringLiteral("INSERT INTO Person (FName, MI, LName, Address, City, State, "

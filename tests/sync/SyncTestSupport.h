@@ -70,7 +70,7 @@ inline ContactFields contact(const QString& first, const QString& last,
 
 inline QString newBook(const QTemporaryDir& dir, const QString& name)
 {
-    createContactBook(dir.filePath(name));
+    orThrow(createContactBook(dir.filePath(name)));
     return dir.filePath(name + QStringLiteral(".mdb"));
 }
 

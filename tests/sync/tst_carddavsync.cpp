@@ -335,7 +335,7 @@ private slots:
         const QString b = book();
         {
             // An import keeps a card's empty e-mail address as an empty text, not Null.
-            auto db = Database::open(b);
+            auto db = orThrow(Database::open(b));
             db->execute(QStringLiteral("INSERT INTO Person (FName, LName, AC, City, Email) "
                                        "VALUES ('Eve', 'Empty', ' ', ' ', '')"));
         }
@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(s.request("PUT", edUrl, card).status, 201);
         // Each contact's e-mail address in the book and in the sync state, as SQL quotes it.
         const auto emails = [&b](const char* table) {
-            auto db = Database::open(b);
+            auto db = orThrow(Database::open(b));
             Statement st(db->handle(), QStringLiteral("SELECT LName || '=' || quote(Email) FROM "
                                                       "%1 ORDER BY LName")
                                            .arg(QLatin1String(table)));

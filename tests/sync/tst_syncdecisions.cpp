@@ -91,7 +91,7 @@ struct Scene
         QByteArray card = server.request("GET", annsCard()).body;
         QBuffer file(&card);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const auto db = Database::open(book);
+        const auto db = orThrow(Database::open(book));
         const Result<ImportSummary> imported =
             importContacts(*db, &file, QStringLiteral("ann.vcf"), ImportOptions{});
         QVERIFY2(imported && imported->added == 1, qPrintable(imported.errorText()));

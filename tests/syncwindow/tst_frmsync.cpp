@@ -402,7 +402,7 @@ private slots:
     void openedFromTheMenuItIsCentredAndTheContactWindowStaysUsable()
     {
         TempProgramDir dir;
-        createContactBook(dir.file(QStringLiteral("kinfile")));
+        orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
         addContacts(dir.databasePath(), {contact(QStringLiteral("Ann"), QStringLiteral("Ash")),
                                          contact(QStringLiteral("Bo"), QStringLiteral("Bell")),
                                          contact(QStringLiteral("Cy"), QStringLiteral("Cole"))});

@@ -8,6 +8,7 @@
 #include "store/ContactFields.h"
 #include "store/ContactTable.h"
 #include "support/ExchangeTools.h"
+#include "support/StoreErrorCheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,7 +46,7 @@ private:
     QString newBook()
     {
         const QString stem = m_dir.filePath(QStringLiteral("book%1").arg(++m_books));
-        createContactBook(stem);
+        orThrow(createContactBook(stem));
         return stem + QStringLiteral(".mdb");
     }
 

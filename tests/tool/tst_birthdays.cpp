@@ -111,7 +111,7 @@ private slots:
     void synced()
     {
         const QString book = m_dir.filePath(QStringLiteral("synced.mdb"));
-        createContactBook(m_dir.filePath(QStringLiteral("synced")));
+        orThrow(createContactBook(m_dir.filePath(QStringLiteral("synced"))));
         {
             SyncStore store = orThrow(SyncStore::open(book));
             const qint64 collection =

@@ -9,6 +9,7 @@
 #include "store/Database.h"
 #include "store/RecordSet.h"
 #include "support/ExchangeTools.h"
+#include "support/StoreErrorCheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,7 +67,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_book = m_dir.filePath(QStringLiteral("book.mdb"));
-        createContactBook(m_dir.filePath(QStringLiteral("book")));
+        orThrow(createContactBook(m_dir.filePath(QStringLiteral("book"))));
         addContacts(m_book, fixture());
     }
 
@@ -137,7 +138,7 @@ private slots:
         QFETCH(QString, text);
         QStringList window;
         {
-            auto db = Database::open(m_book);
+            auto db = orThrow(Database::open(m_book));
             RecordSet rs(*db, QStringLiteral("Person"));
             QString quoted = text;
             quoted.replace(u'\'', QStringLiteral("''"));

@@ -12,6 +12,7 @@
 #include "store/Database.h"
 #include "support/BookFiles.h"
 #include "support/ExchangeTools.h"
+#include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 
 #include <QDir>
@@ -259,7 +260,7 @@ void TestTool::progressRunsThroughEveryFile()
 {
     TempProgramDir dir;
     const QString book = dir.file(QStringLiteral("book"));
-    createContactBook(book);
+    orThrow(createContactBook(book));
     QStringList files;
     for (const char* name : {"a.vcf", "b.vcf"}) {
         QByteArray cards;
@@ -272,7 +273,7 @@ void TestTool::progressRunsThroughEveryFile()
     const qint64 first = QFile(files[0]).size();
     const qint64 total = first + QFile(files[1]).size();
     QList<qint64> seen;
-    auto db = Database::open(book + QStringLiteral(".mdb"));
+    auto db = orThrow(Database::open(book + QStringLiteral(".mdb")));
     const Result<ImportSummary> r =
         importContacts(*db, files, ImportOptions{}, [&](qint64 done, qint64 all) {
             seen.append(done);
@@ -337,7 +338,7 @@ void TestTool::exitStatus()
 
     TempProgramDir dir;
     const QString book = dir.file(QStringLiteral("book.mdb"));
-    createContactBook(book);
+    orThrow(createContactBook(book));
     addContacts(book, {contact({"Ann", nullptr, "Smith", nullptr, " ", nullptr, nullptr, nullptr,
                                 " ", nullptr, nullptr, nullptr})});
     QStringList args{QStringLiteral("--book"), book, QStringLiteral("import")};
@@ -451,7 +452,7 @@ void TestTool::updateReplacesTheSameKey()
 {
     TempProgramDir dir;
     const QString book = dir.file(QStringLiteral("book.mdb"));
-    createContactBook(book);
+    orThrow(createContactBook(book));
     const ContactFields ann = contact({"Ann", nullptr, "Smith", nullptr, " ", nullptr, nullptr,
                                        "old@x.y", " ", nullptr, nullptr, nullptr});
     addContacts(book, {ann});
@@ -500,7 +501,7 @@ void TestTool::roundTrip()
     QFETCH(QString, format);
     TempProgramDir dir;
     const QString first = dir.file(QStringLiteral("first.mdb"));
-    createContactBook(first);
+    orThrow(createContactBook(first));
     addContacts(first, hardContacts());
     const QString file = dir.file(QStringLiteral("export.") + format);
     const ToolRun out =
@@ -530,7 +531,7 @@ void TestTool::vobjectReadsOurCards()
 {
     TempProgramDir dir;
     const QString book = dir.file(QStringLiteral("book.mdb"));
-    createContactBook(book);
+    orThrow(createContactBook(book));
     const QList<ContactFields> contacts = hardContacts();
     addContacts(book, contacts);
     const QString file = dir.file(QStringLiteral("all.vcf"));
