@@ -115,6 +115,8 @@ static void compactOrThrow(const QString& source, const QString& destination)
     try {
         sqlite3* db = openRaw(source, SQLITE_OPEN_READONLY);
         RawCloser closer{db};
+        // Every page is read once, as in the soundness check: through a mapping of the file.
+        Statement(db, QStringLiteral("PRAGMA mmap_size=1073741824")).execute();
         Statement cards(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
                                            "AND name = 'KeptCard'"));
         keepsCards = cards.step();
