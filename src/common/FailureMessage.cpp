@@ -6,7 +6,14 @@
 #include "store/StoreError.h"
 #include "ui/MessageService.h"
 
+#include <QCoreApplication>
+
 namespace kinfile {
+
+QString repairHint()
+{
+    return QCoreApplication::translate("kinfile::FailureMessage", RepairHint);
+}
 
 FailureMessage failureMessage(const QString& what, const Failure& failure, const QString& file)
 {
@@ -15,7 +22,7 @@ FailureMessage failureMessage(const QString& what, const Failure& failure, const
         text = what + QStringLiteral("\n\n") + text;
     // Damage found while reading: the user learns what mends it.
     if (failure.number == StoreErrorNumber::Damaged)
-        text += QStringLiteral("\n\n") + QLatin1String(RepairHint);
+        text += QStringLiteral("\n\n") + repairHint();
     return {text, failure.details};
 }
 

@@ -11,8 +11,11 @@ namespace kinfile {
 
 class MessageService;
 
-// What mends a book that the store found damaged, told after the failure.
-inline constexpr char RepairHint[] = "Tools, Repair Database mends a damaged book.";
+// What mends a book that the store found damaged, told after the failure; repairHint() gives
+// it in the user's language.
+inline constexpr char RepairHint[] =
+    QT_TRANSLATE_NOOP("kinfile::FailureMessage", "Tools, Repair Database mends a damaged book.");
+QString repairHint();
 
 // A failure as the user is told it: the plain text of the message box, and its details.
 struct FailureMessage
