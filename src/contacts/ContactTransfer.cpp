@@ -40,8 +40,9 @@ QString listed(const QString& heading, const QList<ExchangeProblem>& problems)
     for (qsizetype i = 0; i < problems.size() && i < ListedProblems; ++i)
         text += QLatin1Char('\n') + problems[i].text();
     if (problems.size() > ListedProblems)
-        text += QStringLiteral("\n... and %1 more.")
-                    .arg(QLocale().toString(problems.size() - ListedProblems));
+        text += QLatin1Char('\n') +
+                ContactTransfer::tr("... and %Ln more.", nullptr,
+                                    static_cast<int>(problems.size() - ListedProblems));
     return text;
 }
 
@@ -87,20 +88,21 @@ ContactTransfer::ContactTransfer(const Environment& env, AppState& state, frmKin
 {
     setObjectName(QStringLiteral("ContactTransfer"));
     chooseImportFiles = [this] {
-        QFileDialog dialog(m_window, QStringLiteral("Kinfile: Import Contacts"),
-                           m_env.outputFolder(),
-                           QStringLiteral("Contacts (*.vcf *.vcard *.csv);;vCard (*.vcf "
-                                          "*.vcard);;CSV (*.csv);;All files (*)"));
+        QFileDialog dialog(m_window, tr("Kinfile: Import Contacts"), m_env.outputFolder(),
+                           tr("Contacts (*.vcf *.vcard *.csv)") +
+                               QStringLiteral(";;vCard (*.vcf *.vcard);;CSV (*.csv);;") +
+                               tr("All files (*)"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         return runFileDialog(dialog) == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
     };
     chooseExportFile = [this] {
-        QFileDialog dialog(m_window, QStringLiteral("Kinfile: Export Contacts"),
-                           m_env.outputFolder(), QStringLiteral("vCard (*.vcf);;CSV (*.csv)"));
+        QFileDialog dialog(m_window, tr("Kinfile: Export Contacts"), m_env.outputFolder(),
+                           QStringLiteral("vCard (*.vcf);;CSV (*.csv)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.selectFile(QStringLiteral("contacts.vcf"));
+        //: The file name the export proposes; a missing .vcf or .csv is added.
+        dialog.selectFile(tr("contacts.vcf"));
         if (runFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         const QString filter = dialog.selectedNameFilter();
@@ -139,17 +141,18 @@ void ContactTransfer::chooseAndImport()
 void ContactTransfer::importFiles(const QStringList& files)
 {
     if (m_window->Data1->dataChanged()) {
-        m_env.messages->show(QStringLiteral("The contact on the screen has changes that are not "
-                                            "saved.\r\nClick Update to save them or Refresh to "
-                                            "drop them, then import again."),
+        m_env.messages->show(tr("The contact on the screen has changes that are not saved.") +
+                                 QStringLiteral("\r\n") +
+                                 tr("Click Update to save them or Refresh to drop them, then "
+                                    "import again."),
                              MessageStyle::Exclamation);
         return;
     }
-    const QString failed = QStringLiteral("Nothing was imported.");
+    const QString failed = tr("Nothing was imported.");
     bool changed = false;
     int replaceable = 0;
     auto importWith = [&](const ImportOptions& options) {
-        return run(QStringLiteral("Importing contacts..."), failed,
+        return run(tr("Importing contacts..."), failed,
                    [&](Database& db, QProgressDialog& dialog, Outcome& out) {
                        const Result<ImportSummary> imported =
                            importContacts(db, files, options, [&](qint64 done, qint64 total) {
@@ -159,17 +162,16 @@ void ContactTransfer::importFiles(const QStringList& files)
                        if (!imported) {
                            tell(out, failed, imported.failure());
                        } else if (imported->cancelled) {
-                           out.message = QStringLiteral(
-                               "The import was cancelled: the contact book is as it was.");
+                           out.message =
+                               tr("The import was cancelled: the contact book is as it was.");
                        } else {
                            const ImportSummary& summary = *imported;
                            changed = changed || summary.added + summary.updated > 0;
                            replaceable = summary.replaceable;
-                           out.message =
-                               QStringLiteral("Import Contacts: ") + summary.text(QLocale()) +
-                               listed(QStringLiteral("Not imported:"), summary.problems) +
-                               listed(QStringLiteral("Kept apart:"), summary.keptApart) +
-                               listed(QStringLiteral("Read only in part:"), summary.warnings);
+                           out.message = tr("Import Contacts: %1").arg(summary.text(QLocale())) +
+                                         listed(tr("Not imported:"), summary.problems) +
+                                         listed(tr("Kept apart:"), summary.keptApart) +
+                                         listed(tr("Read only in part:"), summary.warnings);
                            if (!summary.problems.isEmpty() || !summary.warnings.isEmpty())
                                out.style = MessageStyle::Exclamation;
                        }
@@ -180,13 +182,12 @@ void ContactTransfer::importFiles(const QStringList& files)
     // kinfile-tool import --update does.
     if (replaceable > 0 && outcome.details.isEmpty()) {
         const QString question =
-            outcome.message +
-            (replaceable == 1
-                 ? QStringLiteral("\n\nOne contact of the files is in the book already, with "
-                                  "other fields. Replace it with the file's?")
-                 : QStringLiteral("\n\n%1 contacts of the files are in the book already, with "
-                                  "other fields. Replace them with the files'?")
-                       .arg(QLocale().toString(replaceable)));
+            outcome.message + QStringLiteral("\n\n") +
+            (replaceable == 1 ? tr("One contact of the files is in the book already, with other "
+                                   "fields. Replace it with the file's?")
+                              : tr("%Ln contacts of the files are in the book already, with "
+                                   "other fields. Replace them with the files'?",
+                                   nullptr, replaceable));
         if (m_env.messages->show(question, MessageStyle::YesNo | MessageStyle::Question) ==
             MessageAnswer::Yes) {
             ImportOptions update;
@@ -201,8 +202,9 @@ void ContactTransfer::importFiles(const QStringList& files)
             m_window->Data1->refresh();
         } catch (const StoreError& e) {
             const FailureMessage message = failureMessage({}, failureOf(e), m_state.DatabasePath);
-            outcome.message +=
-                QStringLiteral("\r\n\r\nThe contact book could not be read again. ") + message.text;
+            outcome.message += QStringLiteral("\r\n\r\n") +
+                               tr("The contact book could not be read again.") + QLatin1Char(' ') +
+                               message.text;
             outcome.details = message.details;
         }
     }
@@ -221,13 +223,13 @@ void ContactTransfer::exportTo(const QString& path)
     const ExportFormat format = QFileInfo(path).suffix().compare(u"csv", Qt::CaseInsensitive) == 0
                                     ? ExportFormat::Csv
                                     : ExportFormat::VCard;
-    const QString failed = QStringLiteral("The contacts were not exported.");
-    show(run(QStringLiteral("Exporting contacts..."), failed,
+    const QString failed = tr("The contacts were not exported.");
+    show(run(tr("Exporting contacts..."), failed,
              [&](Database& db, QProgressDialog& dialog, Outcome& out) {
                  QSaveFile file(path);
                  const auto notWritten = [&] {
                      tell(out, failed,
-                          failure(QStringLiteral("%1 cannot be written: %2")
+                          failure(tr("%1 cannot be written: %2")
                                       .arg(QDir::toNativeSeparators(path), file.errorString())));
                  };
                  if (!openPrivateForWriting(file)) {
@@ -243,13 +245,13 @@ void ContactTransfer::exportTo(const QString& path)
                      tell(out, failed, exported.failure());
                  } else if (dialog.wasCanceled()) {
                      file.cancelWriting();
-                     out.message = QStringLiteral("The export was cancelled: no file was written.");
+                     out.message = tr("The export was cancelled: no file was written.");
                  } else if (!file.commit()) {
                      notWritten();
                  } else {
-                     out.message =
-                         QStringLiteral("Exported %1 contacts to %2.")
-                             .arg(QLocale().toString(*exported), QDir::toNativeSeparators(path));
+                     out.message = tr("Exported %Ln contacts to %1.", nullptr,
+                                      static_cast<int>(std::min<qint64>(*exported, INT_MAX)))
+                                       .arg(QDir::toNativeSeparators(path));
                  }
              }));
 }
@@ -257,7 +259,7 @@ void ContactTransfer::exportTo(const QString& path)
 ContactTransfer::Outcome ContactTransfer::run(const QString& label, const QString& failed,
                                               const Body& body)
 {
-    QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, 1000, m_window);
+    QProgressDialog dialog(label, tr("Cancel"), 0, 1000, m_window);
     dialog.setWindowTitle(QStringLiteral("Kinfile"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(progressDelayMs);

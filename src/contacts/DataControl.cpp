@@ -68,10 +68,10 @@ DataControl::DataControl(MessageService& messages, QWidget* parent)
     m_next = arrowButton(this, true, false, QStringLiteral("next"), tr("Next record"));
     m_last = arrowButton(this, true, true, QStringLiteral("last"), tr("Last record"));
     // The arrows show pictures only: a screen reader says what each does.
-    m_first->setAccessibleName(QStringLiteral("First contact"));
-    m_previous->setAccessibleName(QStringLiteral("Previous contact"));
-    m_next->setAccessibleName(QStringLiteral("Next contact"));
-    m_last->setAccessibleName(QStringLiteral("Last contact"));
+    m_first->setAccessibleName(tr("First contact"));
+    m_previous->setAccessibleName(tr("Previous contact"));
+    m_next->setAccessibleName(tr("Next contact"));
+    m_last->setAccessibleName(tr("Last contact"));
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setTextFormat(Qt::PlainText);
@@ -193,9 +193,8 @@ void DataControl::refresh()
         for (Binding& b : m_bindings) {
             b.index = m_recordset->fieldIndex(b.field);
             if (b.index < 0)
-                throw StoreError(
-                    StoreErrorNumber::ItemNotFound,
-                    QStringLiteral("The table %1 has no field %2.").arg(m_recordSource, b.field));
+                throw StoreError(StoreErrorNumber::ItemNotFound,
+                                 tr("The table %1 has no field %2.").arg(m_recordSource, b.field));
         }
     } catch (...) {
         closeDatabase();
@@ -234,16 +233,16 @@ void DataControl::raiseError(const StoreError& error)
     const QStringList key = keyTexts();
     QString text;
     if (!refusal.isEmpty() && key.size() == 4)
-        text = QStringLiteral("The contact %1 was not saved: %2")
+        text = tr("The contact %1 was not saved: %2")
                    .arg(describeContact(key.at(0), key.at(1), key.at(2), key.at(3)), refusal);
     else
         text = failureMessage({}, failureOf(error), m_databaseName).text;
     // A book that lacks the field of a slot does not open: the user learns which, and what
     // mends it.
     if (error.number() == StoreErrorNumber::ItemNotFound && !m_recordset)
-        text += QStringLiteral("\n\n") + error.detail() +
-                QStringLiteral(" Tools, Repair Database rebuilds the book with every field and "
-                               "keeps what it holds.");
+        text += QStringLiteral("\n\n") + error.detail() + QLatin1Char(' ') +
+                tr("Tools, Repair Database rebuilds the book with every field and keeps what it "
+                   "holds.");
     m_messages.showDetailed(text, error.detail(), MessageStyle::Critical);
 }
 
@@ -251,13 +250,13 @@ QString DataControl::refusalOf(const StoreError& error) const
 {
     using namespace StoreErrorNumber;
     if (error.number() == NoCurrentRecord && dataChanged())
-        return QStringLiteral("no contact is shown to hold what you typed. It is still on the "
-                              "screen: click Update to store it as a new contact, or Refresh to "
-                              "drop it.");
+        return tr("no contact is shown to hold what you typed. It is still on the "
+                  "screen: click Update to store it as a new contact, or Refresh to "
+                  "drop it.");
     if (error.number() == RecordDeleted && dataChanged())
-        return QStringLiteral("another program has removed it from the book. What you typed is "
-                              "still on the screen: click Add to store it as a new contact, then "
-                              "Update.");
+        return tr("another program has removed it from the book. What you typed is "
+                  "still on the screen: click Add to store it as a new contact, then "
+                  "Update.");
     if (error.number() != ChangedElsewhere || !m_recordset)
         return recordRefusal(error.number());
     QStringList captions;
@@ -271,12 +270,13 @@ QString DataControl::refusalOf(const StoreError& error) const
     }
     QString fields = captions.join(QStringLiteral(", "));
     if (captions.size() > 1)
-        fields = captions.mid(0, captions.size() - 1).join(QStringLiteral(", ")) +
-                 QStringLiteral(" and ") + captions.last();
-    return QStringLiteral("another program changed its %1 since it was shown. What you typed is "
-                          "still on the screen: click Refresh to see the other version instead, "
-                          "or save again to replace it with yours.")
-        .arg(fields.isEmpty() ? QStringLiteral("fields") : fields);
+        fields = tr("%1 and %2")
+                     .arg(captions.mid(0, captions.size() - 1).join(QStringLiteral(", ")),
+                          captions.last());
+    return tr("another program changed its %1 since it was shown. What you typed is "
+              "still on the screen: click Refresh to see the other version instead, "
+              "or save again to replace it with yours.")
+        .arg(fields.isEmpty() ? tr("fields") : fields);
 }
 
 QStringList DataControl::keyTexts() const

@@ -61,7 +61,7 @@ void DatabaseMaintenance::reopen(const QString& path)
     try {
         m_data.refresh();
     } catch (const StoreError& e) {
-        fail(QStringLiteral("The contact book %1 could not be opened again.")
+        fail(tr("The contact book %1 could not be opened again.")
                  .arg(QDir::toNativeSeparators(path)),
              e);
     }
@@ -70,7 +70,7 @@ void DatabaseMaintenance::reopen(const QString& path)
 bool DatabaseMaintenance::compact()
 {
     // A book that is a link is compacted where the link points, and the link stays.
-    if (refuseReadOnly(QStringLiteral("The contact book was not compacted.")))
+    if (refuseReadOnly(tr("The contact book was not compacted.")))
         return false;
     const QString book = m_state.DatabasePath;
     const QString database = resolveBookPath(book);
@@ -94,10 +94,12 @@ bool DatabaseMaintenance::compact()
         }
         if (!why.isEmpty()) {
             m_env.messages->showDetailed(
-                QStringLiteral("The contact book was not compacted.\n\n%1\n\nThe backup %2 "
-                               "may be the only good copy of your contacts, so it has "
-                               "been kept. %3")
-                    .arg(why, QDir::toNativeSeparators(backup), QLatin1String(RepairHint)),
+                tr("The contact book was not compacted.") + QStringLiteral("\n\n") + why +
+                    QStringLiteral("\n\n") +
+                    tr("The backup %1 may be the only good copy of your contacts, so it has been "
+                       "kept.")
+                        .arg(QDir::toNativeSeparators(backup)) +
+                    QLatin1Char(' ') + repairHint(),
                 details, MessageStyle::Critical);
             return false;
         }
@@ -117,12 +119,11 @@ bool DatabaseMaintenance::compact()
     step("compact", 5);
     if (QFileInfo::exists(backup) || !QFile::rename(database, backup)) {
         m_env.messages->show(
-            QStringLiteral("The contact book was not compacted: it could not be renamed to "
-                           "%1.\n\n%2")
-                .arg(QDir::toNativeSeparators(backup),
-                     QFileInfo::exists(backup)
-                         ? QStringLiteral("The old backup could not be deleted.")
-                         : QStringLiteral("The file or its folder cannot be written.")),
+            tr("The contact book was not compacted: it could not be renamed to %1.")
+                    .arg(QDir::toNativeSeparators(backup)) +
+                QStringLiteral("\n\n") +
+                (QFileInfo::exists(backup) ? tr("The old backup could not be deleted.")
+                                           : tr("The file or its folder cannot be written.")),
             MessageStyle::Critical);
         reopen(book);
         return false;
@@ -132,9 +133,8 @@ bool DatabaseMaintenance::compact()
     // 6. A compacted copy of the backup becomes the book.
     step("compact", 6);
     if (const Result<void> compacted = CompactDatabase(backup, database); !compacted) {
-        fail(QStringLiteral(
-                 "The contact book could not be compacted. Your contacts are safe in %1, "
-                 "which is open now; Kinfile puts it back as the book when it next starts.")
+        fail(tr("The contact book could not be compacted. Your contacts are safe in %1, "
+                "which is open now; Kinfile puts it back as the book when it next starts.")
                  .arg(QDir::toNativeSeparators(backup)),
              compacted.failure());
         reopen(backup);
@@ -148,7 +148,7 @@ bool DatabaseMaintenance::compact()
     try {
         m_data.refresh();
     } catch (const StoreError& e) {
-        fail(QStringLiteral("The contact book was compacted but could not be opened again."), e);
+        fail(tr("The contact book was compacted but could not be opened again."), e);
         return false;
     }
     return true;
@@ -156,7 +156,7 @@ bool DatabaseMaintenance::compact()
 
 bool DatabaseMaintenance::repair()
 {
-    if (refuseReadOnly(QStringLiteral("The contact book was not repaired.")))
+    if (refuseReadOnly(tr("The contact book was not repaired.")))
         return false;
     const QString database = m_state.DatabasePath;
     // 1. The record store lets go of the file.
@@ -169,7 +169,7 @@ bool DatabaseMaintenance::repair()
     const Result<RepairResult> result =
         RepairDatabase(database, [this] { step("repair-rename", 2); });
     if (!result) {
-        fail(QStringLiteral("The contact book could not be repaired."), result.failure());
+        fail(tr("The contact book could not be repaired."), result.failure());
         reopen(database);
         return false;
     }
@@ -181,7 +181,7 @@ bool DatabaseMaintenance::repair()
     try {
         m_data.refresh();
     } catch (const StoreError& e) {
-        fail(QStringLiteral("The contact book was repaired but could not be opened again."), e);
+        fail(tr("The contact book was repaired but could not be opened again."), e);
         return false;
     }
 
@@ -195,32 +195,35 @@ bool DatabaseMaintenance::repair()
 
 QString repairReport(const RepairResult& result)
 {
-    QString text =
-        QStringLiteral("The contact book has been rebuilt with %1 contacts: %2 came back whole, %3 "
-                       "in part and %4 not at all.")
-            .arg(result.contacts)
-            .arg(result.whole)
-            .arg(result.inPart)
-            .arg(result.lost);
+    const auto count = [](qint64 n) { return static_cast<int>(std::min<qint64>(n, INT_MAX)); };
+    QString text = DatabaseMaintenance::tr("The contact book has been rebuilt with %n contacts: %1 "
+                                           "came back whole, %2 in part and %3 not at all.",
+                                           nullptr, count(result.contacts))
+                       .arg(result.whole)
+                       .arg(result.inPart)
+                       .arg(result.lost);
     if (result.inPart > 0)
-        text += QStringLiteral(" A contact that came back in part says in its Comments which of "
-                               "its fields could not be read.");
-    text += QStringLiteral("\n\nThe file as it was before the repair has been kept as %1.")
+        text += QLatin1Char(' ') +
+                DatabaseMaintenance::tr("A contact that came back in part says in its Comments "
+                                        "which of its fields could not be read.");
+    text += QStringLiteral("\n\n") +
+            DatabaseMaintenance::tr("The file as it was before the repair has been kept as %1.")
                 .arg(QDir::toNativeSeparators(result.damagedCopy));
     if (result.textsKept > 0)
-        text +=
-            QStringLiteral("\n\n%1 texts were too long for their fields; each is kept whole in the "
-                           "contact's Comments.")
-                .arg(result.textsKept);
+        text += QStringLiteral("\n\n") +
+                DatabaseMaintenance::tr("%n texts were too long for their fields; each is kept "
+                                        "whole in the contact's Comments.",
+                                        nullptr, result.textsKept);
     if (result.columnsKept > 0)
-        text += QStringLiteral(
-                    "\n\n%1 values of columns that the book has no field for are kept in the "
-                    "contacts' Comments.")
-                    .arg(result.columnsKept);
+        text += QStringLiteral("\n\n") +
+                DatabaseMaintenance::tr("%n values of columns that the book has no field for are "
+                                        "kept in the contacts' Comments.",
+                                        nullptr, result.columnsKept);
     if (!result.tablesLost.isEmpty())
-        text +=
-            QStringLiteral("\n\nThese tables could not be read and are only in the kept file: %1.")
-                .arg(result.tablesLost.join(QStringLiteral(", ")));
+        text += QStringLiteral("\n\n") +
+                DatabaseMaintenance::tr(
+                    "These tables could not be read and are only in the kept file: %1.")
+                    .arg(result.tablesLost.join(QStringLiteral(", ")));
     return text;
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,7 @@ struct Failure;
 // the data.
 class DatabaseMaintenance final
 {
+    Q_DECLARE_TR_FUNCTIONS(kinfile::DatabaseMaintenance)
 public:
     DatabaseMaintenance(DataControl& data, const Environment& env, const AppState& state);
 

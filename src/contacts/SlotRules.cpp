@@ -3,6 +3,7 @@
 
 #include "SlotRules.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace kinfile {
@@ -22,7 +23,8 @@ QString FormatPhoneText(const QString& text)
 
 QString positionCaption(qint32 position)
 {
-    return QStringLiteral("Record: ") + QString::number(static_cast<qint64>(position) + 1);
+    return QCoreApplication::translate("kinfile::SlotRules", "Record: %1")
+        .arg(static_cast<qint64>(position) + 1);
 }
 
 int slotAfterEnter(int slot)

@@ -5,6 +5,7 @@
 
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace kinfile {
@@ -19,13 +20,16 @@ QString describeContact(const QString& lastName, const QString& firstName, const
     }
     QStringList place;
     if (!areaCode.trimmed().isEmpty())
-        place.append(QStringLiteral("area code ") + areaCode.trimmed());
+        place.append(QCoreApplication::translate("kinfile::StoreFailure", "area code %1")
+                         .arg(areaCode.trimmed()));
     if (!city.trimmed().isEmpty())
         place.append(city.trimmed());
 
+    // The name in the quotation marks of the user's language.
     QString text = name.isEmpty()
-                       ? QStringLiteral("with no name")
-                       : QLatin1Char('"') + name.join(QStringLiteral(", ")) + QLatin1Char('"');
+                       ? QCoreApplication::translate("kinfile::StoreFailure", "with no name")
+                       : QCoreApplication::translate("kinfile::StoreFailure", "\"%1\"")
+                             .arg(name.join(QStringLiteral(", ")));
     if (!place.isEmpty())
         text += QStringLiteral(" (") + place.join(QStringLiteral(", ")) + QLatin1Char(')');
     return text;
@@ -36,13 +40,16 @@ QString recordRefusal(int number)
     using namespace StoreErrorNumber;
     switch (number) {
     case DuplicateKey:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "kinfile::StoreFailure",
             "another contact already has this last name, first name, area code and city.");
     case KeyFieldNull:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "kinfile::StoreFailure",
             "none of its last name, first name, area code and city may be empty.");
     case TextTooLong:
-        return QStringLiteral("a text is longer than its field holds.");
+        return QCoreApplication::translate("kinfile::StoreFailure",
+                                           "a text is longer than its field holds.");
     default:
         return {};
     }

@@ -25,11 +25,11 @@ frmFind::frmFind(AppState& state, QWidget* parent)
       m_state(state)
 {
     setObjectName(QStringLiteral("frmFind"));
-    setWindowTitle(QStringLiteral("Kinfile: Find"));
+    setWindowTitle(tr("Kinfile: Find"));
     setFixedSize(twips(4650), twips(2760));
     setModal(true);
 
-    Label1 = new QLabel(QStringLiteral("Text to find"), this);
+    Label1 = new QLabel(tr("Text to find"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(msSansSerif(9.75, true));
     Label1->move(twips(240), twips(360));
@@ -42,7 +42,7 @@ frmFind::frmFind(AppState& state, QWidget* parent)
     // A pasted text is searched whole: no cut at the line edit's default 32767 characters.
     txtFind->setMaxLength(std::numeric_limits<int>::max());
 
-    Label2 = new QLabel(QStringLiteral("Choose a field to search"), this);
+    Label2 = new QLabel(tr("Choose a field to search"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(msSansSerif(9.75, true));
     Label2->setWordWrap(true);
@@ -59,8 +59,8 @@ frmFind::frmFind(AppState& state, QWidget* parent)
     lstFind->setSelectionMode(QAbstractItemView::SingleSelection);
     lstFind->setGeometry(twipsRect(1800, 960, 2175, 1740));
 
-    auto button = [this](const char* name, const char* caption, int top) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    auto button = [this](const char* name, const QString& caption, int top) {
+        auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setFont(msSansSerif(9.75, true));
         b->setGeometry(twipsRect(120, top, 1215, 495));
@@ -69,8 +69,8 @@ frmFind::frmFind(AppState& state, QWidget* parent)
         b->setDefault(false);
         return b;
     };
-    cmdOK = button("cmdOK", "OK", 1560);
-    cmdCancel = button("cmdCancel", "Cancel", 2160);
+    cmdOK = button("cmdOK", tr("OK"), 1560);
+    cmdCancel = button("cmdCancel", tr("Cancel"), 2160);
     connect(cmdOK, &QPushButton::clicked, this, &frmFind::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmFind::cmdCancel_Click);
 
@@ -86,11 +86,13 @@ void frmFind::Form_Load()
 {
     CenterForm(*this);
     static const char* const entries[] = {
-        "First Name", "Middle Initial", "Last Name", "Address",     "City",           "State",
-        "Zip Code",   "Email",          "Area Code", "Voice Phone", "Data/Fax Phone", "Comments",
+        QT_TR_NOOP("First Name"),  QT_TR_NOOP("Middle Initial"), QT_TR_NOOP("Last Name"),
+        QT_TR_NOOP("Address"),     QT_TR_NOOP("City"),           QT_TR_NOOP("State"),
+        QT_TR_NOOP("Zip Code"),    QT_TR_NOOP("Email"),          QT_TR_NOOP("Area Code"),
+        QT_TR_NOOP("Voice Phone"), QT_TR_NOOP("Data/Fax Phone"), QT_TR_NOOP("Comments"),
     };
     for (const char* entry : entries)
-        lstFind->addItem(QString::fromLatin1(entry));
+        lstFind->addItem(tr(entry));
     lstFind->setCurrentRow(0);
 }
 

@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -53,8 +54,8 @@ namespace {
 // The slots in the boxes' order; the field each shows is BoxFields's (common/ContactBoxes.h).
 struct SlotSpec
 {
-    const char* caption;
-    int typedLength; // 0: no limit
+    const char* caption; // in the context kinfile::FieldCaptions, which kinfile-tool shares
+    int typedLength;     // 0: no limit
     int labelLeft;
     int labelTop;
     int boxLeft;
@@ -63,18 +64,18 @@ struct SlotSpec
 };
 
 constexpr std::array<SlotSpec, frmKinfile::SlotCount> Slots = {{
-    {"First Name", 20, 240, 120, 240, 360, 2295},
-    {"M.I", 2, 2640, 120, 2640, 360, 495},
-    {"Last Name", 20, 3360, 120, 3360, 360, 2295},
-    {"Address", 40, 240, 720, 240, 960, 5415},
-    {"City", 20, 240, 1320, 240, 1560, 2295},
-    {"State", 2, 3120, 1320, 2640, 1560, 1575},
-    {"Zip", 11, 4320, 1320, 4320, 1560, 1335},
-    {"E-mail ", 40, 240, 1920, 240, 2160, 5415},
-    {"Area Code", 3, 240, 2625, 240, 2880, 1095},
-    {"Voice Phone", 8, 1560, 2640, 1560, 2880, 1335},
-    {"Data Phone", 8, 3120, 2640, 3120, 2880, 1215},
-    {"Comments", 0, 240, 3360, 120, 3600, 6375},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "First Name"), 20, 240, 120, 240, 360, 2295},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "M.I"), 2, 2640, 120, 2640, 360, 495},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Last Name"), 20, 3360, 120, 3360, 360, 2295},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Address"), 40, 240, 720, 240, 960, 5415},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "City"), 20, 240, 1320, 240, 1560, 2295},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "State"), 2, 3120, 1320, 2640, 1560, 1575},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Zip"), 11, 4320, 1320, 4320, 1560, 1335},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "E-mail "), 40, 240, 1920, 240, 2160, 5415},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Area Code"), 3, 240, 2625, 240, 2880, 1095},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Voice Phone"), 8, 1560, 2640, 1560, 2880, 1335},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Data Phone"), 8, 3120, 2640, 3120, 2880, 1215},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Comments"), 0, 240, 3360, 120, 3600, 6375},
 }};
 
 constexpr int BoxHeight = 360;
@@ -189,7 +190,7 @@ frmKinfile::frmKinfile(const Environment& env, AppState& state, QWidget* parent)
     Data1->setGeometry(twipsRect(0, 5250, 6855, 345));
     Data1->setRecordSource(QString::fromLatin1(PersonTable));
     Data1->setBusyTimeout(env.busyTimeoutMs);
-    Data1->setCaption(QStringLiteral("Click the arrows to move through your records"));
+    Data1->setCaption(tr("Click the arrows to move through your records"));
     Data1->setErrorHandler([this](int number) { return Data1_Error(number); });
     connect(Data1, &DataControl::validate, this, &frmKinfile::Data1_Validate);
     connect(Data1, &DataControl::reposition, this, &frmKinfile::Data1_Reposition);
@@ -218,7 +219,8 @@ void frmKinfile::buildSlots(QWidget* client)
     for (int i = 0; i < SlotCount; ++i) {
         const SlotSpec& s = Slots[static_cast<std::size_t>(i)];
 
-        auto* label = new QLabel(QString::fromLatin1(s.caption), client);
+        const QString caption = QCoreApplication::translate("kinfile::FieldCaptions", s.caption);
+        auto* label = new QLabel(caption, client);
         label->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
         label->setTextFormat(Qt::PlainText);
         label->setFont(msSansSerif(9.75, true));
@@ -249,10 +251,9 @@ void frmKinfile::buildSlots(QWidget* client)
         box->installEventFilter(this);
         txtFields[static_cast<std::size_t>(i)] = box;
         // A screen reader names the box by its caption, without the E-mail caption's space.
-        box->setAccessibleName(QString::fromLatin1(s.caption).trimmed());
+        box->setAccessibleName(caption.trimmed());
         lblLabels[static_cast<std::size_t>(i)]->setBuddy(box);
-        Data1->bind(box, fieldName(BoxFields[static_cast<std::size_t>(i)]),
-                    QString::fromLatin1(s.caption));
+        Data1->bind(box, fieldName(BoxFields[static_cast<std::size_t>(i)]), caption);
         if (auto* edit = qobject_cast<QLineEdit*>(box); edit && s.typedLength > 0) {
             // Every way text comes in (keys, either paste, input methods) is an edit of the
             // user; the text before it is the one last shown.
@@ -276,8 +277,8 @@ void frmKinfile::buildSlots(QWidget* client)
 
 void frmKinfile::buildButtons(QWidget* client)
 {
-    auto make = [&](const char* name, const char* caption, int left, bool customPointer) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), client);
+    auto make = [&](const char* name, const QString& caption, int left, bool customPointer) {
+        auto* b = new QPushButton(caption, client);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(twipsRect(left, 4800, 975, 420));
         b->setAutoDefault(false);
@@ -288,12 +289,12 @@ void frmKinfile::buildButtons(QWidget* client)
             b->setCursor(buttonCursor());
         return b;
     };
-    cmdAdd = make("cmdAdd", "&Add", 120, true);
-    cmdDelete = make("cmdDelete", "&Delete", 1200, true);
-    cmdRefresh = make("cmdRefresh", "&Refresh", 2280, true);
-    cmdUpdate = make("cmdUpdate", "&Update", 3360, true);
-    cmdClose = make("cmdClose", "&Close", 4440, true);
-    cmdFind = make("cmdFind", "&Find", 5520, false);
+    cmdAdd = make("cmdAdd", tr("&Add"), 120, true);
+    cmdDelete = make("cmdDelete", tr("&Delete"), 1200, true);
+    cmdRefresh = make("cmdRefresh", tr("&Refresh"), 2280, true);
+    cmdUpdate = make("cmdUpdate", tr("&Update"), 3360, true);
+    cmdClose = make("cmdClose", tr("&Close"), 4440, true);
+    cmdFind = make("cmdFind", tr("&Find"), 5520, false);
     // Alt+F is the File menu's: a key shared with a button would take turns between the two.
     cmdFind->setShortcut(QKeySequence());
     connect(cmdAdd, &QPushButton::clicked, this, &frmKinfile::cmdAdd_Click);
@@ -306,9 +307,9 @@ void frmKinfile::buildButtons(QWidget* client)
 
 namespace {
 
-QAction* addItem(QMenu* menu, const char* name, const char* caption)
+QAction* addItem(QMenu* menu, const char* name, const QString& caption)
 {
-    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
     return a;
 }
@@ -322,33 +323,33 @@ void addSeparator(QMenu* menu, const char* name)
 
 void frmKinfile::buildMenus()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile = menuBar()->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileRpt = addItem(mnuFile, "mnuFileRpt", "Print Reports...");
+    mnuFileRpt = addItem(mnuFile, "mnuFileRpt", tr("Print Reports..."));
     addSeparator(mnuFile, "mnuFileSep2");
-    mnuFileExit = addItem(mnuFile, "mnuFileExit", "E&xit");
+    mnuFileExit = addItem(mnuFile, "mnuFileExit", tr("E&xit"));
 
-    mnuToolS = menuBar()->addMenu(QStringLiteral("&Tools"));
+    mnuToolS = menuBar()->addMenu(tr("&Tools"));
     mnuToolS->setObjectName(QStringLiteral("mnuToolS"));
-    mnuToolDialSetup = addItem(mnuToolS, "mnuToolDialSetup", "Dialer Setup");
-    mnuToolDial = addItem(mnuToolS, "mnuToolDial", "Dial Phone Number");
+    mnuToolDialSetup = addItem(mnuToolS, "mnuToolDialSetup", tr("Dialer Setup"));
+    mnuToolDial = addItem(mnuToolS, "mnuToolDial", tr("Dial Phone Number"));
     addSeparator(mnuToolS, "mnuToolSep1");
-    mnuToolsCompact = addItem(mnuToolS, "mnuToolsCompact", "Compact Database");
-    mnuToolsRepair = addItem(mnuToolS, "mnuToolsRepair", "Repair Database");
+    mnuToolsCompact = addItem(mnuToolS, "mnuToolsCompact", tr("Compact Database"));
+    mnuToolsRepair = addItem(mnuToolS, "mnuToolsRepair", tr("Repair Database"));
     // New Tools items come here, one addToolsRequest each, with a signal of their own.
-    addToolsRequest("mnuToolsImport", "Import Contacts...", &frmKinfile::importRequested);
-    addToolsRequest("mnuToolsExport", "Export Contacts...", &frmKinfile::exportRequested);
-    addToolsRequest("mnuToolsSync", "Synchronize Contacts...", &frmKinfile::syncRequested);
+    addToolsRequest("mnuToolsImport", tr("Import Contacts..."), &frmKinfile::importRequested);
+    addToolsRequest("mnuToolsExport", tr("Export Contacts..."), &frmKinfile::exportRequested);
+    addToolsRequest("mnuToolsSync", tr("Synchronize Contacts..."), &frmKinfile::syncRequested);
 
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp = menuBar()->addMenu(tr("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpContents = addItem(mnuHelp, "mnuHelpContents", "&Contents");
+    mnuHelpContents = addItem(mnuHelp, "mnuHelpContents", tr("&Contents"));
     mnuHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
-    mnuHelpSearch = addItem(mnuHelp, "mnuHelpSearch", "&Search for Help On...");
+    mnuHelpSearch = addItem(mnuHelp, "mnuHelpSearch", tr("&Search for Help On..."));
     mnuHelpSearch->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    mnuHelpHelp = addItem(mnuHelp, "mnuHelpHelp", "Help On &Using Help");
+    mnuHelpHelp = addItem(mnuHelp, "mnuHelpHelp", tr("Help On &Using Help"));
     addSeparator(mnuHelp, "mnuHelpSep1");
-    mnuHelpAbout = addItem(mnuHelp, "mnuHelpAbout", "&About");
+    mnuHelpAbout = addItem(mnuHelp, "mnuHelpAbout", tr("&About"));
 
     connect(mnuFileRpt, &QAction::triggered, this, &frmKinfile::reportsRequested);
     connect(mnuFileExit, &QAction::triggered, this, &frmKinfile::cmdClose_Click);
@@ -360,7 +361,7 @@ void frmKinfile::buildMenus()
     connectHelpMenu();
 }
 
-void frmKinfile::addToolsRequest(const char* name, const char* caption, Request request)
+void frmKinfile::addToolsRequest(const char* name, const QString& caption, Request request)
 {
     if (!m_toolsRequestsBegun) {
         addSeparator(mnuToolS, "mnuToolSep2");
@@ -402,10 +403,10 @@ void frmKinfile::reportNotSaved(const StoreError& error, const QString& advice)
 {
     const QString refusal = Data1->refusalOf(error);
     if (refusal.isEmpty()) {
-        reportFailure(QStringLiteral("The contact %1 was not saved.").arg(shownContact()), error);
+        reportFailure(tr("The contact %1 was not saved.").arg(shownContact()), error);
         return;
     }
-    QString text = QStringLiteral("The contact %1 was not saved: %2").arg(shownContact(), refusal);
+    QString text = tr("The contact %1 was not saved: %2").arg(shownContact(), refusal);
     if (!advice.isEmpty())
         text += QLatin1Char(' ') + advice;
     m_env.messages->showDetailed(text, error.detail(), MessageStyle::Critical);
@@ -416,7 +417,7 @@ void frmKinfile::cmdAdd_Click()
     try {
         Data1->addNew();
     } catch (const StoreError& e) {
-        reportFailure(QStringLiteral("A new contact could not be begun."), e);
+        reportFailure(tr("A new contact could not be begun."), e);
         return;
     }
     txtFields[0]->setFocus();
@@ -463,7 +464,7 @@ void frmKinfile::saveAndShowSaved()
     auto showSaved = [&] { Data1->moveToBookmark(Data1->recordset()->lastModified()); };
     auto report = [&](const StoreError& e) {
         reportNotSaved(e, e.number() == StoreErrorNumber::DuplicateKey
-                              ? QStringLiteral("Change one of them and click Update again.")
+                              ? tr("Change one of them and click Update again.")
                               : QString());
     };
     try {
@@ -497,31 +498,30 @@ void frmKinfile::cmdDelete_Click()
 {
     RecordSet* rs = Data1->recordset();
     if (!rs) {
-        reportFailure(QStringLiteral("No contact was deleted."),
+        reportFailure(tr("No contact was deleted."),
                       StoreError(StoreErrorNumber::NotOpen, Data1->databaseName()));
         return;
     }
     if (rs->recordCount() == 0) {
-        m_env.messages->show(QStringLiteral("There are no records to delete!"),
-                             MessageStyle::OkOnly);
+        m_env.messages->show(tr("There are no records to delete!"), MessageStyle::OkOnly);
         return;
     }
     // Asking first would be for nothing: the answer could not be carried out.
     if (Data1->isReadOnly()) {
-        reportFailure(QStringLiteral("The contact %1 was not deleted.").arg(shownContact()),
+        reportFailure(tr("The contact %1 was not deleted.").arg(shownContact()),
                       StoreError(StoreErrorNumber::ReadOnly));
         return;
     }
-    const int answer = m_env.messages->show(
-        QStringLiteral("Are you SURE you want to delete this record?"),
-        MessageStyle::YesNo | MessageStyle::Critical | MessageStyle::DefaultButton2);
+    const int answer = m_env.messages->show(tr("Are you SURE you want to delete this record?"),
+                                            MessageStyle::YesNo | MessageStyle::Critical |
+                                                MessageStyle::DefaultButton2);
     if (answer != MessageAnswer::Yes)
         return;
     try {
         Data1->deleteCurrent();
         Data1->moveNext();
     } catch (const StoreError& e) {
-        reportFailure(QStringLiteral("The contact %1 was not deleted.").arg(shownContact()), e);
+        reportFailure(tr("The contact %1 was not deleted.").arg(shownContact()), e);
     }
 }
 
@@ -530,7 +530,7 @@ void frmKinfile::cmdRefresh_Click()
     try {
         Data1->refresh();
     } catch (const StoreError& e) {
-        reportFailure(QStringLiteral("The contact book could not be opened again."), e);
+        reportFailure(tr("The contact book could not be opened again."), e);
     }
 }
 
@@ -546,17 +546,18 @@ void frmKinfile::closeEvent(QCloseEvent* event)
     try {
         Data1->storeEdits();
     } catch (const StoreError& e) {
-        QString text = QStringLiteral("The changes to the contact %1 were not saved, so the "
-                                      "window stays open with them. ")
-                           .arg(shownContact());
+        QString text = tr("The changes to the contact %1 were not saved, so the window stays "
+                          "open with them.")
+                           .arg(shownContact()) +
+                       QLatin1Char(' ');
         const QString refusal = Data1->refusalOf(e);
         if (refusal.isEmpty()) {
             text += e.number() == StoreErrorNumber::ReadOnly
-                        ? QStringLiteral("Click Refresh to drop them, then close the window.")
-                        : QStringLiteral("Click Refresh to drop them, or try again later.");
+                        ? tr("Click Refresh to drop them, then close the window.")
+                        : tr("Click Refresh to drop them, or try again later.");
             reportFailure(text, e);
         } else {
-            text += QStringLiteral("Correct them, or click Refresh to drop them.\n\n") +
+            text += tr("Correct them, or click Refresh to drop them.") + QStringLiteral("\n\n") +
                     refusal.left(1).toUpper() + refusal.mid(1);
             m_env.messages->showDetailed(text, e.detail(), MessageStyle::Critical);
         }
@@ -618,31 +619,30 @@ void frmKinfile::cmdFind_Click()
 
         rs = Data1->recordset();
         if (rs->noMatch()) {
-            m_env.messages->show(FindPending ? QStringLiteral("No more Matches!")
-                                             : QStringLiteral("NO Matches!"),
+            m_env.messages->show(FindPending ? tr("No more Matches!") : tr("NO Matches!"),
                                  MessageStyle::OkOnly);
             FindPending = false;
-            cmdFind->setText(QStringLiteral("Find"));
+            cmdFind->setText(tr("Find"));
             Data1->moveToBookmark(start);
         } else {
             FindPending = true;
-            cmdFind->setText(QStringLiteral("Find Next"));
+            cmdFind->setText(tr("Find Next"));
         }
     } catch (const StoreError& e) {
         const RecordSet* rs = Data1->recordset();
         if (e.number() == StoreErrorNumber::NoCurrentRecord && (!rs || rs->recordCount() == 0))
-            m_env.messages->show(QStringLiteral("There are NO records in the database."),
+            m_env.messages->show(tr("There are NO records in the database."),
                                  MessageStyle::Critical);
         else if (e.number() == StoreErrorNumber::NoCurrentRecord)
-            m_env.messages->show(QStringLiteral("No contact is shown, so there is no place to "
-                                                "search from. Move to a contact with the arrows, "
-                                                "then click Find again."),
+            m_env.messages->show(tr("No contact is shown, so there is no place to "
+                                    "search from. Move to a contact with the arrows, "
+                                    "then click Find again."),
                                  MessageStyle::Critical);
         else
-            m_env.messages->showDetailed(
-                QStringLiteral("Untrapped error: ") + QString::number(e.number()),
-                plainErrorText(e.number(), Data1->databaseName()) + QLatin1Char('\n') + e.detail(),
-                MessageStyle::Critical);
+            m_env.messages->showDetailed(tr("Untrapped error: %1").arg(e.number()),
+                                         plainErrorText(e.number(), Data1->databaseName()) +
+                                             QLatin1Char('\n') + e.detail(),
+                                         MessageStyle::Critical);
     }
 }
 
@@ -816,7 +816,7 @@ int frmKinfile::Data1_Error(int dataErr)
 {
     if (dataErr == StoreErrorNumber::FileNotFound)
         return 0;
-    m_env.messages->show(QStringLiteral("Data error event hit err:") + standardErrorText(dataErr),
+    m_env.messages->show(tr("Data error event hit err:%1").arg(standardErrorText(dataErr)),
                          MessageStyle::OkOnly);
     return 1;
 }

@@ -87,7 +87,7 @@ private:
     void buildMenus();
     // A Tools item after the maintenance items that announces `request` when chosen; the
     // first of them brings a separator.
-    void addToolsRequest(const char* name, const char* caption, Request request);
+    void addToolsRequest(const char* name, const QString& caption, Request request);
     // The Help menu's contents, keyword search and help on using help.
     void connectHelpMenu();
 
