@@ -11,6 +11,7 @@
 // marked, and a text in a window without the mark was never given to the translation: those
 // are the texts a translator cannot reach.
 #include "base/Translations.h"
+#include "contacts/ContactTransfer.h"
 #include "contacts/frmFind.h"
 #include "contacts/frmKinfile.h"
 #include "reports/ReportEngine.h"
@@ -33,11 +34,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -114,9 +117,9 @@ bool hasWords(const QString& text)
 QStringList untranslated(QWidget* window)
 {
     QStringList found;
-    // What reads the same in every language: the serial ports Com1 to Com4, and the About
-    // box's memory figure, digits and the unit K.
-    static const QRegularExpression sameEverywhere(QStringLiteral("^(Com[1-4]|\\P{L}*K)$"));
+    // What reads the same in every language: the serial ports Com1 to Com4, the About box's
+    // memory figure (digits and the unit K), and the program's name as a title alone.
+    static const QRegularExpression sameEverywhere(QStringLiteral("^(Com[1-4]|\\P{L}*K|Kinfile)$"));
     const auto check = [&](const QObject* o, const QString& what, const QString& text) {
         if (hasWords(text) && !text.contains(PseudoOpen) && !sameEverywhere.match(text).hasMatch())
             found.append(QStringLiteral("%1 %2 \"%3\"").arg(o->objectName(), what, text));
@@ -184,6 +187,12 @@ QStringList faults(QWidget* window)
             if (textWidth(box, box->title()) + 16 > box->width())
                 found.append(named(box) + QStringLiteral(" title \"") + box->title() +
                              QStringLiteral("\" is cut off"));
+        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            // The entries of a list the program fills (not the user's data) show whole.
+            for (int i = 0; i < list->count(); ++i)
+                if (textWidth(list, list->item(i)->text()) + 4 > list->viewport()->width())
+                    found.append(QStringLiteral("%1 entry \"%2\" is cut off")
+                                     .arg(named(list), list->item(i)->text()));
         } else if (auto* edit = qobject_cast<QLineEdit*>(w);
                    edit && !qobject_cast<QComboBox*>(edit->parentWidget())) {
             if (edit->fontMetrics().height() > edit->height())
@@ -296,6 +305,42 @@ private slots:
             find->cmdCancel->click();
         });
         contacts()->cmdFind->click();
+        QVERIFY(looked);
+    }
+
+    // After a find that matched, the button reads Find Next.
+    void contactWindowFindingNext()
+    {
+        QTimer::singleShot(0, this, [&] {
+            auto* find = contacts()->findChild<frmFind*>();
+            if (!find)
+                return;
+            find->txtFind->setText(QStringLiteral("W"));
+            find->lstFind->setCurrentRow(2);
+            find->cmdOK->click();
+        });
+        contacts()->cmdFind->click();
+        QCOMPARE(contacts()->cmdFind->text(),
+                 QCoreApplication::translate("kinfile::frmKinfile", "Find Next"));
+        look(contacts(), QStringLiteral("frmKinfile-find-next"));
+    }
+
+    // An export's progress, looked at on its first step and cancelled there.
+    void transferProgress()
+    {
+        auto* transfer = contacts()->findChild<ContactTransfer*>();
+        QVERIFY(transfer);
+        transfer->progressDelayMs = 0;
+        bool looked = false;
+        transfer->onProgress = [&](QProgressDialog& dialog) {
+            if (looked)
+                return;
+            looked = true;
+            look(&dialog, QStringLiteral("ContactTransfer-progress"));
+            dialog.cancel();
+        };
+        transfer->exportTo(m_dir->file(QStringLiteral("export.vcf")));
+        transfer->onProgress = nullptr;
         QVERIFY(looked);
     }
 
