@@ -5,9 +5,9 @@
 // after they are shown: the windows that are centred have their frames in the middle of the
 // screen, and every window has the program's icon.
 
+#include "about/frmAbout.h"
 #include "contacts/frmFind.h"
 #include "contacts/frmKinfile.h"
-#include "help/frmAbout.h"
 #include "reports/frmReport.h"
 #include "shell/Shell.h"
 #include "support/DesktopSession.h"

@@ -3,10 +3,10 @@
 
 // The About box as a user meets it: what it shows, how it closes, and that there is one.
 
+#include "about/frmAbout.h"
 #include "common/Environment.h"
 #include "common/Platform.h"
 #include "contacts/frmKinfile.h"
-#include "help/frmAbout.h"
 #include "shell/Shell.h"
 #include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"

@@ -3,7 +3,7 @@
 
 // The About box's two texts, which need no window.
 
-#include "help/AboutTexts.h"
+#include "about/AboutTexts.h"
 
 #include <QTest>
 
