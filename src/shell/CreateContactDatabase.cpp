@@ -10,6 +10,7 @@
 #include "store/StoreError.h"
 #include "ui/MessageService.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -18,20 +19,26 @@ namespace kinfile {
 bool CreateContactDatabase(const Environment& env)
 {
     // 1. Tell the user; nothing is created until the box is closed.
-    env.messages->show(QStringLiteral("The database file is not present.\r\nCreating new datbase."),
-                       MessageStyle::OkOnly);
+    env.messages->show(
+        QCoreApplication::translate("kinfile::CreateContactDatabase",
+                                    "The database file is not present.") +
+            QStringLiteral("\r\n") +
+            QCoreApplication::translate("kinfile::CreateContactDatabase", "Creating new datbase."),
+        MessageStyle::OkOnly);
 
     const QString folder = env.bookFolder();
     const auto failed = [&](const Failure& why) {
         const FailureMessage message = failureMessage(
-            QStringLiteral("A new contact book could not be created in the folder %1.")
+            QCoreApplication::translate("kinfile::CreateContactDatabase",
+                                        "A new contact book could not be created in the folder %1.")
                 .arg(QDir::toNativeSeparators(folder)),
             why, QString());
-        env.messages->showDetailed(message.text +
-                                       QStringLiteral("\n\nKinfile will close. Make sure the "
-                                                      "folder can be written and the disk has "
-                                                      "room, then start it again."),
-                                   message.details, MessageStyle::Critical);
+        env.messages->showDetailed(
+            message.text + QStringLiteral("\n\n") +
+                QCoreApplication::translate("kinfile::CreateContactDatabase",
+                                            "Kinfile will close. Make sure the folder can be "
+                                            "written and the disk has room, then start it again."),
+            message.details, MessageStyle::Critical);
         return false;
     };
     // The program's own folder is there already; a data folder is made at the first start.
@@ -53,9 +60,11 @@ bool CreateContactDatabase(const Environment& env)
     }
     // A book away from the program is one the user has to be able to find.
     if (!env.bookDir.isEmpty())
-        env.messages->show(QStringLiteral("The new contact book is kept in the folder %1.")
-                               .arg(QDir::toNativeSeparators(folder)),
-                           MessageStyle::Information);
+        env.messages->show(
+            QCoreApplication::translate("kinfile::CreateContactDatabase",
+                                        "The new contact book is kept in the folder %1.")
+                .arg(QDir::toNativeSeparators(folder)),
+            MessageStyle::Information);
     return true;
 }
 

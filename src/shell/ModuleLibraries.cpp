@@ -18,16 +18,24 @@ struct ModuleFile
 {
     const char* file;
     const char* entry;
-    const char* purpose;
+    const char* cannotLoad; // the message's first sentence, with the file as %1
 };
 
 const ModuleFile& moduleFile(ModuleId id)
 {
     static const ModuleFile files[] = {
-        {"kinfile-help.so", "kinfile_help_module", "shows the help"},
-        {"kinfile-reports.so", "kinfile_reports_module", "prints the reports"},
-        {"kinfile-dialer.so", "kinfile_dialer_module", "dials the telephone"},
-        {"kinfile-sync.so", "kinfile_sync_module", "synchronizes the contacts"},
+        {"kinfile-help.so", "kinfile_help_module",
+         QT_TRANSLATE_NOOP("kinfile::ModuleLibraries",
+                           "Kinfile could not load the part that shows the help (%1).")},
+        {"kinfile-reports.so", "kinfile_reports_module",
+         QT_TRANSLATE_NOOP("kinfile::ModuleLibraries",
+                           "Kinfile could not load the part that prints the reports (%1).")},
+        {"kinfile-dialer.so", "kinfile_dialer_module",
+         QT_TRANSLATE_NOOP("kinfile::ModuleLibraries",
+                           "Kinfile could not load the part that dials the telephone (%1).")},
+        {"kinfile-sync.so", "kinfile_sync_module",
+         QT_TRANSLATE_NOOP("kinfile::ModuleLibraries",
+                           "Kinfile could not load the part that synchronizes the contacts (%1).")},
     };
     return files[static_cast<int>(id)];
 }
@@ -55,9 +63,9 @@ Result<WindowModule*> ModuleLibraries::module(ModuleId id)
     const ModuleFile& file = moduleFile(id);
     const QString path = m_dir + QLatin1Char('/') + QLatin1String(file.file);
     const auto cannotLoad = [&](const QString& why) {
-        return failure(QStringLiteral("Kinfile could not load the part that %1 (%2).\n\n%3\n\n"
-                                      "Install Kinfile again to put it back.")
-                           .arg(QLatin1String(file.purpose), QDir::toNativeSeparators(path), why));
+        return failure(tr(file.cannotLoad).arg(QDir::toNativeSeparators(path)) +
+                       QStringLiteral("\n\n") + why + QStringLiteral("\n\n") +
+                       tr("Install Kinfile again to put it back."));
     };
 
     // Every symbol is bound at load, so that a module that does not fit this program fails
@@ -68,11 +76,11 @@ Result<WindowModule*> ModuleLibraries::module(ModuleId id)
         return cannotLoad(library.errorString());
     const auto entry = reinterpret_cast<ModuleEntry>(library.resolve(file.entry));
     if (!entry)
-        return cannotLoad(QStringLiteral("It has no function %1, so it is not a part of Kinfile.")
+        return cannotLoad(tr("It has no function %1, so it is not a part of Kinfile.")
                               .arg(QLatin1String(file.entry)));
     WindowModule* module = entry(WindowModuleVersion);
     if (!module)
-        return cannotLoad(QStringLiteral("It belongs to another version of Kinfile."));
+        return cannotLoad(tr("It belongs to another version of Kinfile."));
     loaded = module;
     return loaded;
 }

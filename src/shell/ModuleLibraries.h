@@ -5,6 +5,7 @@
 
 #include "common/WindowModule.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -16,6 +17,7 @@ namespace kinfile {
 // of another build is not loaded; each later request tries again.
 class ModuleLibraries final : public WindowModules
 {
+    Q_DECLARE_TR_FUNCTIONS(kinfile::ModuleLibraries)
 public:
     explicit ModuleLibraries(QString dir);
 

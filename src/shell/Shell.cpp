@@ -56,11 +56,13 @@ bool Shell::Main()
     const QFileInfo book(m_state.DatabasePath);
     if (book.isSymLink() && !book.exists())
         m_env.messages->show(
-            QStringLiteral("The database file %1 is a link to %2, which is not there.\n\n"
-                           "Put the contact book back at %2, or remove the link to "
-                           "start a new book, then start Kinfile again.")
-                .arg(QDir::toNativeSeparators(m_state.DatabasePath),
-                     QDir::toNativeSeparators(book.symLinkTarget())),
+            tr("The database file %1 is a link to %2, which is not there.")
+                    .arg(QDir::toNativeSeparators(m_state.DatabasePath),
+                         QDir::toNativeSeparators(book.symLinkTarget())) +
+                QStringLiteral("\n\n") +
+                tr("Put the contact book back at %1, or remove the link to start a new book, "
+                   "then start Kinfile again.")
+                    .arg(QDir::toNativeSeparators(book.symLinkTarget())),
             MessageStyle::Critical);
 
     // 3. A new, empty book when there is none. A file that is there is never touched here.
@@ -74,17 +76,18 @@ bool Shell::Main()
         const Result<bool> restored = restoreBookFromBackup(m_state.DatabasePath, backup);
         if (!restored) {
             m_env.messages->showDetailed(
-                QStringLiteral("The database file is not present, and the backup %1 "
-                               "could not be put back in its place.\n\n%2\n\nKinfile "
-                               "will close and leave both files as they are.")
-                    .arg(QDir::toNativeSeparators(backup), restored.errorText()),
+                tr("The database file is not present, and the backup %1 could not be put back "
+                   "in its place.")
+                        .arg(QDir::toNativeSeparators(backup)) +
+                    QStringLiteral("\n\n") + restored.errorText() + QStringLiteral("\n\n") +
+                    tr("Kinfile will close and leave both files as they are."),
                 restored.failure().details, MessageStyle::Critical);
             return false;
         }
         if (*restored)
             m_env.messages->show(
-                QStringLiteral("The database file is not present.\r\nYour contacts have "
-                               "been restored from the backup kinfile.bak."),
+                tr("The database file is not present.") + QStringLiteral("\r\n") +
+                    tr("Your contacts have been restored from the backup kinfile.bak."),
                 MessageStyle::Information);
         else if (!dangling && !CreateContactDatabase(m_env))
             return false;
@@ -167,10 +170,11 @@ void Shell::bookChanged()
     if (!m_contacts)
         return;
     if (m_contacts->Data1->dataChanged()) {
-        m_env.messages->show(QStringLiteral("The contact book has changed, and the contact on the "
-                                            "screen has changes that are not saved.\r\nClick "
-                                            "Update to save them or Refresh to drop them and see "
-                                            "the book as it is now."),
+        m_env.messages->show(tr("The contact book has changed, and the contact on the screen has "
+                                "changes that are not saved.") +
+                                 QStringLiteral("\r\n") +
+                                 tr("Click Update to save them or Refresh to drop them and see "
+                                    "the book as it is now."),
                              MessageStyle::Information);
         return;
     }
