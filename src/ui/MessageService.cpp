@@ -4,6 +4,7 @@
 #include "MessageService.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -30,6 +31,16 @@ void widenForTitle(QMessageBox& box)
                      6 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// A standard button's words come from Qt's own translation; where that is not installed (the
+// package only recommends it), the program's own keep the box in one language.
+void nameButton(QPushButton* button, const char* qtText, const char* ownText)
+{
+    const QString own = QCoreApplication::translate("kinfile::MessageService", ownText);
+    if (QCoreApplication::translate("QPlatformTheme", qtText) == QLatin1String(qtText) &&
+        own != QLatin1String(ownText))
+        button->setText(own);
 }
 
 } // namespace
@@ -86,13 +97,16 @@ int DialogMessageService::exec(QWidget* parent, const QString& text, const QStri
     if ((style & 0x7) == MessageStyle::YesNo) {
         QPushButton* yes = box.addButton(QMessageBox::Yes);
         QPushButton* no = box.addButton(QMessageBox::No);
+        nameButton(yes, "&Yes", QT_TRANSLATE_NOOP("kinfile::MessageService", "&Yes"));
+        nameButton(no, "&No", QT_TRANSLATE_NOOP("kinfile::MessageService", "&No"));
         box.setDefaultButton((style & MessageStyle::DefaultButton2) ? no : yes);
         box.setEscapeButton(no);
         widenForTitle(box);
         box.exec();
         return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
-    box.addButton(QMessageBox::Ok);
+    nameButton(box.addButton(QMessageBox::Ok), "OK",
+               QT_TRANSLATE_NOOP("kinfile::MessageService", "OK"));
     widenForTitle(box);
     box.exec();
     return MessageAnswer::Ok;

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 using namespace kinfile;
 using namespace kinfile::test;
@@ -27,6 +28,7 @@ private slots:
     void detailsGoToTheDetailsPart();
     void aShortTextLeavesRoomForTheTitle();
     void boxesInARowStandOverTheirWindow();
+    void buttonsSpeakTheLanguageWithoutQtsOwnTexts();
 };
 
 void TestMessageService::detailsGoToTheDetailsPart_data()
@@ -120,6 +122,36 @@ void TestMessageService::boxesInARowStandOverTheirWindow()
     answer();
     service.showDetailed(s("The contact was not saved."), QString(), MessageStyle::Critical);
     QCOMPARE(owners, (QList<QWidget*>{&window, &window}));
+}
+
+// Without Qt's own translations installed, a German box said "Wollen Sie ... löschen?" over
+// the buttons Yes and No.
+void TestMessageService::buttonsSpeakTheLanguageWithoutQtsOwnTexts()
+{
+    QTranslator german;
+    QVERIFY(german.load(QCoreApplication::applicationDirPath() +
+                        s("/../bin/translations/kinfile_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    QStringList buttons;
+    const auto answer = [&] {
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton* button : box->buttons())
+                buttons.append(button->text());
+            box->buttons().constLast()->click();
+        });
+    };
+    DialogMessageService service;
+    answer();
+    service.show(s("Wollen Sie diesen Datensatz WIRKLICH löschen?"),
+                 MessageStyle::YesNo | MessageStyle::Critical);
+    answer();
+    service.show(s("KEINE Treffer!"), MessageStyle::OkOnly);
+    QCoreApplication::removeTranslator(&german);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{s("&Ja"), s("&Nein"), s("OK")}));
 }
 
 QTEST_MAIN(TestMessageService)
