@@ -10,6 +10,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <optional>
 
 namespace kinfile {
 
@@ -18,20 +19,40 @@ QString translationsFolder(const QString& programDir)
     return programDir + QStringLiteral("/translations");
 }
 
-QString installTranslations(const QString& folder)
+namespace {
+
+// Loads the translation of the first of the user's languages that has one into `into`, and
+// gives that language; nothing for English.
+std::optional<QLocale> loadUserLanguage(const QString& folder, QTranslator& into)
 {
-    auto* app = QCoreApplication::instance();
-    if (!app)
-        return {};
     // The languages in the user's order of preference; the first one we have wins, and
     // English, the language the program is written in, needs no file.
     const QLocale locale;
     for (const QString& language : locale.uiLanguages()) {
         if (language.startsWith(QLatin1String("en")) || language == QLatin1String("C"))
-            return {};
-        auto own = std::make_unique<QTranslator>(app);
-        if (!own->load(QLocale(language), QStringLiteral("kinfile"), QStringLiteral("_"), folder))
-            continue;
+            return std::nullopt;
+        if (into.load(QLocale(language), QStringLiteral("kinfile"), QStringLiteral("_"), folder))
+            return QLocale(language);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool hasUserTranslation(const QString& folder)
+{
+    QTranslator probe;
+    return loadUserLanguage(folder, probe).has_value();
+}
+
+QString installTranslations(const QString& folder)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return {};
+    auto own = std::make_unique<QTranslator>(app);
+    if (const std::optional<QLocale> chosen = loadUserLanguage(folder, *own)) {
+        const QString language = chosen->name();
         QCoreApplication::installTranslator(own.release());
         // Qt's own texts (the standard buttons, the file and print dialogs) come from Qt's
         // translations where they are installed; without them those stay English.
@@ -49,7 +70,7 @@ QString installTranslations(const QString& folder)
             keychain->load(QLocale(language), QStringLiteral("qtkeychain"), QStringLiteral("_"),
                            keychainFolder))
             QCoreApplication::installTranslator(keychain.release());
-        return QLocale(language).name().section(QLatin1Char('_'), 0, 0);
+        return language.section(QLatin1Char('_'), 0, 0);
     }
     return {};
 }

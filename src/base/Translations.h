@@ -14,6 +14,10 @@ namespace kinfile {
 // Returns the language installed, or an empty text when the program stays in English.
 QString installTranslations(const QString& folder);
 
+// True when installTranslations would install a translation from folder: the user's language
+// is not English and the folder has it. Needs no application object.
+bool hasUserTranslation(const QString& folder);
+
 // The folder beside the program that holds its translations.
 QString translationsFolder(const QString& programDir);
 

@@ -11,6 +11,7 @@
 #include "store/StoreError.h"
 #include "store/TextFold.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,12 @@
 namespace kinfile {
 
 namespace {
+
+// The context of this file's texts in the translations.
+struct AddTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(kinfile::AddAddress)
+};
 
 struct FolderFailure
 {
@@ -158,13 +165,13 @@ AddAddressResult addSenderOfMessage(std::FILE* in, const QString& bookPath, bool
     AddAddressResult result;
     const HeaderRead read = readMessageHeader(in);
     if (read.tooLarge) {
-        result.message = QStringLiteral("the message's header is larger than %1 KB; it is not "
-                                        "read")
+        result.message = AddTexts::tr("the message's header is larger than %1 KB; it is not "
+                                      "read")
                              .arg(MaxHeaderBytes / 1024);
         return result;
     }
     if (read.header.trimmed().isEmpty()) {
-        result.message = QStringLiteral("no mail message on standard input");
+        result.message = AddTexts::tr("no mail message on standard input");
         return result;
     }
     QString why;
@@ -174,8 +181,8 @@ AddAddressResult addSenderOfMessage(std::FILE* in, const QString& bookPath, bool
         return result;
     }
     if (codePointCount(sender->address) > fieldSize(Field::Email)) {
-        result.message = QStringLiteral("the address %1 is longer than the %2 characters the "
-                                        "book keeps for an e-mail address")
+        result.message = AddTexts::tr("the address %1 is longer than the %2 characters the "
+                                      "book keeps for an e-mail address")
                              .arg(sender->address)
                              .arg(fieldSize(Field::Email));
         return result;
@@ -189,14 +196,15 @@ AddAddressResult addSenderOfMessage(std::FILE* in, const QString& bookPath, bool
         QString made;
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
             path = makePrivateBook(path, defaultBook);
-            made = QStringLiteral("created a new contact book %1; ")
-                       .arg(QDir::toNativeSeparators(path));
+            made =
+                AddTexts::tr("created a new contact book %1").arg(QDir::toNativeSeparators(path)) +
+                QStringLiteral("; ");
         }
         const std::unique_ptr<Database> db = fromBook(Database::open(path));
         if (const std::optional<QString> holder = holderOf(*db, sender->address)) {
             result.ok = true;
             result.message =
-                QStringLiteral("%1 is in the book already (%2)").arg(sender->address, *holder);
+                AddTexts::tr("%1 is in the book already (%2)").arg(sender->address, *holder);
             return result;
         }
         // A second contact of the same name, area code and city gets a city of its own, as
@@ -226,9 +234,10 @@ AddAddressResult addSenderOfMessage(std::FILE* in, const QString& bookPath, bool
         result.ok = true;
         result.added = true;
         result.message =
-            made + QStringLiteral("added %1 <%2>").arg(contact.displayName(), sender->address);
+            made + AddTexts::tr("added %1 <%2>").arg(contact.displayName(), sender->address);
         if (!cut.isEmpty())
-            result.message += QStringLiteral(" (cut to fit: %1)").arg(cut.join(u", "));
+            result.message +=
+                QLatin1Char(' ') + AddTexts::tr("(cut to fit: %1)").arg(cut.join(u", "));
         return result;
     } catch (const FolderFailure& f) {
         result.message = f.message;

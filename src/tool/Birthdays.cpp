@@ -12,6 +12,7 @@
 #include "store/TextFold.h"
 #include "store/Utf8Text.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QUuid>
 
@@ -20,6 +21,12 @@
 namespace kinfile {
 
 namespace {
+
+// The context of this file's texts in the translations.
+struct BirthdayTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(kinfile::Birthdays)
+};
 
 std::optional<Birthday> birthdayOfCard(const VCard& card)
 {
@@ -67,7 +74,7 @@ QString fullName(const ContactFields& c)
         if (!part.isEmpty())
             parts.append(part);
     }
-    return parts.isEmpty() ? QStringLiteral("(no name)") : parts.join(u' ');
+    return parts.isEmpty() ? BirthdayTexts::tr("(no name)") : parts.join(u' ');
 }
 
 // RFC 5545's TEXT: backslash, semicolon, comma and line breaks escaped.
@@ -211,12 +218,16 @@ QList<ContactBirthday> birthdaysFrom(Database& db, const QDate& from, std::optio
 
 QByteArray birthdayLine(const ContactBirthday& b)
 {
-    const QString when = b.days == 0   ? QStringLiteral("today")
-                         : b.days == 1 ? QStringLiteral("tomorrow")
-                                       : QStringLiteral("in %1 days").arg(b.days);
-    QString line =
-        QStringLiteral("%1  %2  %3")
-            .arg(b.next.toString(Qt::ISODate), when.leftJustified(11), fullName(b.contact));
+    auto inDays = [](int days) {
+        return days == 0   ? BirthdayTexts::tr("today")
+               : days == 1 ? BirthdayTexts::tr("tomorrow")
+                           : BirthdayTexts::tr("in %n days", nullptr, days);
+    };
+    // The names line up under one another: the column is as wide as its widest text.
+    const qsizetype whenWidth = std::max({inDays(0).size(), inDays(1).size(), inDays(366).size()});
+    QString line = QStringLiteral("%1  %2  %3")
+                       .arg(b.next.toString(Qt::ISODate), inDays(b.days).leftJustified(whenWidth),
+                            fullName(b.contact));
     if (b.birthday.year)
         line += QStringLiteral(" (%1)").arg(b.next.year() - b.birthday.year);
     for (QChar& c : line) {
@@ -256,8 +267,9 @@ QByteArray birthdayCalendar(const QList<ContactBirthday>& birthdays, const QDate
         // Outside leap years the 29th of February falls on the last day of the month.
         appendLine(out, leapDay ? QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1")
                                 : QStringLiteral("RRULE:FREQ=YEARLY"));
-        appendLine(out, QStringLiteral("SUMMARY:") +
-                            escapeText(QStringLiteral("Birthday of %1").arg(fullName(b.contact))));
+        appendLine(out,
+                   QStringLiteral("SUMMARY:") +
+                       escapeText(BirthdayTexts::tr("Birthday of %1").arg(fullName(b.contact))));
         appendLine(out, QStringLiteral("TRANSP:TRANSPARENT"));
         appendLine(out, QStringLiteral("END:VEVENT"));
     }

@@ -5,6 +5,10 @@
 
 #include "store/ContactTable.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+
 namespace kinfile {
 
 namespace {
@@ -13,20 +17,33 @@ using Column = PersonColumn::Field;
 
 constexpr qsizetype FlushAt = 64 * 1024;
 
-// The contact window's slots: caption and field.
+// The context of this file's texts in the translations.
+struct OutputTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(kinfile::ContactOutput)
+};
+
+// The contact window's slots: caption and field, the captions translated as the window's.
 struct Slot
 {
     const char* caption;
     Column field;
 };
 constexpr Slot Slots[] = {
-    {"First Name", Column::FName},  {"M.I", Column::MI},
-    {"Last Name", Column::LName},   {"Address", Column::Address},
-    {"City", Column::City},         {"State", Column::State},
-    {"Zip", Column::Zip},           {"E-mail ", Column::Email},
-    {"Area Code", Column::AC},      {"Voice Phone", Column::VPhone},
-    {"Data Phone", Column::DPhone}, {"Comments", Column::Comments},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "First Name"), Column::FName},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "M.I"), Column::MI},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Last Name"), Column::LName},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Address"), Column::Address},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "City"), Column::City},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "State"), Column::State},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Zip"), Column::Zip},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "E-mail "), Column::Email},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Area Code"), Column::AC},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Voice Phone"), Column::VPhone},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Data Phone"), Column::DPhone},
+    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Comments"), Column::Comments},
 };
+// The values start in this column, or after the longest caption of the language and a blank.
 constexpr int CaptionWidth = 13;
 
 bool isControl(char c)
@@ -129,7 +146,7 @@ ContactTemplate ContactTemplate::parse(const QString& text)
         }
         const qsizetype close = text.indexOf(u'}', i + 1);
         if (close < 0) {
-            t.m_error = QStringLiteral("the format has a { without its }");
+            t.m_error = OutputTexts::tr("the format has a { without its }");
             return t;
         }
         const QString name = text.mid(i + 1, close - i - 1);
@@ -143,8 +160,8 @@ ContactTemplate ContactTemplate::parse(const QString& text)
             }
         }
         if (field < 0) {
-            t.m_error = QStringLiteral("the format names {%1}; it may name {Name} and the fields "
-                                       "%2")
+            t.m_error = OutputTexts::tr("the format names {%1}; it may name {Name} and the fields "
+                                        "%2")
                             .arg(name, personFieldNames().join(u", "));
             return t;
         }
@@ -176,17 +193,23 @@ QByteArray ContactTemplate::apply(const ContactBytes& row) const
 
 QByteArray contactInFull(const ContactBytes& row)
 {
-    QByteArray out;
+    QList<QString> captions;
+    qsizetype width = CaptionWidth;
     for (const Slot& s : Slots) {
-        QByteArray caption(s.caption);
-        caption = caption.leftJustified(CaptionWidth, ' ');
+        captions.append(QCoreApplication::translate("kinfile::FieldCaptions", s.caption));
+        width = std::max(width, captions.back().trimmed().size() + 1);
+    }
+    QByteArray out;
+    for (std::size_t slot = 0; slot < std::size(Slots); ++slot) {
+        const Slot& s = Slots[slot];
+        const QByteArray caption = captions[qsizetype(slot)].leftJustified(width).toUtf8();
         const QByteArrayView value = row[s.field];
         QByteArray text = value.toByteArray();
         text.replace("\r\n", "\n");
         text.replace('\r', '\n');
         const QList<QByteArray> lines = text.split('\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            QByteArray l = i == 0 ? caption : QByteArray(CaptionWidth, ' ');
+            QByteArray l = i == 0 ? caption : QByteArray(width, ' ');
             l += oneLine(lines[i]);
             // A caption with no value ends without trailing blanks.
             while (l.endsWith(' '))

@@ -11,6 +11,7 @@
 #include "store/LikePattern.h"
 #include "store/StoreError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -26,6 +27,12 @@ namespace {
 
 using Column = PersonColumn::Field;
 
+// The context of this file's texts in the translations.
+struct LookupTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(kinfile::LookupCommands)
+};
+
 // What stops a command before or during its work, carried to the one place that reports it.
 struct CommandFailure
 {
@@ -34,13 +41,14 @@ struct CommandFailure
 };
 
 const char* const LookupUsage =
-    "Usage:\n"
-    "  kinfile-tool [--book FILE] find TEXT [--field NAME] [--format TEMPLATE]\n"
-    "  kinfile-tool [--book FILE] show [TEXT] [--field NAME]\n"
-    "  kinfile-tool [--book FILE] query [--no-first-line] TEXT\n"
-    "  kinfile-tool [--book FILE] add-address < MESSAGE\n"
-    "  kinfile-tool [--book FILE] birthdays [--days N] [--from YYYY-MM-DD]\n"
-    "See kinfile-tool --help.\n";
+    QT_TRANSLATE_NOOP("kinfile::LookupCommands",
+                      "Usage:\n"
+                      "  kinfile-tool [--book FILE] find TEXT [--field NAME] [--format TEMPLATE]\n"
+                      "  kinfile-tool [--book FILE] show [TEXT] [--field NAME]\n"
+                      "  kinfile-tool [--book FILE] query [--no-first-line] TEXT\n"
+                      "  kinfile-tool [--book FILE] add-address < MESSAGE\n"
+                      "  kinfile-tool [--book FILE] birthdays [--days N] [--from YYYY-MM-DD]\n"
+                      "See kinfile-tool --help.\n");
 
 // The fields a --field NAME may name: the book's own names, and the find dialog's entries.
 std::optional<int> fieldNamed(const QString& name)
@@ -93,7 +101,7 @@ CommandLine parseOptions(const QStringList& options, const QStringList& valued,
             // A single "-" or a text that begins with one is a text: a search may begin with a
             // hyphen after "--".
             if (!textsOnly && arg.startsWith(u'-') && arg.size() > 1)
-                throw CommandFailure{QStringLiteral("unknown option %1").arg(arg), true};
+                throw CommandFailure{LookupTexts::tr("unknown option %1").arg(arg), true};
             line.texts.append(arg);
             continue;
         }
@@ -109,12 +117,12 @@ CommandLine parseOptions(const QStringList& options, const QStringList& valued,
             } else if (i + 1 < options.size()) {
                 line.values.insert(name, options[++i]);
             } else {
-                throw CommandFailure{QStringLiteral("%1 needs a value").arg(name), true};
+                throw CommandFailure{LookupTexts::tr("%1 needs a value").arg(name), true};
             }
         } else if (alone.contains(arg)) {
             line.flags.insert(arg);
         } else {
-            throw CommandFailure{QStringLiteral("unknown option %1").arg(arg), true};
+            throw CommandFailure{LookupTexts::tr("unknown option %1").arg(arg), true};
         }
     }
     return line;
@@ -124,7 +132,7 @@ Result<std::unique_ptr<Database>> openExistingBook(const QString& path)
 {
     // Looking up never makes a book: a mail client asking the wrong file should hear so.
     if (!QFileInfo::exists(path))
-        throw CommandFailure{QStringLiteral("%1: there is no contact book here")
+        throw CommandFailure{LookupTexts::tr("%1: there is no contact book here")
                                  .arg(QDir::toNativeSeparators(path))};
     return Database::open(path);
 }
@@ -150,7 +158,7 @@ std::unique_ptr<LikePattern> compiled(const QString& pattern)
 {
     auto compiledPattern = std::make_unique<LikePattern>(pattern);
     if (compiledPattern->automatonSteps() > LikePattern::MaxSteps)
-        throw CommandFailure{QStringLiteral("the search text is too long (at most %1 characters)")
+        throw CommandFailure{LookupTexts::tr("the search text is too long (at most %1 characters)")
                                  .arg(LikePattern::MaxSteps)};
     return compiledPattern;
 }
@@ -179,7 +187,7 @@ struct BeginsWith
         }
         const std::optional<int> field = fieldNamed(fieldName);
         if (!field)
-            throw CommandFailure{QStringLiteral("no field %1; the fields are %2")
+            throw CommandFailure{LookupTexts::tr("no field %1; the fields are %2")
                                      .arg(fieldName, personFieldNames().join(u", ")),
                                  true};
         fields.push_back(*field);
@@ -203,7 +211,7 @@ struct BeginsWith
 int runFind(Database& db, const CommandLine& line, OutputBuffer& out)
 {
     if (line.texts.size() != 1)
-        throw CommandFailure{QStringLiteral("find needs one TEXT"), true};
+        throw CommandFailure{LookupTexts::tr("find needs one TEXT"), true};
     const ContactTemplate format = ContactTemplate::parse(
         line.values.value(QStringLiteral("--format"), ContactTemplate::defaultFind()));
     if (!format.ok())
@@ -221,14 +229,14 @@ int runFind(Database& db, const CommandLine& line, OutputBuffer& out)
 int runShow(Database& db, const CommandLine& line, OutputBuffer& out, const LookupIo& io)
 {
     if (line.texts.size() > 1)
-        throw CommandFailure{QStringLiteral("show takes at most one TEXT"), true};
+        throw CommandFailure{LookupTexts::tr("show takes at most one TEXT"), true};
     std::optional<BeginsWith> search;
     ContactScanRequest request;
     if (!line.texts.isEmpty()) {
         search.emplace(line.texts.first(), line.values.value(QStringLiteral("--field")));
         request = search->request();
     } else if (line.values.contains(QStringLiteral("--field"))) {
-        throw CommandFailure{QStringLiteral("--field needs a TEXT to look for"), true};
+        throw CommandFailure{LookupTexts::tr("--field needs a TEXT to look for"), true};
     }
     qint64 found = 0;
     scanContacts(db, request, [&](qint64, const ContactBytes& row) {
@@ -238,10 +246,12 @@ int runShow(Database& db, const CommandLine& line, OutputBuffer& out, const Look
         return search.has_value();
     });
     if (found > 1) {
-        std::fprintf(io.err,
-                     "kinfile-tool: %lld contacts match; this is the first of them "
-                     "(kinfile-tool find lists them all)\n",
-                     static_cast<long long>(found));
+        std::fprintf(io.err, "kinfile-tool: %s\n",
+                     LookupTexts::tr("%n contacts match; this is the first of them "
+                                     "(kinfile-tool find lists them all)",
+                                     nullptr, int(found))
+                         .toLocal8Bit()
+                         .constData());
     }
     return found > 0 ? 0 : 1;
 }
@@ -307,7 +317,7 @@ private:
 int runQuery(Database& db, const CommandLine& line, OutputBuffer& out)
 {
     if (line.texts.size() != 1)
-        throw CommandFailure{QStringLiteral("query needs one TEXT"), true};
+        throw CommandFailure{LookupTexts::tr("query needs one TEXT"), true};
     const QString text = line.texts.first();
     const std::unique_ptr<LikePattern> part =
         compiled(QLatin1Char('*') + literalPattern(text) + QLatin1Char('*'));
@@ -345,10 +355,13 @@ int runQuery(Database& db, const CommandLine& line, OutputBuffer& out)
         return true;
     });
     if (!line.flags.contains(QStringLiteral("--no-first-line"))) {
+        // The line mutt shows above the contacts, for the user alone: a mail client reads the
+        // contacts from the lines after it.
         const QString first =
-            found == 0   ? QStringLiteral("Kinfile: no contact matches \"%1\"").arg(text)
-            : found == 1 ? QStringLiteral("Kinfile: 1 contact matches \"%1\"").arg(text)
-                         : QStringLiteral("Kinfile: %1 contacts match \"%2\"").arg(found).arg(text);
+            found == 0   ? LookupTexts::tr("Kinfile: no contact matches \"%1\"").arg(text)
+            : found == 1 ? LookupTexts::tr("Kinfile: 1 contact matches \"%1\"").arg(text)
+                         : LookupTexts::tr("Kinfile: %n contacts match \"%1\"", nullptr, int(found))
+                               .arg(text);
         out.append(oneLineText(first).toUtf8() + '\n');
     }
     out.append(lines);
@@ -358,20 +371,20 @@ int runQuery(Database& db, const CommandLine& line, OutputBuffer& out)
 int runBirthdays(Database& db, const CommandLine& line, OutputBuffer& out)
 {
     if (!line.texts.isEmpty())
-        throw CommandFailure{QStringLiteral("birthdays takes no TEXT"), true};
+        throw CommandFailure{LookupTexts::tr("birthdays takes no TEXT"), true};
     std::optional<int> days;
     if (line.values.contains(QStringLiteral("--days"))) {
         bool ok = false;
         const int n = line.values.value(QStringLiteral("--days")).toInt(&ok);
         if (!ok || n < 0 || n > 366)
-            throw CommandFailure{QStringLiteral("--days needs a number from 0 to 366"), true};
+            throw CommandFailure{LookupTexts::tr("--days needs a number from 0 to 366"), true};
         days = n;
     }
     QDate from = QDate::currentDate();
     if (line.values.contains(QStringLiteral("--from"))) {
         from = QDate::fromString(line.values.value(QStringLiteral("--from")), Qt::ISODate);
         if (!from.isValid())
-            throw CommandFailure{QStringLiteral("--from needs a date as YYYY-MM-DD"), true};
+            throw CommandFailure{LookupTexts::tr("--from needs a date as YYYY-MM-DD"), true};
     }
     const QList<ContactBirthday> birthdays = birthdaysFrom(db, from, days);
     for (const ContactBirthday& b : birthdays)
@@ -383,7 +396,7 @@ int reportFailure(const LookupIo& io, const QString& message, bool usage)
 {
     std::fprintf(io.err, "kinfile-tool: %s\n", message.toLocal8Bit().constData());
     if (usage)
-        std::fputs(LookupUsage, io.err);
+        std::fputs(LookupTexts::tr(LookupUsage).toLocal8Bit().constData(), io.err);
     return 2;
 }
 
@@ -420,8 +433,8 @@ int runLookupCommand(const QString& command, const QStringList& options, const Q
         if (command == u"add-address") {
             const CommandLine line = parseOptions(options, {}, {});
             if (!line.texts.isEmpty())
-                throw CommandFailure{QStringLiteral("add-address reads the message on standard "
-                                                    "input and takes no TEXT"),
+                throw CommandFailure{LookupTexts::tr("add-address reads the message on standard "
+                                                     "input and takes no TEXT"),
                                      true};
             const AddAddressResult added = addSenderOfMessage(io.in, bookPath, defaultBook);
             if (!added.ok)
@@ -453,9 +466,10 @@ int runLookupCommand(const QString& command, const QStringList& options, const Q
         else
             status = runBirthdays(*db, line, out);
         if (!out.flush())
-            throw CommandFailure{QStringLiteral("standard output cannot be written")};
+            throw CommandFailure{LookupTexts::tr("standard output cannot be written")};
         if (status == 1 && command != u"query")
-            std::fprintf(io.err, "kinfile-tool: nothing found\n");
+            std::fprintf(io.err, "kinfile-tool: %s\n",
+                         LookupTexts::tr("nothing found").toLocal8Bit().constData());
         return status;
     } catch (const CommandFailure& f) {
         return reportFailure(io, f.message, f.usage);
@@ -480,20 +494,22 @@ int runBirthdayExport(const QString& bookPath, const QString& output, const Look
             OutputBuffer out(io.out);
             out.append(calendar);
             if (!out.flush())
-                throw CommandFailure{QStringLiteral("standard output cannot be written")};
+                throw CommandFailure{LookupTexts::tr("standard output cannot be written")};
         } else {
             QSaveFile file(output);
             if (!file.open(QIODevice::WriteOnly))
                 throw CommandFailure{
-                    QStringLiteral("%1: cannot be written (%2)").arg(output, file.errorString())};
+                    LookupTexts::tr("%1: cannot be written (%2)").arg(output, file.errorString())};
             // Names and birthdays are private.
             file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             if (file.write(calendar) != calendar.size() || !file.commit())
                 throw CommandFailure{
-                    QStringLiteral("%1: cannot be written (%2)").arg(output, file.errorString())};
+                    LookupTexts::tr("%1: cannot be written (%2)").arg(output, file.errorString())};
         }
-        std::fprintf(io.err, "Exported: %lld birthdays.\n",
-                     static_cast<long long>(birthdays.size()));
+        std::fprintf(io.err, "%s\n",
+                     LookupTexts::tr("Exported: %n birthdays.", nullptr, int(birthdays.size()))
+                         .toLocal8Bit()
+                         .constData());
         return 0;
     } catch (const CommandFailure& f) {
         return reportFailure(io, f.message, f.usage);

@@ -3,12 +3,19 @@
 
 #include "MailSender.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QStringDecoder>
 
 namespace kinfile {
 
 namespace {
+
+// The context of this file's texts in the translations.
+struct SenderTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(kinfile::MailSender)
+};
 
 // ---- Reading the header --------------------------------------------------------------------
 
@@ -310,7 +317,7 @@ std::optional<MailSender> senderOfMessage(const QByteArray& header, QString& why
         }
     }
     if (!found) {
-        why = QStringLiteral("the message has no From: line");
+        why = SenderTexts::tr("the message has no From: line");
         return std::nullopt;
     }
 
@@ -379,9 +386,9 @@ std::optional<MailSender> senderOfMessage(const QByteArray& header, QString& why
     sender.address = sender.address.trimmed();
     if (!plausibleAddress(sender.address)) {
         why = sender.address.isEmpty()
-                  ? QStringLiteral("the From: line names no address")
-                  : QStringLiteral("the From: line's address %1 is not one a message can "
-                                   "be sent to")
+                  ? SenderTexts::tr("the From: line names no address")
+                  : SenderTexts::tr("the From: line's address %1 is not one a message can "
+                                    "be sent to")
                         .arg(sender.address);
         return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include "sync/HttpClient.h"
 #include "sync/SyncEngine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -26,10 +27,22 @@ namespace {
 
 std::atomic<bool> stopSync{false};
 
+// The context of this file's texts in the translations.
+struct SyncTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(kinfile::SyncCommand)
+};
+
 void say(std::FILE* err, const QString& text)
 {
     std::fprintf(err, "%s\n", text.toLocal8Bit().constData());
     std::fflush(err);
+}
+
+// A line that says why the sync stops, after the program's name.
+void fail(std::FILE* err, const QString& text)
+{
+    say(err, QStringLiteral("kinfile-tool: ") + text);
 }
 
 bool isLoopback(const QUrl& url)
@@ -45,7 +58,7 @@ QString readPassword(bool prompt, std::FILE* err)
     termios saved{};
     if (terminal) {
         if (prompt) {
-            std::fputs("Password: ", err);
+            std::fputs(SyncTexts::tr("Password: ").toLocal8Bit().constData(), err);
             std::fflush(err);
         }
         tcgetattr(STDIN_FILENO, &saved);
@@ -95,14 +108,14 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
             : o == u"--trust-fingerprint" ? !value(fingerprint)
             : o == u"--timeout"           ? !value(text)
                                           : false) {
-            say(err, QStringLiteral("kinfile-tool: %1 needs a value").arg(o));
+            fail(err, SyncTexts::tr("%1 needs a value").arg(o));
             return 2;
         }
         if (o == u"--timeout") {
             bool ok = false;
             timeout = text.toInt(&ok);
             if (!ok || timeout <= 0 || timeout > 86400) {
-                say(err, QStringLiteral("kinfile-tool: --timeout needs a number of seconds"));
+                fail(err, SyncTexts::tr("--timeout needs a number of seconds"));
                 return 2;
             }
         } else if (o == u"--password-stdin") {
@@ -111,28 +124,25 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
             switchBook = true;
         } else if (o != u"--url" && o != u"--user" && o != u"--trust-certificate" &&
                    o != u"--trust-fingerprint") {
-            say(err, QStringLiteral("kinfile-tool: unknown option for sync: %1").arg(o));
+            fail(err, SyncTexts::tr("unknown option for sync: %1").arg(o));
             return 2;
         }
     }
     const QUrl address(url, QUrl::StrictMode);
     if (url.isEmpty() || !address.isValid() || address.host().isEmpty() ||
         (address.scheme() != u"https" && address.scheme() != u"http")) {
-        say(err, QStringLiteral(
-                     "kinfile-tool: sync needs --url with the https:// (or http://) address of the "
-                     "address book or of its server"));
+        fail(err, SyncTexts::tr("sync needs --url with the https:// (or http://) address of the "
+                                "address book or of its server"));
         return 2;
     }
     if (!address.userInfo().isEmpty()) {
-        say(err,
-            QStringLiteral("kinfile-tool: leave the user name and password out of the address; "
-                           "use --user and --password-stdin"));
+        fail(err, SyncTexts::tr("leave the user name and password out of the address; "
+                                "use --user and --password-stdin"));
         return 2;
     }
     if (!user.isEmpty() && address.scheme() == u"http" && !isLoopback(address)) {
-        say(err, QStringLiteral(
-                     "kinfile-tool: the address begins with http://, which would send the password "
-                     "unprotected; use https://"));
+        fail(err, SyncTexts::tr("the address begins with http://, which would send the password "
+                                "unprotected; use https://"));
         return 2;
     }
     HttpOptions http;
@@ -143,7 +153,7 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
     if (!certificate.isEmpty()) {
         http.trustedCertificates = QSslCertificate::fromPath(certificate);
         if (http.trustedCertificates.isEmpty()) {
-            say(err, QStringLiteral("kinfile-tool: %1 holds no certificate").arg(certificate));
+            fail(err, SyncTexts::tr("%1 holds no certificate").arg(certificate));
             return 2;
         }
     }
@@ -152,9 +162,8 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
     QString password;
     if (!user.isEmpty()) {
         if (!passwordStdin && isatty(STDIN_FILENO) != 1) {
-            say(err,
-                QStringLiteral("kinfile-tool: a password is needed: give it on standard input with "
-                               "--password-stdin"));
+            fail(err, SyncTexts::tr("a password is needed: give it on standard input with "
+                                    "--password-stdin"));
             return 2;
         }
         password = readPassword(!passwordStdin, err);
@@ -162,9 +171,9 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
 
     // A failure of the book is told with the book's name, the store's words and its details.
     const auto bookFailed = [&](const Failure& f) {
-        say(err, QStringLiteral("kinfile-tool: %1: %2")
-                     .arg(QDir::toNativeSeparators(bookPath),
-                          f.details.isEmpty() ? f.text : f.text + QLatin1Char('\n') + f.details));
+        fail(err, QStringLiteral("%1: %2").arg(
+                      QDir::toNativeSeparators(bookPath),
+                      f.details.isEmpty() ? f.text : f.text + QLatin1Char('\n') + f.details));
         return 2;
     };
     Result<SyncStore> store = SyncStore::open(bookPath);
@@ -181,16 +190,16 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
         if (failedWith(choice.failure(), HttpFailure::Network) ||
             failedWith(choice.failure(), HttpFailure::Timeout) ||
             failedWith(choice.failure(), HttpFailure::Server))
-            say(err, QStringLiteral("kinfile-tool: the sync did not start"));
+            fail(err, SyncTexts::tr("the sync did not start"));
         return 2;
     }
-    say(err, QStringLiteral("Address book: %1").arg(HttpClient::shown(choice->book)));
+    say(err, SyncTexts::tr("Address book: %1").arg(HttpClient::shown(choice->book)));
     if (!choice->previous.isEmpty()) {
         if (!switchBook) {
-            say(err, QStringLiteral("kinfile-tool: this book is synchronized with the address "
-                                    "book %1, not with %2; add --switch-address-book to "
-                                    "synchronize it with %2 from now on")
-                         .arg(choice->previous, HttpClient::shown(choice->book)));
+            fail(err, SyncTexts::tr("this book is synchronized with the address book %1, not "
+                                    "with %2; add --switch-address-book to synchronize it with "
+                                    "%2 from now on")
+                          .arg(choice->previous, HttpClient::shown(choice->book)));
             return 2;
         }
         if (const Result<void> switched = switchAddressBook(*store, choice->book); !switched)
@@ -205,8 +214,7 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
             !failedWith(report.failure, HttpFailure::Tls) &&
             !failedWith(report.failure, HttpFailure::Address) &&
             !failedWith(report.failure, HttpFailure::Redirects))
-            say(err, QStringLiteral(
-                         "kinfile-tool: the sync did not finish; the next sync completes it"));
+            fail(err, SyncTexts::tr("the sync did not finish; the next sync completes it"));
         return 2;
     }
     return report.conflicts.isEmpty() && report.duplicates.isEmpty() && report.skipped.isEmpty() &&

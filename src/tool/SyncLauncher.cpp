@@ -9,6 +9,7 @@
 #include "SyncCommand.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,8 +34,12 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
     argv.push_back(nullptr);
     std::fflush(nullptr);
     ::execv(program.constData(), argv.data());
-    std::fprintf(err, "kinfile-tool: %s cannot be started (%s)\n", program.constData(),
-                 std::strerror(errno));
+    const int error = errno;
+    std::fprintf(err, "kinfile-tool: %s\n",
+                 QCoreApplication::translate("kinfile::SyncLauncher", "%1 cannot be started (%2)")
+                     .arg(QFile::decodeName(program), QString::fromLocal8Bit(std::strerror(error)))
+                     .toLocal8Bit()
+                     .constData());
     return 2;
 }
 

@@ -15,6 +15,7 @@
 
 #include <kinfile/Version.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,13 +29,20 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
+// The context of this file's texts in the translations.
+struct ToolTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(kinfile::ToolMain)
+};
+
 // What stops the tool before its work: carried to the one place that reports it.
 struct ToolFailure
 {
     QString message;
 };
 
-const char* const Usage =
+const char* const Usage = QT_TRANSLATE_NOOP(
+    "kinfile::ToolMain",
     "Usage:\n"
     "  kinfile-tool [--book FILE] import [--update] FILE...\n"
     "  kinfile-tool [--book FILE] export --format vcard|csv|ics [--output FILE]\n"
@@ -89,7 +97,7 @@ const char* const Usage =
     "new contact, unless the address is in the book already (exit status 1); birthdays:\n"
     "those of the cards kept with the contacts, the next first (--days N: only the next N days). "
     "See kinfile-tool(1) "
-    "for the mail clients' settings.\n";
+    "for the mail clients' settings.\n");
 
 class Messages
 {
@@ -146,19 +154,19 @@ QString parse(const QStringList& args, Arguments& a)
             a.version = true;
         } else if (arg == u"--book") {
             if (!value(a.book) || a.book.isEmpty())
-                return QStringLiteral("--book needs a file name");
+                return ToolTexts::tr("--book needs a file name");
         } else if (arg.startsWith(u"--book=")) {
             a.book = arg.mid(7);
         } else if (arg == u"--update" && a.command == u"import") {
             a.update = true;
         } else if (arg == u"--format" && a.command == u"export") {
             if (!value(a.format))
-                return QStringLiteral("--format needs vcard or csv");
+                return ToolTexts::tr("--format needs vcard or csv");
         } else if (arg.startsWith(u"--format=") && a.command == u"export") {
             a.format = arg.mid(9);
         } else if (arg == u"--output" && a.command == u"export") {
             if (!value(a.output) || a.output.isEmpty())
-                return QStringLiteral("--output needs a file name");
+                return ToolTexts::tr("--output needs a file name");
         } else if (arg.startsWith(u"--output=") && a.command == u"export") {
             a.output = arg.mid(9);
         } else if (a.command == u"sync" || isLookupCommand(a.command)) {
@@ -169,27 +177,27 @@ QString parse(const QStringList& args, Arguments& a)
             a.files += args.mid(i + 1);
             break;
         } else if (arg.startsWith(u"-") && arg.size() > 1) {
-            return QStringLiteral("unknown option %1").arg(arg);
+            return ToolTexts::tr("unknown option %1").arg(arg);
         } else if (a.command.isEmpty()) {
             if (arg != u"import" && arg != u"export" && arg != u"sync" && !isLookupCommand(arg))
-                return QStringLiteral("unknown command %1").arg(arg);
+                return ToolTexts::tr("unknown command %1").arg(arg);
             a.command = arg;
         } else if (a.command == u"import") {
             a.files.append(arg);
         } else {
-            return QStringLiteral("export takes no file; use --output FILE");
+            return ToolTexts::tr("export takes no file; use --output FILE");
         }
     }
     if (a.help || a.version)
         return QString();
     if (a.command.isEmpty())
-        return QStringLiteral(
+        return ToolTexts::tr(
             "a command is needed: import, export, sync, find, show, query, add-address or "
             "birthdays");
     if (a.command == u"import" && a.files.isEmpty())
-        return QStringLiteral("import needs at least one file");
+        return ToolTexts::tr("import needs at least one file");
     if (a.command == u"export" && a.format != u"vcard" && a.format != u"csv" && a.format != u"ics")
-        return QStringLiteral("export needs --format vcard, csv or ics");
+        return ToolTexts::tr("export needs --format vcard, csv or ics");
     return QString();
 }
 
@@ -207,8 +215,8 @@ Result<std::unique_ptr<Database>> openBook(const QString& requested, bool isDefa
             return created.failure();
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".mdb");
-        messages.line(QStringLiteral("kinfile-tool: created a new contact book %1")
-                          .arg(QDir::toNativeSeparators(path)));
+        messages.error(
+            ToolTexts::tr("created a new contact book %1").arg(QDir::toNativeSeparators(path)));
     }
     return Database::open(path);
 }
@@ -228,7 +236,7 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
     Arguments a;
     const QString wrong = parse(arguments, a);
     if (a.help) {
-        std::fputs(Usage, out);
+        std::fputs(ToolTexts::tr(Usage).toLocal8Bit().constData(), out);
         return 0;
     }
     if (a.version) {
@@ -237,7 +245,7 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
     }
     // One line that says what is wrong; the whole text is a --help away.
     if (!wrong.isEmpty()) {
-        messages.error(wrong + QStringLiteral("; see kinfile-tool --help"));
+        messages.error(ToolTexts::tr("%1; see kinfile-tool --help").arg(wrong));
         return 2;
     }
     const QString bookPath = a.book.isEmpty() ? defaultBookPath(toolDirectory) : a.book;
@@ -275,16 +283,16 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
             const ImportSummary& summary = *imported;
             if (summary.cancelled) {
                 messages.error(
-                    QStringLiteral("interrupted: nothing was imported, the book is as it was"));
+                    ToolTexts::tr("interrupted: nothing was imported, the book is as it was"));
                 return 2;
             }
             for (const ExchangeProblem& w : summary.warnings)
-                messages.line(QStringLiteral("warning: ") + w.text());
+                messages.line(ToolTexts::tr("warning: %1").arg(w.text()));
             for (const ExchangeProblem& p : summary.problems)
-                messages.line(QStringLiteral("not imported: ") + p.text());
+                messages.line(ToolTexts::tr("not imported: %1").arg(p.text()));
             for (const ExchangeProblem& k : summary.keptApart)
-                messages.line(QStringLiteral("kept apart: ") + k.text());
-            messages.line(QStringLiteral("Imported: ") + summary.text());
+                messages.line(ToolTexts::tr("kept apart: %1").arg(k.text()));
+            messages.line(ToolTexts::tr("Imported: %1").arg(summary.text()));
             return summary.problems.isEmpty() ? 0 : 1;
         }
 
@@ -293,7 +301,7 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
         if (a.output.isEmpty()) {
             QFile stdoutFile;
             if (!stdoutFile.open(out, QIODevice::WriteOnly))
-                throw ToolFailure{QStringLiteral("standard output cannot be written")};
+                throw ToolFailure{ToolTexts::tr("standard output cannot be written")};
             const Result<qint64> exported = exportContacts(*db, &stdoutFile, format, progress);
             stdoutFile.flush();
             if (!exported)
@@ -303,7 +311,7 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
             QSaveFile file(a.output);
             if (!openPrivateForWriting(file))
                 throw ToolFailure{
-                    QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString())};
+                    ToolTexts::tr("%1: cannot be written (%2)").arg(a.output, file.errorString())};
             const Result<qint64> exported = exportContacts(*db, &file, format, progress);
             if (!exported)
                 return failed(exported.failure());
@@ -312,15 +320,15 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
                 file.cancelWriting();
             } else if (!file.commit()) {
                 throw ToolFailure{
-                    QStringLiteral("%1: cannot be written (%2)").arg(a.output, file.errorString())};
+                    ToolTexts::tr("%1: cannot be written (%2)").arg(a.output, file.errorString())};
             }
         }
         messages.clearBar();
         if (stopRequested) {
-            messages.error(QStringLiteral("interrupted: the export is not complete"));
+            messages.error(ToolTexts::tr("interrupted: the export is not complete"));
             return 2;
         }
-        messages.line(QStringLiteral("Exported: %1 contacts.").arg(written));
+        messages.line(ToolTexts::tr("Exported: %n contacts.", nullptr, int(written)));
         return 0;
     } catch (const ToolFailure& e) {
         messages.error(e.message);

@@ -15,13 +15,18 @@
 int main(int argc, char* argv[])
 {
     // A mail client starts a lookup for every completion. It needs no event loop, and the
-    // application object is a good part of its start.
+    // application object is a good part of its start. Translations need that object, so a
+    // lookup in another language than English makes it after all: its first line, its
+    // messages and show's captions are read by people. What a mail client parses, the lines
+    // of contacts, is the same in every language.
     QStringList lookup;
     for (int i = 1; i < argc; ++i)
         lookup.append(QString::fromLocal8Bit(argv[i]));
     if (kinfile::runsWithoutApplication(lookup)) {
-        const QString tool = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-        return kinfile::runTool(lookup, QFileInfo(tool).path(), stdout, stderr);
+        const QString tool =
+            QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+        if (!kinfile::hasUserTranslation(kinfile::translationsFolder(tool)))
+            return kinfile::runTool(lookup, tool, stdout, stderr);
     }
 
     QCoreApplication app(argc, argv);
