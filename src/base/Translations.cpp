@@ -25,6 +25,11 @@ namespace {
 // gives that language; nothing for English.
 std::optional<QLocale> loadUserLanguage(const QString& folder, QTranslator& into)
 {
+    // LC_ALL=C is how a script asks a program for the lines it can read: English, whatever
+    // LANGUAGE says, as gettext has it.
+    const QByteArray all = qgetenv("LC_ALL");
+    if (all == "C" || all == "POSIX" || all.startsWith("C."))
+        return std::nullopt;
     // The languages in the user's order of preference; the first one we have wins, and
     // English, the language the program is written in, needs no file.
     const QLocale locale;

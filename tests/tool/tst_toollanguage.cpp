@@ -185,6 +185,7 @@ private slots:
     void init();
     void speaksTheLanguage_data();
     void speaksTheLanguage();
+    void scriptsAskForEnglish();
     void noLineEscapesTheTranslation();
 
 private:
@@ -266,6 +267,20 @@ void TestToolLanguage::speaksTheLanguage()
     QVERIFY2(r.err.contains(err), qPrintable(r.err));
     QVERIFY2(r.out.contains(out), qPrintable(r.out));
     QVERIFY2(r.exitCode >= 0 && r.exitCode <= 2, qPrintable(r.err));
+}
+
+// A script that reads the tool's lines runs it with LC_ALL=C, whatever language the desktop's
+// LANGUAGE names.
+void TestToolLanguage::scriptsAskForEnglish()
+{
+    const QString book = path(u"book.mdb"_s);
+    for (const QString& all : {u"C"_s, u"C.UTF-8"_s}) {
+        const Run r = runIn(QFileInfo(kinfileToolPath()).path(), u"de"_s, m_dir->path(),
+                            {u"--book"_s, book, u"import"_s, path(u"cards.vcf"_s)}, {}, all);
+        QVERIFY2(r.err.contains(u"\nImported: "_s) && r.err.contains(u"not imported: line 10: "_s),
+                 qPrintable(r.err));
+        QVERIFY(QFile::remove(book));
+    }
 }
 
 void TestToolLanguage::noLineEscapesTheTranslation()
