@@ -315,11 +315,11 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         std::unique_ptr<RecordSet> rs;
         auto start = Clock::now();
         db = must(Database::open(path));
-        rs = std::make_unique<RecordSet>(*db, person);
+        rs = must(RecordSet::open(*db, person));
         g_sink = g_sink + touch(rs->values());
-        const qint32 position = rs->absolutePosition();
+        const qint32 position = must(rs->absolutePosition());
         figures["open"].store.push_back(msSince(start));
-        check(position == 0 && rs->recordCount() == count, "open: first record and count");
+        check(position == 0 && must(rs->recordCount()) == count, "open: first record and count");
         rs.reset();
         db.reset();
 
@@ -338,7 +338,8 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     }
 
     auto db = must(Database::open(path));
-    RecordSet rs(*db, person);
+    const std::unique_ptr<RecordSet> rsOpened = must(RecordSet::open(*db, person));
+    RecordSet& rs = *rsOpened;
     const int lname = rs.fieldIndex(QStringLiteral("LName"));
     const int fname = rs.fieldIndex(QStringLiteral("FName"));
     RawConnection raw(path);
@@ -365,28 +366,28 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     };
 
     for (int r = 0; r < reps; ++r) {
-        rs.moveFirst();
+        must(rs.moveFirst());
         auto start = Clock::now();
-        rs.moveNext();
-        qint32 position = rs.absolutePosition();
+        must(rs.moveNext());
+        qint32 position = must(rs.absolutePosition());
         figures["MoveNext"].store.push_back(msSince(start));
         check(position == 1, "MoveNext: position");
         timeFloor(figures["MoveNext"], after, firstRowid);
 
-        rs.moveFirst();
+        must(rs.moveFirst());
         start = Clock::now();
-        rs.moveLast();
-        position = rs.absolutePosition();
+        must(rs.moveLast());
+        position = must(rs.absolutePosition());
         figures["MoveLast"].store.push_back(msSince(start));
         check(position == count - 1 &&
                   rs.values().value(lname).toString() == QString::fromLatin1(MarkerLName),
               "MoveLast: the marker is last");
         timeFloor(figures["MoveLast"], last, 0);
 
-        rs.moveLast();
+        must(rs.moveLast());
         start = Clock::now();
-        rs.movePrevious();
-        position = rs.absolutePosition();
+        must(rs.movePrevious());
+        position = must(rs.absolutePosition());
         figures["MovePrevious"].store.push_back(msSince(start));
         check(position == count - 2, "MovePrevious: position");
         timeFloor(figures["MovePrevious"], before, lastRowid);
@@ -417,30 +418,32 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     // counted, and the middle is the farthest from either end. A connection of its own each
     // time, so that nothing is known from before; then, on the same connection and with the
     // file unchanged, a second record set goes to the same bookmark and finds the count kept.
-    rs.moveFirst();
-    rs.move(count / 2);
-    const QByteArray middle = rs.bookmark();
+    must(rs.moveFirst());
+    must(rs.move(count / 2));
+    const QByteArray middle = must(rs.bookmark());
     const QStringList middleKey = storeKey(rs);
     // Bookmarks are opaque; for the floor of a return, any row halfway through the file does.
     const sqlite3_int64 middleRowid = (firstRowid + lastRowid) / 2;
     for (int r = 0; r < reps; ++r) {
         auto fresh = must(Database::open(path));
         {
-            RecordSet cold(*fresh, person);
+            const std::unique_ptr<RecordSet> coldOpened = must(RecordSet::open(*fresh, person));
+            RecordSet& cold = *coldOpened;
             // The table's row count, which the connection keeps once it has it, is not timed:
             // only the position's own count is.
-            check(cold.recordCount() == count, "Bookmark in the middle: count");
+            check(must(cold.recordCount()) == count, "Bookmark in the middle: count");
             const auto start = Clock::now();
-            cold.setBookmark(middle);
-            const qint32 position = cold.absolutePosition();
+            must(cold.setBookmark(middle));
+            const qint32 position = must(cold.absolutePosition());
             figures["Bookmark mid"].store.push_back(msSince(start));
             check(position == count / 2, "Bookmark in the middle: position");
             timeCountFloor(figures["Bookmark mid"], middleKey);
         }
-        RecordSet again(*fresh, person);
+        const std::unique_ptr<RecordSet> againOpened = must(RecordSet::open(*fresh, person));
+        RecordSet& again = *againOpened;
         const auto start = Clock::now();
-        again.setBookmark(middle);
-        const qint32 position = again.absolutePosition();
+        must(again.setBookmark(middle));
+        const qint32 position = must(again.absolutePosition());
         figures["Bookmark again"].store.push_back(msSince(start));
         check(position == count / 2, "Bookmark in the middle again: position");
         timeFloor(figures["Bookmark again"], after, middleRowid);
@@ -458,10 +461,11 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         const QString criterion = QString::fromLatin1(find.criterion);
 
         for (int r = 0; r < findReps; ++r) {
-            RecordSet cold(*db, person);
+            const std::unique_ptr<RecordSet> coldOpened = must(RecordSet::open(*db, person));
+            RecordSet& cold = *coldOpened;
             auto start = Clock::now();
-            cold.findFirst(criterion);
-            const qint32 position = cold.noMatch() ? -1 : cold.absolutePosition();
+            must(cold.findFirst(criterion));
+            const qint32 position = cold.noMatch() ? -1 : must(cold.absolutePosition());
             figures[find.figure].store.push_back(msSince(start));
             check(position == expectedPosition &&
                       cold.values().value(fname).toString() == QString::fromLatin1(find.fname),
@@ -516,23 +520,25 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     for (int r = 0; r < findReps; ++r) {
         // A connection of its own, so that the first position is counted.
         auto fresh = must(Database::open(path));
-        RecordSet cold(*fresh, person);
-        check(cold.recordCount() == count, "FindFirst on the prefix: count");
+        const std::unique_ptr<RecordSet> coldOpened = must(RecordSet::open(*fresh, person));
+        RecordSet& cold = *coldOpened;
+        check(must(cold.recordCount()) == count, "FindFirst on the prefix: count");
         auto start = Clock::now();
-        cold.findFirst(prefixCriterion);
+        must(cold.findFirst(prefixCriterion));
         figures["FindFirst pfx"].store.push_back(msSince(start));
         check(!cold.noMatch(), "FindFirst on the prefix finds a record");
         // The caption's position of the record found, which the find did not walk to.
         start = Clock::now();
-        qint32 position = cold.absolutePosition();
+        qint32 position = must(cold.absolutePosition());
         figures["pfx position"].store.push_back(msSince(start));
         timeCountFloor(figures["pfx position"], storeKey(cold));
         {
             // The same Find again in another record set: the count is kept.
-            RecordSet again(*fresh, person);
+            const std::unique_ptr<RecordSet> againOpened = must(RecordSet::open(*fresh, person));
+            RecordSet& again = *againOpened;
             start = Clock::now();
-            again.findFirst(prefixCriterion);
-            const qint32 againPosition = again.absolutePosition();
+            must(again.findFirst(prefixCriterion));
+            const qint32 againPosition = must(again.absolutePosition());
             figures["pfx again"].store.push_back(msSince(start));
             check(againPosition == position, "FindFirst on the prefix again: position");
             timeFloor(figures["pfx again"], after, middleRowid);
@@ -563,9 +569,9 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
                 from.append(part.toUtf8());
 
             start = Clock::now();
-            cold.findNext(prefixCriterion);
+            must(cold.findNext(prefixCriterion));
             const bool more = !cold.noMatch();
-            const qint32 next = cold.absolutePosition();
+            const qint32 next = must(cold.absolutePosition());
             const double storeMs = msSince(start);
 
             start = Clock::now();
@@ -606,8 +612,8 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
     // same change in a transaction of its own, with the store's durability settings.
     {
         const int comments = rs.fieldIndex(QStringLiteral("Comments"));
-        rs.setBookmark(middle);
-        const qint32 middlePosition = rs.absolutePosition(); // the caption showed it already
+        must(rs.setBookmark(middle));
+        const qint32 middlePosition = must(rs.absolutePosition()); // the caption showed it already
         sqlite3_int64 middleRow = 0;
         {
             RawQuery byKey(raw.handle(), "SELECT rowid FROM Person WHERE LName = ?1 AND "
@@ -632,9 +638,9 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
         for (int r = 0; r < reps; ++r) {
             const QString text = QStringLiteral("Called back, round %1").arg(r + 1);
             auto start = Clock::now();
-            rs.save({{comments, text}});
-            rs.setBookmark(rs.lastModified());
-            const qint32 position = rs.absolutePosition();
+            must(rs.save({{comments, text}}));
+            must(rs.setBookmark(must(rs.lastModified())));
+            const qint32 position = must(rs.absolutePosition());
             figures["Update"].store.push_back(msSince(start));
             check(position == middlePosition && rs.values().value(comments).toString() == text,
                   "Update: the saved record, at its place");

@@ -99,9 +99,9 @@ double timeFind(kinfile::RecordSet& set, const QString& findText, int runs)
     const QString criterion = QStringLiteral("Comments Like '%1*'").arg(literal);
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
-        set.moveFirst();
+        must(set.moveFirst());
         const auto start = Clock::now();
-        set.findFirst(criterion);
+        must(set.findFirst(criterion));
         times.push_back(msSince(start));
         if (!set.noMatch())
             fail("the pattern " + findText.left(12).toStdString() + "... found a contact");
@@ -144,7 +144,9 @@ int run(QCoreApplication& app)
         std::printf("%zu contacts, comments of %zu characters (made in %.0f ms)\n", count,
                     CommentLength, msSince(made));
         auto db = must(kinfile::Database::open(path));
-        kinfile::RecordSet set(*db, QStringLiteral("Person"));
+        const std::unique_ptr<kinfile::RecordSet> setOpened =
+            must(kinfile::RecordSet::open(*db, QStringLiteral("Person")));
+        kinfile::RecordSet& set = *setOpened;
         timeFind(set, cases[0].findText, 1); // the book into the page cache
         table.printHeader();
         double floor = 0;

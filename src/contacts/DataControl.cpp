@@ -184,12 +184,8 @@ void DataControl::refresh()
 {
     closeDatabase();
     try {
-        Result<std::unique_ptr<Database>> opened =
-            Database::open(m_databaseName, OpenOptions{m_busyTimeoutMs});
-        if (!opened)
-            throw StoreError(opened.failure().number, opened.failure().details);
-        m_database = std::move(*opened);
-        m_recordset = std::make_unique<RecordSet>(*m_database, m_recordSource);
+        m_database = fromStore(Database::open(m_databaseName, OpenOptions{m_busyTimeoutMs}));
+        m_recordset = fromStore(RecordSet::open(*m_database, m_recordSource));
         for (Binding& b : m_bindings) {
             b.index = m_recordset->fieldIndex(b.field);
             if (b.index < 0)
@@ -324,7 +320,7 @@ void DataControl::saveBound()
             values.append({b.index, b.property.read(b.editor)});
     }
     try {
-        rs.save(values);
+        fromStore(rs.save(values));
     } catch (const StoreError& e) {
         m_removedElsewhere = e.number() == StoreErrorNumber::RecordDeleted;
         throw;
@@ -380,12 +376,12 @@ void DataControl::storeEdits()
 
 void DataControl::moveNext()
 {
-    change(MoveNext, [](RecordSet& rs) { rs.moveNext(); });
+    change(MoveNext, [](RecordSet& rs) { fromStore(rs.moveNext()); });
 }
 
 void DataControl::moveToBookmark(const QByteArray& bookmark)
 {
-    change(Bookmark, [&](RecordSet& rs) { rs.move(0, bookmark); });
+    change(Bookmark, [&](RecordSet& rs) { fromStore(rs.move(0, bookmark)); });
 }
 
 void DataControl::addNew()
@@ -396,7 +392,7 @@ void DataControl::addNew()
     const bool carry =
         dataChanged() && ((!rs.hasCurrent() && !rs.isAdding()) || m_removedElsewhere);
     if (!carry) {
-        change(AddNew, [](RecordSet& r) { r.addNew(); });
+        change(AddNew, [](RecordSet& r) { fromStore(r.addNew()); });
         return;
     }
     std::vector<QString> typed;
@@ -405,7 +401,7 @@ void DataControl::addNew()
         typed.push_back(b.editor ? b.property.read(b.editor).toString() : QString());
         b.changed = false;
     }
-    change(AddNew, [](RecordSet& r) { r.addNew(); });
+    change(AddNew, [](RecordSet& r) { fromStore(r.addNew()); });
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
         Binding& b = m_bindings[i];
         if (b.editor && !typed[i].isEmpty()) {
@@ -421,7 +417,7 @@ void DataControl::deleteCurrent()
     RecordSet& rs = openRecordset();
     emit validate(Delete, false);
     try {
-        rs.deleteCurrent();
+        fromStore(rs.deleteCurrent());
     } catch (...) {
         emit moveEnded();
         throw;
@@ -450,9 +446,9 @@ void DataControl::find(const QString& criterion, bool first)
         Find,
         [&](RecordSet& rs) {
             if (first)
-                rs.findFirst(criterion);
+                fromStore(rs.findFirst(criterion));
             else
-                rs.findNext(criterion);
+                fromStore(rs.findNext(criterion));
             found = !rs.noMatch();
         },
         [&] { return found; });
@@ -470,22 +466,22 @@ void DataControl::arrow(Action action)
         change(action, [action](RecordSet& rs) {
             switch (action) {
             case MoveFirst:
-                rs.moveFirst();
+                fromStore(rs.moveFirst());
                 break;
             case MoveLast:
-                rs.moveLast();
+                fromStore(rs.moveLast());
                 break;
             case MoveNext:
                 if (!rs.eof())
-                    rs.moveNext();
+                    fromStore(rs.moveNext());
                 if (rs.eof())
-                    rs.moveLast();
+                    fromStore(rs.moveLast());
                 break;
             case MovePrevious:
                 if (!rs.bof())
-                    rs.movePrevious();
+                    fromStore(rs.movePrevious());
                 if (rs.bof())
-                    rs.moveFirst();
+                    fromStore(rs.moveFirst());
                 break;
             default:
                 break;

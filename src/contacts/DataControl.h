@@ -21,6 +21,20 @@ class QToolButton;
 
 namespace kinfile {
 
+// Inside the contact window a failure of the record set is carried as the store's error to
+// the handler that tells it; these read a call's Result and throw its failure.
+template <typename T> T fromStore(Result<T> result)
+{
+    if (!result)
+        throw StoreError(result.failure().number, result.failure().details);
+    return std::move(*result);
+}
+inline void fromStore(const Result<void>& result)
+{
+    if (!result)
+        throw StoreError(result.failure().number, result.failure().details);
+}
+
 class MessageService;
 
 // The contact window's data control: a record set over one table of a database file,

@@ -440,7 +440,7 @@ void frmKinfile::cmdUpdate_Click()
             typed.append(slotText(i));
             any = any || !typed.last().isEmpty();
         }
-        if (!any && rs->recordCount() == 0) {
+        if (!any && fromStore(rs->recordCount()) == 0) {
             cmdAdd_Click();
             return;
         }
@@ -461,7 +461,7 @@ void frmKinfile::cmdUpdate_Click()
 void frmKinfile::saveAndShowSaved()
 {
     bool saved = false;
-    auto showSaved = [&] { Data1->moveToBookmark(Data1->recordset()->lastModified()); };
+    auto showSaved = [&] { Data1->moveToBookmark(fromStore(Data1->recordset()->lastModified())); };
     auto report = [&](const StoreError& e) {
         reportNotSaved(e, e.number() == StoreErrorNumber::DuplicateKey
                               ? tr("Change one of them and click Update again.")
@@ -502,7 +502,7 @@ void frmKinfile::cmdDelete_Click()
                       StoreError(StoreErrorNumber::NotOpen, Data1->databaseName()));
         return;
     }
-    if (rs->recordCount() == 0) {
+    if (fromStore(rs->recordCount()) == 0) {
         m_env.messages->show(tr("There are no records to delete!"), MessageStyle::OkOnly);
         return;
     }
@@ -595,7 +595,7 @@ void frmKinfile::cmdFind_Click()
         RecordSet* rs = Data1->recordset();
         if (!rs)
             throw StoreError(StoreErrorNumber::NotOpen, Data1->databaseName());
-        const QByteArray start = rs->bookmark();
+        const QByteArray start = fromStore(rs->bookmark());
 
         if (FindPending) {
             Data1->findNext(FindCriteria);
@@ -630,7 +630,8 @@ void frmKinfile::cmdFind_Click()
         }
     } catch (const StoreError& e) {
         const RecordSet* rs = Data1->recordset();
-        if (e.number() == StoreErrorNumber::NoCurrentRecord && (!rs || rs->recordCount() == 0))
+        if (e.number() == StoreErrorNumber::NoCurrentRecord &&
+            (!rs || fromStore(rs->recordCount()) == 0))
             m_env.messages->show(tr("There are NO records in the database."),
                                  MessageStyle::Critical);
         else if (e.number() == StoreErrorNumber::NoCurrentRecord)
@@ -832,7 +833,7 @@ void frmKinfile::Data1_Reposition()
     // Each step goes on when the one before fails.
     try {
         if (RecordSet* rs = Data1->recordset())
-            Data1->setCaption(positionCaption(rs->absolutePosition()));
+            Data1->setCaption(positionCaption(fromStore(rs->absolutePosition())));
     } catch (const StoreError&) {
     }
     m_state.AreaCode = slotText(8);

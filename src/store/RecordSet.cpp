@@ -46,7 +46,96 @@ RecordSet::RecordSet(Database& db, const QString& table, const RecordSetTuning& 
 
 RecordSet::~RecordSet() = default;
 
-qint32 RecordSet::recordCount() const
+Result<std::unique_ptr<RecordSet>> RecordSet::open(Database& db, const QString& table,
+                                                   const RecordSetTuning& tuning)
+{
+    return catchingStoreError(
+        [&] { return std::unique_ptr<RecordSet>(new RecordSet(db, table, tuning)); });
+}
+
+// ---- The calls of other folders: the store's failure as a Result ---------------------------
+
+Result<qint32> RecordSet::recordCount() const
+{
+    return catchingStoreError([&] { return recordCountOrThrow(); });
+}
+
+Result<QByteArray> RecordSet::bookmark() const
+{
+    return catchingStoreError([&] { return bookmarkOrThrow(); });
+}
+
+Result<void> RecordSet::setBookmark(const QByteArray& bm)
+{
+    return catchingStoreError([&] { setBookmarkOrThrow(bm); });
+}
+
+Result<QByteArray> RecordSet::lastModified() const
+{
+    return catchingStoreError([&] { return lastModifiedOrThrow(); });
+}
+
+Result<qint32> RecordSet::absolutePosition()
+{
+    return catchingStoreError([&] { return absolutePositionOrThrow(); });
+}
+
+Result<void> RecordSet::moveFirst()
+{
+    return catchingStoreError([&] { moveFirstOrThrow(); });
+}
+
+Result<void> RecordSet::moveLast()
+{
+    return catchingStoreError([&] { moveLastOrThrow(); });
+}
+
+Result<void> RecordSet::moveNext()
+{
+    return catchingStoreError([&] { moveNextOrThrow(); });
+}
+
+Result<void> RecordSet::movePrevious()
+{
+    return catchingStoreError([&] { movePreviousOrThrow(); });
+}
+
+Result<void> RecordSet::move(qint32 rows, const QByteArray& start)
+{
+    return catchingStoreError([&] { moveOrThrow(rows, start); });
+}
+
+Result<void> RecordSet::addNew()
+{
+    return catchingStoreError([&] { addNewOrThrow(); });
+}
+
+Result<void> RecordSet::cancelAdd()
+{
+    return catchingStoreError([&] { cancelAddOrThrow(); });
+}
+
+Result<void> RecordSet::save(const QList<QPair<int, QVariant>>& values)
+{
+    return catchingStoreError([&] { saveOrThrow(values); });
+}
+
+Result<void> RecordSet::deleteCurrent()
+{
+    return catchingStoreError([&] { deleteCurrentOrThrow(); });
+}
+
+Result<void> RecordSet::findFirst(const QString& criterion)
+{
+    return catchingStoreError([&] { findFirstOrThrow(criterion); });
+}
+
+Result<void> RecordSet::findNext(const QString& criterion)
+{
+    return catchingStoreError([&] { findNextOrThrow(criterion); });
+}
+
+qint32 RecordSet::recordCountOrThrow() const
 {
     return baseCount() + static_cast<qint32>(m_overlay.added().size());
 }
@@ -140,7 +229,7 @@ void RecordSet::setEnd(State state)
     m_addedIndex = -1;
 }
 
-QByteArray RecordSet::bookmark() const
+QByteArray RecordSet::bookmarkOrThrow() const
 {
     if (m_state == State::Deleted && !m_adding)
         throw StoreError(StoreErrorNumber::RecordDeleted);
@@ -149,7 +238,7 @@ QByteArray RecordSet::bookmark() const
     return bookmarkOf(m_rowid);
 }
 
-QByteArray RecordSet::lastModified() const
+QByteArray RecordSet::lastModifiedOrThrow() const
 {
     if (m_lastModified == 0)
         throw StoreError(StoreErrorNumber::NoCurrentRecord,
@@ -157,7 +246,7 @@ QByteArray RecordSet::lastModified() const
     return bookmarkOf(m_lastModified);
 }
 
-void RecordSet::setBookmark(const QByteArray& bm)
+void RecordSet::setBookmarkOrThrow(const QByteArray& bm)
 {
     ensureOpen();
     if (bm.size() != 8)
@@ -170,7 +259,7 @@ void RecordSet::setBookmark(const QByteArray& bm)
     setRow(rowid, index >= 0 ? baseCount() + index : -1, index);
 }
 
-qint32 RecordSet::absolutePosition()
+qint32 RecordSet::absolutePositionOrThrow()
 {
     if (!hasCurrent())
         throw StoreError(StoreErrorNumber::NoCurrentRecord);
@@ -227,7 +316,7 @@ void RecordSet::leaveAdding()
     }
 }
 
-void RecordSet::moveFirst()
+void RecordSet::moveFirstOrThrow()
 {
     ensureOpen();
     leaveAdding();
@@ -241,7 +330,7 @@ void RecordSet::moveFirst()
         setEnd(State::Eof);
 }
 
-void RecordSet::moveLast()
+void RecordSet::moveLastOrThrow()
 {
     ensureOpen();
     leaveAdding();
@@ -257,13 +346,13 @@ void RecordSet::moveLast()
     }
 }
 
-void RecordSet::moveNext()
+void RecordSet::moveNextOrThrow()
 {
     ensureOpen();
     leaveAdding();
     switch (m_state) {
     case State::Bof:
-        moveFirst();
+        moveFirstOrThrow();
         return;
     case State::Eof:
         throw StoreError(StoreErrorNumber::NoCurrentRecord,
@@ -293,13 +382,13 @@ void RecordSet::moveNext()
     }
 }
 
-void RecordSet::movePrevious()
+void RecordSet::movePreviousOrThrow()
 {
     ensureOpen();
     leaveAdding();
     switch (m_state) {
     case State::Eof:
-        moveLast();
+        moveLastOrThrow();
         return;
     case State::Bof:
         throw StoreError(StoreErrorNumber::NoCurrentRecord,
@@ -326,22 +415,22 @@ void RecordSet::movePrevious()
         setEnd(State::Bof);
 }
 
-void RecordSet::move(qint32 rows, const QByteArray& start)
+void RecordSet::moveOrThrow(qint32 rows, const QByteArray& start)
 {
     if (!start.isEmpty())
-        setBookmark(start);
+        setBookmarkOrThrow(start);
     else if (!hasCurrent())
         throw StoreError(StoreErrorNumber::NoCurrentRecord);
     // A move past either end stops there, at the end of file or the beginning.
     for (; rows > 0 && !eof(); --rows)
-        moveNext();
+        moveNextOrThrow();
     for (; rows < 0 && !bof(); ++rows)
-        movePrevious();
+        movePreviousOrThrow();
 }
 
 // ---- Changes ------------------------------------------------------------------------------
 
-void RecordSet::addNew()
+void RecordSet::addNewOrThrow()
 {
     m_finder.forgetAhead();
     ensureOpen();
@@ -356,12 +445,12 @@ void RecordSet::addNew()
     m_values = QVariantList(fields().size());
 }
 
-void RecordSet::cancelAdd()
+void RecordSet::cancelAddOrThrow()
 {
     leaveAdding();
 }
 
-void RecordSet::save(const QList<QPair<int, QVariant>>& values)
+void RecordSet::saveOrThrow(const QList<QPair<int, QVariant>>& values)
 {
     m_finder.forgetAhead();
     using namespace StoreErrorNumber;
@@ -471,7 +560,7 @@ void RecordSet::writeUnlessChangedElsewhere(const QList<int>& changed, const QVa
     }
 }
 
-void RecordSet::deleteCurrent()
+void RecordSet::deleteCurrentOrThrow()
 {
     m_finder.forgetAhead();
     using namespace StoreErrorNumber;
@@ -493,12 +582,12 @@ void RecordSet::deleteCurrent()
 
 // ---- Find ---------------------------------------------------------------------------------
 
-void RecordSet::findFirst(const QString& criterion)
+void RecordSet::findFirstOrThrow(const QString& criterion)
 {
     find(true, criterion);
 }
 
-void RecordSet::findNext(const QString& criterion)
+void RecordSet::findNextOrThrow(const QString& criterion)
 {
     find(m_state == State::Bof, criterion);
 }

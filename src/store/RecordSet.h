@@ -16,6 +16,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace kinfile {
 
 // The records of one table, one of them current.
@@ -32,8 +34,10 @@ class RecordSet final
 {
 public:
     // Opens the table; the first record, if any, becomes current.
-    RecordSet(Database& db, const QString& table, const RecordSetTuning& tuning = {});
+    static Result<std::unique_ptr<RecordSet>> open(Database& db, const QString& table,
+                                                   const RecordSetTuning& tuning = {});
     ~RecordSet();
+
     RecordSet(const RecordSet&) = delete;
     RecordSet& operator=(const RecordSet&) = delete;
 
@@ -41,28 +45,29 @@ public:
     const QList<FieldInfo>& fields() const { return table().fields; }
     int fieldIndex(const QString& name) const { return m_queries.fieldIndex(name); }
 
-    qint32 recordCount() const;
+    // Each call below gives the store's failure as a Result.
+    Result<qint32> recordCount() const;
     bool bof() const { return m_state == State::Bof; }
     bool eof() const { return m_state == State::Eof; }
     bool hasCurrent() const { return m_state == State::Row && !m_adding; }
     bool isAdding() const { return m_adding; }
 
-    QByteArray bookmark() const;            // NoCurrentRecord when there is none
-    void setBookmark(const QByteArray& bm); // InvalidBookmark, RecordDeleted
-    QByteArray lastModified() const;        // NoCurrentRecord when nothing was saved yet
-    qint32 absolutePosition();              // 0-based; NoCurrentRecord when there is none
+    Result<QByteArray> bookmark() const;            // NoCurrentRecord when there is none
+    Result<void> setBookmark(const QByteArray& bm); // InvalidBookmark, RecordDeleted
+    Result<QByteArray> lastModified() const;        // NoCurrentRecord when nothing was saved yet
+    Result<qint32> absolutePosition();              // 0-based; NoCurrentRecord when there is none
 
-    void moveFirst();
-    void moveLast();
-    void moveNext();     // past the last record: end of file, no current record
-    void movePrevious(); // before the first: beginning of file
-    void move(qint32 rows, const QByteArray& start = {});
+    Result<void> moveFirst();
+    Result<void> moveLast();
+    Result<void> moveNext();     // past the last record: end of file, no current record
+    Result<void> movePrevious(); // before the first: beginning of file
+    Result<void> move(qint32 rows, const QByteArray& start = {});
 
     // Stored values of the current record, one per field; Nulls while adding.
     const QVariantList& values() const { return m_values; }
 
-    void addNew();
-    void cancelAdd();
+    Result<void> addNew();
+    Result<void> cancelAdd();
     // Writes values (field position, value) into the current record, or adds the record
     // begun by addNew. An empty text is stored as Null. Checks sizes and key fields first.
     // Only values that differ from those read are written; the others stay as stored.
@@ -70,15 +75,35 @@ public:
     // unseen: the save fails with ChangedElsewhere and writes nothing, conflictingFields()
     // names the fields, and from then on their other version counts as read, so that the
     // same save made again replaces it.
-    void save(const QList<QPair<int, QVariant>>& values);
+    Result<void> save(const QList<QPair<int, QVariant>>& values);
     const QList<int>& conflictingFields() const { return m_conflicts; }
-    void deleteCurrent();
+    Result<void> deleteCurrent();
 
-    void findFirst(const QString& criterion);
-    void findNext(const QString& criterion);
+    Result<void> findFirst(const QString& criterion);
+    Result<void> findNext(const QString& criterion);
     bool noMatch() const { return m_noMatch; }
 
 private:
+    RecordSet(Database& db, const QString& table, const RecordSetTuning& tuning);
+
+    // The same calls inside the store, throwing StoreError.
+    qint32 recordCountOrThrow() const;
+    QByteArray bookmarkOrThrow() const;
+    void setBookmarkOrThrow(const QByteArray& bm);
+    QByteArray lastModifiedOrThrow() const;
+    qint32 absolutePositionOrThrow();
+    void moveFirstOrThrow();
+    void moveLastOrThrow();
+    void moveNextOrThrow();
+    void movePreviousOrThrow();
+    void moveOrThrow(qint32 rows, const QByteArray& start);
+    void addNewOrThrow();
+    void cancelAddOrThrow();
+    void saveOrThrow(const QList<QPair<int, QVariant>>& values);
+    void deleteCurrentOrThrow();
+    void findFirstOrThrow(const QString& criterion);
+    void findNextOrThrow(const QString& criterion);
+
     enum class State
     {
         Bof,

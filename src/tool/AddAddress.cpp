@@ -214,22 +214,21 @@ AddAddressResult addSenderOfMessage(std::FILE* in, const QString& bookPath, bool
             if (n > 1)
                 contact[Field::City] =
                     (city.trimmed().isEmpty() ? QString() : city + u' ') + QString::number(n);
-            RecordSet rs(*db, QString::fromLatin1(PersonTable));
+            const std::unique_ptr<RecordSet> rs =
+                fromBook(RecordSet::open(*db, QString::fromLatin1(PersonTable)));
             QList<QPair<int, QVariant>> values;
             for (int f = 0; f < FieldCount; ++f) {
                 const FieldValue& v = contact.values[std::size_t(f)];
                 if (v)
-                    values.append({rs.fieldIndex(fieldName(Field(f))), QVariant(*v)});
+                    values.append({rs->fieldIndex(fieldName(Field(f))), QVariant(*v)});
             }
-            rs.addNew();
-            try {
-                rs.save(values);
+            fromBook(rs->addNew());
+            const Result<void> saved = rs->save(values);
+            if (saved)
                 break;
-            } catch (const StoreError& e) {
-                if (e.number() != StoreErrorNumber::DuplicateKey || n >= 99)
-                    throw;
-                rs.cancelAdd();
-            }
+            if (saved.failure().number != StoreErrorNumber::DuplicateKey || n >= 99)
+                fromBook(saved);
+            fromBook(rs->cancelAdd());
         }
         result.ok = true;
         result.added = true;

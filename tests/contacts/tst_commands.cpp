@@ -542,7 +542,7 @@ void TestCommands::refreshShowsRecordAddedElsewhere()
 
     click(w->cmdRefresh);
     QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
-    QCOMPARE(rs()->recordCount(), 2);
+    QCOMPARE(orThrow(rs()->recordCount()), 2);
     QCOMPARE(w->slotText(2), s("Ash"));
     QCOMPARE(m_fx.caption(), s("Record: 1"));
     m_fx.clickArrow("last");

@@ -248,7 +248,7 @@ try {
     QCOMPARE(storedCount(f.databasePath()), 0);
     QVERIFY(isSoundContactDatabase(f.databasePath()));
     QVERIFY(f.window->Data1->isOpen());
-    QCOMPARE(f.window->Data1->recordset()->recordCount(), 0);
+    QCOMPARE(orThrow(f.window->Data1->recordset()->recordCount()), 0);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -295,7 +295,7 @@ try {
     QCOMPARE(fileBytes(backup + s("/inside")), QByteArray("keep"));
     QVERIFY(f.window->Data1->isOpen());
     QCOMPARE(f.window->Data1->databaseName(), f.databasePath());
-    QCOMPARE(f.window->Data1->recordset()->recordCount(), 20);
+    QCOMPARE(orThrow(f.window->Data1->recordset()->recordCount()), 20);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -358,7 +358,7 @@ try {
     QCOMPARE(bookRowTexts(f.dir->file(s("kinfile.bak"))), repaired);
     QVERIFY(f.window->Data1->isOpen());
     QCOMPARE(f.window->Data1->databaseName(), f.databasePath());
-    QCOMPARE(qint64(f.window->Data1->recordset()->recordCount()), qint64(repaired.size()));
+    QCOMPARE(qint64(orThrow(f.window->Data1->recordset()->recordCount())), qint64(repaired.size()));
     QCOMPARE(f.caption(), s("Record: 1"));
 } catch (const StoreError& e) {
     failOn(e);
@@ -399,7 +399,7 @@ try {
             QVERIFY(!QFileInfo::exists(backup));
             QCOMPARE(f.messages.shown().at(0).style, 64);
             QCOMPARE(bookRowTexts(f.databasePath()), rows);
-            QCOMPARE(shell.contactWindow()->Data1->recordset()->recordCount(), 300);
+            QCOMPARE(orThrow(shell.contactWindow()->Data1->recordset()->recordCount()), 300);
         } else {
             QCOMPARE(f.messages.shown().at(0).text,
                      s("The database file is not present.\r\nCreating new datbase."));
@@ -571,7 +571,7 @@ try {
     QCOMPARE(integrityCheck(target), s("ok"));
     QVERIFY(f.window->Data1->isOpen());
     QCOMPARE(f.window->Data1->databaseName(), f.databasePath());
-    QCOMPARE(f.window->Data1->recordset()->recordCount(), 31);
+    QCOMPARE(orThrow(f.window->Data1->recordset()->recordCount()), 31);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -622,7 +622,7 @@ try {
     QVERIFY2(shell.contactWindow()->maintenance().repair(),
              qPrintable(messages.texts().join(u'\n')));
     QVERIFY(shell.contactWindow()->Data1->isOpen());
-    QCOMPARE(shell.contactWindow()->Data1->recordset()->recordCount(), qint32(20));
+    QCOMPARE(orThrow(shell.contactWindow()->Data1->recordset()->recordCount()), qint32(20));
     QCOMPARE(lastNames(f.databasePath()).size(), 20);
     QCOMPARE(integrityCheck(f.databasePath()), s("ok"));
 } catch (const StoreError& e) {

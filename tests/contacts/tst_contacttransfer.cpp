@@ -11,6 +11,7 @@
 #include "store/RecordSet.h"
 #include "support/BookFiles.h"
 #include "support/ContactWindowFixture.h"
+#include "support/StoreErrorCheck.h"
 #include "support/Utf8.h"
 
 #include <QAction>
@@ -140,7 +141,7 @@ void TestContactTransfer::importFromTheMenu()
              MessageStyle::YesNo | MessageStyle::Question);
     QCOMPARE(storedCount(m_fixture.databasePath()), 4);
     // The record set was read again: the new contacts are there to move to.
-    QCOMPARE(m_fixture.window->Data1->recordset()->recordCount(), 4);
+    QCOMPARE(orThrow(m_fixture.window->Data1->recordset()->recordCount()), 4);
 
     // Yes replaces it; the two added before are in the book already.
     m_fixture.messages.clear();

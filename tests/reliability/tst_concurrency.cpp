@@ -61,11 +61,12 @@ int runChild()
     const int count = qEnvironmentVariableIntValue(ChildCount);
     try {
         auto db = orThrow(Database::open(book, OpenOptions{5000}));
-        RecordSet rs(*db, s("Person"));
+        const std::unique_ptr<RecordSet> rsOpened = orThrow(RecordSet::open(*db, s("Person")));
+        RecordSet& rs = *rsOpened;
         if (mode == s("hold")) {
             db->execute(s("BEGIN IMMEDIATE"));
-            rs.addNew();
-            rs.save(contactValues(rs, s("Held"), s("Child")));
+            orThrow(rs.addNew());
+            orThrow(rs.save(contactValues(rs, s("Held"), s("Child"))));
             say("holding");
             QThread::msleep(static_cast<unsigned long>(count));
             db->execute(s("COMMIT"));
@@ -77,9 +78,9 @@ int runChild()
             for (;;) {
                 try {
                     db->execute(s("BEGIN IMMEDIATE"));
-                    rs.addNew();
-                    rs.save(contactValues(
-                        rs, QStringLiteral("Child%1").arg(i, 3, 10, QLatin1Char('0')), s("Loop")));
+                    orThrow(rs.addNew());
+                    orThrow(rs.save(contactValues(
+                        rs, QStringLiteral("Child%1").arg(i, 3, 10, QLatin1Char('0')), s("Loop"))));
                     QThread::msleep(15);
                     db->execute(s("COMMIT"));
                     break;
@@ -189,12 +190,13 @@ try {
     const QMap<qint64, QString> before = bookRows(m_fx.databasePath());
 
     auto db = orThrow(Database::open(m_fx.databasePath(), OpenOptions{200}));
-    RecordSet rs(*db, s("Person"));
+    const std::unique_ptr<RecordSet> rsOpened = orThrow(RecordSet::open(*db, s("Person")));
+    RecordSet& rs = *rsOpened;
     QVERIFY(startChild("hold", 1500, "holding"));
 
     QList<QPair<int, QVariant>> values;
     if (adding) {
-        rs.addNew();
+        orThrow(rs.addNew());
         values = contactValues(rs, s("Second"), s("Copy"));
     } else {
         values = {{rs.fieldIndex(s("Comments")), s("edited by the second copy")}};
@@ -202,7 +204,7 @@ try {
     QElapsedTimer waited;
     waited.start();
     try {
-        rs.save(values);
+        orThrow(rs.save(values));
         QFAIL("the save went through while the other copy held the book");
     } catch (const StoreError& e) {
         QCOMPARE(e.number(), int(StoreErrorNumber::Locked));
@@ -213,7 +215,7 @@ try {
     QCOMPARE(rs.isAdding(), adding);
 
     QVERIFY(finishChild());
-    rs.save(values);
+    orThrow(rs.save(values));
     db->close();
 
     const QMap<qint64, QString> after = bookRows(m_fx.databasePath());
@@ -270,7 +272,8 @@ try {
     makeBook(m_fx.databasePath(), 200);
     constexpr int Saves = 60;
     auto db = orThrow(Database::open(m_fx.databasePath(), OpenOptions{200}));
-    RecordSet rs(*db, s("Person"));
+    const std::unique_ptr<RecordSet> rsOpened = orThrow(RecordSet::open(*db, s("Person")));
+    RecordSet& rs = *rsOpened;
     QVERIFY(startChild("loop", Saves, "started"));
 
     int locked = 0;
@@ -279,19 +282,19 @@ try {
         for (int attempt = 0;; ++attempt) {
             QVERIFY2(attempt < 100, "the book stayed locked");
             try {
-                rs.addNew();
-                rs.save(contactValues(rs, last, s("Loop")));
+                orThrow(rs.addNew());
+                orThrow(rs.save(contactValues(rs, last, s("Loop"))));
                 break;
             } catch (const StoreError& e) {
                 QCOMPARE(e.number(), int(StoreErrorNumber::Locked));
                 ++locked;
             }
         }
-        rs.moveFirst();
-        rs.moveNext();
-        rs.findFirst(s("LName Like 'Child*'"));
-        rs.findNext(s("LName Like 'Child*'"));
-        rs.moveLast();
+        orThrow(rs.moveFirst());
+        orThrow(rs.moveNext());
+        orThrow(rs.findFirst(s("LName Like 'Child*'")));
+        orThrow(rs.findNext(s("LName Like 'Child*'")));
+        orThrow(rs.moveLast());
         QThread::msleep(5);
     }
     QVERIFY2(finishChild(), m_childOutput.constData());

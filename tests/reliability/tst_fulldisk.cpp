@@ -263,7 +263,7 @@ void TestFullDisk::fullFilesystemDuringCompact()
     QCOMPARE(integrityCheck(backup), s("ok"));
     QCOMPARE(bookRowTexts(backup), rowsBefore);
     QVERIFY(m_fx.window->Data1->isOpen());
-    QCOMPARE(m_fx.window->Data1->recordset()->recordCount(), qint32(rowsBefore.size()));
+    QCOMPARE(orThrow(m_fx.window->Data1->recordset()->recordCount()), qint32(rowsBefore.size()));
     QStringList left = QDir(m_fx.env->programDir).entryList(QDir::Files);
     left.removeAll(s("kinfile.bak"));
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
@@ -283,7 +283,7 @@ void TestFullDisk::fullFilesystemDuringCompact()
         Shell shell(env);
         QVERIFY(shell.Main());
         QVERIFY(shell.contactWindow()->Data1->isOpen());
-        QCOMPARE(shell.contactWindow()->Data1->recordset()->recordCount(),
+        QCOMPARE(orThrow(shell.contactWindow()->Data1->recordset()->recordCount()),
                  qint32(rowsBefore.size()));
         shell.contactWindow()->close();
     }

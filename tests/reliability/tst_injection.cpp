@@ -179,8 +179,9 @@ try {
 
     auto db = orThrow(Database::open(m_book->databasePath()));
     m_schemaBefore = schemaOf(db->handle());
-    RecordSet rs(*db, s("Person"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    const std::unique_ptr<RecordSet> rsOpened = orThrow(RecordSet::open(*db, s("Person")));
+    RecordSet& rs = *rsOpened;
+    for (orThrow(rs.moveFirst()); !rs.eof(); orThrow(rs.moveNext())) {
         m_recordOrder << identity(rs.values());
         m_recordValues << rs.values();
     }
@@ -214,18 +215,19 @@ try {
     auto db = orThrow(Database::open(m_book->databasePath()));
     QStringList traced;
     sqlite3_trace_v2(db->handle(), SQLITE_TRACE_STMT, traceStatement, &traced);
-    RecordSet rs(*db, s("Person"));
+    const std::unique_ptr<RecordSet> rsOpened = orThrow(RecordSet::open(*db, s("Person")));
+    RecordSet& rs = *rsOpened;
     const int column = rs.fieldIndex(field);
     QVERIFY(column >= 0);
 
     // Every match, in record order, through Find and then Find Next until no more.
     const QString criterion = buildFindCriterion(field, text);
     QStringList found;
-    rs.findFirst(criterion);
+    orThrow(rs.findFirst(criterion));
     while (!rs.noMatch()) {
         found << identity(rs.values());
         QVERIFY2(found.size() <= m_recordOrder.size(), "Find Next does not come to an end");
-        rs.findNext(criterion);
+        orThrow(rs.findNext(criterion));
     }
 
     QStringList expected;

@@ -434,7 +434,8 @@ try {
     const QMap<qint64, QString> before = bookRows(m_fx.databasePath());
 
     auto db = orThrow(Database::open(m_fx.databasePath()));
-    RecordSet rs(*db, s("Person"));
+    const std::unique_ptr<RecordSet> rsOpened = orThrow(RecordSet::open(*db, s("Person")));
+    RecordSet& rs = *rsOpened;
     const int index = rs.fieldIndex(field);
     QVERIFY(index >= 0);
     auto values = [&](const QString& text) {
@@ -452,12 +453,12 @@ try {
     // One over: the first of the last character's code points once more.
     const QString over = atLimit + atLimit.right(atLimit.back().isLowSurrogate() ? 2 : 1);
     if (adding)
-        rs.addNew();
-    QCOMPARE(errorOf([&] { rs.save(values(over)); }), int(StoreErrorNumber::TextTooLong));
+        orThrow(rs.addNew());
+    QCOMPARE(errorOf([&] { orThrow(rs.save(values(over))); }), int(StoreErrorNumber::TextTooLong));
     QCOMPARE(rs.isAdding(), adding);
     QVERIFY(bookRows(m_fx.databasePath()) == before);
 
-    rs.save(values(atLimit));
+    orThrow(rs.save(values(atLimit)));
     QCOMPARE(rs.values().at(index), QVariant(atLimit));
     db->close();
     const QMap<qint64, QString> after = bookRows(m_fx.databasePath());

@@ -112,8 +112,9 @@ try {
     QVERIFY(QFile::exists(m_dir->databasePath()));
     {
         auto db = orThrow(Database::open(m_dir->databasePath()));
-        RecordSet person(*db, s("Person"));
-        QCOMPARE(person.recordCount(), 0);
+        const std::unique_ptr<RecordSet> personOpened = orThrow(RecordSet::open(*db, s("Person")));
+        RecordSet& person = *personOpened;
+        QCOMPARE(orThrow(person.recordCount()), 0);
         QCOMPARE(person.fields().size(), 12);
     }
 

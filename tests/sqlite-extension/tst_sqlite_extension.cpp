@@ -123,21 +123,23 @@ void TestSqliteExtension::shellReadsSortsAndWrites()
 void TestSqliteExtension::programOpensWhatTheShellWrote()
 {
     auto db = orThrow(Database::open(m_book));
-    RecordSet rs(*db, QStringLiteral("Person"));
-    QCOMPARE(rs.recordCount(), 5);
+    const std::unique_ptr<RecordSet> rsOpened =
+        orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+    RecordSet& rs = *rsOpened;
+    QCOMPARE(orThrow(rs.recordCount()), 5);
     const int last = rs.fieldIndex(QStringLiteral("LName"));
     QStringList order;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+    for (orThrow(rs.moveFirst()); !rs.eof(); orThrow(rs.moveNext()))
         order.append(rs.values()[last].toString());
     QCOMPARE(order, (QStringList{QStringLiteral("Ämmälä"), QStringLiteral("Arnalds"),
                                  QStringLiteral("Brown"), QStringLiteral("ÉCLAIR"),
                                  QStringLiteral("smith")}));
-    rs.findFirst(QStringLiteral("LName Like 'ämm*'"));
+    orThrow(rs.findFirst(QStringLiteral("LName Like 'ämm*'")));
     QVERIFY(!rs.noMatch());
     QCOMPARE(rs.values()[rs.fieldIndex(QStringLiteral("Email"))].toString(),
              QStringLiteral("c@x.fi"));
-    QCOMPARE(rs.absolutePosition(), 0);
-    rs.findFirst(QStringLiteral("Zip Like '123*'"));
+    QCOMPARE(orThrow(rs.absolutePosition()), 0);
+    orThrow(rs.findFirst(QStringLiteral("Zip Like '123*'")));
     QCOMPARE(rs.values()[last].toString(), QStringLiteral("Arnalds"));
 }
 
@@ -160,8 +162,10 @@ print(",".join(r[0] for r in db.execute("SELECT LName FROM Person WHERE kf_like(
     QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
              QStringLiteral("Brown,Thon"));
     auto db = orThrow(Database::open(m_book));
-    RecordSet rs(*db, QStringLiteral("Person"));
-    QCOMPARE(rs.recordCount(), 6);
+    const std::unique_ptr<RecordSet> rsOpened =
+        orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+    RecordSet& rs = *rsOpened;
+    QCOMPARE(orThrow(rs.recordCount()), 6);
 }
 
 void TestSqliteExtension::sqlLikeFollowsTheBooksCaseRule_data()

@@ -125,8 +125,9 @@ void verifyContactBook(const QString& path, qint64 expectedRows)
     const TableInfo table = db->table(s("Person"));
     QCOMPARE(table.fields.size(), 12);
     QCOMPARE(table.primaryKey, (QList<int>{2, 0, 8, 4}));
-    RecordSet person(*db, s("Person"));
-    QCOMPARE(qint64(person.recordCount()), expectedRows);
+    const std::unique_ptr<RecordSet> personOpened = orThrow(RecordSet::open(*db, s("Person")));
+    RecordSet& person = *personOpened;
+    QCOMPARE(qint64(orThrow(person.recordCount())), expectedRows);
     Statement nulls(db->handle(),
                     QStringLiteral("SELECT count(*) FROM Person WHERE LName IS NULL OR "
                                    "FName IS NULL OR AC IS NULL OR City IS NULL"));
@@ -1034,8 +1035,9 @@ try {
         Statement mode(db->handle(), s("PRAGMA journal_mode"));
         QVERIFY(mode.step());
         QCOMPARE(mode.text(0), s("delete"));
-        RecordSet person(*db, s("Person"));
-        QCOMPARE(person.recordCount(), 40);
+        const std::unique_ptr<RecordSet> personOpened = orThrow(RecordSet::open(*db, s("Person")));
+        RecordSet& person = *personOpened;
+        QCOMPARE(orThrow(person.recordCount()), 40);
     }
     QVERIFY(!QFileInfo::exists(path + s("-wal")));
     QCOMPARE(bookRows(path).size(), 40);

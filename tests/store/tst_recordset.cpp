@@ -76,14 +76,14 @@ QString lastName(const RecordSet& rs)
 QStringList walk(RecordSet& rs)
 {
     QStringList names;
-    rs.moveFirst();
-    while (!rs.eof() && names.size() <= rs.recordCount()) {
+    orThrow(rs.moveFirst());
+    while (!rs.eof() && names.size() <= orThrow(rs.recordCount())) {
         if (!rs.hasCurrent())
             break;
-        if (rs.absolutePosition() != names.size())
-            names.append(QStringLiteral("<position %1>").arg(rs.absolutePosition()));
+        if (orThrow(rs.absolutePosition()) != names.size())
+            names.append(QStringLiteral("<position %1>").arg(orThrow(rs.absolutePosition())));
         names.append(lastName(rs));
-        rs.moveNext();
+        orThrow(rs.moveNext());
     }
     return names;
 }
@@ -91,15 +91,15 @@ QStringList walk(RecordSet& rs)
 QStringList walkBack(RecordSet& rs)
 {
     QStringList names;
-    rs.moveLast();
-    const qint32 n = rs.recordCount();
+    orThrow(rs.moveLast());
+    const qint32 n = orThrow(rs.recordCount());
     while (!rs.bof() && names.size() <= n) {
         if (!rs.hasCurrent())
             break;
-        if (rs.absolutePosition() != n - 1 - names.size())
-            names.append(QStringLiteral("<position %1>").arg(rs.absolutePosition()));
+        if (orThrow(rs.absolutePosition()) != n - 1 - names.size())
+            names.append(QStringLiteral("<position %1>").arg(orThrow(rs.absolutePosition())));
         names.prepend(lastName(rs));
-        rs.movePrevious();
+        orThrow(rs.movePrevious());
     }
     return names;
 }
@@ -133,7 +133,7 @@ public:
     RecordSet& reopen()
     {
         m_rs.reset();
-        m_rs = std::make_unique<RecordSet>(*m_db, QString::fromLatin1(PersonTable), m_tuning);
+        m_rs = orThrow(RecordSet::open(*m_db, QString::fromLatin1(PersonTable), m_tuning));
         return *m_rs;
     }
 
@@ -223,14 +223,14 @@ void TestRecordSet::emptyBook()
 try {
     Book book;
     RecordSet& rs = book.rs();
-    QCOMPARE(rs.recordCount(), 0);
+    QCOMPARE(orThrow(rs.recordCount()), 0);
     QVERIFY(!rs.hasCurrent());
     QVERIFY(rs.bof() || rs.eof());
-    QCOMPARE(errorOf([&] { rs.bookmark(); }), StoreErrorNumber::NoCurrentRecord);
-    QCOMPARE(errorOf([&] { rs.absolutePosition(); }), StoreErrorNumber::NoCurrentRecord);
-    QCOMPARE(errorOf([&] { rs.lastModified(); }), StoreErrorNumber::NoCurrentRecord);
-    QCOMPARE(errorOf([&] { rs.deleteCurrent(); }), StoreErrorNumber::NoCurrentRecord);
-    QCOMPARE(errorOf([&] { rs.save({{MI, s("x")}}); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { orThrow(rs.bookmark()); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { orThrow(rs.absolutePosition()); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { orThrow(rs.lastModified()); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { orThrow(rs.deleteCurrent()); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { orThrow(rs.save({{MI, s("x")}})); }), StoreErrorNumber::NoCurrentRecord);
     QCOMPARE(book.stored().size(), 0);
 } catch (const StoreError& e) {
     failOn(e);
@@ -255,11 +255,11 @@ try {
         person(s("Cole"), s("A"), s("555"), s("A")),
     });
     RecordSet& rs = book.rs();
-    QCOMPARE(rs.recordCount(), 12);
+    QCOMPARE(orThrow(rs.recordCount()), 12);
 
     // The first record is current at open.
     QVERIFY(rs.hasCurrent());
-    QCOMPARE(rs.absolutePosition(), 0);
+    QCOMPARE(orThrow(rs.absolutePosition()), 0);
     QCOMPARE(keyOf(rs), s("adams|B|555|Rome"));
 
     const QStringList expected = {
@@ -269,21 +269,21 @@ try {
         s("Ölund|A|555|Rome"), s("Ost|A|555|Rome"),     s("Zeta|A|555|Rome")};
     QStringList keys;
     QList<qint32> positions;
-    rs.moveFirst();
+    orThrow(rs.moveFirst());
     while (rs.hasCurrent() && keys.size() < 20) {
         keys.append(keyOf(rs));
-        positions.append(rs.absolutePosition());
-        rs.moveNext();
+        positions.append(orThrow(rs.absolutePosition()));
+        orThrow(rs.moveNext());
     }
     QCOMPARE(keys, expected);
     QCOMPARE(positions, (QList<qint32>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     QVERIFY(rs.eof());
 
     QStringList back;
-    rs.moveLast();
+    orThrow(rs.moveLast());
     while (rs.hasCurrent() && back.size() < 20) {
         back.prepend(keyOf(rs));
-        rs.movePrevious();
+        orThrow(rs.movePrevious());
     }
     QCOMPARE(back, expected);
     QVERIFY(rs.bof());
@@ -300,52 +300,52 @@ try {
     QCOMPARE(walkBack(rs), nameList(all, 5));
 
     // Past the last record: end of file and no current record; back from there: the last.
-    rs.moveLast();
+    orThrow(rs.moveLast());
     QCOMPARE(lastName(rs), s("Evans"));
-    QCOMPARE(rs.absolutePosition(), 4);
-    rs.moveNext();
+    QCOMPARE(orThrow(rs.absolutePosition()), 4);
+    orThrow(rs.moveNext());
     QVERIFY(rs.eof());
     QVERIFY(!rs.hasCurrent());
-    QCOMPARE(errorOf([&] { rs.absolutePosition(); }), StoreErrorNumber::NoCurrentRecord);
-    QCOMPARE(errorOf([&] { rs.bookmark(); }), StoreErrorNumber::NoCurrentRecord);
-    rs.movePrevious();
+    QCOMPARE(errorOf([&] { orThrow(rs.absolutePosition()); }), StoreErrorNumber::NoCurrentRecord);
+    QCOMPARE(errorOf([&] { orThrow(rs.bookmark()); }), StoreErrorNumber::NoCurrentRecord);
+    orThrow(rs.movePrevious());
     QVERIFY(!rs.eof());
     QCOMPARE(lastName(rs), s("Evans"));
-    QCOMPARE(rs.absolutePosition(), 4);
-    rs.movePrevious();
+    QCOMPARE(orThrow(rs.absolutePosition()), 4);
+    orThrow(rs.movePrevious());
     QCOMPARE(lastName(rs), s("Dunn"));
-    QCOMPARE(rs.absolutePosition(), 3);
+    QCOMPARE(orThrow(rs.absolutePosition()), 3);
 
     // Before the first: beginning of file; forward from there: the first.
-    rs.moveFirst();
-    rs.movePrevious();
+    orThrow(rs.moveFirst());
+    orThrow(rs.movePrevious());
     QVERIFY(rs.bof());
     QVERIFY(!rs.hasCurrent());
-    QCOMPARE(errorOf([&] { rs.absolutePosition(); }), StoreErrorNumber::NoCurrentRecord);
-    rs.moveNext();
+    QCOMPARE(errorOf([&] { orThrow(rs.absolutePosition()); }), StoreErrorNumber::NoCurrentRecord);
+    orThrow(rs.moveNext());
     QCOMPARE(lastName(rs), s("Adams"));
-    QCOMPARE(rs.absolutePosition(), 0);
+    QCOMPARE(orThrow(rs.absolutePosition()), 0);
 
     // Move by rows, from the current record or from a bookmark.
-    rs.move(2);
+    orThrow(rs.move(2));
     QCOMPARE(lastName(rs), s("Cole"));
-    QCOMPARE(rs.absolutePosition(), 2);
-    rs.move(-1);
+    QCOMPARE(orThrow(rs.absolutePosition()), 2);
+    orThrow(rs.move(-1));
     QCOMPARE(lastName(rs), s("Baker"));
-    rs.moveLast();
-    const QByteArray evans = rs.bookmark();
-    rs.moveFirst();
-    rs.move(0, evans);
+    orThrow(rs.moveLast());
+    const QByteArray evans = orThrow(rs.bookmark());
+    orThrow(rs.moveFirst());
+    orThrow(rs.move(0, evans));
     QCOMPARE(lastName(rs), s("Evans"));
-    QCOMPARE(rs.absolutePosition(), 4);
-    rs.moveFirst();
-    rs.move(-3, evans);
+    QCOMPARE(orThrow(rs.absolutePosition()), 4);
+    orThrow(rs.moveFirst());
+    orThrow(rs.move(-3, evans));
     QCOMPARE(lastName(rs), s("Baker"));
-    QCOMPARE(rs.absolutePosition(), 1);
-    rs.move(10);
+    QCOMPARE(orThrow(rs.absolutePosition()), 1);
+    orThrow(rs.move(10));
     QVERIFY(rs.eof());
-    rs.moveLast();
-    rs.move(-10);
+    orThrow(rs.moveLast());
+    orThrow(rs.move(-10));
     QVERIFY(rs.bof());
 } catch (const StoreError& e) {
     failOn(e);
@@ -363,12 +363,12 @@ try {
     QCOMPARE(rs.values().size(), 12);
 
     const QString comments = s("first line\nsecond line\twith a tab, «quotes» and 😀");
-    rs.save({{MI, s("")},
-             {Email, QVariant()},
-             {Address, s(" ")},
-             {State, s(" x ")},
-             {Zip, s("01234")},
-             {Comments, comments}});
+    orThrow(rs.save({{MI, s("")},
+                     {Email, QVariant()},
+                     {Address, s(" ")},
+                     {State, s(" x ")},
+                     {Zip, s("01234")},
+                     {Comments, comments}}));
 
     auto check = [&](const QVariantList& v) {
         QCOMPARE(v.size(), 12);
@@ -383,7 +383,7 @@ try {
         QVERIFY(v.at(DPhone).isNull());
     };
     check(rs.values());
-    QCOMPARE(rs.lastModified(), rs.bookmark());
+    QCOMPARE(orThrow(rs.lastModified()), orThrow(rs.bookmark()));
 
     const QList<QVariantList> rows = book.stored();
     QCOMPARE(rows.size(), 1);
@@ -442,7 +442,7 @@ try {
     const QVariantList before = rs.values();
     const QList<QVariantList> storedBefore = book.stored();
 
-    QCOMPARE(errorOf([&] { rs.save({{field, text}}); }), error);
+    QCOMPARE(errorOf([&] { orThrow(rs.save({{field, text}})); }), error);
     if (error == 0) {
         QCOMPARE(rs.values().at(field).toString(), text);
         QCOMPARE(book.stored().at(0).at(field).toString(), text);
@@ -455,9 +455,9 @@ try {
     // The same limit holds for a record being added.
     const Values values = with(key(s("New"), s("Person")), field, text);
     RecordSet& added = book.reopen();
-    added.addNew();
-    QCOMPARE(errorOf([&] { added.save(values); }), error);
-    QCOMPARE(added.recordCount(), error == 0 ? 2 : 1);
+    orThrow(added.addNew());
+    QCOMPARE(errorOf([&] { orThrow(added.save(values)); }), error);
+    QCOMPARE(orThrow(added.recordCount()), error == 0 ? 2 : 1);
     QCOMPARE(book.stored().size(), error == 0 ? 2 : 1);
 } catch (const StoreError& e) {
     failOn(e);
@@ -504,14 +504,14 @@ try {
     RecordSet& rs = book.rs();
     QCOMPARE(lastName(rs), s("Lee"));
     if (adding)
-        rs.addNew();
-    const int err = errorOf([&] { rs.save(values); });
+        orThrow(rs.addNew());
+    const int err = errorOf([&] { orThrow(rs.save(values)); });
     QCOMPARE(err, 0);
     QVERIFY(rs.hasCurrent());
     QVERIFY(!rs.isAdding());
-    QCOMPARE(rs.recordCount(), adding ? 3 : 2);
+    QCOMPARE(orThrow(rs.recordCount()), adding ? 3 : 2);
     QCOMPARE(book.stored().size(), adding ? 3 : 2);
-    QCOMPARE(rs.lastModified(), rs.bookmark());
+    QCOMPARE(orThrow(rs.lastModified()), orThrow(rs.bookmark()));
     for (const auto& [field, value] : values)
         QCOMPARE(rs.values().at(field).toString(), value.toString());
 } catch (const StoreError& e) {
@@ -580,19 +580,19 @@ try {
     const QList<QVariantList> storedBefore = book.stored();
 
     if (adding)
-        rs.addNew();
-    QCOMPARE(errorOf([&] { rs.save(values); }), error);
+        orThrow(rs.addNew());
+    QCOMPARE(errorOf([&] { orThrow(rs.save(values)); }), error);
 
     // Nothing was written, not even the fields that were fine.
     QCOMPARE(book.stored(), storedBefore);
-    QCOMPARE(rs.recordCount(), 3);
+    QCOMPARE(orThrow(rs.recordCount()), 3);
     if (adding) {
         if (rs.isAdding())
-            rs.cancelAdd();
+            orThrow(rs.cancelAdd());
     } else {
         QCOMPARE(rs.values(), before);
     }
-    QCOMPARE(book.reopen().recordCount(), 3);
+    QCOMPARE(orThrow(book.reopen().recordCount()), 3);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -603,47 +603,47 @@ try {
     RecordSet& rs = book.rs();
     QCOMPARE(lastName(rs), s("Baker"));
 
-    rs.addNew();
+    orThrow(rs.addNew());
     QVERIFY(rs.isAdding());
     QVERIFY(!rs.hasCurrent());
     QCOMPARE(rs.values().size(), 12);
     for (const QVariant& v : rs.values())
         QVERIFY(v.isNull());
-    rs.save(key(s("Aaron"), s("A")));
+    orThrow(rs.save(key(s("Aaron"), s("A"))));
     // The new record is current, at the end though its key sorts first.
     QVERIFY(!rs.isAdding());
     QVERIFY(rs.hasCurrent());
     QCOMPARE(lastName(rs), s("Aaron"));
-    QCOMPARE(rs.recordCount(), 4);
-    QCOMPARE(rs.absolutePosition(), 3);
-    QCOMPARE(rs.lastModified(), rs.bookmark());
-    const QByteArray aaron = rs.lastModified();
+    QCOMPARE(orThrow(rs.recordCount()), 4);
+    QCOMPARE(orThrow(rs.absolutePosition()), 3);
+    QCOMPARE(orThrow(rs.lastModified()), orThrow(rs.bookmark()));
+    const QByteArray aaron = orThrow(rs.lastModified());
 
-    rs.addNew();
-    rs.save(key(s("Abe"), s("A")));
-    QCOMPARE(rs.absolutePosition(), 4);
-    QCOMPARE(rs.recordCount(), 5);
-    QVERIFY(rs.lastModified() != aaron);
+    orThrow(rs.addNew());
+    orThrow(rs.save(key(s("Abe"), s("A"))));
+    QCOMPARE(orThrow(rs.absolutePosition()), 4);
+    QCOMPARE(orThrow(rs.recordCount()), 5);
+    QVERIFY(orThrow(rs.lastModified()) != aaron);
 
     static const char* const inOrder[] = {"Baker", "Cole", "Dunn", "Aaron", "Abe"};
     QCOMPARE(walk(rs), nameList(inOrder, 5));
     QCOMPARE(walkBack(rs), nameList(inOrder, 5));
 
     // Moving across the seam between the records from the open and the added ones.
-    rs.moveLast();
+    orThrow(rs.moveLast());
     QCOMPARE(lastName(rs), s("Abe"));
-    rs.setBookmark(aaron);
+    orThrow(rs.setBookmark(aaron));
     QCOMPARE(lastName(rs), s("Aaron"));
-    QCOMPARE(rs.absolutePosition(), 3);
-    rs.movePrevious();
+    QCOMPARE(orThrow(rs.absolutePosition()), 3);
+    orThrow(rs.movePrevious());
     QCOMPARE(lastName(rs), s("Dunn"));
-    rs.moveNext();
+    orThrow(rs.moveNext());
     QCOMPARE(lastName(rs), s("Aaron"));
 
     // Editing an added record, its key included, keeps it where it is.
-    rs.save({{MI, s("X")}, {LName, s("Aa")}});
-    QCOMPARE(rs.absolutePosition(), 3);
-    QCOMPARE(rs.lastModified(), aaron);
+    orThrow(rs.save({{MI, s("X")}, {LName, s("Aa")}}));
+    QCOMPARE(orThrow(rs.absolutePosition()), 3);
+    QCOMPARE(orThrow(rs.lastModified()), aaron);
     static const char* const edited[] = {"Baker", "Cole", "Dunn", "Aa", "Abe"};
     QCOMPARE(walk(rs), nameList(edited, 5));
 
@@ -657,16 +657,16 @@ void TestRecordSet::cancelAdd()
 try {
     Book book(fiveRows());
     RecordSet& rs = book.rs();
-    rs.move(2);
+    orThrow(rs.move(2));
     QCOMPARE(lastName(rs), s("Cole"));
-    rs.addNew();
+    orThrow(rs.addNew());
     QVERIFY(rs.isAdding());
-    rs.cancelAdd();
+    orThrow(rs.cancelAdd());
     QVERIFY(!rs.isAdding());
     QVERIFY(rs.hasCurrent());
     QCOMPARE(lastName(rs), s("Cole"));
-    QCOMPARE(rs.absolutePosition(), 2);
-    QCOMPARE(rs.recordCount(), 5);
+    QCOMPARE(orThrow(rs.absolutePosition()), 2);
+    QCOMPARE(orThrow(rs.recordCount()), 5);
     QCOMPARE(book.stored().size(), 5);
 } catch (const StoreError& e) {
     failOn(e);
@@ -676,17 +676,17 @@ void TestRecordSet::addToEmptyBook()
 try {
     Book book;
     RecordSet& rs = book.rs();
-    rs.addNew();
-    rs.save(key(s("Lee"), s("Ann")));
-    QCOMPARE(rs.recordCount(), 1);
+    orThrow(rs.addNew());
+    orThrow(rs.save(key(s("Lee"), s("Ann"))));
+    QCOMPARE(orThrow(rs.recordCount()), 1);
     QVERIFY(rs.hasCurrent());
-    QCOMPARE(rs.absolutePosition(), 0);
-    QCOMPARE(rs.lastModified(), rs.bookmark());
-    rs.moveNext();
+    QCOMPARE(orThrow(rs.absolutePosition()), 0);
+    QCOMPARE(orThrow(rs.lastModified()), orThrow(rs.bookmark()));
+    orThrow(rs.moveNext());
     QVERIFY(rs.eof());
-    rs.movePrevious();
+    orThrow(rs.movePrevious());
     QCOMPARE(lastName(rs), s("Lee"));
-    QCOMPARE(book.reopen().recordCount(), 1);
+    QCOMPARE(orThrow(book.reopen().recordCount()), 1);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -695,42 +695,42 @@ void TestRecordSet::bookmarks()
 try {
     Book book(fiveRows());
     RecordSet& rs = book.rs();
-    const QByteArray adams = rs.bookmark();
-    QCOMPARE(rs.bookmark(), adams);
-    rs.move(2);
-    const QByteArray cole = rs.bookmark();
+    const QByteArray adams = orThrow(rs.bookmark());
+    QCOMPARE(orThrow(rs.bookmark()), adams);
+    orThrow(rs.move(2));
+    const QByteArray cole = orThrow(rs.bookmark());
     QVERIFY(cole != adams);
-    rs.moveNext();
-    const QByteArray dunn = rs.bookmark();
+    orThrow(rs.moveNext());
+    const QByteArray dunn = orThrow(rs.bookmark());
 
-    rs.moveLast();
-    rs.setBookmark(cole);
+    orThrow(rs.moveLast());
+    orThrow(rs.setBookmark(cole));
     QCOMPARE(lastName(rs), s("Cole"));
-    QCOMPARE(rs.absolutePosition(), 2);
-    rs.moveNext();
+    QCOMPARE(orThrow(rs.absolutePosition()), 2);
+    orThrow(rs.moveNext());
     QCOMPARE(lastName(rs), s("Dunn"));
 
     // A bookmark stays valid when its record is edited, key fields included.
-    rs.setBookmark(cole);
-    rs.save({{LName, s("Zulu")},
-             {FName, s("Zed")},
-             {AC, s("999")},
-             {City, s("Oslo")},
-             {Comments, s("moved")}});
-    QCOMPARE(rs.lastModified(), cole);
-    rs.moveFirst();
+    orThrow(rs.setBookmark(cole));
+    orThrow(rs.save({{LName, s("Zulu")},
+                     {FName, s("Zed")},
+                     {AC, s("999")},
+                     {City, s("Oslo")},
+                     {Comments, s("moved")}}));
+    QCOMPARE(orThrow(rs.lastModified()), cole);
+    orThrow(rs.moveFirst());
     QCOMPARE(lastName(rs), s("Adams"));
-    rs.setBookmark(cole);
+    orThrow(rs.setBookmark(cole));
     QCOMPARE(keyOf(rs), s("Zulu|Zed|999|Oslo"));
     QCOMPARE(rs.values().at(Comments).toString(), s("moved"));
     // Its position agrees with its neighbours'.
-    const qint32 at = rs.absolutePosition();
-    rs.movePrevious();
+    const qint32 at = orThrow(rs.absolutePosition());
+    orThrow(rs.movePrevious());
     if (at > 0)
-        QCOMPARE(rs.absolutePosition(), at - 1);
-    rs.moveNext();
+        QCOMPARE(orThrow(rs.absolutePosition()), at - 1);
+    orThrow(rs.moveNext());
     QCOMPARE(lastName(rs), s("Zulu"));
-    QCOMPARE(rs.absolutePosition(), at);
+    QCOMPARE(orThrow(rs.absolutePosition()), at);
     // Wherever the edited record now stands, a walk meets every record once, in positions
     // 0 to n-1.
     QStringList all = walk(rs);
@@ -739,21 +739,21 @@ try {
     QCOMPARE(all, nameList(sorted, 5));
 
     // Move 0 rows from a bookmark makes that record current.
-    rs.move(0, adams);
+    orThrow(rs.move(0, adams));
     QCOMPARE(lastName(rs), s("Adams"));
-    QCOMPARE(rs.absolutePosition(), 0);
-    rs.move(0, cole);
+    QCOMPARE(orThrow(rs.absolutePosition()), 0);
+    orThrow(rs.move(0, cole));
     QCOMPARE(lastName(rs), s("Zulu"));
-    rs.move(1, adams);
+    orThrow(rs.move(1, adams));
     QCOMPARE(lastName(rs), s("Baker"));
 
     // A deleted record's bookmark names nothing any more.
-    rs.setBookmark(dunn);
+    orThrow(rs.setBookmark(dunn));
     QCOMPARE(lastName(rs), s("Dunn"));
-    rs.deleteCurrent();
-    QCOMPARE(errorOf([&] { rs.setBookmark(dunn); }), StoreErrorNumber::RecordDeleted);
-    QCOMPARE(errorOf([&] { rs.move(0, dunn); }), StoreErrorNumber::RecordDeleted);
-    rs.setBookmark(adams);
+    orThrow(rs.deleteCurrent());
+    QCOMPARE(errorOf([&] { orThrow(rs.setBookmark(dunn)); }), StoreErrorNumber::RecordDeleted);
+    QCOMPARE(errorOf([&] { orThrow(rs.move(0, dunn)); }), StoreErrorNumber::RecordDeleted);
+    orThrow(rs.setBookmark(adams));
     QCOMPARE(lastName(rs), s("Adams"));
 } catch (const StoreError& e) {
     failOn(e);
@@ -763,10 +763,11 @@ void TestRecordSet::invalidBookmarks()
 try {
     Book book(fiveRows());
     RecordSet& rs = book.rs();
-    rs.move(1);
+    orThrow(rs.move(1));
     for (const QByteArray& garbage :
          {QByteArray("garbage"), QByteArray(), QByteArray(64, '\xFF'), QByteArray("\0", 1)}) {
-        QCOMPARE(errorOf([&] { rs.setBookmark(garbage); }), StoreErrorNumber::InvalidBookmark);
+        QCOMPARE(errorOf([&] { orThrow(rs.setBookmark(garbage)); }),
+                 StoreErrorNumber::InvalidBookmark);
         // A refused bookmark leaves the current record where it was.
         QVERIFY(rs.hasCurrent());
         QCOMPARE(lastName(rs), s("Baker"));
@@ -797,17 +798,17 @@ try {
 
     Book book(fiveRows());
     RecordSet& rs = book.rs();
-    rs.move(position);
+    orThrow(rs.move(position));
     const QString deleted = lastName(rs);
-    rs.deleteCurrent();
+    orThrow(rs.deleteCurrent());
     QVERIFY(!rs.hasCurrent());
-    QCOMPARE(rs.recordCount(), 4);
+    QCOMPARE(orThrow(rs.recordCount()), 4);
     QCOMPARE(book.stored().size(), 4);
 
     if (forward)
-        rs.moveNext();
+        orThrow(rs.moveNext());
     else
-        rs.movePrevious();
+        orThrow(rs.movePrevious());
     if (next.isEmpty()) {
         QVERIFY(forward ? rs.eof() : rs.bof());
         QVERIFY(!rs.hasCurrent());
@@ -815,7 +816,7 @@ try {
         QVERIFY(rs.hasCurrent());
         QCOMPARE(lastName(rs), next);
         // The record after the deleted one takes its position.
-        QCOMPARE(rs.absolutePosition(), forward ? position : position - 1);
+        QCOMPARE(orThrow(rs.absolutePosition()), forward ? position : position - 1);
     }
 
     QStringList rest = walk(book.reopen());
@@ -829,29 +830,29 @@ void TestRecordSet::deleteAddedRecord()
 try {
     Book book(fiveRows());
     RecordSet& rs = book.rs();
-    rs.addNew();
-    rs.save(key(s("Xeno"), s("X")));
-    rs.addNew();
-    rs.save(key(s("Aaron"), s("A")));
-    rs.addNew();
-    rs.save(key(s("Yates"), s("Y")));
-    QCOMPARE(rs.recordCount(), 8);
+    orThrow(rs.addNew());
+    orThrow(rs.save(key(s("Xeno"), s("X"))));
+    orThrow(rs.addNew());
+    orThrow(rs.save(key(s("Aaron"), s("A"))));
+    orThrow(rs.addNew());
+    orThrow(rs.save(key(s("Yates"), s("Y"))));
+    QCOMPARE(orThrow(rs.recordCount()), 8);
 
     // Delete the middle added record: the next added one follows.
-    rs.movePrevious();
+    orThrow(rs.movePrevious());
     QCOMPARE(lastName(rs), s("Aaron"));
-    QCOMPARE(rs.absolutePosition(), 6);
-    rs.deleteCurrent();
-    rs.moveNext();
+    QCOMPARE(orThrow(rs.absolutePosition()), 6);
+    orThrow(rs.deleteCurrent());
+    orThrow(rs.moveNext());
     QCOMPARE(lastName(rs), s("Yates"));
-    QCOMPARE(rs.absolutePosition(), 6);
-    QCOMPARE(rs.recordCount(), 7);
+    QCOMPARE(orThrow(rs.absolutePosition()), 6);
+    QCOMPARE(orThrow(rs.recordCount()), 7);
 
     // Delete the last one: end of file.
-    rs.deleteCurrent();
-    rs.moveNext();
+    orThrow(rs.deleteCurrent());
+    orThrow(rs.moveNext());
     QVERIFY(rs.eof());
-    rs.movePrevious();
+    orThrow(rs.movePrevious());
     QCOMPARE(lastName(rs), s("Xeno"));
 
     static const char* const left[] = {"Adams", "Baker", "Cole", "Dunn", "Evans", "Xeno"};
@@ -867,19 +868,19 @@ try {
     // empties the book one record at a time.
     Book book(fiveRows());
     RecordSet& rs = book.rs();
-    rs.addNew();
-    rs.save(key(s("Aaron"), s("A")));
-    rs.moveFirst();
+    orThrow(rs.addNew());
+    orThrow(rs.save(key(s("Aaron"), s("A"))));
+    orThrow(rs.moveFirst());
     int deleted = 0;
     while (rs.hasCurrent() && deleted < 10) {
-        QCOMPARE(rs.absolutePosition(), 0);
-        rs.deleteCurrent();
+        QCOMPARE(orThrow(rs.absolutePosition()), 0);
+        orThrow(rs.deleteCurrent());
         ++deleted;
-        rs.moveNext();
+        orThrow(rs.moveNext());
     }
     QCOMPARE(deleted, 6);
     QVERIFY(rs.eof());
-    QCOMPARE(rs.recordCount(), 0);
+    QCOMPARE(orThrow(rs.recordCount()), 0);
     QCOMPARE(book.stored().size(), 0);
 } catch (const StoreError& e) {
     failOn(e);
@@ -901,22 +902,22 @@ try {
     // Changed by another program after the open, before anything was counted.
     addElsewhere("Ford");
     RecordSet& rs = book.rs();
-    QCOMPARE(rs.recordCount(), 6);
+    QCOMPARE(orThrow(rs.recordCount()), 6);
     QCOMPARE(walk(rs).size(), 6);
 
     // Counted once; then a record added and one deleted here, before the count is needed again.
-    QCOMPARE(book.reopen().recordCount(), 6);
+    QCOMPARE(orThrow(book.reopen().recordCount()), 6);
     RecordSet& again = book.reopen();
-    again.addNew();
-    again.save(key(s("Gray"), s("G")));
-    again.moveFirst();
-    again.deleteCurrent();
-    QCOMPARE(again.recordCount(), 6);
-    QCOMPARE(book.reopen().recordCount(), 6);
+    orThrow(again.addNew());
+    orThrow(again.save(key(s("Gray"), s("G"))));
+    orThrow(again.moveFirst());
+    orThrow(again.deleteCurrent());
+    QCOMPARE(orThrow(again.recordCount()), 6);
+    QCOMPARE(orThrow(book.reopen().recordCount()), 6);
 
     // Another program writes after a count: the next record set counts again.
     addElsewhere("Hill");
-    QCOMPARE(book.reopen().recordCount(), 7);
+    QCOMPARE(orThrow(book.reopen().recordCount()), 7);
     QCOMPARE(walk(book.rs()).size(), 7);
 } catch (const StoreError& e) {
     failOn(e);
@@ -977,16 +978,16 @@ try {
 
     Book book(findRows());
     RecordSet& rs = book.rs();
-    QCOMPARE(rs.recordCount(), 8);
-    rs.moveLast(); // FindFirst starts from the first record whatever is current
-    rs.findFirst(criterion);
+    QCOMPARE(orThrow(rs.recordCount()), 8);
+    orThrow(rs.moveLast()); // FindFirst starts from the first record whatever is current
+    orThrow(rs.findFirst(criterion));
     if (found.isEmpty()) {
         QVERIFY(rs.noMatch());
     } else {
         QVERIFY(!rs.noMatch());
         QVERIFY(rs.hasCurrent());
         QCOMPARE(lastName(rs), found);
-        QCOMPARE(rs.absolutePosition(), position);
+        QCOMPARE(orThrow(rs.absolutePosition()), position);
     }
 } catch (const StoreError& e) {
     failOn(e);
@@ -1031,15 +1032,15 @@ try {
     for (const auto& find : finds) {
         const QString text = s(find.text);
         QStringList scanned;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        for (orThrow(rs.moveFirst()); !rs.eof(); orThrow(rs.moveNext())) {
             const QString value = rs.values().at(find.field).toString();
             if (plain(value).startsWith(plain(text)))
                 scanned.append(lastName(rs) + QLatin1Char('/') + value);
         }
         QStringList found;
         const QString criterion = s(find.fieldName) + s(" Like '") + text + s("*'");
-        for (rs.findFirst(criterion); !rs.noMatch() && found.size() <= rows.size();
-             rs.findNext(criterion))
+        for (orThrow(rs.findFirst(criterion)); !rs.noMatch() && found.size() <= rows.size();
+             orThrow(rs.findNext(criterion)))
             found.append(lastName(rs) + QLatin1Char('/') + rs.values().at(find.field).toString());
         QVERIFY2(found == scanned, qPrintable(text + s(": ") + found.join(s(", ")) + s(" but ") +
                                               scanned.join(s(", "))));
@@ -1066,46 +1067,46 @@ try {
         QCOMPARE(lastName(rs), QStringLiteral("Run%1").arg(n, 2, 10, QLatin1Char('0')));
     };
 
-    rs.findFirst(run);
+    orThrow(rs.findFirst(run));
     expectAt(0);
-    QCOMPARE(rs.absolutePosition(), 30);
+    QCOMPARE(orThrow(rs.absolutePosition()), 30);
     for (int n = 1; n < 12; ++n) {
-        rs.findNext(run);
+        orThrow(rs.findNext(run));
         expectAt(n);
-        QCOMPARE(rs.absolutePosition(), 30 + n);
+        QCOMPARE(orThrow(rs.absolutePosition()), 30 + n);
     }
 
     // Deleting the current match: the next one, one place up.
-    rs.deleteCurrent();
-    rs.findNext(run);
+    orThrow(rs.deleteCurrent());
+    orThrow(rs.findNext(run));
     expectAt(12);
-    QCOMPARE(rs.absolutePosition(), 41);
+    QCOMPARE(orThrow(rs.absolutePosition()), 41);
 
     // Another connection deletes the next two matches behind this set's back.
     {
         auto other = orThrow(Database::open(book.db().path()));
         other->execute(s("DELETE FROM Person WHERE LName IN ('Run13', 'Run14')"));
     }
-    rs.findNext(run);
+    orThrow(rs.findNext(run));
     expectAt(15);
 
     // An edit of a match that lies ahead is seen.
-    rs.moveNext();
+    orThrow(rs.moveNext());
     expectAt(16);
-    rs.save({{LName, s("Walked")}});
-    rs.movePrevious();
+    orThrow(rs.save({{LName, s("Walked")}}));
+    orThrow(rs.movePrevious());
     expectAt(15);
-    rs.findNext(run);
+    orThrow(rs.findNext(run));
     expectAt(17);
 
     // After a move elsewhere, Find Next searches from there.
-    rs.moveFirst();
-    rs.findNext(run);
+    orThrow(rs.moveFirst());
+    orThrow(rs.findNext(run));
     expectAt(0);
     while (!rs.noMatch() && rs.values().at(LName).toString() != s("Run59"))
-        rs.findNext(run);
+        orThrow(rs.findNext(run));
     expectAt(59);
-    rs.findNext(run);
+    orThrow(rs.findNext(run));
     QVERIFY(rs.noMatch());
     expectAt(59);
 } catch (const StoreError& e) {
@@ -1120,47 +1121,47 @@ try {
 
     // From a record that does not match: the next one that does.
     QCOMPARE(lastName(rs), s("Adams"));
-    rs.findNext(smi);
+    orThrow(rs.findNext(smi));
     QVERIFY(!rs.noMatch());
     QCOMPARE(lastName(rs), s("Smith"));
 
     // From a match: strictly after it.
     QStringList seen;
-    rs.findFirst(smi);
+    orThrow(rs.findFirst(smi));
     while (!rs.noMatch() && seen.size() < 10) {
-        seen.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
-        rs.findNext(smi);
+        seen.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(orThrow(rs.absolutePosition())));
+        orThrow(rs.findNext(smi));
     }
     QCOMPARE(seen, (QStringList{s("Smith@5"), s("smithers@6"), s("SMITHSON@7")}));
     QVERIFY(rs.noMatch());
 
     // A later find that succeeds clears the flag.
-    rs.findFirst(smi);
+    orThrow(rs.findFirst(smi));
     QVERIFY(!rs.noMatch());
     QCOMPARE(lastName(rs), s("Smith"));
 
     // Records added since open are searched too, at the end.
-    rs.addNew();
-    rs.save(key(s("Smithy"), s("Al")));
-    rs.addNew();
-    rs.save(key(s("Aardvark"), s("Al")));
+    orThrow(rs.addNew());
+    orThrow(rs.save(key(s("Smithy"), s("Al"))));
+    orThrow(rs.addNew());
+    orThrow(rs.save(key(s("Aardvark"), s("Al"))));
     seen.clear();
-    rs.findFirst(smi);
+    orThrow(rs.findFirst(smi));
     while (!rs.noMatch() && seen.size() < 10) {
-        seen.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
-        rs.findNext(smi);
+        seen.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(orThrow(rs.absolutePosition())));
+        orThrow(rs.findNext(smi));
     }
     QCOMPARE(seen, (QStringList{s("Smith@5"), s("smithers@6"), s("SMITHSON@7"), s("Smithy@8")}));
 
-    rs.findFirst(s("LName Like 'aa*'"));
+    orThrow(rs.findFirst(s("LName Like 'aa*'")));
     QVERIFY(!rs.noMatch());
     QCOMPARE(lastName(rs), s("Aardvark"));
-    QCOMPARE(rs.absolutePosition(), 9);
-    rs.findFirst(s("LName Like 'a*'"));
+    QCOMPARE(orThrow(rs.absolutePosition()), 9);
+    orThrow(rs.findFirst(s("LName Like 'a*'")));
     QCOMPARE(lastName(rs), s("Adams"));
-    rs.findNext(s("LName Like 'a*'"));
+    orThrow(rs.findNext(s("LName Like 'a*'")));
     QCOMPARE(lastName(rs), s("Aardvark"));
-    rs.findNext(s("LName Like 'a*'"));
+    orThrow(rs.findNext(s("LName Like 'a*'")));
     QVERIFY(rs.noMatch());
 } catch (const StoreError& e) {
     failOn(e);
@@ -1189,11 +1190,11 @@ try {
     Book book({person(s("Lee"), s("Ann")), person(s("\uFEFFLee"), s("Bo"))});
     RecordSet& rs = book.rs();
     for (const char* criterion : {"LName Like '\uFEFFLee'", "LName Like '\uFEFFL*'"}) {
-        rs.moveFirst();
-        rs.findFirst(s(criterion));
+        orThrow(rs.moveFirst());
+        orThrow(rs.findFirst(s(criterion)));
         QVERIFY2(!rs.noMatch(), criterion);
         QCOMPARE(lastName(rs), s("\uFEFFLee"));
-        rs.findNext(s(criterion));
+        orThrow(rs.findNext(s(criterion)));
         QVERIFY2(rs.noMatch(), criterion);
     }
 } catch (const StoreError& e) {
@@ -1207,9 +1208,9 @@ try {
 
     Book book(findRows());
     RecordSet& rs = book.rs();
-    rs.move(2);
-    QCOMPARE(errorOf([&] { rs.findFirst(criterion); }), error);
-    QCOMPARE(errorOf([&] { rs.findNext(criterion); }), error);
+    orThrow(rs.move(2));
+    QCOMPARE(errorOf([&] { orThrow(rs.findFirst(criterion)); }), error);
+    QCOMPARE(errorOf([&] { orThrow(rs.findNext(criterion)); }), error);
     // A refused criterion leaves the current record as it was.
     QVERIFY(rs.hasCurrent());
     QCOMPARE(lastName(rs), s("O'Brien"));
@@ -1223,22 +1224,22 @@ try {
     RecordSet& rs = book.rs();
 
     // An edited field is found by its new value, and no longer by its old one.
-    rs.findFirst(s("LName Like 'Jones'"));
+    orThrow(rs.findFirst(s("LName Like 'Jones'")));
     QVERIFY(!rs.noMatch());
-    rs.save({{Email, s("")}, {Comments, s("call after six")}});
-    rs.moveFirst();
-    rs.findFirst(s("Email Like '*'"));
+    orThrow(rs.save({{Email, s("")}, {Comments, s("call after six")}}));
+    orThrow(rs.moveFirst());
+    orThrow(rs.findFirst(s("Email Like '*'")));
     QCOMPARE(lastName(rs), s("Obrien"));
-    rs.findFirst(s("Comments Like '*six'"));
+    orThrow(rs.findFirst(s("Comments Like '*six'")));
     QCOMPARE(lastName(rs), s("Jones"));
 
     // A deleted record is not found, and positions close up behind it.
-    rs.findFirst(s("LName Like 'Smith'"));
-    rs.deleteCurrent();
-    rs.findFirst(s("LName Like 'smi*'"));
+    orThrow(rs.findFirst(s("LName Like 'Smith'")));
+    orThrow(rs.deleteCurrent());
+    orThrow(rs.findFirst(s("LName Like 'smi*'")));
     QVERIFY(!rs.noMatch());
     QCOMPARE(lastName(rs), s("smithers"));
-    QCOMPARE(rs.absolutePosition(), 5);
+    QCOMPARE(orThrow(rs.absolutePosition()), 5);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -1251,46 +1252,46 @@ try {
     rows.insert(1234, person(s("Zz Last"), s("F")));
     Book book(rows);
     RecordSet& rs = book.rs();
-    QCOMPARE(rs.recordCount(), 5000);
+    QCOMPARE(orThrow(rs.recordCount()), 5000);
 
-    rs.findFirst(s("LName Like 'zz*'"));
+    orThrow(rs.findFirst(s("LName Like 'zz*'")));
     QVERIFY(!rs.noMatch());
     QCOMPARE(lastName(rs), s("Zz Last"));
-    QCOMPARE(rs.absolutePosition(), 4999);
-    const QByteArray last = rs.bookmark();
+    QCOMPARE(orThrow(rs.absolutePosition()), 4999);
+    const QByteArray last = orThrow(rs.bookmark());
 
-    rs.findFirst(s("LName Like 'Name2500'"));
-    QCOMPARE(rs.absolutePosition(), 2500);
-    rs.findNext(s("LName Like 'Name1*'"));
+    orThrow(rs.findFirst(s("LName Like 'Name2500'")));
+    QCOMPARE(orThrow(rs.absolutePosition()), 2500);
+    orThrow(rs.findNext(s("LName Like 'Name1*'")));
     QVERIFY(rs.noMatch());
-    rs.findFirst(s("LName Like 'Name2500'"));
-    rs.findNext(s("LName Like '*9'"));
+    orThrow(rs.findFirst(s("LName Like 'Name2500'")));
+    orThrow(rs.findNext(s("LName Like '*9'")));
     QCOMPARE(lastName(rs), s("Name2509"));
-    QCOMPARE(rs.absolutePosition(), 2509);
+    QCOMPARE(orThrow(rs.absolutePosition()), 2509);
 
-    rs.moveFirst();
-    rs.move(2000);
+    orThrow(rs.moveFirst());
+    orThrow(rs.move(2000));
     QCOMPARE(lastName(rs), s("Name2000"));
-    QCOMPARE(rs.absolutePosition(), 2000);
-    rs.movePrevious();
-    QCOMPARE(rs.absolutePosition(), 1999);
-    const QByteArray middle = rs.bookmark();
-    rs.setBookmark(last);
-    QCOMPARE(rs.absolutePosition(), 4999);
-    rs.setBookmark(middle);
-    QCOMPARE(rs.absolutePosition(), 1999);
-    rs.moveLast();
+    QCOMPARE(orThrow(rs.absolutePosition()), 2000);
+    orThrow(rs.movePrevious());
+    QCOMPARE(orThrow(rs.absolutePosition()), 1999);
+    const QByteArray middle = orThrow(rs.bookmark());
+    orThrow(rs.setBookmark(last));
+    QCOMPARE(orThrow(rs.absolutePosition()), 4999);
+    orThrow(rs.setBookmark(middle));
+    QCOMPARE(orThrow(rs.absolutePosition()), 1999);
+    orThrow(rs.moveLast());
     QCOMPARE(lastName(rs), s("Zz Last"));
-    rs.movePrevious();
+    orThrow(rs.movePrevious());
     QCOMPARE(lastName(rs), s("Name4998"));
-    QCOMPARE(rs.absolutePosition(), 4998);
+    QCOMPARE(orThrow(rs.absolutePosition()), 4998);
 
     // A record added at the end of a large set.
-    rs.addNew();
-    rs.save(key(s("Aaa"), s("F")));
-    QCOMPARE(rs.absolutePosition(), 5000);
-    rs.findFirst(s("LName Like 'aaa'"));
-    QCOMPARE(rs.absolutePosition(), 5000);
+    orThrow(rs.addNew());
+    orThrow(rs.save(key(s("Aaa"), s("F"))));
+    QCOMPARE(orThrow(rs.absolutePosition()), 5000);
+    orThrow(rs.findFirst(s("LName Like 'aaa'")));
+    QCOMPARE(orThrow(rs.absolutePosition()), 5000);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -1301,10 +1302,10 @@ namespace {
 QStringList findAll(RecordSet& rs, const QString& criterion)
 {
     QStringList found;
-    rs.findFirst(criterion);
-    while (!rs.noMatch() && found.size() <= rs.recordCount()) {
-        found.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
-        rs.findNext(criterion);
+    orThrow(rs.findFirst(criterion));
+    while (!rs.noMatch() && found.size() <= orThrow(rs.recordCount())) {
+        found.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(orThrow(rs.absolutePosition())));
+        orThrow(rs.findNext(criterion));
     }
     return found;
 }
@@ -1314,12 +1315,12 @@ QStringList matchesByWalk(RecordSet& rs, int field, const QString& pattern)
 {
     const LikePattern like(pattern);
     QStringList found;
-    rs.moveFirst();
-    for (int position = 0; !rs.eof() && position <= rs.recordCount(); ++position) {
+    orThrow(rs.moveFirst());
+    for (int position = 0; !rs.eof() && position <= orThrow(rs.recordCount()); ++position) {
         const QVariant value = rs.values().at(field);
         if (!value.isNull() && like.matches(value.toString()))
             found.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(position));
-        rs.moveNext();
+        orThrow(rs.moveNext());
     }
     return found;
 }
@@ -1351,11 +1352,11 @@ try {
     const QStringList expected{s("Name03@3"), s("Name25@25"), s("Name38@38")};
     QCOMPARE(findAll(rs, s("Email Like '*@*'")), expected);
     QCOMPARE(matchesByWalk(rs, Email, s("*@*")), expected);
-    rs.moveFirst();
-    rs.move(10);
-    rs.findNext(s("Email Like 'name3*'"));
+    orThrow(rs.moveFirst());
+    orThrow(rs.move(10));
+    orThrow(rs.findNext(s("Email Like 'name3*'")));
     QCOMPARE(lastName(rs), s("Name38"));
-    rs.findFirst(s("Email Like 'nobody*'"));
+    orThrow(rs.findFirst(s("Email Like 'nobody*'")));
     QVERIFY(rs.noMatch());
     QCOMPARE(lastName(rs), s("Name38"));
 } catch (const StoreError& e) {
@@ -1375,12 +1376,12 @@ try {
     Book book(rows, tuning);
     RecordSet& rs = book.rs();
 
-    rs.move(5);
-    rs.save({{LName, s("Zed05")}, {Email, s("zed@example.org")}});
-    rs.move(15);
-    rs.save({{LName, s("Aaron20")}});
-    rs.addNew();
-    rs.save(with(key(s("Name99"), s("F")), Email, s("new@example.org")));
+    orThrow(rs.move(5));
+    orThrow(rs.save({{LName, s("Zed05")}, {Email, s("zed@example.org")}}));
+    orThrow(rs.move(15));
+    orThrow(rs.save({{LName, s("Aaron20")}}));
+    orThrow(rs.addNew());
+    orThrow(rs.save(with(key(s("Name99"), s("F")), Email, s("new@example.org"))));
 
     for (const char* criterion : {"LName Like 'zed*'", "LName Like 'a*'", "LName Like 'name*'",
                                   "LName Like 'name2*'", "LName Like '*0'", "FName Like 'f*'",
@@ -1405,12 +1406,12 @@ try {
     tuning.countStep = 4;
     tuning.knownPositionLimit = 0;
     Book book(numberedRows(41), tuning);
-    book.rs().move(20);
-    const QByteArray mark = book.rs().bookmark();
+    orThrow(book.rs().move(20));
+    const QByteArray mark = orThrow(book.rs().bookmark());
     auto positionFromCold = [&] {
         RecordSet& cold = book.reopen();
-        cold.setBookmark(mark);
-        return cold.absolutePosition();
+        orThrow(cold.setBookmark(mark));
+        return orThrow(cold.absolutePosition());
     };
     QCOMPARE(positionFromCold(), 20);
     QCOMPARE(positionFromCold(), 20);
@@ -1456,28 +1457,28 @@ try {
     Book book(numberedRows(41), tuning);
     RecordSet& rs = book.rs();
     if (changed) {
-        rs.move(10);
-        rs.save({{LName, s("Zz10")}});
-        rs.move(20);
-        rs.save({{LName, s("Aa30")}});
-        rs.move(-10);
-        rs.deleteCurrent();
-        rs.addNew();
-        rs.save(key(s("Mm"), s("F")));
-        rs.addNew();
-        rs.save(key(s("Bb"), s("F")));
+        orThrow(rs.move(10));
+        orThrow(rs.save({{LName, s("Zz10")}}));
+        orThrow(rs.move(20));
+        orThrow(rs.save({{LName, s("Aa30")}}));
+        orThrow(rs.move(-10));
+        orThrow(rs.deleteCurrent());
+        orThrow(rs.addNew());
+        orThrow(rs.save(key(s("Mm"), s("F"))));
+        orThrow(rs.addNew());
+        orThrow(rs.save(key(s("Bb"), s("F"))));
     }
 
     QList<QByteArray> marks;
-    rs.moveFirst();
-    while (!rs.eof() && marks.size() <= rs.recordCount()) {
-        marks.append(rs.bookmark());
-        rs.moveNext();
+    orThrow(rs.moveFirst());
+    while (!rs.eof() && marks.size() <= orThrow(rs.recordCount())) {
+        marks.append(orThrow(rs.bookmark()));
+        orThrow(rs.moveNext());
     }
-    QCOMPARE(marks.size(), rs.recordCount());
+    QCOMPARE(marks.size(), orThrow(rs.recordCount()));
     for (int i = marks.size() - 1; i >= 0; --i) {
-        rs.setBookmark(marks.at(i));
-        QCOMPARE(rs.absolutePosition(), i);
+        orThrow(rs.setBookmark(marks.at(i)));
+        QCOMPARE(orThrow(rs.absolutePosition()), i);
     }
 } catch (const StoreError& e) {
     failOn(e);
@@ -1516,19 +1517,20 @@ try {
         QCOMPARE(QStringList{pattern} + findAll(rs, criterion), expected);
 
         // Find Next from the first record, which may stand before the stretch, and from the last.
-        rs.moveFirst();
-        rs.findNext(criterion);
+        orThrow(rs.moveFirst());
+        orThrow(rs.findNext(criterion));
         QStringList next{pattern};
         if (!rs.noMatch())
-            next.append(QStringLiteral("%1@%2").arg(lastName(rs)).arg(rs.absolutePosition()));
+            next.append(
+                QStringLiteral("%1@%2").arg(lastName(rs)).arg(orThrow(rs.absolutePosition())));
         QStringList afterFirst = expected.mid(0, 1);
         for (qsizetype i = 1; i < expected.size() && afterFirst.size() < 2; ++i) {
             if (!expected.at(i).endsWith(s("@0")))
                 afterFirst.append(expected.at(i));
         }
         QCOMPARE(next, afterFirst);
-        rs.moveLast();
-        rs.findNext(criterion);
+        orThrow(rs.moveLast());
+        orThrow(rs.findNext(criterion));
         QVERIFY2(rs.noMatch(), p);
     }
 } catch (const StoreError& e) {
@@ -1550,24 +1552,24 @@ try {
     RecordSet& rs = book.rs();
     const QString dub = s("LName Like 'dub*'");
 
-    rs.findFirst(dub);
+    orThrow(rs.findFirst(dub));
     QCOMPARE(lastName(rs), s("Dub00"));
-    QCOMPARE(rs.absolutePosition(), 1);
+    QCOMPARE(orThrow(rs.absolutePosition()), 1);
     {
         auto other = orThrow(Database::open(book.db().path()));
         other->execute(s("UPDATE Person SET LName = 'Xavier2' WHERE LName = 'Dub01'"));
         other->execute(s("UPDATE Person SET LName = 'Dub00x' WHERE LName = 'Yates'"));
     }
-    rs.findNext(dub);
+    orThrow(rs.findNext(dub));
     QCOMPARE(lastName(rs), s("Dub00x"));
-    QCOMPARE(rs.absolutePosition(), 2);
-    rs.findNext(dub);
+    QCOMPARE(orThrow(rs.absolutePosition()), 2);
+    orThrow(rs.findNext(dub));
     QCOMPARE(lastName(rs), s("Dub02"));
 
     book.db().execute(s("UPDATE Person SET LName = 'Xavier3' WHERE LName = 'Dub03'"));
-    rs.findNext(dub);
+    orThrow(rs.findNext(dub));
     QCOMPARE(lastName(rs), s("Dub04"));
-    QCOMPARE(rs.absolutePosition(), 4);
+    QCOMPARE(orThrow(rs.absolutePosition()), 4);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -1598,7 +1600,7 @@ try {
     Values values;
     for (int i = 0; i < rs.values().size(); ++i)
         values.append({i, rs.values().at(i)});
-    rs.save(with(values, FName, s("Anna")));
+    orThrow(rs.save(with(values, FName, s("Anna"))));
     QStringList after = raw();
     QCOMPARE(after.takeLast(), s("Anna"));
     QCOMPARE(after, before.mid(0, 5));

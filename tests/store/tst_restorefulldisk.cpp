@@ -150,7 +150,7 @@ bool TestRestoreFullDisk::start(QStringList& texts, qint32& contacts)
         Shell shell(env);
         if (shell.Main() && shell.contactWindow()->Data1->isOpen()) {
             opened = true;
-            contacts = shell.contactWindow()->Data1->recordset()->recordCount();
+            contacts = orThrow(shell.contactWindow()->Data1->recordset()->recordCount());
         }
         if (shell.contactWindow())
             shell.contactWindow()->close();

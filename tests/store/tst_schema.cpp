@@ -183,7 +183,7 @@ try {
     }
     QVERIFY(QFileInfo::exists(dir.databasePath()));
     auto db = orThrow(Database::open(dir.databasePath()));
-    QCOMPARE(errorOf([&] { RecordSet rs(*db, QStringLiteral("Person")); }),
+    QCOMPARE(errorOf([&] { orThrow(RecordSet::open(*db, QStringLiteral("Person"))); }),
              StoreErrorNumber::TableNotFound);
 } catch (const StoreError& e) {
     failOn(e);
@@ -251,16 +251,17 @@ try {
     QCOMPARE(info.fields.at(1).size, 0);
     QCOMPARE(info.primaryKey, QList<int>{0});
 
-    RecordSet rs(*db, tableName);
-    rs.addNew();
-    rs.save({{0, QStringLiteral("x'y\"z")}, {1, QStringLiteral("n")}});
-    QCOMPARE(rs.recordCount(), 1);
+    const std::unique_ptr<RecordSet> rsOpened = orThrow(RecordSet::open(*db, tableName));
+    RecordSet& rs = *rsOpened;
+    orThrow(rs.addNew());
+    orThrow(rs.save({{0, QStringLiteral("x'y\"z")}, {1, QStringLiteral("n")}}));
+    QCOMPARE(orThrow(rs.recordCount()), 1);
     QCOMPARE(rs.values().at(0).toString(), QStringLiteral("x'y\"z"));
     QCOMPARE(errorOf([&] {
-                 rs.save({{0, QStringLiteral("toolong")}});
+                 orThrow(rs.save({{0, QStringLiteral("toolong")}}));
              }),
              StoreErrorNumber::TextTooLong);
-    rs.findFirst(QString::fromUtf8("[Straße Nr] Like 'X''Y*'"));
+    orThrow(rs.findFirst(QString::fromUtf8("[Straße Nr] Like 'X''Y*'")));
     QVERIFY(!rs.noMatch());
 } catch (const StoreError& e) {
     failOn(e);
@@ -294,7 +295,9 @@ try {
     QCOMPARE(table.primaryKey, (QList<int>{2, 0, 8, 4}));
 
     // The record set sees the same fields.
-    RecordSet rs(*db, QStringLiteral("Person"));
+    const std::unique_ptr<RecordSet> rsOpened =
+        orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+    RecordSet& rs = *rsOpened;
     QCOMPARE(rs.fields().size(), 12);
     QCOMPARE(rs.fieldIndex(QStringLiteral("VPhone")), 10);
     QCOMPARE(rs.fieldIndex(QStringLiteral("Nope")), -1);
@@ -313,8 +316,10 @@ try {
         QCOMPARE(table.fields.size(), 12);
         QCOMPARE(table.primaryKey, (QList<int>{2, 0, 8, 4}));
     }
-    RecordSet rs(*db, QStringLiteral("person"));
-    QCOMPARE(rs.recordCount(), 0);
+    const std::unique_ptr<RecordSet> rsOpened =
+        orThrow(RecordSet::open(*db, QStringLiteral("person")));
+    RecordSet& rs = *rsOpened;
+    QCOMPARE(orThrow(rs.recordCount()), 0);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -325,7 +330,7 @@ try {
     orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
     auto db = orThrow(Database::open(dir.databasePath()));
     QCOMPARE(errorOf([&] { db->table(QStringLiteral("Nope")); }), StoreErrorNumber::TableNotFound);
-    QCOMPARE(errorOf([&] { RecordSet rs(*db, QStringLiteral("Nope")); }),
+    QCOMPARE(errorOf([&] { orThrow(RecordSet::open(*db, QStringLiteral("Nope"))); }),
              StoreErrorNumber::TableNotFound);
     // A name that would be SQL if pasted is just a name that is not there.
     QCOMPARE(errorOf([&] { db->table(QStringLiteral("Person\" --")); }),
@@ -339,8 +344,10 @@ try {
     TempProgramDir dir;
     orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
     auto db = orThrow(Database::open(dir.databasePath()));
-    RecordSet rs(*db, QStringLiteral("Person"));
-    QCOMPARE(rs.recordCount(), 0);
+    const std::unique_ptr<RecordSet> rsOpened =
+        orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+    RecordSet& rs = *rsOpened;
+    QCOMPARE(orThrow(rs.recordCount()), 0);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -369,12 +376,14 @@ try {
                                          {},
                                          QStringLiteral("055")}});
     auto db = orThrow(Database::open(dir.databasePath()));
-    RecordSet rs(*db, QStringLiteral("Person"));
-    QCOMPARE(rs.recordCount(), 2);
-    rs.moveFirst();
+    const std::unique_ptr<RecordSet> rsOpened =
+        orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+    RecordSet& rs = *rsOpened;
+    QCOMPARE(orThrow(rs.recordCount()), 2);
+    orThrow(rs.moveFirst());
     QCOMPARE(rs.values().at(0).toString(), QStringLiteral("Ann"));
     QCOMPARE(rs.values().at(6).toString(), QStringLiteral("1234"));
-    rs.moveNext();
+    orThrow(rs.moveNext());
     QCOMPARE(rs.values().at(6).toString(), QStringLiteral("01234"));
     QCOMPARE(rs.values().at(8).toString(), QStringLiteral("055"));
 } catch (const StoreError& e) {
@@ -387,12 +396,14 @@ try {
     orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
     {
         auto db = orThrow(Database::open(dir.databasePath()));
-        RecordSet rs(*db, QStringLiteral("Person"));
-        rs.addNew();
-        rs.save({{0, QStringLiteral("Ann")},
-                 {2, QStringLiteral("Lee")},
-                 {4, QStringLiteral("Rome")},
-                 {8, QStringLiteral("555")}});
+        const std::unique_ptr<RecordSet> rsOpened =
+            orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+        RecordSet& rs = *rsOpened;
+        orThrow(rs.addNew());
+        orThrow(rs.save({{0, QStringLiteral("Ann")},
+                         {2, QStringLiteral("Lee")},
+                         {4, QStringLiteral("Rome")},
+                         {8, QStringLiteral("555")}}));
     }
     QVERIFY(!QFileInfo::exists(dir.databasePath() + QStringLiteral("-wal")));
     QVERIFY(!QFileInfo::exists(dir.databasePath() + QStringLiteral("-journal")));
@@ -429,9 +440,11 @@ try {
     }
 
     auto db = orThrow(Database::open(dir.databasePath()));
-    RecordSet rs(*db, QStringLiteral("Person"));
+    const std::unique_ptr<RecordSet> rsOpened =
+        orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+    RecordSet& rs = *rsOpened;
     QStringList order;
-    for (; !rs.eof(); rs.moveNext())
+    for (; !rs.eof(); orThrow(rs.moveNext()))
         order.append(rs.values().at(2).toString());
     QCOMPARE(order, (QStringList{u"Álvarez"_qs, u"Hughes"_qs, u"Zed"_qs}));
     db->close();
@@ -472,7 +485,7 @@ try {
 
     const int number = errorOf([&] {
         auto db = orThrow(Database::open(dir.databasePath()));
-        RecordSet rs(*db, QStringLiteral("Person"));
+        orThrow(RecordSet::open(*db, QStringLiteral("Person")));
     });
     QCOMPARE(number, StoreErrorNumber::NotADatabase);
     QCOMPARE(fileBytes(dir.databasePath()), content);
@@ -488,7 +501,7 @@ try {
 
     const int number = errorOf([&] {
         auto db = orThrow(Database::open(dir.databasePath()));
-        RecordSet rs(*db, QStringLiteral("Person"));
+        orThrow(RecordSet::open(*db, QStringLiteral("Person")));
     });
     QVERIFY2(number == StoreErrorNumber::TableNotFound || number == StoreErrorNumber::NotADatabase,
              qPrintable(QString::number(number)));
@@ -506,7 +519,7 @@ try {
     }
     const QByteArray before = fileBytes(dir.databasePath());
     auto db = orThrow(Database::open(dir.databasePath()));
-    QCOMPARE(errorOf([&] { RecordSet rs(*db, QStringLiteral("Person")); }),
+    QCOMPARE(errorOf([&] { orThrow(RecordSet::open(*db, QStringLiteral("Person"))); }),
              StoreErrorNumber::TableNotFound);
     db->close();
     QCOMPARE(fileBytes(dir.databasePath()), before);
@@ -544,10 +557,12 @@ try {
     {
         auto db = orThrow(Database::open(dir.databasePath()));
         QVERIFY(db->isReadOnly());
-        RecordSet rs(*db, QStringLiteral("Person"));
-        QCOMPARE(rs.recordCount(), 1);
+        const std::unique_ptr<RecordSet> rsOpened =
+            orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+        RecordSet& rs = *rsOpened;
+        QCOMPARE(orThrow(rs.recordCount()), 1);
         QCOMPARE(rs.values().at(2).toString(), QStringLiteral("Lee"));
-        rs.findFirst(QStringLiteral("LName Like 'l*'"));
+        orThrow(rs.findFirst(QStringLiteral("LName Like 'l*'")));
         QVERIFY(!rs.noMatch());
         // What the reports read.
         SortedRows sorted(*db, QStringLiteral("Person"), {QStringLiteral("City")},
@@ -556,11 +571,11 @@ try {
         QCOMPARE(sorted.text(0), QStringLiteral("Rome"));
 
         QCOMPARE(errorOf([&] {
-                     rs.save({{3, QStringLiteral("1 Elm St")}});
+                     orThrow(rs.save({{3, QStringLiteral("1 Elm St")}}));
                  }),
                  StoreErrorNumber::ReadOnly);
-        QCOMPARE(errorOf([&] { rs.deleteCurrent(); }), StoreErrorNumber::ReadOnly);
-        QCOMPARE(errorOf([&] { rs.addNew(); }), StoreErrorNumber::ReadOnly);
+        QCOMPARE(errorOf([&] { orThrow(rs.deleteCurrent()); }), StoreErrorNumber::ReadOnly);
+        QCOMPARE(errorOf([&] { orThrow(rs.addNew()); }), StoreErrorNumber::ReadOnly);
         QVERIFY(rs.hasCurrent());
         // Past the record set's own checks, the engine refuses as well.
         QCOMPARE(errorOf([&] { db->execute(QStringLiteral("DELETE FROM Person")); }),
@@ -587,8 +602,10 @@ try {
         timer.start();
         const int number = errorOf([&] {
             auto db = orThrow(Database::open(dir.databasePath(), OpenOptions{100}));
-            RecordSet rs(*db, QStringLiteral("Person"));
-            rs.moveFirst();
+            const std::unique_ptr<RecordSet> rsOpened =
+                orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+            RecordSet& rs = *rsOpened;
+            orThrow(rs.moveFirst());
             (void)rs.values();
         });
         QCOMPARE(number, StoreErrorNumber::Locked);
@@ -600,8 +617,10 @@ try {
 
     // Once the other program lets go, the file opens as usual.
     auto db = orThrow(Database::open(dir.databasePath(), OpenOptions{100}));
-    RecordSet rs(*db, QStringLiteral("Person"));
-    QCOMPARE(rs.recordCount(), 1);
+    const std::unique_ptr<RecordSet> rsOpened =
+        orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+    RecordSet& rs = *rsOpened;
+    QCOMPARE(orThrow(rs.recordCount()), 1);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -612,7 +631,7 @@ try {
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kinfile.mdb")));
     const int number = errorOf([&] {
         auto db = orThrow(Database::open(dir.databasePath()));
-        RecordSet rs(*db, QStringLiteral("Person"));
+        orThrow(RecordSet::open(*db, QStringLiteral("Person")));
     });
     QCOMPARE(number, StoreErrorNumber::NotADatabase);
     QVERIFY(QFileInfo(dir.databasePath()).isDir());
@@ -627,33 +646,38 @@ try {
     TempProgramDir dir;
     makeBookOfOne(dir);
     auto db = orThrow(Database::open(dir.databasePath(), OpenOptions{100}));
-    RecordSet rs(*db, QStringLiteral("Person"));
+    const std::unique_ptr<RecordSet> rsOpened =
+        orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+    RecordSet& rs = *rsOpened;
     QVERIFY(rs.hasCurrent());
     const QByteArray before = fileBytes(dir.databasePath());
 
     RawConnection other(dir.databasePath());
     QCOMPARE(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
-    QCOMPARE(errorOf([&] { rs.save({{1, QStringLiteral("Q")}}); }), StoreErrorNumber::Locked);
-    QVERIFY(rs.values().at(1).isNull());
-    QCOMPARE(errorOf([&] { rs.deleteCurrent(); }), StoreErrorNumber::Locked);
     QCOMPARE(errorOf([&] {
-                 rs.addNew();
-                 rs.save({{0, QStringLiteral("Bo")},
-                          {2, QStringLiteral("Lee")},
-                          {4, QStringLiteral("Rome")},
-                          {8, QStringLiteral("555")}});
+                 orThrow(rs.save({{1, QStringLiteral("Q")}}));
+             }),
+             StoreErrorNumber::Locked);
+    QVERIFY(rs.values().at(1).isNull());
+    QCOMPARE(errorOf([&] { orThrow(rs.deleteCurrent()); }), StoreErrorNumber::Locked);
+    QCOMPARE(errorOf([&] {
+                 orThrow(rs.addNew());
+                 orThrow(rs.save({{0, QStringLiteral("Bo")},
+                                  {2, QStringLiteral("Lee")},
+                                  {4, QStringLiteral("Rome")},
+                                  {8, QStringLiteral("555")}}));
              }),
              StoreErrorNumber::Locked);
     if (rs.isAdding())
-        rs.cancelAdd();
+        orThrow(rs.cancelAdd());
     QCOMPARE(other.exec("ROLLBACK"), SQLITE_OK);
     QCOMPARE(fileBytes(dir.databasePath()), before);
-    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(orThrow(rs.recordCount()), 1);
 
-    rs.moveFirst();
-    rs.save({{1, QStringLiteral("Q")}});
+    orThrow(rs.moveFirst());
+    orThrow(rs.save({{1, QStringLiteral("Q")}}));
     QCOMPARE(rs.values().at(1).toString(), QStringLiteral("Q"));
-    QCOMPARE(RecordSet(*db, QStringLiteral("Person")).values().at(1).toString(),
+    QCOMPARE(orThrow(RecordSet::open(*db, QStringLiteral("Person")))->values().at(1).toString(),
              QStringLiteral("Q"));
 } catch (const StoreError& e) {
     failOn(e);

@@ -139,14 +139,16 @@ private slots:
         QStringList window;
         {
             auto db = orThrow(Database::open(m_book));
-            RecordSet rs(*db, QStringLiteral("Person"));
+            const std::unique_ptr<RecordSet> rsOpened =
+                orThrow(RecordSet::open(*db, QStringLiteral("Person")));
+            RecordSet& rs = *rsOpened;
             QString quoted = text;
             quoted.replace(u'\'', QStringLiteral("''"));
             const QString criterion = QStringLiteral("%1 Like '%2*'").arg(field, quoted);
-            rs.findFirst(criterion);
+            orThrow(rs.findFirst(criterion));
             while (!rs.noMatch()) {
                 window.append(rs.values().at(PersonColumn::LName).toString());
-                rs.findNext(criterion);
+                orThrow(rs.findNext(criterion));
             }
         }
         QVERIFY(!window.isEmpty());
