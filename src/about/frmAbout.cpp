@@ -4,8 +4,8 @@
 #include "frmAbout.h"
 
 #include "AboutTexts.h"
-#include "common/CenterForm.h"
 #include "common/Environment.h"
+#include "ui/CenterForm.h"
 #include "ui/Fonts.h"
 #include "ui/FormSetup.h"
 #include "ui/Twips.h"

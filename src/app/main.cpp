@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Kinfile developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "base/Platform.h"
 #include "base/Translations.h"
 #include "common/Environment.h"
-#include "common/Platform.h"
 #include "shell/Shell.h"
 #include "store/BookFolder.h"
 #include "store/PrivateFiles.h"

@@ -4,7 +4,7 @@
 #include "frmFind.h"
 
 #include "common/AppState.h"
-#include "common/CenterForm.h"
+#include "ui/CenterForm.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 

@@ -3,7 +3,7 @@
 
 #include "Splash.h"
 
-#include "common/CenterForm.h"
+#include "ui/CenterForm.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
 

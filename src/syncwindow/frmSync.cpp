@@ -5,13 +5,13 @@
 
 #include "SecretStore.h"
 #include "common/AppState.h"
-#include "common/CenterForm.h"
 #include "common/Environment.h"
 #include "common/FailureMessage.h"
 #include "store/SyncState.h"
 #include "sync/AddressBookChoice.h"
 #include "sync/HttpClient.h"
 #include "sync/SyncEngine.h"
+#include "ui/CenterForm.h"
 #include "ui/MessageService.h"
 
 #include <QCheckBox>

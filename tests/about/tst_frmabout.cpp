@@ -4,8 +4,8 @@
 // The About box as a user meets it: what it shows, how it closes, and that there is one.
 
 #include "about/frmAbout.h"
+#include "base/Platform.h"
 #include "common/Environment.h"
-#include "common/Platform.h"
 #include "contacts/frmKinfile.h"
 #include "shell/Shell.h"
 #include "support/MenuItems.h"

@@ -3,8 +3,8 @@
 
 // Centring a window on its screen: the rule in twips, and the placement of a real widget.
 
-#include "common/CenterForm.h"
 #include "support/Centring.h"
+#include "ui/CenterForm.h"
 
 #include <QTest>
 #include <QWidget>
