@@ -26,12 +26,13 @@ struct FailureMessage
 
 // The one recipe for telling a failure. `what` says what did not happen (may be empty); then
 // the failure in plain words: a store error by its number, naming `file`, anything else by its
-// own text; for a damaged book, what mends it. The engine's or the system's own words go only
-// into the details.
-FailureMessage failureMessage(const QString& what, const Failure& failure, const QString& file);
+// own text; for a damaged book, what mends it; then `advice`, what the user can do about it
+// (may be empty). The engine's or the system's own words go only into the details.
+FailureMessage failureMessage(const QString& what, const Failure& failure, const QString& file,
+                              const QString& advice = {});
 
 // Shows that message as a critical message box.
 void showFailure(MessageService& messages, const QString& what, const Failure& failure,
-                 const QString& file);
+                 const QString& file, const QString& advice = {});
 
 } // namespace kinfile

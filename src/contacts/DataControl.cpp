@@ -231,14 +231,16 @@ void DataControl::raiseError(const StoreError& error)
     if (!refusal.isEmpty() && key.size() == 4)
         text = tr("The contact %1 was not saved: %2")
                    .arg(describeContact(key.at(0), key.at(1), key.at(2), key.at(3)), refusal);
-    else
-        text = failureMessage({}, failureOf(error), m_databaseName).text;
     // A book that lacks the field of a slot does not open: the user learns which, and what
     // mends it.
-    if (error.number() == StoreErrorNumber::ItemNotFound && !m_recordset)
-        text += QStringLiteral("\n\n") + error.detail() + QLatin1Char(' ') +
-                tr("Tools, Repair Database rebuilds the book with every field and keeps what it "
-                   "holds.");
+    else if (error.number() == StoreErrorNumber::ItemNotFound && !m_recordset)
+        text = failureMessage({}, failureOf(error), m_databaseName,
+                              error.detail() + QLatin1Char(' ') +
+                                  tr("Tools, Repair Database rebuilds the book with every field "
+                                     "and keeps what it holds."))
+                   .text;
+    else
+        text = failureMessage({}, failureOf(error), m_databaseName).text;
     m_messages.showDetailed(text, error.detail(), MessageStyle::Critical);
 }
 

@@ -28,17 +28,15 @@ bool CreateContactDatabase(const Environment& env)
 
     const QString folder = env.bookFolder();
     const auto failed = [&](const Failure& why) {
-        const FailureMessage message = failureMessage(
+        showFailure(
+            *env.messages,
             QCoreApplication::translate("kinfile::CreateContactDatabase",
                                         "A new contact book could not be created in the folder %1.")
                 .arg(QDir::toNativeSeparators(folder)),
-            why, QString());
-        env.messages->showDetailed(
-            message.text + QStringLiteral("\n\n") +
-                QCoreApplication::translate("kinfile::CreateContactDatabase",
-                                            "Kinfile will close. Make sure the folder can be "
-                                            "written and the disk has room, then start it again."),
-            message.details, MessageStyle::Critical);
+            why, QString(),
+            QCoreApplication::translate("kinfile::CreateContactDatabase",
+                                        "Kinfile will close. Make sure the folder can be "
+                                        "written and the disk has room, then start it again."));
         return false;
     };
     // The program's own folder is there already; a data folder is made at the first start.

@@ -9,11 +9,11 @@
 #include "about/frmAbout.h"
 #include "base/Platform.h"
 #include "common/ContactBoxes.h"
+#include "common/FailureMessage.h"
 #include "contacts/ContactTransfer.h"
 #include "contacts/DataControl.h"
 #include "contacts/frmKinfile.h"
 #include "store/Maintenance.h"
-#include "store/StoreError.h"
 #include "ui/EnterPressesButton.h"
 #include "ui/MessageService.h"
 
@@ -75,13 +75,12 @@ bool Shell::Main()
         const QString backup = backupPathOf(m_state.DatabasePath);
         const Result<bool> restored = restoreBookFromBackup(m_state.DatabasePath, backup);
         if (!restored) {
-            m_env.messages->showDetailed(
-                tr("The database file is not present, and the backup %1 could not be put back "
-                   "in its place.")
-                        .arg(QDir::toNativeSeparators(backup)) +
-                    QStringLiteral("\n\n") + restored.errorText() + QStringLiteral("\n\n") +
-                    tr("Kinfile will close and leave both files as they are."),
-                restored.failure().details, MessageStyle::Critical);
+            showFailure(*m_env.messages,
+                        tr("The database file is not present, and the backup %1 could not be "
+                           "put back in its place.")
+                            .arg(QDir::toNativeSeparators(backup)),
+                        restored.failure(), QString(),
+                        tr("Kinfile will close and leave both files as they are."));
             return false;
         }
         if (*restored)
