@@ -55,6 +55,19 @@ private:
     QByteArray m_what;
 };
 
+// A failure of the book given as a Result, carried to where the exchange returns its own.
+struct BookFailed
+{
+    Failure failure;
+};
+
+template <typename T> T fromBook(Result<T> result)
+{
+    if (!result)
+        throw BookFailed{result.failure()};
+    return std::move(*result);
+}
+
 QStringList keyFieldNames()
 {
     QStringList names;
@@ -206,7 +219,7 @@ private:
             if (!row.values[i].isNull())
                 fields.values[std::size_t(i)] = textFromUtf8(row.values[i]);
         }
-        if (const std::optional<KeptCard> kept = m_kept.card(row.rowid)) {
+        if (const std::optional<KeptCard> kept = fromBook(m_kept.card(row.rowid))) {
             if (const std::optional<VCard> card = KeptCardRules::cardOf(*kept, fields)) {
                 if (const VCardProperty* uid = card->find(u"UID"))
                     return uid->text().trimmed();
@@ -629,7 +642,7 @@ private:
                 r.fields[std::size_t(i)] = put(m_rows.utf8(i));
             if (m_kept) {
                 r.rowid = m_rows.utf8(FieldCount).toLongLong();
-                if (const std::optional<KeptCard> card = m_kept->card(r.rowid)) {
+                if (const std::optional<KeptCard> card = fromBook(m_kept->card(r.rowid))) {
                     r.keptKey = put(card->key.toUtf8());
                     r.keptCard = put(card->vcard);
                 }
@@ -657,6 +670,8 @@ template <typename T, typename Work> Result<T> guarded(Work work)
         return work();
     } catch (const ExchangeError& e) {
         return failure(e.message());
+    } catch (const BookFailed& e) {
+        return e.failure;
     } catch (const StoreError& e) {
         return failureOf(e);
     }
@@ -787,7 +802,7 @@ Result<qint64> exportContacts(Database& db, QIODevice* out, ExportFormat format,
             progress ? db.rowCount(quoteIdentifier(QString::fromLatin1(PersonTable))) : 0;
         // A book of contacts made here keeps no cards, and its export takes no look at them.
         KeptCards kept(db);
-        const bool anyKept = format == ExportFormat::VCard && kept.any();
+        const bool anyKept = format == ExportFormat::VCard && fromBook(kept.any());
         QStringList fieldNames = personFieldNames();
         if (anyKept)
             fieldNames.append(QStringLiteral("rowid"));

@@ -175,8 +175,10 @@ private:
 
 } // namespace
 
-void scanContacts(Database& db, const ContactScanRequest& request,
-                  const std::function<bool(qint64 rowid, const ContactBytes&)>& each)
+namespace {
+
+void scan(Database& db, const ContactScanRequest& request,
+          const std::function<bool(qint64 rowid, const ContactBytes&)>& each)
 {
     const TableInfo table = db.table(QString::fromLatin1(PersonTable));
     // The book's fields by their place in PersonFields, as the file names them.
@@ -294,7 +296,7 @@ void scanContacts(Database& db, const ContactScanRequest& request,
     }
 }
 
-QList<SyncedCard> syncedCards(Database& db)
+QList<SyncedCard> readSyncedCards(Database& db)
 {
     QList<SyncedCard> cards;
     {
@@ -321,6 +323,19 @@ QList<SyncedCard> syncedCards(Database& db)
         cards.append(card);
     }
     return cards;
+}
+
+} // namespace
+
+Result<void> scanContacts(Database& db, const ContactScanRequest& request,
+                          const std::function<bool(qint64 rowid, const ContactBytes&)>& each)
+{
+    return catchingStoreError([&] { scan(db, request, each); });
+}
+
+Result<QList<SyncedCard>> syncedCards(Database& db)
+{
+    return catchingStoreError([&] { return readSyncedCards(db); });
 }
 
 } // namespace kinfile

@@ -39,9 +39,9 @@ struct ContactScanRequest
 };
 
 // Reads every contact of the book once, in one read snapshot, and hands each one that the
-// request accepts to `each`, which returns false to stop. Throws StoreError.
-void scanContacts(Database& db, const ContactScanRequest& request,
-                  const std::function<bool(qint64 rowid, const ContactBytes&)>& each);
+// request accepts to `each`, which returns false to stop.
+Result<void> scanContacts(Database& db, const ContactScanRequest& request,
+                          const std::function<bool(qint64 rowid, const ContactBytes&)>& each);
 
 // A card as the last sync left it: the server's whole card and the contact's fields as of that
 // sync, by which the card and the contact are linked.
@@ -52,7 +52,7 @@ struct SyncedCard
 };
 
 // The cards of the book's sync state, of every address book, read without changing the book;
-// none when the book was never synced. Throws StoreError.
-QList<SyncedCard> syncedCards(Database& db);
+// none when the book was never synced.
+Result<QList<SyncedCard>> syncedCards(Database& db);
 
 } // namespace kinfile

@@ -64,7 +64,17 @@ void KeptCards::makeTable()
     m_exists = true;
 }
 
-bool KeptCards::any() const
+Result<bool> KeptCards::any() const
+{
+    return catchingStoreError([&] { return anyOrThrow(); });
+}
+
+Result<std::optional<KeptCard>> KeptCards::card(qint64 rowid) const
+{
+    return catchingStoreError([&] { return cardOrThrow(rowid); });
+}
+
+bool KeptCards::anyOrThrow() const
 {
     if (!tableExists())
         return false;
@@ -72,7 +82,7 @@ bool KeptCards::any() const
     return st.step();
 }
 
-std::optional<KeptCard> KeptCards::card(qint64 rowid) const
+std::optional<KeptCard> KeptCards::cardOrThrow(qint64 rowid) const
 {
     if (!tableExists())
         return std::nullopt;

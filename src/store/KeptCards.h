@@ -39,10 +39,14 @@ public:
 
     // False when the book keeps no card at all (a book of contacts made here), so that a
     // reader can leave the cards out of its way entirely.
-    bool any() const;
+    Result<bool> any() const;
 
-    // The card kept for the contact in that row, if any. Throws StoreError.
-    std::optional<KeptCard> card(qint64 rowid) const;
+    // The card kept for the contact in that row, if any.
+    Result<std::optional<KeptCard>> card(qint64 rowid) const;
+
+    // The same two inside the store, throwing StoreError.
+    bool anyOrThrow() const;
+    std::optional<KeptCard> cardOrThrow(qint64 rowid) const;
 
     // Keeps the card for the contact in that row, replacing any card kept there before.
     void keep(qint64 rowid, const ContactFields& fields, const QByteArray& vcard);

@@ -241,13 +241,13 @@ Result<void> SyncStore::removeCard(qint64 collection, const QString& href)
 
 Result<bool> SyncStore::keepsCards() const
 {
-    return catchingStoreError([&] { return m_kept->any(); });
+    return catchingStoreError([&] { return m_kept->anyOrThrow(); });
 }
 
 Result<QByteArray> SyncStore::keptCard(qint64 rowid) const
 {
     return catchingStoreError([&] {
-        const std::optional<KeptCard> card = m_kept->card(rowid);
+        const std::optional<KeptCard> card = m_kept->cardOrThrow(rowid);
         return card ? card->vcard : QByteArray();
     });
 }

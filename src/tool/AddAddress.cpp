@@ -3,6 +3,7 @@
 
 #include "AddAddress.h"
 
+#include "BookFailure.h"
 #include "store/BookFolder.h"
 #include "store/ContactScan.h"
 #include "store/ContactTable.h"
@@ -32,24 +33,6 @@ struct FolderFailure
 {
     QString message;
 };
-
-// A failure of the book, told by its number and the book's name.
-struct BookFailure
-{
-    int number;
-};
-
-template <typename T> T fromBook(Result<T> result)
-{
-    if (!result)
-        throw BookFailure{result.failure().number};
-    return std::move(*result);
-}
-void fromBook(const Result<void>& result)
-{
-    if (!result)
-        throw BookFailure{result.failure().number};
-}
 
 // A middle initial as names write it: one letter, with or without its full stop.
 bool isInitial(const QString& word)
@@ -102,12 +85,12 @@ std::optional<QString> holderOf(Database& db, const QString& address)
                              std::size_t(wanted.size())) == 0;
     };
     std::optional<QString> holder;
-    scanContacts(db, request, [&](qint64, const ContactBytes& row) {
+    fromBook(scanContacts(db, request, [&](qint64, const ContactBytes& row) {
         holder = (QString::fromUtf8(row[PersonColumn::FName].trimmed()) + u' ' +
                   QString::fromUtf8(row[PersonColumn::LName].trimmed()))
                      .trimmed();
         return false;
-    });
+    }));
     return holder;
 }
 
@@ -242,10 +225,7 @@ AddAddressResult addSenderOfMessage(std::FILE* in, const QString& bookPath, bool
         result.message = f.message;
         return result;
     } catch (const BookFailure& f) {
-        result.message = plainErrorText(f.number, native);
-        return result;
-    } catch (const StoreError& e) {
-        result.message = plainErrorText(e.number(), native);
+        result.message = plainErrorText(f.failure.number, native);
         return result;
     }
 }

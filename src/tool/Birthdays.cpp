@@ -163,11 +163,15 @@ QDate nextBirthday(const Birthday& birthday, const QDate& from)
     return next;
 }
 
-QList<ContactBirthday> birthdaysFrom(Database& db, const QDate& from, std::optional<int> withinDays)
+Result<QList<ContactBirthday>> birthdaysFrom(Database& db, const QDate& from,
+                                             std::optional<int> withinDays)
 {
     // The server's cards, by the key the contact had at the last sync.
     QHash<QString, Birthday> synced;
-    for (const SyncedCard& card : syncedCards(db)) {
+    const Result<QList<SyncedCard>> cards = syncedCards(db);
+    if (!cards)
+        return cards.failure();
+    for (const SyncedCard& card : *cards) {
         if (!card.vcard.contains("BDAY") && !card.vcard.contains("bday"))
             continue;
         const std::optional<VCard> read = readCard(card.vcard);
@@ -177,38 +181,51 @@ QList<ContactBirthday> birthdaysFrom(Database& db, const QDate& from, std::optio
             synced.insert(foldedContactKey(card.fields), *b);
     }
     KeptCards kept(db);
-    const bool anyKept = kept.any();
+    const Result<bool> anyKept = kept.any();
+    if (!anyKept)
+        return anyKept.failure();
 
     QList<ContactBirthday> found;
-    if (synced.isEmpty() && !anyKept)
+    if (synced.isEmpty() && !*anyKept)
         return found;
     ContactScanRequest everyone;
     everyone.bookOrder = true;
-    scanContacts(db, everyone, [&](qint64 rowid, const ContactBytes& row) {
-        std::optional<Birthday> birthday;
-        ContactFields contact = contactOfRow(row);
-        if (!synced.isEmpty()) {
-            const auto it = synced.constFind(foldedContactKey(contact));
-            if (it != synced.constEnd())
-                birthday = *it;
-        }
-        if (!birthday && anyKept) {
-            if (const std::optional<KeptCard> card = kept.card(rowid)) {
-                if (const std::optional<VCard> read = KeptCardRules::cardOf(*card, contact))
-                    birthday = birthdayOfCard(*read);
+    std::optional<Failure> unread; // a kept card that could not be read ends the scan
+    const Result<void> scanned =
+        scanContacts(db, everyone, [&](qint64 rowid, const ContactBytes& row) {
+            std::optional<Birthday> birthday;
+            ContactFields contact = contactOfRow(row);
+            if (!synced.isEmpty()) {
+                const auto it = synced.constFind(foldedContactKey(contact));
+                if (it != synced.constEnd())
+                    birthday = *it;
             }
-        }
-        if (!birthday)
+            if (!birthday && *anyKept) {
+                const Result<std::optional<KeptCard>> card = kept.card(rowid);
+                if (!card) {
+                    unread = card.failure();
+                    return false;
+                }
+                if (*card) {
+                    if (const std::optional<VCard> read = KeptCardRules::cardOf(**card, contact))
+                        birthday = birthdayOfCard(*read);
+                }
+            }
+            if (!birthday)
+                return true;
+            ContactBirthday b;
+            b.contact = std::move(contact);
+            b.birthday = *birthday;
+            b.next = nextBirthday(*birthday, from);
+            b.days = int(from.daysTo(b.next));
+            if (!withinDays || b.days <= *withinDays)
+                found.append(std::move(b));
             return true;
-        ContactBirthday b;
-        b.contact = std::move(contact);
-        b.birthday = *birthday;
-        b.next = nextBirthday(*birthday, from);
-        b.days = int(from.daysTo(b.next));
-        if (!withinDays || b.days <= *withinDays)
-            found.append(std::move(b));
-        return true;
-    });
+        });
+    if (!scanned)
+        return scanned.failure();
+    if (unread)
+        return *unread;
     // The book's order within a day: the scan gave it, and the sort keeps it.
     std::stable_sort(
         found.begin(), found.end(),

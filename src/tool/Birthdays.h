@@ -43,9 +43,9 @@ struct ContactBirthday
 QDate nextBirthday(const Birthday& birthday, const QDate& from);
 
 // Every contact with a birthday, the next first (then in the book's order); with `withinDays`,
-// only those at most that many days after `from`. Throws StoreError.
-QList<ContactBirthday> birthdaysFrom(Database& db, const QDate& from,
-                                     std::optional<int> withinDays);
+// only those at most that many days after `from`.
+Result<QList<ContactBirthday>> birthdaysFrom(Database& db, const QDate& from,
+                                             std::optional<int> withinDays);
 
 // "2027-01-05  in 2 days   Ann B Smith (40)"
 QByteArray birthdayLine(const ContactBirthday& birthday);

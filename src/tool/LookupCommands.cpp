@@ -5,6 +5,7 @@
 
 #include "AddAddress.h"
 #include "Birthdays.h"
+#include "BookFailure.h"
 #include "ContactOutput.h"
 #include "store/ContactScan.h"
 #include "store/Database.h"
@@ -218,11 +219,11 @@ int runFind(Database& db, const CommandLine& line, OutputBuffer& out)
         throw CommandFailure{format.error(), true};
     const BeginsWith search(line.texts.first(), line.values.value(QStringLiteral("--field")));
     qint64 found = 0;
-    scanContacts(db, search.request(), [&](qint64, const ContactBytes& row) {
+    fromBook(scanContacts(db, search.request(), [&](qint64, const ContactBytes& row) {
         out.append(format.apply(row));
         ++found;
         return true;
-    });
+    }));
     return found > 0 ? 0 : 1;
 }
 
@@ -239,12 +240,12 @@ int runShow(Database& db, const CommandLine& line, OutputBuffer& out, const Look
         throw CommandFailure{LookupTexts::tr("--field needs a TEXT to look for"), true};
     }
     qint64 found = 0;
-    scanContacts(db, request, [&](qint64, const ContactBytes& row) {
+    fromBook(scanContacts(db, request, [&](qint64, const ContactBytes& row) {
         if (found++ == 0)
             out.append(contactInFull(row));
         // Without a text the first contact is all there is to read.
         return search.has_value();
-    });
+    }));
     if (found > 1) {
         std::fprintf(io.err, "kinfile-tool: %s\n",
                      LookupTexts::tr("%n contacts match; this is the first of them "
@@ -349,11 +350,11 @@ int runQuery(Database& db, const CommandLine& line, OutputBuffer& out)
     };
     QByteArray lines;
     qint64 found = 0;
-    scanContacts(db, request, [&](qint64, const ContactBytes& row) {
+    fromBook(scanContacts(db, request, [&](qint64, const ContactBytes& row) {
         appendQueryLine(lines, row);
         ++found;
         return true;
-    });
+    }));
     if (!line.flags.contains(QStringLiteral("--no-first-line"))) {
         // The line mutt shows above the contacts, for the user alone: a mail client reads the
         // contacts from the lines after it.
@@ -386,7 +387,7 @@ int runBirthdays(Database& db, const CommandLine& line, OutputBuffer& out)
         if (!from.isValid())
             throw CommandFailure{LookupTexts::tr("--from needs a date as YYYY-MM-DD"), true};
     }
-    const QList<ContactBirthday> birthdays = birthdaysFrom(db, from, days);
+    const QList<ContactBirthday> birthdays = fromBook(birthdaysFrom(db, from, days));
     for (const ContactBirthday& b : birthdays)
         out.append(birthdayLine(b));
     return birthdays.isEmpty() ? 1 : 0;
@@ -453,10 +454,7 @@ int runLookupCommand(const QString& command, const QStringList& options, const Q
             line = parseOptions(options, {}, {QStringLiteral("--no-first-line")});
         else
             line = parseOptions(options, {QStringLiteral("--days"), QStringLiteral("--from")}, {});
-        Result<std::unique_ptr<Database>> opened = openExistingBook(bookPath);
-        if (!opened)
-            return reportFailure(io, plainErrorText(opened.failure().number, nativeBook), false);
-        const std::unique_ptr<Database> db = std::move(*opened);
+        const std::unique_ptr<Database> db = fromBook(openExistingBook(bookPath));
         if (command == u"find")
             status = runFind(*db, line, out);
         else if (command == u"show")
@@ -473,22 +471,17 @@ int runLookupCommand(const QString& command, const QStringList& options, const Q
         return status;
     } catch (const CommandFailure& f) {
         return reportFailure(io, f.message, f.usage);
-    } catch (const StoreError& e) {
-        return reportFailure(io, plainErrorText(e.number(), nativeBook), false);
+    } catch (const BookFailure& f) {
+        return reportFailure(io, plainErrorText(f.failure.number, nativeBook), false);
     }
 }
 
 int runBirthdayExport(const QString& bookPath, const QString& output, const LookupIo& io)
 {
     try {
-        Result<std::unique_ptr<Database>> opened = openExistingBook(bookPath);
-        if (!opened)
-            return reportFailure(
-                io, plainErrorText(opened.failure().number, QDir::toNativeSeparators(bookPath)),
-                false);
-        const std::unique_ptr<Database> db = std::move(*opened);
+        const std::unique_ptr<Database> db = fromBook(openExistingBook(bookPath));
         const QDate today = QDate::currentDate();
-        const QList<ContactBirthday> birthdays = birthdaysFrom(*db, today, std::nullopt);
+        const QList<ContactBirthday> birthdays = fromBook(birthdaysFrom(*db, today, std::nullopt));
         const QByteArray calendar = birthdayCalendar(birthdays, QDateTime::currentDateTimeUtc());
         if (output.isEmpty()) {
             OutputBuffer out(io.out);
@@ -513,9 +506,9 @@ int runBirthdayExport(const QString& bookPath, const QString& output, const Look
         return 0;
     } catch (const CommandFailure& f) {
         return reportFailure(io, f.message, f.usage);
-    } catch (const StoreError& e) {
-        return reportFailure(io, plainErrorText(e.number(), QDir::toNativeSeparators(bookPath)),
-                             false);
+    } catch (const BookFailure& f) {
+        return reportFailure(
+            io, plainErrorText(f.failure.number, QDir::toNativeSeparators(bookPath)), false);
     }
 }
 

@@ -59,7 +59,7 @@ QMap<QString, QString> cardsByContact(const QString& path)
     Statement st(db->handle(), s("SELECT rowid FROM Person"));
     while (st.step()) {
         const qint64 rowid = st.int64(0);
-        if (const auto card = cards.card(rowid)) {
+        if (const auto card = orThrow(cards.card(rowid))) {
             const QByteArray uid = card->vcard.split('\n').value(2).mid(4).trimmed();
             out.insert(fieldsOf(*db, rowid).text(Field::Address), QString::fromUtf8(uid));
         }
@@ -108,27 +108,27 @@ try {
     makeBook(path, 5);
     auto db = orThrow(Database::open(path));
     KeptCards cards(*db);
-    QVERIFY(!cards.any());
-    QVERIFY(!cards.card(1));
+    QVERIFY(!orThrow(cards.any()));
+    QVERIFY(!orThrow(cards.card(1)));
 
     // Bytes as they came, whatever their character set.
     const QByteArray latin1 = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1:M\xfcller\r\n"
                               "END:VCARD\r\n";
     cards.keep(2, fieldsOf(*db, 2), latin1);
     cards.keep(3, fieldsOf(*db, 3), cardFor(fieldsOf(*db, 3)));
-    QVERIFY(cards.any());
-    QCOMPARE(cards.card(2)->vcard, latin1);
-    QCOMPARE(cards.card(2)->key, foldedContactKey(fieldsOf(*db, 2)));
+    QVERIFY(orThrow(cards.any()));
+    QCOMPARE(orThrow(cards.card(2))->vcard, latin1);
+    QCOMPARE(orThrow(cards.card(2))->key, foldedContactKey(fieldsOf(*db, 2)));
     cards.keep(2, fieldsOf(*db, 2), cardFor(fieldsOf(*db, 2)));
-    QCOMPARE(cards.card(2)->vcard, cardFor(fieldsOf(*db, 2)));
+    QCOMPARE(orThrow(cards.card(2))->vcard, cardFor(fieldsOf(*db, 2)));
 
     // A deleted contact's card is never met by the contact that gets its row next.
     db->execute(s("DELETE FROM Person WHERE rowid = 3"));
     cards.dropOrphans();
-    QVERIFY(!cards.card(3));
-    QVERIFY(cards.card(2));
+    QVERIFY(!orThrow(cards.card(3)));
+    QVERIFY(orThrow(cards.card(2)));
     cards.remove(2);
-    QVERIFY(!cards.any());
+    QVERIFY(!orThrow(cards.any()));
 } catch (const StoreError& e) {
     failOn(e);
 }

@@ -8,9 +8,11 @@
 #include "store/ContactTable.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"
+#include "store/StoreError.h"
 #include "support/ExchangeTools.h"
 #include "support/StoreErrorCheck.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,6 +282,24 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    // A book without its table of contacts is named with the store's plain words, whichever
+    // command reads it.
+    void aBookWithoutContactsIsNamed()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("nocontacts"));
+        orThrow(createContactBook(path));
+        orThrow(Database::open(path + QStringLiteral(".mdb")))
+            ->execute(QStringLiteral("DROP TABLE Person"));
+        for (const char* command : {"find", "show", "query"}) {
+            const ToolRun r = runKinfileTool({QStringLiteral("--book"), path + u".mdb"_s,
+                                              QLatin1String(command), QStringLiteral("a")});
+            QCOMPARE(r.exitCode, 2);
+            QVERIFY2(r.err.contains(plainErrorText(StoreErrorNumber::TableNotFound,
+                                                   QDir::toNativeSeparators(path + u".mdb"_s))),
+                     qPrintable(r.err));
+        }
     }
 
     void missingBookIsNotMade()

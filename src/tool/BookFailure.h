@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2027 The Kinfile developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "base/Result.h"
+
+#include <utility>
+
+namespace kinfile {
+
+// A command that meets a failure of the book ends with it, told by the book's name and the
+// failure's number. fromBook reads a store call's Result and carries its failure to that
+// end, inside the tool.
+struct BookFailure
+{
+    Failure failure;
+};
+
+template <typename T> T fromBook(Result<T> result)
+{
+    if (!result)
+        throw BookFailure{result.failure()};
+    return std::move(*result);
+}
+
+inline void fromBook(const Result<void>& result)
+{
+    if (!result)
+        throw BookFailure{result.failure()};
+}
+
+} // namespace kinfile
