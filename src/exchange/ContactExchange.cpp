@@ -67,6 +67,11 @@ template <typename T> T fromBook(Result<T> result)
         throw BookFailed{result.failure()};
     return std::move(*result);
 }
+void fromBook(const Result<void>& result)
+{
+    if (!result)
+        throw BookFailed{result.failure()};
+}
 
 QStringList keyFieldNames()
 {
@@ -82,12 +87,12 @@ class BookWriter final
 {
 public:
     BookWriter(Database& db, const ImportOptions& options)
-        : m_writer(db, QString::fromLatin1(PersonTable), personFieldNames(),
-                   BulkWriter::OnDuplicate::Skip),
+        : m_writer(fromBook(BulkWriter::open(db, QString::fromLatin1(PersonTable),
+                                             personFieldNames(), BulkWriter::OnDuplicate::Skip))),
           m_update(options.update), m_kept(db)
     {
         // A card kept for a contact deleted since would go to the next one in its row.
-        m_kept.dropOrphans();
+        fromBook(m_kept.dropOrphans());
     }
 
     // After a write that added or replaced a contact: keeps the card it came from, unless the
@@ -98,7 +103,7 @@ public:
         if (written == BulkWriter::Outcome::Duplicate)
             return false;
         if (KeptCardRules::worthKeeping(card, fields)) {
-            m_kept.keep(m_writer.rowid(), fields, card);
+            fromBook(m_kept.keep(m_writer->rowid(), fields, card));
             return true;
         }
         dropCard(written);
@@ -108,7 +113,7 @@ public:
     void dropCard(BulkWriter::Outcome written)
     {
         if (written == BulkWriter::Outcome::Replaced)
-            m_kept.remove(m_writer.rowid());
+            fromBook(m_kept.remove(m_writer->rowid()));
     }
 
     // What became of a card whose key another contact has.
@@ -153,14 +158,14 @@ public:
     template <typename Uid> Placed write(Utf8Fields& views, Uid uid)
     {
         Placed placed;
-        placed.outcome = m_writer.write(views);
+        placed.outcome = fromBook(m_writer->write(views));
         if (placed.outcome != BulkWriter::Outcome::Duplicate)
             return placed;
         const QByteArrayView cityView = views[std::size_t(Field::City)];
         const QString city = cityView.isNull() ? QString() : QString::fromUtf8(cityView);
         std::optional<QString> cardUid;
         for (int n = 2; n < MaxCitySuffix; ++n) {
-            const std::optional<BulkWriter::Row> other = m_writer.sameKey(views);
+            const std::optional<BulkWriter::Row> other = fromBook(m_writer->sameKey(views));
             if (!other) {
                 placed.outcome = BulkWriter::Outcome::Added; // cannot be: the key was taken
                 return placed;
@@ -174,7 +179,7 @@ public:
             if (!cardUid->isEmpty() && cardUid->compare(uidOf(*other), Qt::CaseInsensitive) == 0) {
                 placed.met = Met::SameUid;
                 if (m_update) {
-                    m_writer.replace(views);
+                    fromBook(m_writer->replace(views));
                     placed.outcome = BulkWriter::Outcome::Replaced;
                 }
                 return placed;
@@ -186,7 +191,7 @@ public:
             m_city = (leftCodePoints(city, room) + suffix).toUtf8();
             views[std::size_t(Field::City)] = QByteArrayView(m_city.constData(), m_city.size());
             placed.suffixed = true;
-            placed.outcome = m_writer.write(views);
+            placed.outcome = fromBook(m_writer->write(views));
             if (placed.outcome != BulkWriter::Outcome::Duplicate)
                 return placed;
         }
@@ -194,7 +199,7 @@ public:
         return placed;
     }
 
-    void commit() { m_writer.commit(); }
+    void commit() { fromBook(m_writer->commit()); }
 
 private:
     // More contacts of one key than this are not told apart.
@@ -228,7 +233,7 @@ private:
         return contactUid(fields);
     }
 
-    BulkWriter m_writer;
+    std::unique_ptr<BulkWriter> m_writer;
     bool m_update = false;
     QStringEncoder m_encoder{QStringEncoder::Utf8};
     std::array<QByteArray, FieldCount> m_bytes;
@@ -635,7 +640,7 @@ private:
             return s;
         };
         while (b.rows.size() < 4096 && b.used < (1 << 20)) {
-            if (!m_rows.next())
+            if (!fromBook(m_rows.next()))
                 return true;
             Row& r = b.rows.emplace_back();
             for (int i = 0; i < FieldCount; ++i)
@@ -672,8 +677,6 @@ template <typename T, typename Work> Result<T> guarded(Work work)
         return failure(e.message());
     } catch (const BookFailed& e) {
         return e.failure;
-    } catch (const StoreError& e) {
-        return failureOf(e);
     }
 }
 
@@ -728,26 +731,25 @@ QString ImportSummary::text(const QLocale& locale) const
 
 Result<void> checkContactBook(Database& db)
 {
-    try {
-        const TableInfo table = db.table(QString::fromLatin1(PersonTable));
-        for (const PersonFieldSpec& wanted : PersonFields) {
-            const bool found =
-                std::any_of(table.fields.cbegin(), table.fields.cend(), [&](const FieldInfo& f) {
-                    return f.name.compare(QLatin1StringView(wanted.name), Qt::CaseInsensitive) == 0;
-                });
-            if (!found)
-                return failure(QCoreApplication::translate(
-                                   "kinfile::ContactExchange",
-                                   "%1 is not a contact book: the table Person has no field %2.")
-                                   .arg(db.path(), QLatin1StringView(wanted.name)));
-        }
-    } catch (const StoreError& e) {
-        if (e.number() == StoreErrorNumber::TableNotFound)
+    const Result<TableInfo> table = db.table(QString::fromLatin1(PersonTable));
+    if (!table) {
+        if (table.failure().number == StoreErrorNumber::TableNotFound)
             return failure(
                 QCoreApplication::translate("kinfile::ContactExchange",
                                             "%1 is not a contact book: it has no table Person.")
                     .arg(db.path()));
-        return failureOf(e);
+        return table.failure();
+    }
+    for (const PersonFieldSpec& wanted : PersonFields) {
+        const bool found =
+            std::any_of(table->fields.cbegin(), table->fields.cend(), [&](const FieldInfo& f) {
+                return f.name.compare(QLatin1StringView(wanted.name), Qt::CaseInsensitive) == 0;
+            });
+        if (!found)
+            return failure(QCoreApplication::translate(
+                               "kinfile::ContactExchange",
+                               "%1 is not a contact book: the table Person has no field %2.")
+                               .arg(db.path(), QLatin1StringView(wanted.name)));
     }
     return {};
 }
@@ -799,7 +801,7 @@ Result<qint64> exportContacts(Database& db, QIODevice* out, ExportFormat format,
         return book.failure();
     return guarded<qint64>([&]() -> qint64 {
         const qint64 total =
-            progress ? db.rowCount(quoteIdentifier(QString::fromLatin1(PersonTable))) : 0;
+            progress ? fromBook(db.rowCount(quoteIdentifier(QString::fromLatin1(PersonTable)))) : 0;
         // A book of contacts made here keeps no cards, and its export takes no look at them.
         KeptCards kept(db);
         const bool anyKept = format == ExportFormat::VCard && fromBook(kept.any());
@@ -808,7 +810,9 @@ Result<qint64> exportContacts(Database& db, QIODevice* out, ExportFormat format,
             fieldNames.append(QStringLiteral("rowid"));
         // In the key's order the pages of the key's index come one after another: SQLite's
         // own small cache reads a million contacts a fifth faster than a large one.
-        SortedRows rows(db, QString::fromLatin1(PersonTable), fieldNames, keyFieldNames(), 2000);
+        const std::unique_ptr<SortedRows> sorted = fromBook(SortedRows::open(
+            db, QString::fromLatin1(PersonTable), fieldNames, keyFieldNames(), 2000));
+        SortedRows& rows = *sorted;
 
         QByteArray buffer;
         buffer.reserve(1 << 20);

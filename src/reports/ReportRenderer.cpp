@@ -10,7 +10,6 @@
 #include "store/ContactTable.h"
 #include "store/Database.h"
 #include "store/SortedRows.h"
-#include "store/StoreError.h"
 #include "ui/Fonts.h"
 
 #include <QCoreApplication>
@@ -30,6 +29,25 @@
 namespace kinfile {
 
 namespace {
+
+// A failure of the book met while the pages are laid out, carried to where the report
+// returns it.
+struct BookFailed
+{
+    Failure failure;
+};
+
+template <typename T> T fromBook(Result<T> result)
+{
+    if (!result)
+        throw BookFailed{result.failure()};
+    return std::move(*result);
+}
+void fromBook(const Result<void>& result)
+{
+    if (!result)
+        throw BookFailed{result.failure()};
+}
 
 const QColor Ink(0x00, 0x00, 0x00);
 const QColor SoftInk(0x55, 0x55, 0x55);
@@ -134,8 +152,8 @@ public:
         std::vector<QStringList> cells(m_columns.size());
         QString composed;
         qint64 records = 0;
-        rows.rewind();
-        while (rows.next()) {
+        fromBook(rows.rewind());
+        while (fromBook(rows.next())) {
             ++records;
             values.clear();
             // A field of blanks only (as saving writes into an empty key field) has no value.
@@ -343,16 +361,14 @@ Result<OpenBook> openBook(const ReportTemplate& report, const QString& dataFile,
     if (!opened)
         return bookFault(dataFile, opened.failure());
     book.db = std::move(*opened);
-    try {
-        const TableInfo table = book.db->table(QString::fromLatin1(PersonTable));
-        QStringList names;
-        for (const FieldInfo& field : table.fields)
-            names.append(field.name);
-        if (Result<void> resolved = book.report.resolveFields(table.name, names); !resolved)
-            return resolved.failure();
-    } catch (const StoreError& e) {
-        return bookFault(dataFile, failureOf(e));
-    }
+    const Result<TableInfo> table = book.db->table(QString::fromLatin1(PersonTable));
+    if (!table)
+        return bookFault(dataFile, table.failure());
+    QStringList names;
+    for (const FieldInfo& field : table->fields)
+        names.append(field.name);
+    if (Result<void> resolved = book.report.resolveFields(table->name, names); !resolved)
+        return resolved.failure();
     return book;
 }
 
@@ -402,7 +418,9 @@ Result<void> ReportRenderer::render(QPagedPaintDevice& device) const
     const QDate date = QDate::currentDate();
     try {
         // One snapshot for both passes: the pages counted are the pages painted.
-        SortedRows rows(*book->db, QString::fromLatin1(PersonTable), fields, report.sortFields);
+        const std::unique_ptr<SortedRows> sorted = fromBook(SortedRows::open(
+            *book->db, QString::fromLatin1(PersonTable), fields, report.sortFields));
+        SortedRows& rows = *sorted;
         PageFlow flow(report, device, date, columns);
         const int pages = flow.run(rows, static_cast<int>(fields.size()), nullptr, 0);
 
@@ -418,8 +436,8 @@ Result<void> ReportRenderer::render(QPagedPaintDevice& device) const
                 "kinfile::ReportRenderer",
                 "The report's pages could not all be printed or written."));
         m_pageCount = painted;
-    } catch (const StoreError& e) {
-        return bookFault(m_dataFile, failureOf(e));
+    } catch (const BookFailed& e) {
+        return bookFault(m_dataFile, e.failure);
     }
     return {};
 }

@@ -41,7 +41,7 @@ BulkWriter::BulkWriter(Database& db, const QString& tableName, const QStringList
                        OnDuplicate onDuplicate)
     : m_db(db), m_onDuplicate(onDuplicate), m_fieldCount(fields.size())
 {
-    const TableInfo table = db.table(tableName);
+    const TableInfo table = db.tableOrThrow(tableName);
     QList<int> positions;
     QStringList columns;
     QStringList marks;
@@ -97,6 +97,35 @@ BulkWriter::BulkWriter(Database& db, const QString& tableName, const QStringList
     }
 }
 
+Result<std::unique_ptr<BulkWriter>> BulkWriter::open(Database& db, const QString& table,
+                                                     const QStringList& fields,
+                                                     OnDuplicate onDuplicate)
+{
+    return catchingStoreError([&] {
+        return std::unique_ptr<BulkWriter>(new BulkWriter(db, table, fields, onDuplicate));
+    });
+}
+
+Result<BulkWriter::Outcome> BulkWriter::write(std::span<const QByteArrayView> values)
+{
+    return catchingStoreError([&] { return writeOrThrow(values); });
+}
+
+Result<std::optional<BulkWriter::Row>> BulkWriter::sameKey(std::span<const QByteArrayView> values)
+{
+    return catchingStoreError([&] { return sameKeyOrThrow(values); });
+}
+
+Result<void> BulkWriter::replace(std::span<const QByteArrayView> values)
+{
+    return catchingStoreError([&] { replaceOrThrow(values); });
+}
+
+Result<void> BulkWriter::commit()
+{
+    return catchingStoreError([&] { commitOrThrow(); });
+}
+
 BulkWriter::~BulkWriter()
 {
     sqlite3_finalize(m_insert);
@@ -128,7 +157,7 @@ void BulkWriter::bindAll(sqlite3_stmt* statement, std::span<const QByteArrayView
     }
 }
 
-BulkWriter::Outcome BulkWriter::write(std::span<const QByteArrayView> values)
+BulkWriter::Outcome BulkWriter::writeOrThrow(std::span<const QByteArrayView> values)
 {
     sqlite3* h = m_db.handle();
     bindAll(m_insert, values);
@@ -142,11 +171,11 @@ BulkWriter::Outcome BulkWriter::write(std::span<const QByteArrayView> values)
         Database::fail(h, rc, QString());
     if (m_onDuplicate == OnDuplicate::Skip)
         return Outcome::Duplicate;
-    replace(values);
+    replaceOrThrow(values);
     return Outcome::Replaced;
 }
 
-void BulkWriter::replace(std::span<const QByteArrayView> values)
+void BulkWriter::replaceOrThrow(std::span<const QByteArrayView> values)
 {
     if (!m_update)
         throw StoreError(StoreErrorNumber::KeyFieldNull,
@@ -163,7 +192,7 @@ void BulkWriter::replace(std::span<const QByteArrayView> values)
         Database::fail(h, urc, QString());
 }
 
-std::optional<BulkWriter::Row> BulkWriter::sameKey(std::span<const QByteArrayView> values)
+std::optional<BulkWriter::Row> BulkWriter::sameKeyOrThrow(std::span<const QByteArrayView> values)
 {
     if (!m_select)
         throw StoreError(StoreErrorNumber::KeyFieldNull,
@@ -191,7 +220,7 @@ std::optional<BulkWriter::Row> BulkWriter::sameKey(std::span<const QByteArrayVie
     return row;
 }
 
-void BulkWriter::commit()
+void BulkWriter::commitOrThrow()
 {
     m_db.execute(QStringLiteral("COMMIT"));
     m_open = false;

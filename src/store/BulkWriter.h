@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -27,9 +28,10 @@ public:
     };
 
     // Field names match the table's without regard to letter case; a name the table does not
-    // have throws ItemNotFound. For Replace, the fields must include the whole primary key.
-    BulkWriter(Database& db, const QString& table, const QStringList& fields,
-               OnDuplicate onDuplicate);
+    // have fails with ItemNotFound. For Replace, the fields must include the whole primary
+    // key. Every call gives the store's failure as a Result.
+    static Result<std::unique_ptr<BulkWriter>>
+    open(Database& db, const QString& table, const QStringList& fields, OnDuplicate onDuplicate);
     ~BulkWriter();
     BulkWriter(const BulkWriter&) = delete;
     BulkWriter& operator=(const BulkWriter&) = delete;
@@ -41,8 +43,8 @@ public:
         Duplicate, // skipped
     };
     // One row: the UTF-8 text of each field, in the order of `fields`; a null view is Null.
-    // Throws StoreError (a text too long for its field, a Null key, the disk full).
-    Outcome write(std::span<const QByteArrayView> values);
+    // Fails with the store's error (a text too long for its field, a Null key, the disk full).
+    Result<Outcome> write(std::span<const QByteArrayView> values);
 
     // The row the last write added or replaced.
     qint64 rowid() const { return m_rowid; }
@@ -55,13 +57,19 @@ public:
         qint64 rowid = 0;
         QList<QByteArray> values;
     };
-    std::optional<Row> sameKey(std::span<const QByteArrayView> values);
+    Result<std::optional<Row>> sameKey(std::span<const QByteArrayView> values);
     // Replaces the fields of the row with the key of `values`; rowid() names it.
-    void replace(std::span<const QByteArrayView> values);
+    Result<void> replace(std::span<const QByteArrayView> values);
 
-    void commit();
+    Result<void> commit();
 
 private:
+    BulkWriter(Database& db, const QString& table, const QStringList& fields,
+               OnDuplicate onDuplicate);
+    Outcome writeOrThrow(std::span<const QByteArrayView> values);
+    std::optional<Row> sameKeyOrThrow(std::span<const QByteArrayView> values);
+    void replaceOrThrow(std::span<const QByteArrayView> values);
+    void commitOrThrow();
     void bindAll(sqlite3_stmt* statement, std::span<const QByteArrayView> values);
 
     Database& m_db;

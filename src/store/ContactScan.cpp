@@ -180,7 +180,7 @@ namespace {
 void scan(Database& db, const ContactScanRequest& request,
           const std::function<bool(qint64 rowid, const ContactBytes&)>& each)
 {
-    const TableInfo table = db.table(QString::fromLatin1(PersonTable));
+    const TableInfo table = db.tableOrThrow(QString::fromLatin1(PersonTable));
     // The book's fields by their place in PersonFields, as the file names them.
     std::array<QString, PersonFields.size()> column;
     for (std::size_t i = 0; i < PersonFields.size(); ++i) {

@@ -340,7 +340,12 @@ void Database::rebuildIndexesIfStale()
     }
 }
 
-qint64 Database::rowCount(const QString& quotedTable)
+Result<qint64> Database::rowCount(const QString& quotedTable)
+{
+    return catchingStoreError([&] { return rowCountOrThrow(quotedTable); });
+}
+
+qint64 Database::rowCountOrThrow(const QString& quotedTable)
 {
     const qint64 changes = sqlite3_total_changes64(handle());
     Statement version(handle(), QStringLiteral("PRAGMA data_version"));
@@ -383,7 +388,12 @@ void Database::execute(const QString& sql)
     st.execute();
 }
 
-TableInfo Database::table(const QString& name) const
+Result<TableInfo> Database::table(const QString& name) const
+{
+    return catchingStoreError([&] { return tableOrThrow(name); });
+}
+
+TableInfo Database::tableOrThrow(const QString& name) const
 {
     TableInfo info;
     {

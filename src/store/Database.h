@@ -113,15 +113,19 @@ public:
     void requireWritable() const;
     void close();
 
-    // Throws TableNotFound when there is no such table. Names match without regard to case.
-    TableInfo table(const QString& name) const;
+    // Fails with TableNotFound when there is no such table. Names match without regard to
+    // case.
+    Result<TableInfo> table(const QString& name) const;
+    // The same inside the store, throwing StoreError.
+    TableInfo tableOrThrow(const QString& name) const;
 
     void execute(const QString& sql);
     sqlite3* handle() const;
 
     // The rows of a table (its name quoted), counted again only when the file has changed
     // since: through this connection, or another one.
-    qint64 rowCount(const QString& quotedTable);
+    Result<qint64> rowCount(const QString& quotedTable);
+    qint64 rowCountOrThrow(const QString& quotedTable); // inside the store, throwing
 
     // Marks along a table's key order, each a key and the number of rows before it, kept while
     // the file is unchanged, through this connection or another: a position is counted from

@@ -99,7 +99,22 @@ std::optional<KeptCard> KeptCards::cardOrThrow(qint64 rowid) const
     return card;
 }
 
-void KeptCards::keep(qint64 rowid, const ContactFields& fields, const QByteArray& vcard)
+Result<void> KeptCards::keep(qint64 rowid, const ContactFields& fields, const QByteArray& vcard)
+{
+    return catchingStoreError([&] { keepOrThrow(rowid, fields, vcard); });
+}
+
+Result<void> KeptCards::remove(qint64 rowid)
+{
+    return catchingStoreError([&] { removeOrThrow(rowid); });
+}
+
+Result<void> KeptCards::dropOrphans()
+{
+    return catchingStoreError([&] { dropOrphansOrThrow(); });
+}
+
+void KeptCards::keepOrThrow(qint64 rowid, const ContactFields& fields, const QByteArray& vcard)
 {
     makeTable();
     Statement st(m_db.handle(), QStringLiteral("INSERT OR REPLACE INTO KeptCard (Person, Key, "
@@ -108,7 +123,7 @@ void KeptCards::keep(qint64 rowid, const ContactFields& fields, const QByteArray
     st.execute();
 }
 
-void KeptCards::remove(qint64 rowid)
+void KeptCards::removeOrThrow(qint64 rowid)
 {
     if (!tableExists())
         return;
@@ -117,7 +132,7 @@ void KeptCards::remove(qint64 rowid)
     st.execute();
 }
 
-void KeptCards::dropOrphans()
+void KeptCards::dropOrphansOrThrow()
 {
     if (tableExists())
         m_db.execute(
@@ -226,7 +241,7 @@ void KeptCards::copyFrom(const QString& otherBook)
     std::unique_ptr<Database> from;
     try {
         from = Database::openOrThrow(otherBook);
-        from->table(QStringLiteral("KeptCard"));
+        from->tableOrThrow(QStringLiteral("KeptCard"));
     } catch (const StoreError&) {
         return;
     }

@@ -44,17 +44,20 @@ public:
     // The card kept for the contact in that row, if any.
     Result<std::optional<KeptCard>> card(qint64 rowid) const;
 
-    // The same two inside the store, throwing StoreError.
+    // The same inside the store, throwing StoreError.
     bool anyOrThrow() const;
     std::optional<KeptCard> cardOrThrow(qint64 rowid) const;
+    void keepOrThrow(qint64 rowid, const ContactFields& fields, const QByteArray& vcard);
+    void removeOrThrow(qint64 rowid);
+    void dropOrphansOrThrow();
 
     // Keeps the card for the contact in that row, replacing any card kept there before.
-    void keep(qint64 rowid, const ContactFields& fields, const QByteArray& vcard);
-    void remove(qint64 rowid);
+    Result<void> keep(qint64 rowid, const ContactFields& fields, const QByteArray& vcard);
+    Result<void> remove(qint64 rowid);
 
     // Drops the cards whose row holds no contact any more, so that a contact added later
     // under that row number never meets another's card.
-    void dropOrphans();
+    Result<void> dropOrphans();
 
     // After a rebuild that may have renumbered rows: a card whose row no longer holds a
     // contact with its key moves to the contact that has that key, if there is one.

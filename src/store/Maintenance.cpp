@@ -357,7 +357,7 @@ Result<void> isSoundContactDatabase(const QString& file)
         return {};
     try {
         auto db = Database::openOrThrow(file);
-        const TableInfo table = db->table(QString::fromLatin1(PersonTable));
+        const TableInfo table = db->tableOrThrow(QString::fromLatin1(PersonTable));
         bool layout = table.fields.size() == qsizetype(PersonFields.size());
         for (qsizetype i = 0; layout && i < table.fields.size(); ++i)
             layout = table.fields.at(i).name.compare(

@@ -145,7 +145,7 @@ qint64 RecordQueries::dataVersion()
 
 qint64 RecordQueries::countAll() const
 {
-    return m_db.rowCount(m_quotedTable);
+    return m_db.rowCountOrThrow(m_quotedTable);
 }
 
 Statement& RecordQueries::neighbours(const QVariantList* bound, bool forward, qint64 limit)

@@ -33,7 +33,7 @@ QByteArray bookmarkOf(qint64 rowid)
 } // namespace
 
 RecordSet::RecordSet(Database& db, const QString& table, const RecordSetTuning& tuning)
-    : m_db(db), m_tuning(tuning), m_queries(db, db.table(table)),
+    : m_db(db), m_tuning(tuning), m_queries(db, db.tableOrThrow(table)),
       m_positions(m_queries, m_overlay, m_tuning), m_finder(m_queries, m_overlay, m_tuning)
 {
     m_values = QVariantList(fields().size());

@@ -27,7 +27,7 @@ SortedRows::SortedRows(Database& db, const QString& tableName, const QStringList
                        const QStringList& sortFields, int cacheKb)
     : m_db(db)
 {
-    const TableInfo table = db.table(tableName);
+    const TableInfo table = db.tableOrThrow(tableName);
     QStringList select;
     for (const QString& field : fields)
         select.append(confirmed(table, field));
@@ -55,6 +55,25 @@ SortedRows::SortedRows(Database& db, const QString& tableName, const QStringList
     }
 }
 
+Result<std::unique_ptr<SortedRows>> SortedRows::open(Database& db, const QString& table,
+                                                     const QStringList& fields,
+                                                     const QStringList& sortFields, int cacheKb)
+{
+    return catchingStoreError([&] {
+        return std::unique_ptr<SortedRows>(new SortedRows(db, table, fields, sortFields, cacheKb));
+    });
+}
+
+Result<bool> SortedRows::next()
+{
+    return catchingStoreError([&] { return nextOrThrow(); });
+}
+
+Result<void> SortedRows::rewind()
+{
+    return catchingStoreError([&] { rewindOrThrow(); });
+}
+
 SortedRows::~SortedRows()
 {
     m_rows.reset();
@@ -66,7 +85,7 @@ SortedRows::~SortedRows()
     }
 }
 
-bool SortedRows::next()
+bool SortedRows::nextOrThrow()
 {
     return m_rows->step();
 }
@@ -91,7 +110,7 @@ QByteArrayView SortedRows::utf8(int i) const
     return QByteArrayView(text ? reinterpret_cast<const char*>(text) : "", qsizetype(length));
 }
 
-void SortedRows::rewind()
+void SortedRows::rewindOrThrow()
 {
     m_rows->reset();
 }

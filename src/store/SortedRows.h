@@ -22,26 +22,34 @@ class SortedRows final
 {
 public:
     // Field names match the table's without regard to letter case; a name the table does not
-    // have throws ItemNotFound. "rowid" reads the row's number.
+    // have fails with ItemNotFound. "rowid" reads the row's number. Every call that reads
+    // gives the store's failure as a Result.
     // `cacheKb`: the page cache of the read. The rows come in that order from all over the
     // file; a larger cache keeps a big book from being read from the disk many times over
     // when the order is not the key's, at the price of the cache's own upkeep.
-    SortedRows(Database& db, const QString& table, const QStringList& fields,
-               const QStringList& sortFields, int cacheKb = 32768);
+    static Result<std::unique_ptr<SortedRows>> open(Database& db, const QString& table,
+                                                    const QStringList& fields,
+                                                    const QStringList& sortFields,
+                                                    int cacheKb = 32768);
     ~SortedRows();
     SortedRows(const SortedRows&) = delete;
     SortedRows& operator=(const SortedRows&) = delete;
 
-    bool next(); // the next row; false after the last
+    Result<bool> next(); // the next row; false after the last
     // The value of the i-th of the fields asked for in the current row: Null as an empty text.
     bool isNull(int i) const;
     QString text(int i) const;
     // The same as the file's UTF-8, valid until the next row; a null view for Null.
     QByteArrayView utf8(int i) const;
     // Back to before the first row, in the same snapshot.
-    void rewind();
+    Result<void> rewind();
 
 private:
+    SortedRows(Database& db, const QString& table, const QStringList& fields,
+               const QStringList& sortFields, int cacheKb);
+    bool nextOrThrow();
+    void rewindOrThrow();
+
     Database& m_db;
     bool m_inSnapshot = false;
     std::unique_ptr<Statement> m_rows;

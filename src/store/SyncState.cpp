@@ -102,7 +102,7 @@ Result<SyncStore> SyncStore::open(const QString& bookPath)
 {
     return catchingStoreError([&] {
         std::unique_ptr<Database> db = Database::openOrThrow(bookPath);
-        db->table(QStringLiteral("Person")); // throws when this is not a contact book
+        db->tableOrThrow(QStringLiteral("Person")); // throws when this is not a contact book
         makeTables(*db);
         return SyncStore(std::move(db));
     });
@@ -398,7 +398,7 @@ bool SyncStore::copyState(const QString& fromBook, const QString& toBook)
     std::unique_ptr<Database> from;
     try {
         from = Database::openOrThrow(fromBook);
-        from->table(QStringLiteral("SyncCard"));
+        from->tableOrThrow(QStringLiteral("SyncCard"));
     } catch (const StoreError&) {
         return false;
     }

@@ -70,15 +70,16 @@ try {
     QFETCH(bool, replace);
     auto db = orThrow(Database::open(m_book));
     {
-        BulkWriter writer(*db, QString::fromLatin1(PersonTable), personFieldNames(),
-                          replace ? BulkWriter::OnDuplicate::Replace
-                                  : BulkWriter::OnDuplicate::Skip);
-        QCOMPARE(writer.write(row("Smith", "Ann", "a@x")), BulkWriter::Outcome::Added);
-        QCOMPARE(writer.write(row("Jones", "Bo", {})), BulkWriter::Outcome::Added);
+        const std::unique_ptr<BulkWriter> writerOpened = orThrow(BulkWriter::open(
+            *db, QString::fromLatin1(PersonTable), personFieldNames(),
+            replace ? BulkWriter::OnDuplicate::Replace : BulkWriter::OnDuplicate::Skip));
+        BulkWriter& writer = *writerOpened;
+        QCOMPARE(orThrow(writer.write(row("Smith", "Ann", "a@x"))), BulkWriter::Outcome::Added);
+        QCOMPARE(orThrow(writer.write(row("Jones", "Bo", {}))), BulkWriter::Outcome::Added);
         // The key compares without regard to letter case.
-        QCOMPARE(writer.write(row("SMITH", "ann", "b@x")),
+        QCOMPARE(orThrow(writer.write(row("SMITH", "ann", "b@x"))),
                  replace ? BulkWriter::Outcome::Replaced : BulkWriter::Outcome::Duplicate);
-        writer.commit();
+        orThrow(writer.commit());
     }
     db.reset();
     const QStringList rows = bookRowTexts(m_book);
@@ -95,20 +96,25 @@ void TestBulkWriter::nothingKeptWithoutCommit()
 try {
     auto db = orThrow(Database::open(m_book));
     {
-        BulkWriter writer(*db, QString::fromLatin1(PersonTable), personFieldNames(),
-                          BulkWriter::OnDuplicate::Skip);
-        QCOMPARE(writer.write(row("Smith", "Ann", "a@x")), BulkWriter::Outcome::Added);
+        const std::unique_ptr<BulkWriter> writerOpened =
+            orThrow(BulkWriter::open(*db, QString::fromLatin1(PersonTable), personFieldNames(),
+                                     BulkWriter::OnDuplicate::Skip));
+        BulkWriter& writer = *writerOpened;
+        QCOMPARE(orThrow(writer.write(row("Smith", "Ann", "a@x"))), BulkWriter::Outcome::Added);
         // A text over its field's size stops the row, not the transaction.
-        QCOMPARE(errorOf([&] { (void)writer.write(row("A name longer than twenty", "Ann", {})); }),
+        QCOMPARE(errorOf([&] {
+                     (void)orThrow(writer.write(row("A name longer than twenty", "Ann", {})));
+                 }),
                  StoreErrorNumber::TextTooLong);
-        QCOMPARE(errorOf([&] { (void)writer.write(row({}, "Ann", {})); }),
+        QCOMPARE(errorOf([&] { (void)orThrow(writer.write(row({}, "Ann", {}))); }),
                  StoreErrorNumber::KeyFieldNull);
     }
     // The same connection takes the next transaction.
-    BulkWriter again(*db, QString::fromLatin1(PersonTable), personFieldNames(),
-                     BulkWriter::OnDuplicate::Skip);
-    QCOMPARE(again.write(row("Jones", "Bo", {})), BulkWriter::Outcome::Added);
-    again.commit();
+    const std::unique_ptr<BulkWriter> againOpened = orThrow(BulkWriter::open(
+        *db, QString::fromLatin1(PersonTable), personFieldNames(), BulkWriter::OnDuplicate::Skip));
+    BulkWriter& again = *againOpened;
+    QCOMPARE(orThrow(again.write(row("Jones", "Bo", {}))), BulkWriter::Outcome::Added);
+    orThrow(again.commit());
     db.reset();
     QCOMPARE(bookRowTexts(m_book).size(), 1);
 } catch (const StoreError& e) {
@@ -119,22 +125,23 @@ void TestBulkWriter::wrongFieldsRefused()
 try {
     auto db = orThrow(Database::open(m_book));
     QCOMPARE(errorOf([&] {
-                 BulkWriter w(*db, QString::fromLatin1(PersonTable),
-                              {QStringLiteral("LName"), QStringLiteral("Birthday")},
-                              BulkWriter::OnDuplicate::Skip);
+                 orThrow(BulkWriter::open(*db, QString::fromLatin1(PersonTable),
+                                          {QStringLiteral("LName"), QStringLiteral("Birthday")},
+                                          BulkWriter::OnDuplicate::Skip));
              }),
              StoreErrorNumber::ItemNotFound);
     // Replacing needs the whole key to find the row it replaces.
     QCOMPARE(errorOf([&] {
-                 BulkWriter w(*db, QString::fromLatin1(PersonTable),
-                              {QStringLiteral("lname"), QStringLiteral("FName")},
-                              BulkWriter::OnDuplicate::Replace);
+                 orThrow(BulkWriter::open(*db, QString::fromLatin1(PersonTable),
+                                          {QStringLiteral("lname"), QStringLiteral("FName")},
+                                          BulkWriter::OnDuplicate::Replace));
              }),
              StoreErrorNumber::KeyFieldNull);
     // No transaction is left open by a refused writer.
-    BulkWriter w(*db, QString::fromLatin1(PersonTable), personFieldNames(),
-                 BulkWriter::OnDuplicate::Skip);
-    w.commit();
+    const std::unique_ptr<BulkWriter> wOpened = orThrow(BulkWriter::open(
+        *db, QString::fromLatin1(PersonTable), personFieldNames(), BulkWriter::OnDuplicate::Skip));
+    BulkWriter& w = *wOpened;
+    orThrow(w.commit());
 } catch (const StoreError& e) {
     failOn(e);
 }

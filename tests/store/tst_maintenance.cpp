@@ -122,7 +122,7 @@ void verifyContactBook(const QString& path, qint64 expectedRows)
 {
     QCOMPARE(integrityCheck(path), s("ok"));
     auto db = orThrow(Database::open(path));
-    const TableInfo table = db->table(s("Person"));
+    const TableInfo table = orThrow(db->table(s("Person")));
     QCOMPARE(table.fields.size(), 12);
     QCOMPARE(table.primaryKey, (QList<int>{2, 0, 8, 4}));
     const std::unique_ptr<RecordSet> personOpened = orThrow(RecordSet::open(*db, s("Person")));

@@ -215,7 +215,8 @@ try {
     QCOMPARE(number, StoreErrorNumber::InvalidDefinition);
     db->close();
     auto opened = orThrow(Database::open(dir.databasePath()));
-    QCOMPARE(errorOf([&] { opened->table(QStringLiteral("T")); }), StoreErrorNumber::TableNotFound);
+    QCOMPARE(errorOf([&] { orThrow(opened->table(QStringLiteral("T"))); }),
+             StoreErrorNumber::TableNotFound);
 } catch (const StoreError& e) {
     failOn(e);
 }
@@ -240,7 +241,7 @@ try {
         db->close();
     }
     auto db = orThrow(Database::open(dir.databasePath()));
-    const TableInfo info = db->table(QStringLiteral("odd TABLE"));
+    const TableInfo info = orThrow(db->table(QStringLiteral("odd TABLE")));
     QCOMPARE(info.name, tableName);
     QCOMPARE(info.fields.size(), 2);
     QCOMPARE(info.fields.at(0).name, fieldName);
@@ -272,7 +273,7 @@ try {
     TempProgramDir dir;
     orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
     auto db = orThrow(Database::open(dir.databasePath()));
-    const TableInfo table = db->table(QStringLiteral("Person"));
+    const TableInfo table = orThrow(db->table(QStringLiteral("Person")));
 
     QCOMPARE(table.name, QStringLiteral("Person"));
     const QStringList names = {
@@ -311,7 +312,7 @@ try {
     orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
     auto db = orThrow(Database::open(dir.databasePath()));
     for (const QString& name : {QStringLiteral("person"), QStringLiteral("PERSON")}) {
-        const TableInfo table = db->table(name);
+        const TableInfo table = orThrow(db->table(name));
         QCOMPARE(table.name, QStringLiteral("Person"));
         QCOMPARE(table.fields.size(), 12);
         QCOMPARE(table.primaryKey, (QList<int>{2, 0, 8, 4}));
@@ -329,11 +330,12 @@ try {
     TempProgramDir dir;
     orThrow(createContactBook(dir.file(QStringLiteral("kinfile"))));
     auto db = orThrow(Database::open(dir.databasePath()));
-    QCOMPARE(errorOf([&] { db->table(QStringLiteral("Nope")); }), StoreErrorNumber::TableNotFound);
+    QCOMPARE(errorOf([&] { orThrow(db->table(QStringLiteral("Nope"))); }),
+             StoreErrorNumber::TableNotFound);
     QCOMPARE(errorOf([&] { orThrow(RecordSet::open(*db, QStringLiteral("Nope"))); }),
              StoreErrorNumber::TableNotFound);
     // A name that would be SQL if pasted is just a name that is not there.
-    QCOMPARE(errorOf([&] { db->table(QStringLiteral("Person\" --")); }),
+    QCOMPARE(errorOf([&] { orThrow(db->table(QStringLiteral("Person\" --"))); }),
              StoreErrorNumber::TableNotFound);
 } catch (const StoreError& e) {
     failOn(e);
@@ -565,9 +567,10 @@ try {
         orThrow(rs.findFirst(QStringLiteral("LName Like 'l*'")));
         QVERIFY(!rs.noMatch());
         // What the reports read.
-        SortedRows sorted(*db, QStringLiteral("Person"), {QStringLiteral("City")},
-                          {QStringLiteral("LName")});
-        QVERIFY(sorted.next());
+        const std::unique_ptr<SortedRows> sortedOpened = orThrow(SortedRows::open(
+            *db, QStringLiteral("Person"), {QStringLiteral("City")}, {QStringLiteral("LName")}));
+        SortedRows& sorted = *sortedOpened;
+        QVERIFY(orThrow(sorted.next()));
         QCOMPARE(sorted.text(0), QStringLiteral("Rome"));
 
         QCOMPARE(errorOf([&] {
