@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "ModuleServices.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,25 +16,24 @@ namespace kinfile {
 class HelpService;
 class WindowModules;
 class MessageService;
-class SerialPortFactory;
-class PrinterService;
 
 // Everything that touches the outside world. The program builds the real one in main(); the
 // shell adds help and the modules, which add their own services; tests build theirs around a
 // temporary program directory. No window checks for a missing service.
 struct Environment
 {
-    QString programDir;                       // the program's own directory, no trailing separator
-    MessageService* messages = nullptr;       // every message box
-    int busyTimeoutMs = 2000;                 // how long the store waits on a lock held elsewhere
-    QSettings* settings = nullptr;            // the per-user settings store (the dialer's entries)
-    SerialPortFactory* serialPorts = nullptr; // opens the modem's serial port
-    PrinterService* printers = nullptr;       // the default printer and report output
-    HelpService* help = nullptr;              // the help viewer; the shell supplies it
+    QString programDir;                 // the program's own directory, no trailing separator
+    MessageService* messages = nullptr; // every message box
+    int busyTimeoutMs = 2000;           // how long the store waits on a lock held elsewhere
+    QSettings* settings = nullptr;      // the per-user settings store (the dialer's entries)
+    HelpService* help = nullptr;        // the help viewer; the shell supplies it
     // The windows that need more than the contact window (help, reports, dialer, sync); the
-    // shell loads them from the program's folder when none is given. Their modules add the
-    // serial ports and the printer when those are not given.
+    // shell loads them from the program's folder when none is given.
     WindowModules* modules = nullptr;
+    // What those modules bring, by type: the dialer's SerialPortFactory, which opens the
+    // modem's serial port, and the reports' PrinterService, the default printer and report
+    // output. Each module adds its own when none is given.
+    ModuleServices moduleServices{};
     // The machine's total physical memory in bytes.
     std::function<quint64()> physicalMemory = nullptr;
     QString bookDir{};   // the book's folder when it is not the program's own (store/BookFolder.h)

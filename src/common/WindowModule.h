@@ -59,9 +59,9 @@ enum class ModuleId
     Sync
 };
 
-// Raised whenever WindowModule or WindowRequest changes, so that a module of another build is
-// refused rather than called.
-inline constexpr int WindowModuleVersion = 2;
+// Raised whenever WindowModule, WindowRequest or the Environment they hand over changes, so
+// that a module of another build is refused rather than called.
+inline constexpr int WindowModuleVersion = 3;
 
 // The one instance of a module's class, made on first use.
 template <typename Module> WindowModule& moduleInstance()

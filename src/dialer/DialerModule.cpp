@@ -18,8 +18,8 @@ class DialerModule final : public WindowModule
 public:
     void addServices(Environment& env) override
     {
-        if (!env.serialPorts)
-            env.serialPorts = &m_serialPorts;
+        if (!env.moduleServices.get<SerialPortFactory>())
+            env.moduleServices.set<SerialPortFactory>(&m_serialPorts);
     }
 
     QWidget* createWindow(const QString& name, const WindowRequest& request) override

@@ -118,7 +118,7 @@ void frmDialer::Form_Load()
     m_state.DialerPort = DialerSettings::readPort(*m_env.settings);
     m_state.DialerSpeed = DialerSettings::readSpeed(*m_env.settings);
 
-    m_port = m_env.serialPorts->create();
+    m_port = m_env.moduleServices.get<SerialPortFactory>()->create();
     connect(m_port.get(), &SerialPort::received, this, &frmDialer::answerArrived);
     if (const std::optional<int> port = DialerSettings::portNumber(m_state.DialerPort))
         m_port->setCommPort(*port);

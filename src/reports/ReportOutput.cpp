@@ -23,8 +23,9 @@ QString proposedPdfPath(const QString& folder, const QString& templatePath)
 
 Result<void> saveReportAsPdf(const Environment& env, const ReportRenderer& renderer)
 {
+    PrinterService& printers = *env.moduleServices.get<PrinterService>();
     const QString path =
-        env.printers->askSaveFileName(proposedPdfPath(env.outputFolder(), renderer.report().path));
+        printers.askSaveFileName(proposedPdfPath(env.outputFolder(), renderer.report().path));
     if (path.isEmpty())
         return {};
     const BusyPointer busy;
@@ -33,8 +34,8 @@ Result<void> saveReportAsPdf(const Environment& env, const ReportRenderer& rende
 
 Result<void> printReportOnDefaultPrinter(const Environment& env, const ReportRenderer& renderer)
 {
-    Result<std::unique_ptr<PrintJob>> job =
-        env.printers->openDefaultPrinter(renderer.report().title);
+    PrinterService& printers = *env.moduleServices.get<PrinterService>();
+    Result<std::unique_ptr<PrintJob>> job = printers.openDefaultPrinter(renderer.report().title);
     if (!job)
         return job.failure();
     PrintJob& opened = **job;
@@ -43,7 +44,7 @@ Result<void> printReportOnDefaultPrinter(const Environment& env, const ReportRen
     const BusyPointer busy;
     if (Result<void> rendered = renderer.render(*opened.printer); !rendered)
         return rendered;
-    return env.printers->submit(opened);
+    return printers.submit(opened);
 }
 
 } // namespace kinfile

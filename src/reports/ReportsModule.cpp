@@ -18,8 +18,8 @@ class ReportsModule final : public WindowModule
 public:
     void addServices(Environment& env) override
     {
-        if (!env.printers)
-            env.printers = &m_printers;
+        if (!env.moduleServices.get<PrinterService>())
+            env.moduleServices.set<PrinterService>(&m_printers);
     }
 
     QWidget* createWindow(const QString& name, const WindowRequest& request) override

@@ -191,7 +191,7 @@ void frmReport::PrintCurrentRecord()
                              MessageStyle::Exclamation);
         return;
     }
-    PrinterService& printer = *m_env.printers;
+    PrinterService& printer = *m_env.moduleServices.get<PrinterService>();
     for (int box = 0; box < FieldCount; ++box) {
         printer.print(m_state.FieldNames.at(static_cast<std::size_t>(box)) + QStringLiteral(": "));
         printer.printLine(boxText(*contact, box));

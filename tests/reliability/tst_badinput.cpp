@@ -263,7 +263,7 @@ void TestBadInput::dialerWithBadSettings()
     RecordingPorts ports(modem.devicePath());
     TestEnvironment env(m_dir->path(), m_messages);
     env.settings = m_settings.get();
-    env.serialPorts = &ports;
+    env.moduleServices.set<SerialPortFactory>(&ports);
     AppState state;
     state.AreaCode = s("512");
     state.VoicePhone = s("555-1234");
@@ -481,7 +481,7 @@ try {
     const QString output = m_dir->file(s("out.pdf"));
     printer.saveAnswers = {output};
     TestEnvironment env(m_dir->path(), m_messages);
-    env.printers = &printer;
+    env.moduleServices.set<PrinterService>(&printer);
     ReportEngine engine(env);
     engine.setDataFiles(0, m_dir->databasePath());
     engine.setReportFileName(templatePath);

@@ -193,7 +193,7 @@ void TestLargeData::megabyteComments()
     const QString pdf = m_fx.dir->file(s("notes.pdf"));
     printer.saveAnswers = {pdf};
     TestEnvironment env(m_fx.dir->path(), m_fx.messages);
-    env.printers = &printer;
+    env.moduleServices.set<PrinterService>(&printer);
     ReportEngine engine(env);
     engine.setDataFiles(0, m_fx.databasePath());
     engine.setReportFileName(rpt.fileName());

@@ -140,7 +140,7 @@ frmReport* TestFrmReport::start(const QList<QStringList>& rows, bool readable)
             return nullptr;
     }
     m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
-    m_env->printers = m_printer.get();
+    m_env->moduleServices.set<PrinterService>(m_printer.get());
     m_shell = std::make_unique<Shell>(*m_env);
     if (!m_shell->Main())
         return nullptr;

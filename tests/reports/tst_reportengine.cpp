@@ -149,7 +149,7 @@ void TestReportEngine::init()
     QVERIFY(m_dir->isValid());
     m_printer = std::make_unique<RecordingPrinter>(m_dir->path());
     m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
-    m_env->printers = m_printer.get();
+    m_env->moduleServices.set<PrinterService>(m_printer.get());
     m_messages.clear();
     orThrow(createContactBook(m_dir->file(s("kinfile"))));
     QVERIFY(copyShippedTemplates(m_dir->path()));

@@ -64,8 +64,8 @@ TestEnvironment::TestEnvironment(const QString& dir, MessageService& answers)
     programDir = dir;
     messages = &answers;
     settings = &ownSettings;
-    serialPorts = &ownSerialPorts;
-    printers = &ownPrinter;
+    moduleServices.set<SerialPortFactory>(&ownSerialPorts);
+    moduleServices.set<PrinterService>(&ownPrinter);
     help = &ownHelp;
     modules = &linkedModules();
     physicalMemory = [] { return Memory; };

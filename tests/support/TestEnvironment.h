@@ -54,8 +54,9 @@ public:
 // the machine's own: the message boxes go to `answers`, the settings to kinfile.ini in the
 // program's folder, the serial ports to the devices a test names, the printer is absent, help
 // requests are recorded and the memory is a fixed figure. A test replaces any of them by
-// assigning to the member. It holds the services it hands out, so it must outlive every
-// window and Shell given it.
+// assigning to the member, the serial ports and the printer by setting them in
+// moduleServices (`moduleServices.set<PrinterService>(&recording)`). It holds the services it
+// hands out, so it must outlive every window and Shell given it.
 class TestEnvironment final : public Environment
 {
 public:

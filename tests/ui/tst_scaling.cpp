@@ -276,7 +276,7 @@ private slots:
                          QStringLiteral("555-0142"), QStringLiteral("Met at the conference.")}});
         m_env = std::make_unique<TestEnvironment>(m_dir->path(), m_messages);
         m_printer = std::make_unique<RecordingPrinter>(m_dir->path());
-        m_env->printers = m_printer.get();
+        m_env->moduleServices.set<PrinterService>(m_printer.get());
         m_shell = std::make_unique<Shell>(*m_env);
         QVERIFY(m_shell->Main());
     }
