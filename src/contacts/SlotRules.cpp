@@ -3,6 +3,8 @@
 
 #include "SlotRules.h"
 
+#include "store/ContactFields.h"
+
 #include <QCoreApplication>
 #include <QList>
 
@@ -29,7 +31,7 @@ QString positionCaption(qint32 position)
 
 int slotAfterEnter(int slot)
 {
-    return slot >= 11 ? 0 : slot + 1;
+    return slot >= FieldCount - 1 ? 0 : slot + 1;
 }
 
 } // namespace kinfile

@@ -49,6 +49,8 @@
 
 namespace kinfile {
 
+static_assert(frmKinfile::SlotCount == FieldCount);
+
 namespace {
 
 // The slots in the boxes' order; the field each shows is BoxFields's (common/ContactBoxes.h).
@@ -77,6 +79,9 @@ constexpr std::array<SlotSpec, frmKinfile::SlotCount> Slots = {{
     {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Data Phone"), 8, 3120, 2640, 3120, 2880, 1215},
     {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Comments"), 0, 240, 3360, 120, 3600, 6375},
 }};
+
+// The character code that the Enter key gives a box's key handler.
+constexpr int KeyAsciiReturn = 13;
 
 constexpr int BoxHeight = 360;
 constexpr int CommentsHeight = 975;
@@ -207,7 +212,7 @@ frmKinfile::frmKinfile(const Environment& env, AppState& state, QWidget* parent)
         setTabOrder(chain[i - 1], chain[i]);
 
     setFixedSize(client->width(), client->height() + menuBar()->sizeHint().height());
-    txtFields[0]->setFocus();
+    txtFields.front()->setFocus();
 
     Form_Load();
 }
@@ -230,7 +235,7 @@ void frmKinfile::buildSlots(QWidget* client)
         lblLabels[static_cast<std::size_t>(i)] = label;
 
         QWidget* box;
-        if (i == 11) {
+        if (fieldOfBox(i) == Field::Comments) {
             auto* memo = new QPlainTextEdit(client);
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             memo->setTabChangesFocus(true);
@@ -245,7 +250,7 @@ void frmKinfile::buildSlots(QWidget* client)
             box = edit;
         }
         box->setObjectName(QStringLiteral("txtFields_%1").arg(i));
-        box->setFont(arial(i == 6 ? 9.75 : 9));
+        box->setFont(arial(fieldOfBox(i) == Field::Zip ? 9.75 : 9));
         box->setCursor(Qt::IBeamCursor);
         setBoxColor(box, Colors::LightGrey);
         box->installEventFilter(this);
@@ -253,7 +258,7 @@ void frmKinfile::buildSlots(QWidget* client)
         // A screen reader names the box by its caption, without the E-mail caption's space.
         box->setAccessibleName(caption.trimmed());
         lblLabels[static_cast<std::size_t>(i)]->setBuddy(box);
-        Data1->bind(box, fieldName(BoxFields[static_cast<std::size_t>(i)]), caption);
+        Data1->bind(box, fieldName(fieldOfBox(i)), caption);
         if (auto* edit = qobject_cast<QLineEdit*>(box); edit && s.typedLength > 0) {
             // Every way text comes in (keys, either paste, input methods) is an edit of the
             // user; the text before it is the one last shown.
@@ -396,7 +401,8 @@ void frmKinfile::reportFailure(const QString& what, const StoreError& error)
 
 QString frmKinfile::shownContact() const
 {
-    return describeContact(slotText(2), slotText(0), slotText(8), slotText(4));
+    return describeContact(slotText(boxOf(Field::LName)), slotText(boxOf(Field::FName)),
+                           slotText(boxOf(Field::AC)), slotText(boxOf(Field::City)));
 }
 
 void frmKinfile::reportNotSaved(const StoreError& error, const QString& advice)
@@ -420,7 +426,7 @@ void frmKinfile::cmdAdd_Click()
         reportFailure(tr("A new contact could not be begun."), e);
         return;
     }
-    txtFields[0]->setFocus();
+    txtFields.front()->setFocus();
 }
 
 void frmKinfile::cmdUpdate_Click()
@@ -665,7 +671,7 @@ void frmKinfile::Form_Activate()
     if (!rs)
         return;
     for (int i = 0; i < SlotCount; ++i) {
-        const int index = rs->fieldIndex(fieldName(BoxFields[static_cast<std::size_t>(i)]));
+        const int index = rs->fieldIndex(fieldName(fieldOfBox(i)));
         if (index >= 0)
             m_state.FieldNames[static_cast<std::size_t>(i)] = rs->fields().at(index).name;
     }
@@ -776,10 +782,10 @@ bool frmKinfile::eventFilter(QObject* watched, QEvent* event)
             // The line break goes in before the focus moves on, so that the box that is
             // left does not go on drawing its caret.
             memo->textCursor().insertText(QStringLiteral("\n"));
-            txtFields_KeyPress(slot, 13);
+            txtFields_KeyPress(slot, KeyAsciiReturn);
             return true;
         }
-        txtFields_KeyPress(slot, 13);
+        txtFields_KeyPress(slot, KeyAsciiReturn);
         break;
     }
     default:
@@ -799,7 +805,7 @@ void frmKinfile::txtFields_LostFocus(int index)
 {
     setBoxColor(txtFields[static_cast<std::size_t>(index)], Colors::LightGrey);
     setLabelColor(lblLabels[static_cast<std::size_t>(index)], Colors::Black);
-    if (index == 9 || index == 10) {
+    if (fieldOfBox(index) == Field::VPhone || fieldOfBox(index) == Field::DPhone) {
         const QString text = slotText(index);
         const QString formatted = FormatPhoneText(text);
         if (formatted != text)
@@ -809,7 +815,7 @@ void frmKinfile::txtFields_LostFocus(int index)
 
 void frmKinfile::txtFields_KeyPress(int index, int keyAscii)
 {
-    if (keyAscii == 13)
+    if (keyAscii == KeyAsciiReturn)
         txtFields[static_cast<std::size_t>(slotAfterEnter(index))]->setFocus(Qt::TabFocusReason);
 }
 
@@ -836,9 +842,9 @@ void frmKinfile::Data1_Reposition()
             Data1->setCaption(positionCaption(fromStore(rs->absolutePosition())));
     } catch (const StoreError&) {
     }
-    m_state.AreaCode = slotText(8);
-    m_state.VoicePhone = slotText(9);
-    m_state.DataPhone = slotText(10);
+    m_state.AreaCode = slotText(boxOf(Field::AC));
+    m_state.VoicePhone = slotText(boxOf(Field::VPhone));
+    m_state.DataPhone = slotText(boxOf(Field::DPhone));
 }
 
 } // namespace kinfile

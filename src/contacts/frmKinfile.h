@@ -32,7 +32,7 @@ class frmKinfile final : public QMainWindow
 {
     Q_OBJECT
 public:
-    static constexpr int SlotCount = 12;
+    static constexpr int SlotCount = 12; // one slot for each field
     // One of the request signals below.
     using Request = void (frmKinfile::*)();
 
@@ -44,7 +44,7 @@ public:
 
     DataControl* Data1 = nullptr;
     std::array<QLabel*, SlotCount> lblLabels{};
-    std::array<QWidget*, SlotCount> txtFields{}; // QLineEdit for 0-10, QPlainTextEdit for 11
+    std::array<QWidget*, SlotCount> txtFields{}; // QPlainTextEdit for Comments, else QLineEdit
 
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdDelete = nullptr;
