@@ -198,10 +198,9 @@ void ContactTransfer::importFiles(const QStringList& files)
         }
     }
     if (changed) {
-        try {
-            m_window->Data1->refresh();
-        } catch (const StoreError& e) {
-            const FailureMessage message = failureMessage({}, failureOf(e), m_state.DatabasePath);
+        if (const Result<void> opened = m_window->Data1->refresh(); !opened) {
+            const FailureMessage message =
+                failureMessage({}, opened.failure(), m_state.DatabasePath);
             outcome.message += QStringLiteral("\r\n\r\n") +
                                tr("The contact book could not be read again.") + QLatin1Char(' ') +
                                message.text;

@@ -172,42 +172,77 @@ bool DataControl::dataChanged() const
     return false;
 }
 
+namespace {
+
+// Inside the data control a failure is carried, as this, from the step that meets it to the
+// call that gives it back as a Result.
+struct Refused
+{
+    Failure failure;
+};
+
+template <typename T> T fromStore(Result<T> result)
+{
+    if (!result)
+        throw Refused{result.failure()};
+    return std::move(*result);
+}
+void fromStore(const Result<void>& result)
+{
+    if (!result)
+        throw Refused{result.failure()};
+}
+[[noreturn]] void refuse(int number, QString detail = {})
+{
+    throw Refused{storeFailure(number, std::move(detail))};
+}
+
+template <typename Work> Result<void> carried(Work work)
+{
+    try {
+        work();
+    } catch (const Refused& r) {
+        return r.failure;
+    }
+    return {};
+}
+
+} // namespace
+
 RecordSet& DataControl::openRecordset() const
 {
     if (!m_recordset)
-        throw StoreError(StoreErrorNumber::NotOpen,
-                         m_databaseName.isEmpty() ? QString() : m_databaseName);
+        refuse(StoreErrorNumber::NotOpen, m_databaseName.isEmpty() ? QString() : m_databaseName);
     return *m_recordset;
 }
 
-void DataControl::refresh()
+Result<void> DataControl::refresh()
 {
-    closeDatabase();
-    try {
-        m_database = fromStore(Database::open(m_databaseName, OpenOptions{m_busyTimeoutMs}));
-        m_recordset = fromStore(RecordSet::open(*m_database, m_recordSource));
-        for (Binding& b : m_bindings) {
-            b.index = m_recordset->fieldIndex(b.field);
-            if (b.index < 0)
-                throw StoreError(StoreErrorNumber::ItemNotFound,
-                                 tr("The table %1 has no field %2.").arg(m_recordSource, b.field));
-        }
-    } catch (...) {
+    return carried([&] {
         closeDatabase();
+        try {
+            m_database = fromStore(Database::open(m_databaseName, OpenOptions{m_busyTimeoutMs}));
+            m_recordset = fromStore(RecordSet::open(*m_database, m_recordSource));
+            for (Binding& b : m_bindings) {
+                b.index = m_recordset->fieldIndex(b.field);
+                if (b.index < 0)
+                    refuse(StoreErrorNumber::ItemNotFound,
+                           tr("The table %1 has no field %2.").arg(m_recordSource, b.field));
+            }
+        } catch (...) {
+            closeDatabase();
+            loadBound();
+            throw;
+        }
         loadBound();
-        throw;
-    }
-    loadBound();
-    emit reposition();
+        emit reposition();
+    });
 }
 
 void DataControl::openReportingErrors()
 {
-    try {
-        refresh();
-    } catch (const StoreError& e) {
-        raiseError(e);
-    }
+    if (const Result<void> opened = refresh(); !opened)
+        raiseError(opened.failure());
 }
 
 void DataControl::closeDatabase()
@@ -218,9 +253,9 @@ void DataControl::closeDatabase()
     m_database.reset();
 }
 
-void DataControl::raiseError(const StoreError& error)
+void DataControl::raiseError(const Failure& error)
 {
-    const int response = m_errorHandler ? m_errorHandler(error.number()) : 1;
+    const int response = m_errorHandler ? m_errorHandler(error.number) : 1;
     if (response != 1)
         return;
     // The store's own message: a refused record is named by its key as typed, any other
@@ -233,30 +268,30 @@ void DataControl::raiseError(const StoreError& error)
                    .arg(describeContact(key.at(0), key.at(1), key.at(2), key.at(3)), refusal);
     // A book that lacks the field of a slot does not open: the user learns which, and what
     // mends it.
-    else if (error.number() == StoreErrorNumber::ItemNotFound && !m_recordset)
-        text = failureMessage({}, failureOf(error), m_databaseName,
-                              error.detail() + QLatin1Char(' ') +
+    else if (error.number == StoreErrorNumber::ItemNotFound && !m_recordset)
+        text = failureMessage({}, error, m_databaseName,
+                              error.details + QLatin1Char(' ') +
                                   tr("Tools, Repair Database rebuilds the book with every field "
                                      "and keeps what it holds."))
                    .text;
     else
-        text = failureMessage({}, failureOf(error), m_databaseName).text;
-    m_messages.showDetailed(text, error.detail(), MessageStyle::Critical);
+        text = failureMessage({}, error, m_databaseName).text;
+    m_messages.showDetailed(text, error.details, MessageStyle::Critical);
 }
 
-QString DataControl::refusalOf(const StoreError& error) const
+QString DataControl::refusalOf(const Failure& error) const
 {
     using namespace StoreErrorNumber;
-    if (error.number() == NoCurrentRecord && dataChanged())
+    if (error.number == NoCurrentRecord && dataChanged())
         return tr("no contact is shown to hold what you typed. It is still on the "
                   "screen: click Update to store it as a new contact, or Refresh to "
                   "drop it.");
-    if (error.number() == RecordDeleted && dataChanged())
+    if (error.number == RecordDeleted && dataChanged())
         return tr("another program has removed it from the book. What you typed is "
                   "still on the screen: click Add to store it as a new contact, then "
                   "Update.");
-    if (error.number() != ChangedElsewhere || !m_recordset)
-        return recordRefusal(error.number());
+    if (error.number != ChangedElsewhere || !m_recordset)
+        return recordRefusal(error.number);
     QStringList captions;
     for (int index : m_recordset->conflictingFields()) {
         for (const Binding& b : m_bindings) {
@@ -323,8 +358,8 @@ void DataControl::saveBound()
     }
     try {
         fromStore(rs.save(values));
-    } catch (const StoreError& e) {
-        m_removedElsewhere = e.number() == StoreErrorNumber::RecordDeleted;
+    } catch (const Refused& r) {
+        m_removedElsewhere = r.failure.number == StoreErrorNumber::RecordDeleted;
         throw;
     }
     for (Binding& b : m_bindings)
@@ -340,7 +375,7 @@ void DataControl::change(Action action, const std::function<void(RecordSet&)>& o
     // would drop them unseen: it fails instead, the text staying in the boxes.
     const bool save = dataChanged() && (rs.hasCurrent() || rs.isAdding());
     if (dataChanged() && !save && action != AddNew)
-        throw StoreError(StoreErrorNumber::NoCurrentRecord, QStringLiteral("unsaved typing"));
+        refuse(StoreErrorNumber::NoCurrentRecord, QStringLiteral("unsaved typing"));
     emit validate(action, save);
     try {
         if (save)
@@ -358,85 +393,92 @@ void DataControl::change(Action action, const std::function<void(RecordSet&)>& o
     emit reposition();
 }
 
-void DataControl::storeEdits()
+Result<void> DataControl::storeEdits()
 {
-    if (!dataChanged())
-        return;
-    // Typing with no book open, or no record to hold it, is not dropped in silence.
-    RecordSet& rs = openRecordset();
-    if (!rs.hasCurrent() && !rs.isAdding())
-        throw StoreError(StoreErrorNumber::NoCurrentRecord, QStringLiteral("unsaved typing"));
-    emit validate(Close, true);
-    try {
-        saveBound();
-    } catch (...) {
-        emit moveEnded();
-        throw;
-    }
-    emit moveEnded();
-}
-
-void DataControl::moveNext()
-{
-    change(MoveNext, [](RecordSet& rs) { fromStore(rs.moveNext()); });
-}
-
-void DataControl::moveToBookmark(const QByteArray& bookmark)
-{
-    change(Bookmark, [&](RecordSet& rs) { fromStore(rs.move(0, bookmark)); });
-}
-
-void DataControl::addNew()
-{
-    RecordSet& rs = openRecordset();
-    // Typing with no record to hold it (none is shown, or another program removed the one
-    // shown) goes into the new contact, so that Update stores it as one.
-    const bool carry =
-        dataChanged() && ((!rs.hasCurrent() && !rs.isAdding()) || m_removedElsewhere);
-    if (!carry) {
-        change(AddNew, [](RecordSet& r) { fromStore(r.addNew()); });
-        return;
-    }
-    std::vector<QString> typed;
-    for (Binding& b : m_bindings) {
-        // The whole contact as the boxes show it, typed and shown alike.
-        typed.push_back(b.editor ? b.property.read(b.editor).toString() : QString());
-        b.changed = false;
-    }
-    change(AddNew, [](RecordSet& r) { fromStore(r.addNew()); });
-    for (std::size_t i = 0; i < m_bindings.size(); ++i) {
-        Binding& b = m_bindings[i];
-        if (b.editor && !typed[i].isEmpty()) {
-            b.property.write(b.editor, typed[i]);
-            b.changed = true;
+    return carried([&] {
+        if (!dataChanged())
+            return;
+        // Typing with no book open, or no record to hold it, is not dropped in silence.
+        RecordSet& rs = openRecordset();
+        if (!rs.hasCurrent() && !rs.isAdding())
+            refuse(StoreErrorNumber::NoCurrentRecord, QStringLiteral("unsaved typing"));
+        emit validate(Close, true);
+        try {
+            saveBound();
+        } catch (...) {
+            emit moveEnded();
+            throw;
         }
-    }
-}
-
-void DataControl::deleteCurrent()
-{
-    // Edits of a record that is going away are not stored.
-    RecordSet& rs = openRecordset();
-    emit validate(Delete, false);
-    try {
-        fromStore(rs.deleteCurrent());
-    } catch (...) {
         emit moveEnded();
-        throw;
-    }
-    for (Binding& b : m_bindings)
-        b.changed = false;
-    emit moveEnded();
+    });
 }
 
-void DataControl::findFirst(const QString& criterion)
+Result<void> DataControl::moveNext()
 {
-    find(criterion, true);
+    return carried([&] { change(MoveNext, [](RecordSet& rs) { fromStore(rs.moveNext()); }); });
 }
 
-void DataControl::findNext(const QString& criterion)
+Result<void> DataControl::moveToBookmark(const QByteArray& bookmark)
 {
-    find(criterion, false);
+    return carried(
+        [&] { change(Bookmark, [&](RecordSet& rs) { fromStore(rs.move(0, bookmark)); }); });
+}
+
+Result<void> DataControl::addNew()
+{
+    return carried([&] {
+        RecordSet& rs = openRecordset();
+        // Typing with no record to hold it (none is shown, or another program removed the one
+        // shown) goes into the new contact, so that Update stores it as one.
+        const bool carry =
+            dataChanged() && ((!rs.hasCurrent() && !rs.isAdding()) || m_removedElsewhere);
+        if (!carry) {
+            change(AddNew, [](RecordSet& r) { fromStore(r.addNew()); });
+            return;
+        }
+        std::vector<QString> typed;
+        for (Binding& b : m_bindings) {
+            // The whole contact as the boxes show it, typed and shown alike.
+            typed.push_back(b.editor ? b.property.read(b.editor).toString() : QString());
+            b.changed = false;
+        }
+        change(AddNew, [](RecordSet& r) { fromStore(r.addNew()); });
+        for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+            Binding& b = m_bindings[i];
+            if (b.editor && !typed[i].isEmpty()) {
+                b.property.write(b.editor, typed[i]);
+                b.changed = true;
+            }
+        }
+    });
+}
+
+Result<void> DataControl::deleteCurrent()
+{
+    return carried([&] {
+        // Edits of a record that is going away are not stored.
+        RecordSet& rs = openRecordset();
+        emit validate(Delete, false);
+        try {
+            fromStore(rs.deleteCurrent());
+        } catch (...) {
+            emit moveEnded();
+            throw;
+        }
+        for (Binding& b : m_bindings)
+            b.changed = false;
+        emit moveEnded();
+    });
+}
+
+Result<void> DataControl::findFirst(const QString& criterion)
+{
+    return carried([&] { find(criterion, true); });
+}
+
+Result<void> DataControl::findNext(const QString& criterion)
+{
+    return carried([&] { find(criterion, false); });
 }
 
 void DataControl::find(const QString& criterion, bool first)
@@ -456,9 +498,9 @@ void DataControl::find(const QString& criterion, bool first)
         [&] { return found; });
 }
 
-void DataControl::updateRecord()
+Result<void> DataControl::updateRecord()
 {
-    saveBound();
+    return carried([&] { saveBound(); });
 }
 
 void DataControl::arrow(Action action)
@@ -489,8 +531,8 @@ void DataControl::arrow(Action action)
                 break;
             }
         });
-    } catch (const StoreError& e) {
-        raiseError(e);
+    } catch (const Refused& r) {
+        raiseError(r.failure);
     }
 }
 

@@ -21,20 +21,6 @@ class QToolButton;
 
 namespace kinfile {
 
-// Inside the contact window a failure of the record set is carried as the store's error to
-// the handler that tells it; these read a call's Result and throw its failure.
-template <typename T> T fromStore(Result<T> result)
-{
-    if (!result)
-        throw StoreError(result.failure().number, result.failure().details);
-    return std::move(*result);
-}
-inline void fromStore(const Result<void>& result)
-{
-    if (!result)
-        throw StoreError(result.failure().number, result.failure().details);
-}
-
 class MessageService;
 
 // The contact window's data control: a record set over one table of a database file,
@@ -88,8 +74,8 @@ public:
         m_errorHandler = std::move(handler);
     }
 
-    // Opens (or opens again) the file and the record set; throws StoreError.
-    void refresh();
+    // Opens (or opens again) the file and the record set.
+    Result<void> refresh();
     // refresh(), with a failure going to the error handler instead of the caller.
     void openReportingErrors();
     bool isOpen() const { return m_recordset != nullptr; }
@@ -98,28 +84,28 @@ public:
     void closeDatabase();
 
     // Changes of the current record, each with the validate and reposition events and with
-    // the bound edits stored first. They throw StoreError.
-    void moveNext();
-    void moveToBookmark(const QByteArray& bookmark);
-    void addNew();
-    void deleteCurrent();
-    void findFirst(const QString& criterion);
-    void findNext(const QString& criterion);
+    // the bound edits stored first.
+    Result<void> moveNext();
+    Result<void> moveToBookmark(const QByteArray& bookmark);
+    Result<void> addNew();
+    Result<void> deleteCurrent();
+    Result<void> findFirst(const QString& criterion);
+    Result<void> findNext(const QString& criterion);
 
     // Writes the bound editors into the current record, or adds the record begun by addNew.
-    void updateRecord();
+    Result<void> updateRecord();
     // Stores the bound edits as a move away from the record does (validate with Close), when
-    // there are any and a record to hold them. Throws StoreError.
-    void storeEdits();
+    // there are any and a record to hold them.
+    Result<void> storeEdits();
 
     // Shows a failure as the error event and, when asked, the store's own message.
-    void raiseError(const StoreError& error);
+    void raiseError(const Failure& error);
     // The texts of the editors bound to the primary key's fields, in the key's order.
     QStringList keyTexts() const;
     // Why the store refused the record's values, as the end of a sentence "The contact ... was
     // not saved: "; for a field changed by another program since it was shown, which field and
     // how to go on. Empty for failures that are not the record's.
-    QString refusalOf(const StoreError& error) const;
+    QString refusalOf(const Failure& error) const;
     bool isReadOnly() const { return m_database && m_database->isReadOnly(); }
 
 signals:

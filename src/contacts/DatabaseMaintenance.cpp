@@ -35,11 +35,6 @@ void DatabaseMaintenance::step(const char* command, int number)
         beforeStep(command, number);
 }
 
-void DatabaseMaintenance::fail(const QString& what, const StoreError& error)
-{
-    fail(what, failureOf(error));
-}
-
 void DatabaseMaintenance::fail(const QString& what, const Failure& failure)
 {
     showFailure(*m_env.messages, what, failure, m_state.DatabasePath);
@@ -51,20 +46,17 @@ bool DatabaseMaintenance::refuseReadOnly(const QString& what)
     // compacted copy take its place.
     if (!m_data.isReadOnly())
         return false;
-    fail(what, StoreError(StoreErrorNumber::ReadOnly));
+    fail(what, storeFailure(StoreErrorNumber::ReadOnly));
     return true;
 }
 
 void DatabaseMaintenance::reopen(const QString& path)
 {
     m_data.setDatabaseName(path);
-    try {
-        m_data.refresh();
-    } catch (const StoreError& e) {
+    if (const Result<void> opened = m_data.refresh(); !opened)
         fail(tr("The contact book %1 could not be opened again.")
                  .arg(QDir::toNativeSeparators(path)),
-             e);
-    }
+             opened.failure());
 }
 
 bool DatabaseMaintenance::compact()
@@ -145,10 +137,8 @@ bool DatabaseMaintenance::compact()
     step("compact", 7);
     m_data.setDatabaseName(book);
     step("compact", 8);
-    try {
-        m_data.refresh();
-    } catch (const StoreError& e) {
-        fail(tr("The contact book was compacted but could not be opened again."), e);
+    if (const Result<void> opened = m_data.refresh(); !opened) {
+        fail(tr("The contact book was compacted but could not be opened again."), opened.failure());
         return false;
     }
     return true;
@@ -178,10 +168,8 @@ bool DatabaseMaintenance::repair()
     step("repair", 3);
     m_data.setDatabaseName(database);
     step("repair", 4);
-    try {
-        m_data.refresh();
-    } catch (const StoreError& e) {
-        fail(tr("The contact book was repaired but could not be opened again."), e);
+    if (const Result<void> opened = m_data.refresh(); !opened) {
+        fail(tr("The contact book was repaired but could not be opened again."), opened.failure());
         return false;
     }
 

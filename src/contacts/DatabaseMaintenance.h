@@ -13,7 +13,6 @@ namespace kinfile {
 struct AppState;
 struct Environment;
 class DataControl;
-class StoreError;
 struct RepairResult;
 struct Failure;
 
@@ -37,7 +36,6 @@ public:
 
 private:
     void step(const char* command, int number);
-    void fail(const QString& what, const StoreError& error);
     void fail(const QString& what, const Failure& failure);
     // Tells that a book opened for reading only is not changed; true when it is such a book.
     bool refuseReadOnly(const QString& what);

@@ -394,9 +394,9 @@ void frmKinfile::connectHelpMenu()
 
 // ---- Record commands ------------------------------------------------------------------------
 
-void frmKinfile::reportFailure(const QString& what, const StoreError& error)
+void frmKinfile::reportFailure(const QString& what, const Failure& error)
 {
-    showFailure(*m_env.messages, what, failureOf(error), Data1->databaseName());
+    showFailure(*m_env.messages, what, error, Data1->databaseName());
 }
 
 QString frmKinfile::shownContact() const
@@ -405,7 +405,7 @@ QString frmKinfile::shownContact() const
                            slotText(boxOf(Field::AC)), slotText(boxOf(Field::City)));
 }
 
-void frmKinfile::reportNotSaved(const StoreError& error, const QString& advice)
+void frmKinfile::reportNotSaved(const Failure& error, const QString& advice)
 {
     const QString refusal = Data1->refusalOf(error);
     if (refusal.isEmpty()) {
@@ -415,15 +415,13 @@ void frmKinfile::reportNotSaved(const StoreError& error, const QString& advice)
     QString text = tr("The contact %1 was not saved: %2").arg(shownContact(), refusal);
     if (!advice.isEmpty())
         text += QLatin1Char(' ') + advice;
-    m_env.messages->showDetailed(text, error.detail(), MessageStyle::Critical);
+    m_env.messages->showDetailed(text, error.details, MessageStyle::Critical);
 }
 
 void frmKinfile::cmdAdd_Click()
 {
-    try {
-        Data1->addNew();
-    } catch (const StoreError& e) {
-        reportFailure(tr("A new contact could not be begun."), e);
+    if (const Result<void> begun = Data1->addNew(); !begun) {
+        reportFailure(tr("A new contact could not be begun."), begun.failure());
         return;
     }
     txtFields.front()->setFocus();
@@ -433,7 +431,7 @@ void frmKinfile::cmdUpdate_Click()
 {
     RecordSet* rs = Data1->recordset();
     if (!rs) {
-        reportNotSaved(StoreError(StoreErrorNumber::NotOpen, Data1->databaseName()), QString());
+        reportNotSaved(storeFailure(StoreErrorNumber::NotOpen, Data1->databaseName()), QString());
         return;
     }
     if (!rs->hasCurrent() && !rs->isAdding()) {
@@ -446,15 +444,18 @@ void frmKinfile::cmdUpdate_Click()
             typed.append(slotText(i));
             any = any || !typed.last().isEmpty();
         }
-        if (!any && fromStore(rs->recordCount()) == 0) {
+        const Result<qint32> count = rs->recordCount();
+        if (!count) {
+            reportNotSaved(count.failure(), QString());
+            return;
+        }
+        if (!any && *count == 0) {
             cmdAdd_Click();
             return;
         }
         if (any) {
-            try {
-                Data1->addNew();
-            } catch (const StoreError& e) {
-                reportNotSaved(e, QString());
+            if (const Result<void> begun = Data1->addNew(); !begun) {
+                reportNotSaved(begun.failure(), QString());
                 return;
             }
             for (int i = 0; i < SlotCount; ++i)
@@ -467,20 +468,27 @@ void frmKinfile::cmdUpdate_Click()
 void frmKinfile::saveAndShowSaved()
 {
     bool saved = false;
-    auto showSaved = [&] { Data1->moveToBookmark(fromStore(Data1->recordset()->lastModified())); };
-    auto report = [&](const StoreError& e) {
-        reportNotSaved(e, e.number() == StoreErrorNumber::DuplicateKey
+    auto showSaved = [&]() -> Result<void> {
+        const Result<QByteArray> last = Data1->recordset()->lastModified();
+        if (!last)
+            return last.failure();
+        return Data1->moveToBookmark(*last);
+    };
+    auto report = [&](const Failure& e) {
+        reportNotSaved(e, e.number == StoreErrorNumber::DuplicateKey
                               ? tr("Change one of them and click Update again.")
                               : QString());
     };
-    try {
-        Data1->updateRecord();
-        saved = true;
-        showSaved();
-        return;
-    } catch (const StoreError& e) {
-        if (e.number() != StoreErrorNumber::KeyFieldNull) {
-            report(e);
+    {
+        Result<void> done = Data1->updateRecord();
+        if (done) {
+            saved = true;
+            done = showSaved();
+        }
+        if (done)
+            return;
+        if (done.failure().number != StoreErrorNumber::KeyFieldNull) {
+            report(done.failure());
             return;
         }
     }
@@ -491,13 +499,11 @@ void frmKinfile::saveAndShowSaved()
         if (slotText(i).isEmpty())
             setSlotText(i, QStringLiteral(" "));
     }
-    try {
-        if (!saved)
-            Data1->updateRecord();
-        showSaved();
-    } catch (const StoreError& e) {
-        report(e);
-    }
+    Result<void> done = saved ? Result<void>() : Data1->updateRecord();
+    if (done)
+        done = showSaved();
+    if (!done)
+        report(done.failure());
 }
 
 void frmKinfile::cmdDelete_Click()
@@ -505,17 +511,22 @@ void frmKinfile::cmdDelete_Click()
     RecordSet* rs = Data1->recordset();
     if (!rs) {
         reportFailure(tr("No contact was deleted."),
-                      StoreError(StoreErrorNumber::NotOpen, Data1->databaseName()));
+                      storeFailure(StoreErrorNumber::NotOpen, Data1->databaseName()));
         return;
     }
-    if (fromStore(rs->recordCount()) == 0) {
+    const Result<qint32> count = rs->recordCount();
+    if (!count) {
+        reportFailure(tr("No contact was deleted."), count.failure());
+        return;
+    }
+    if (*count == 0) {
         m_env.messages->show(tr("There are no records to delete!"), MessageStyle::OkOnly);
         return;
     }
     // Asking first would be for nothing: the answer could not be carried out.
     if (Data1->isReadOnly()) {
         reportFailure(tr("The contact %1 was not deleted.").arg(shownContact()),
-                      StoreError(StoreErrorNumber::ReadOnly));
+                      storeFailure(StoreErrorNumber::ReadOnly));
         return;
     }
     const int answer = m_env.messages->show(tr("Are you SURE you want to delete this record?"),
@@ -523,21 +534,17 @@ void frmKinfile::cmdDelete_Click()
                                                 MessageStyle::DefaultButton2);
     if (answer != MessageAnswer::Yes)
         return;
-    try {
-        Data1->deleteCurrent();
-        Data1->moveNext();
-    } catch (const StoreError& e) {
-        reportFailure(tr("The contact %1 was not deleted.").arg(shownContact()), e);
-    }
+    Result<void> done = Data1->deleteCurrent();
+    if (done)
+        done = Data1->moveNext();
+    if (!done)
+        reportFailure(tr("The contact %1 was not deleted.").arg(shownContact()), done.failure());
 }
 
 void frmKinfile::cmdRefresh_Click()
 {
-    try {
-        Data1->refresh();
-    } catch (const StoreError& e) {
-        reportFailure(tr("The contact book could not be opened again."), e);
-    }
+    if (const Result<void> opened = Data1->refresh(); !opened)
+        reportFailure(tr("The contact book could not be opened again."), opened.failure());
 }
 
 void frmKinfile::cmdClose_Click()
@@ -549,23 +556,22 @@ void frmKinfile::closeEvent(QCloseEvent* event)
 {
     // Edits typed into the slots are stored as a move away from the record stores them; when
     // the store refuses them the window stays, with the text as typed.
-    try {
-        Data1->storeEdits();
-    } catch (const StoreError& e) {
+    if (const Result<void> stored = Data1->storeEdits(); !stored) {
+        const Failure& e = stored.failure();
         QString text = tr("The changes to the contact %1 were not saved, so the window stays "
                           "open with them.")
                            .arg(shownContact()) +
                        QLatin1Char(' ');
         const QString refusal = Data1->refusalOf(e);
         if (refusal.isEmpty()) {
-            text += e.number() == StoreErrorNumber::ReadOnly
+            text += e.number == StoreErrorNumber::ReadOnly
                         ? tr("Click Refresh to drop them, then close the window.")
                         : tr("Click Refresh to drop them, or try again later.");
             reportFailure(text, e);
         } else {
             text += tr("Correct them, or click Refresh to drop them.") + QStringLiteral("\n\n") +
                     refusal.left(1).toUpper() + refusal.mid(1);
-            m_env.messages->showDetailed(text, e.detail(), MessageStyle::Critical);
+            m_env.messages->showDetailed(text, e.details, MessageStyle::Critical);
         }
         event->ignore();
         return;
@@ -597,14 +603,25 @@ DatabaseMaintenance& frmKinfile::maintenance()
 
 void frmKinfile::cmdFind_Click()
 {
+    // Any step that fails ends the find, told by what failed.
+    struct Failed
+    {
+        Failure failure;
+    };
+    const auto step = [](const Result<void>& done) {
+        if (!done)
+            throw Failed{done.failure()};
+    };
     try {
         RecordSet* rs = Data1->recordset();
         if (!rs)
-            throw StoreError(StoreErrorNumber::NotOpen, Data1->databaseName());
-        const QByteArray start = fromStore(rs->bookmark());
+            throw Failed{storeFailure(StoreErrorNumber::NotOpen, Data1->databaseName())};
+        const Result<QByteArray> start = rs->bookmark();
+        if (!start)
+            throw Failed{start.failure()};
 
         if (FindPending) {
-            Data1->findNext(FindCriteria);
+            step(Data1->findNext(FindCriteria));
         } else {
             if (!m_findDialog)
                 m_findDialog = new frmFind(m_state, this);
@@ -620,7 +637,7 @@ void frmKinfile::cmdFind_Click()
             if (m_state.FieldNames[field].isEmpty())
                 Form_Activate();
             FindCriteria = buildFindCriterion(m_state.FieldNames[field], m_state.FindText);
-            Data1->findFirst(FindCriteria);
+            step(Data1->findFirst(FindCriteria));
         }
 
         rs = Data1->recordset();
@@ -629,26 +646,30 @@ void frmKinfile::cmdFind_Click()
                                  MessageStyle::OkOnly);
             FindPending = false;
             cmdFind->setText(tr("Find"));
-            Data1->moveToBookmark(start);
+            step(Data1->moveToBookmark(*start));
         } else {
             FindPending = true;
             cmdFind->setText(tr("Find Next"));
         }
-    } catch (const StoreError& e) {
+    } catch (const Failed& failed) {
+        const Failure& e = failed.failure;
         const RecordSet* rs = Data1->recordset();
-        if (e.number() == StoreErrorNumber::NoCurrentRecord &&
-            (!rs || fromStore(rs->recordCount()) == 0))
+        const auto empty = [&] {
+            const Result<qint32> count = rs->recordCount();
+            return count && *count == 0;
+        };
+        if (e.number == StoreErrorNumber::NoCurrentRecord && (!rs || empty()))
             m_env.messages->show(tr("There are NO records in the database."),
                                  MessageStyle::Critical);
-        else if (e.number() == StoreErrorNumber::NoCurrentRecord)
+        else if (e.number == StoreErrorNumber::NoCurrentRecord)
             m_env.messages->show(tr("No contact is shown, so there is no place to "
                                     "search from. Move to a contact with the arrows, "
                                     "then click Find again."),
                                  MessageStyle::Critical);
         else
-            m_env.messages->showDetailed(tr("Untrapped error: %1").arg(e.number()),
-                                         plainErrorText(e.number(), Data1->databaseName()) +
-                                             QLatin1Char('\n') + e.detail(),
+            m_env.messages->showDetailed(tr("Untrapped error: %1").arg(e.number),
+                                         plainErrorText(e.number, Data1->databaseName()) +
+                                             QLatin1Char('\n') + e.details,
                                          MessageStyle::Critical);
     }
 }
@@ -837,10 +858,9 @@ void frmKinfile::Data1_Reposition()
 {
     setScreenPointer(ScreenPointer::Default);
     // Each step goes on when the one before fails.
-    try {
-        if (RecordSet* rs = Data1->recordset())
-            Data1->setCaption(positionCaption(fromStore(rs->absolutePosition())));
-    } catch (const StoreError&) {
+    if (RecordSet* rs = Data1->recordset()) {
+        if (const Result<qint32> position = rs->absolutePosition())
+            Data1->setCaption(positionCaption(*position));
     }
     m_state.AreaCode = slotText(boxOf(Field::AC));
     m_state.VoicePhone = slotText(boxOf(Field::VPhone));

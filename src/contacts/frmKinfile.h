@@ -22,7 +22,7 @@ struct AppState;
 struct Environment;
 class CommonDialog;
 class DataControl;
-class StoreError;
+struct Failure;
 class frmFind;
 class DatabaseMaintenance;
 
@@ -110,10 +110,10 @@ private:
 
     // Update's save and the move to the saved record, with one repair of empty key fields.
     void saveAndShowSaved();
-    void reportFailure(const QString& what, const StoreError& error);
+    void reportFailure(const QString& what, const Failure& error);
     // A save refused: the contact named by the key typed in the slots, `advice` after a
     // refusal of its own values.
-    void reportNotSaved(const StoreError& error, const QString& advice);
+    void reportNotSaved(const Failure& error, const QString& advice);
     QString shownContact() const;
 
     int slotOf(QObject* object) const;

@@ -77,6 +77,13 @@ private:
 // the details of this occurrence.
 Failure failureOf(const StoreError& error);
 
+// A failure of the record store by its number: its standard text, and the details of this
+// occurrence.
+inline Failure storeFailure(int number, QString detail = {})
+{
+    return Failure{number, standardErrorText(number), std::move(detail)};
+}
+
 // Runs `work`, which may throw StoreError, and gives its value, or the failure, as a Result.
 // The calls that other modules make into the store go through it: no StoreError leaves the
 // store.
