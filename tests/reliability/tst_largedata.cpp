@@ -30,8 +30,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
-
 using namespace kinfile;
 using namespace kinfile::test;
 
@@ -93,7 +91,6 @@ private slots:
 
 private:
     void addContact(const QStringList& slotTexts);
-    frmFind* clickFind(const std::function<void(frmFind&)>& answer);
     QStringList recordOrder();
 
     ContactWindowFixture m_fx;
@@ -110,30 +107,6 @@ void TestLargeData::addContact(const QStringList& slotTexts)
         typeText(QApplication::focusWidget(), slotTexts.at(i));
     }
     QTest::mouseClick(m_fx.window->cmdUpdate, Qt::LeftButton);
-}
-
-frmFind* TestLargeData::clickFind(const std::function<void(frmFind&)>& answer)
-{
-    frmFind* seen = nullptr;
-    QTimer poll;
-    poll.setInterval(0);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        for (frmFind* candidate : m_fx.window->findChildren<frmFind*>()) {
-            if (!candidate->isVisible())
-                continue;
-            poll.stop();
-            seen = candidate;
-            answer(*candidate);
-            if (candidate->isVisible())
-                candidate->hide();
-            return;
-        }
-    });
-    poll.start();
-    QTest::mouseClick(m_fx.window->cmdFind, Qt::LeftButton);
-    poll.stop();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return seen;
 }
 
 // The last names, walking the arrows from the first record to the last.
@@ -253,7 +226,7 @@ void TestLargeData::namesInOtherScripts()
     for (const Search& search : searches) {
         m_fx.messages.clear();
         m_fx.clickArrow("first");
-        QVERIFY(clickFind([&](frmFind& dialog) {
+        QVERIFY(m_fx.clickFind([&](frmFind& dialog) {
             dialog.txtFind->setFocus(Qt::MouseFocusReason);
             typeText(dialog.txtFind, search.text);
             QCOMPARE(dialog.txtFind->text(), search.text);
@@ -264,7 +237,7 @@ void TestLargeData::namesInOtherScripts()
                  qPrintable(search.text + u' ' + m_fx.shownTexts()));
         QCOMPARE(m_fx.window->slotText(2), search.found);
         // Find Next finds no other: at rest again.
-        QVERIFY(!clickFind([](frmFind&) {}));
+        QVERIFY(!m_fx.clickFind([](frmFind&) {}));
         QCOMPARE(m_fx.messages.texts(), QStringList{s("No more Matches!")});
     }
 }
