@@ -4,11 +4,11 @@
 #include "frmAbout.h"
 
 #include "AboutTexts.h"
-#include "common/Environment.h"
 #include "ui/CenterForm.h"
 #include "ui/Fonts.h"
 #include "ui/FormSetup.h"
 #include "ui/Twips.h"
+#include "windowkit/Environment.h"
 
 #include <kinfile/Version.h>
 

@@ -3,7 +3,6 @@
 
 #include "base/Platform.h"
 #include "base/Translations.h"
-#include "common/Environment.h"
 #include "shell/Shell.h"
 #include "store/BookFolder.h"
 #include "store/PrivateFiles.h"
@@ -11,6 +10,7 @@
 #include "ui/MessageService.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramStyle.h"
+#include "windowkit/Environment.h"
 
 #include <QApplication>
 #include <QSettings>

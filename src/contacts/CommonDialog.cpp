@@ -3,8 +3,8 @@
 
 #include "CommonDialog.h"
 
-#include "common/Environment.h"
-#include "common/HelpService.h"
+#include "windowkit/Environment.h"
+#include "windowkit/HelpService.h"
 
 namespace kinfile {
 

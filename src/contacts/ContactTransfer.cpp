@@ -4,15 +4,15 @@
 #include "ContactTransfer.h"
 
 #include "DataControl.h"
-#include "common/AppState.h"
-#include "common/Environment.h"
-#include "common/FailureMessage.h"
 #include "contacts/frmKinfile.h"
 #include "exchange/ContactExchange.h"
 #include "store/Database.h"
 #include "store/PrivateFiles.h"
 #include "store/StoreError.h"
 #include "ui/MessageService.h"
+#include "windowkit/AppState.h"
+#include "windowkit/Environment.h"
+#include "windowkit/FailureMessage.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -4,8 +4,8 @@
 #include "DataControl.h"
 
 #include "StoreFailure.h"
-#include "common/FailureMessage.h"
 #include "ui/MessageService.h"
+#include "windowkit/FailureMessage.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -5,12 +5,12 @@
 
 #include "DataControl.h"
 #include "StoreFailure.h"
-#include "common/AppState.h"
-#include "common/Environment.h"
-#include "common/FailureMessage.h"
 #include "store/Maintenance.h"
 #include "store/StoreError.h"
 #include "ui/MessageService.h"
+#include "windowkit/AppState.h"
+#include "windowkit/Environment.h"
+#include "windowkit/FailureMessage.h"
 
 #include <QDir>
 #include <QFile>

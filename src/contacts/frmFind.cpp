@@ -3,10 +3,10 @@
 
 #include "frmFind.h"
 
-#include "common/AppState.h"
 #include "ui/CenterForm.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
+#include "windowkit/AppState.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -10,11 +10,6 @@
 #include "FindCriterion.h"
 #include "SlotRules.h"
 #include "StoreFailure.h"
-#include "common/AppState.h"
-#include "common/ContactBoxes.h"
-#include "common/Environment.h"
-#include "common/FailureMessage.h"
-#include "common/HelpService.h"
 #include "frmFind.h"
 #include "store/ContactTable.h"
 #include "store/TextFold.h"
@@ -25,6 +20,11 @@
 #include "ui/ProgramIcon.h"
 #include "ui/ScreenPointer.h"
 #include "ui/Twips.h"
+#include "windowkit/AppState.h"
+#include "windowkit/ContactBoxes.h"
+#include "windowkit/Environment.h"
+#include "windowkit/FailureMessage.h"
+#include "windowkit/HelpService.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -53,7 +53,7 @@ static_assert(frmKinfile::SlotCount == FieldCount);
 
 namespace {
 
-// The slots in the boxes' order; the field each shows is BoxFields's (common/ContactBoxes.h).
+// The slots in the boxes' order; the field each shows is BoxFields's (windowkit/ContactBoxes.h).
 struct SlotSpec
 {
     const char* caption; // in the context kinfile::FieldCaptions, which kinfile-tool shares

@@ -4,10 +4,10 @@
 #include "DialerModule.h"
 
 #include "SerialPortFactory.h"
-#include "common/Environment.h"
-#include "common/WindowModule.h"
 #include "frmDialSet.h"
 #include "frmDialer.h"
+#include "windowkit/Environment.h"
+#include "windowkit/WindowModule.h"
 
 namespace kinfile {
 

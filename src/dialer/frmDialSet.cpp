@@ -4,11 +4,11 @@
 #include "frmDialSet.h"
 
 #include "DialerSettings.h"
-#include "common/AppState.h"
-#include "common/Environment.h"
 #include "ui/FormSetup.h"
 #include "ui/MessageService.h"
 #include "ui/Twips.h"
+#include "windowkit/AppState.h"
+#include "windowkit/Environment.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

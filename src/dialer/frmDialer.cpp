@@ -10,12 +10,12 @@
 #include "SerialPort.h"
 #include "SerialPortFactory.h"
 #include "ThreeStateCheckBox.h"
-#include "common/AppState.h"
-#include "common/Environment.h"
 #include "ui/Fonts.h"
 #include "ui/FormSetup.h"
 #include "ui/MessageService.h"
 #include "ui/Twips.h"
+#include "windowkit/AppState.h"
+#include "windowkit/Environment.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "HelpModule.h"
 
 #include "HelpViewer.h"
-#include "common/WindowModule.h"
+#include "windowkit/WindowModule.h"
 
 namespace kinfile {
 

@@ -5,8 +5,8 @@
 
 #include "HelpBrowser.h"
 #include "UsingHelpPage.h"
-#include "common/HelpService.h"
 #include "ui/ProgramIcon.h"
+#include "windowkit/HelpService.h"
 
 #include <QAction>
 #include <QCoreApplication>

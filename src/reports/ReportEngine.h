@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ReportPreview.h"
-#include "common/Environment.h"
+#include "windowkit/Environment.h"
 
 #include <QObject>
 #include <QPointer>

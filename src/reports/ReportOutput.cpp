@@ -6,7 +6,7 @@
 #include "BusyPointer.h"
 #include "PrinterService.h"
 #include "ReportRenderer.h"
-#include "common/Environment.h"
+#include "windowkit/Environment.h"
 
 #include <QFileInfo>
 #include <QPrinter>

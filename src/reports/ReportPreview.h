@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ReportRenderer.h"
-#include "common/Environment.h"
+#include "windowkit/Environment.h"
 
 #include <QMainWindow>
 

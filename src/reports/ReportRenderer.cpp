@@ -6,11 +6,11 @@
 #include "FaceRuns.h"
 #include "ReportText.h"
 #include "TextWrap.h"
-#include "common/FailureMessage.h"
 #include "store/ContactTable.h"
 #include "store/Database.h"
 #include "store/SortedRows.h"
 #include "ui/Fonts.h"
+#include "windowkit/FailureMessage.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -4,10 +4,10 @@
 #include "ReportsModule.h"
 
 #include "PrinterService.h"
-#include "common/AppState.h"
-#include "common/Environment.h"
-#include "common/WindowModule.h"
 #include "frmReport.h"
+#include "windowkit/AppState.h"
+#include "windowkit/Environment.h"
+#include "windowkit/WindowModule.h"
 
 namespace kinfile {
 

@@ -5,13 +5,13 @@
 
 #include "PrinterService.h"
 #include "ReportEngine.h"
-#include "common/AppState.h"
-#include "common/ContactBoxes.h"
-#include "common/Environment.h"
 #include "ui/CenterForm.h"
 #include "ui/FormSetup.h"
 #include "ui/MessageService.h"
 #include "ui/Twips.h"
+#include "windowkit/AppState.h"
+#include "windowkit/ContactBoxes.h"
+#include "windowkit/Environment.h"
 
 #include <QGroupBox>
 #include <QLabel>

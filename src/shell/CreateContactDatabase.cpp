@@ -3,12 +3,12 @@
 
 #include "CreateContactDatabase.h"
 
-#include "common/Environment.h"
-#include "common/FailureMessage.h"
 #include "store/BookFolder.h"
 #include "store/ContactTable.h"
 #include "store/StoreError.h"
 #include "ui/MessageService.h"
+#include "windowkit/Environment.h"
+#include "windowkit/FailureMessage.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "common/WindowModule.h"
+#include "windowkit/WindowModule.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -8,14 +8,14 @@
 #include "Splash.h"
 #include "about/frmAbout.h"
 #include "base/Platform.h"
-#include "common/ContactBoxes.h"
-#include "common/FailureMessage.h"
 #include "contacts/ContactTransfer.h"
 #include "contacts/DataControl.h"
 #include "contacts/frmKinfile.h"
 #include "store/Maintenance.h"
 #include "ui/EnterPressesButton.h"
 #include "ui/MessageService.h"
+#include "windowkit/ContactBoxes.h"
+#include "windowkit/FailureMessage.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "ModelessWindows.h"
-#include "common/AppState.h"
-#include "common/Environment.h"
-#include "common/HelpService.h"
-#include "common/WindowModule.h"
 #include "contacts/frmKinfile.h"
+#include "windowkit/AppState.h"
+#include "windowkit/Environment.h"
+#include "windowkit/HelpService.h"
+#include "windowkit/WindowModule.h"
 
 #include <QObject>
 #include <QPointer>

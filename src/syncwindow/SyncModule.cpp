@@ -4,8 +4,8 @@
 #include "SyncModule.h"
 
 #include "SecretStore.h"
-#include "common/WindowModule.h"
 #include "frmSync.h"
+#include "windowkit/WindowModule.h"
 
 namespace kinfile {
 

@@ -4,15 +4,15 @@
 #include "frmSync.h"
 
 #include "SecretStore.h"
-#include "common/AppState.h"
-#include "common/Environment.h"
-#include "common/FailureMessage.h"
 #include "store/SyncState.h"
 #include "sync/AddressBookChoice.h"
 #include "sync/HttpClient.h"
 #include "sync/SyncEngine.h"
 #include "ui/CenterForm.h"
 #include "ui/MessageService.h"
+#include "windowkit/AppState.h"
+#include "windowkit/Environment.h"
+#include "windowkit/FailureMessage.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -5,13 +5,13 @@
 
 #include "about/frmAbout.h"
 #include "base/Platform.h"
-#include "common/Environment.h"
 #include "contacts/frmKinfile.h"
 #include "shell/Shell.h"
 #include "support/MenuItems.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "windowkit/Environment.h"
 
 #include <QAction>
 #include <QApplication>

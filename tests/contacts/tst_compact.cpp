@@ -5,8 +5,6 @@
 // leave in "kinfile.mdb" and "kinfile.bak", and what start-up finds after either command was
 // cut off at any step (in a child process that is killed there).
 
-#include "common/AppState.h"
-#include "common/Environment.h"
 #include "contacts/DataControl.h"
 #include "contacts/DatabaseMaintenance.h"
 #include "contacts/frmKinfile.h"
@@ -22,6 +20,8 @@
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 #include "support/Utf8.h"
+#include "windowkit/AppState.h"
+#include "windowkit/Environment.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,6 @@
 // The contact window driven as a user would: its layout, focus colours, keys, typing limits,
 // the data control's arrows and what each move leaves in the file and the shared state.
 
-#include "common/AppState.h"
-#include "common/Environment.h"
 #include "contacts/DataControl.h"
 #include "contacts/frmKinfile.h"
 #include "store/Database.h"
@@ -21,6 +19,8 @@
 #include "support/TestEnvironment.h"
 #include "support/Utf8.h"
 #include "ui/MessageService.h"
+#include "windowkit/AppState.h"
+#include "windowkit/Environment.h"
 
 #include <QApplication>
 #include <QClipboard>

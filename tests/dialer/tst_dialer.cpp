@@ -5,8 +5,6 @@
 // far end. The tests check the exact bytes that reach the modem, the line the port set up,
 // what the modem's answer makes of Modem Messages, and the numbers offered and dialed.
 
-#include "common/AppState.h"
-#include "common/Environment.h"
 #include "contacts/DataControl.h"
 #include "dialer/ModemAnswer.h"
 #include "dialer/SerialPort.h"
@@ -22,6 +20,8 @@
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "windowkit/AppState.h"
+#include "windowkit/Environment.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,12 +4,12 @@
 // The dialer setup window driven as a user would, over a settings file of its own: what it
 // shows from the stored entries, and what OK, Cancel and the close box leave in the store.
 
-#include "common/AppState.h"
-#include "common/Environment.h"
 #include "dialer/frmDialSet.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "windowkit/AppState.h"
+#include "windowkit/Environment.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -5,7 +5,6 @@
 // is reused, its index narrows as one types, every link of the help file leads somewhere, and a
 // missing or damaged help file is reported by name without a crash.
 
-#include "common/Environment.h"
 #include "contacts/CommonDialog.h"
 #include "contacts/frmKinfile.h"
 #include "help/HelpBrowser.h"
@@ -16,6 +15,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "windowkit/Environment.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,6 @@
 // from it to a window and a file.
 
 #include "ReportTestSupport.h"
-#include "common/Environment.h"
 #include "contacts/DataControl.h"
 #include "contacts/frmKinfile.h"
 #include "reports/PrinterService.h"
@@ -21,6 +20,7 @@
 #include "support/TestEnvironment.h"
 #include "support/Utf8.h"
 #include "ui/MessageService.h"
+#include "windowkit/Environment.h"
 
 #include <QAction>
 #include <QApplication>

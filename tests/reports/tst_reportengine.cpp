@@ -6,7 +6,6 @@
 // looks like markup printed as it stands.
 
 #include "ReportTestSupport.h"
-#include "common/Environment.h"
 #include "reports/PrinterService.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPreview.h"
@@ -19,6 +18,7 @@
 #include "support/Utf8.h"
 #include "ui/Fonts.h"
 #include "ui/MessageService.h"
+#include "windowkit/Environment.h"
 
 #include <QAction>
 #include <QApplication>

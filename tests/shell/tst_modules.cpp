@@ -4,7 +4,6 @@
 // The windows that live in modules, when their module cannot be loaded: one clear message
 // for each request, no window and no crash, and the next request tries again.
 
-#include "common/WindowModule.h"
 #include "contacts/frmKinfile.h"
 #include "shell/ModuleLibraries.h"
 #include "shell/Shell.h"
@@ -14,6 +13,7 @@
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
 #include "support/VisibleWindows.h"
+#include "windowkit/WindowModule.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,7 +4,6 @@
 // Start-up on a temporary program directory: a new book when there is none, a file that is
 // there left as it is (even one that cannot be used), a failed creation, and the splash.
 
-#include "common/Environment.h"
 #include "contacts/DataControl.h"
 #include "contacts/frmKinfile.h"
 #include "shell/Shell.h"
@@ -20,6 +19,7 @@
 #include "support/UnwritableFiles.h"
 #include "support/Utf8.h"
 #include "ui/Pictures.h"
+#include "windowkit/Environment.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,12 +3,12 @@
 
 #pragma once
 
-#include "common/AppState.h"
 #include "contacts/frmKinfile.h"
 #include "support/PersonFields.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramDir.h"
 #include "support/TestEnvironment.h"
+#include "windowkit/AppState.h"
 
 #include <QList>
 #include <QPointer>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "common/ModuleServices.h"
+#include "windowkit/ModuleServices.h"
 
 namespace kinfile::test {
 

@@ -3,11 +3,11 @@
 
 #pragma once
 
-#include "common/Environment.h"
-#include "common/HelpService.h"
-#include "common/WindowModule.h"
 #include "dialer/SerialPortFactory.h"
 #include "reports/PrinterService.h"
+#include "windowkit/Environment.h"
+#include "windowkit/HelpService.h"
+#include "windowkit/WindowModule.h"
 
 #include <QList>
 #include <QSettings>

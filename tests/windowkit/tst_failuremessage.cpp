@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Kinfile developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "common/FailureMessage.h"
 #include "store/StoreError.h"
+#include "windowkit/FailureMessage.h"
 
 #include <QTest>
 

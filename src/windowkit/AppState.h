@@ -18,7 +18,7 @@ struct AppState
 {
     QString DatabasePath;
     // The names of the fields the contact window's boxes show, in the boxes' order
-    // (common/ContactBoxes.h), as the book's table spells them: names, not a contact.
+    // (windowkit/ContactBoxes.h), as the book's table spells them: names, not a contact.
     std::array<QString, 12> FieldNames;
     QString FindText;
     qint16 FindField = 0;

@@ -5,8 +5,8 @@
 // found under the class its window asks for, and the lookup holds across a library loaded as
 // the program loads a module.
 
-#include "common/ModuleServices.h"
 #include "support/ServiceLibrary.h"
+#include "windowkit/ModuleServices.h"
 
 #include <QLibrary>
 #include <QTest>

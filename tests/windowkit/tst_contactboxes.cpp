@@ -5,10 +5,10 @@
 // take them: the boxes' order (the voice number before the data number) against the window's
 // own slots, and an empty box as Null.
 
-#include "common/ContactBoxes.h"
 #include "contacts/frmKinfile.h"
 #include "support/ContactWindowFixture.h"
 #include "support/PersonFields.h"
+#include "windowkit/ContactBoxes.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -11,7 +11,7 @@
 namespace kinfile {
 
 // The services that a window module brings (the dialer's serial ports, the reports' printer),
-// held by their type so that common/ and the shell carry them without knowing the classes of
+// held by their type so that windowkit/ and the shell carry them without knowing the classes of
 // the folders above them. The module puts its own in when none is there; a test puts its
 // replacement in first. The type is always written out, `set<PrinterService>(&recording)`,
 // never deduced: a service set under the class of a replacement would not be found under the

@@ -24,7 +24,7 @@ struct WindowRequest
 {
     const Environment& env;
     AppState& state;
-    // The contact as the contact window's boxes show it (common/ContactBoxes.h), or nothing
+    // The contact as the contact window's boxes show it (windowkit/ContactBoxes.h), or nothing
     // once that window has closed.
     std::function<std::optional<ContactFields>()> currentContact;
     // The book may have changed under the contact window's record set: it is to be read again.
