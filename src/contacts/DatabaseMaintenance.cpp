@@ -120,7 +120,7 @@ bool DatabaseMaintenance::compact()
         reopen(book);
         return false;
     }
-    syncFolderOf(database);
+    (void)syncFolderOf(database); // a folder not synced is no reason to stop
 
     // 6. A compacted copy of the backup becomes the book.
     step("compact", 6);

@@ -51,7 +51,7 @@ void renameReplacing(const QString& from, const QString& to)
         throw StoreError(StoreErrorNumber::IoError,
                          StoreError::tr("%1 could not be renamed to %2: %3")
                              .arg(from, to, QString::fromLocal8Bit(strerror(errno))));
-    syncFolderOf(to);
+    (void)syncFolderOf(to); // a folder not synced stops nothing
 }
 
 sqlite3* openRaw(const QString& path, int flags)
@@ -82,17 +82,19 @@ struct RawCloser
 
 } // namespace
 
-bool syncFile(const QString& path)
+Result<void> syncFile(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok)
+        return storeFailure(StoreErrorNumber::IoError,
+                            StoreError::tr("%1 could not be written to the disk.").arg(path));
+    return {};
 }
 
-bool syncFolderOf(const QString& path)
+Result<void> syncFolderOf(const QString& path)
 {
     return syncFile(QFileInfo(path).absolutePath());
 }
@@ -703,7 +705,7 @@ void keepDamagedCopy(const QString& book, const QString& copy)
         }
     }
     QFile::remove(book + QStringLiteral("-shm"));
-    syncFolderOf(copy);
+    (void)syncFolderOf(copy); // a folder not synced stops nothing
 }
 
 } // namespace
@@ -919,7 +921,7 @@ static bool restoreOrThrow(const QString& databasePath, const QString& backupPat
     // the disk. A copy only where a rename cannot work (another file system).
     if (std::rename(QFile::encodeName(backupPath).constData(),
                     QFile::encodeName(book).constData()) == 0) {
-        syncFolderOf(book);
+        (void)syncFolderOf(book); // a folder not synced stops nothing
         return true;
     }
     const QString temporary = book + QStringLiteral(".restore-tmp");
@@ -936,7 +938,7 @@ static bool restoreOrThrow(const QString& databasePath, const QString& backupPat
         throw StoreError(StoreErrorNumber::IoError,
                          StoreError::tr("%1 could not be renamed to %2.").arg(temporary, book));
     }
-    syncFolderOf(book);
+    (void)syncFolderOf(book); // a folder not synced stops nothing
     return true;
 }
 

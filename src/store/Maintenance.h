@@ -65,8 +65,9 @@ Result<void> isSoundContactDatabase(const QString& file);
 // yet), or the path itself.
 QString resolveBookPath(const QString& path);
 
-// Syncs a file's contents, and its folder's entry, to the disk.
-bool syncFile(const QString& path);
-bool syncFolderOf(const QString& path);
+// Syncs a file's contents, and its folder's entry, to the disk; IoError naming the file when
+// the disk did not take it.
+Result<void> syncFile(const QString& path);
+Result<void> syncFolderOf(const QString& path);
 
 } // namespace kinfile
