@@ -619,8 +619,24 @@ void frmKinfile::cmdFind_Click()
         const Result<QByteArray> start = rs->bookmark();
         if (!start)
             throw Failed{start.failure()};
+        // What was typed is stored before the search moves away from it. A save that is refused
+        // (the contact was changed or removed by another copy since it was read) is told as
+        // Update tells it, the text staying in the boxes, and no search is made. Typing with no
+        // contact to hold it is left to the search, which says there is no place to start.
+        const auto savePending = [&] {
+            const RecordSet* shown = Data1->recordset();
+            if (!shown || !Data1->dataChanged() || (!shown->hasCurrent() && !shown->isAdding()))
+                return true;
+            if (const Result<void> saved = Data1->storeEdits(); !saved) {
+                reportNotSaved(saved.failure(), QString());
+                return false;
+            }
+            return true;
+        };
 
         if (FindPending) {
+            if (!savePending())
+                return;
             step(Data1->findNext(FindCriteria));
         } else {
             if (!m_findDialog)
@@ -637,6 +653,8 @@ void frmKinfile::cmdFind_Click()
             if (m_state.FieldNames[field].isEmpty())
                 Form_Activate();
             FindCriteria = buildFindCriterion(m_state.FieldNames[field], m_state.FindText);
+            if (!savePending())
+                return;
             step(Data1->findFirst(FindCriteria));
         }
 

@@ -9,10 +9,12 @@
 #include "contacts/frmFind.h"
 #include "contacts/frmKinfile.h"
 #include "store/Criterion.h"
+#include "store/Database.h"
 #include "store/StoreError.h"
 #include "support/ContactWindowFixture.h"
 #include "support/StoreErrorCheck.h"
 #include "support/Utf8.h"
+#include "windowkit/ContactBoxes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -119,6 +121,8 @@ private slots:
     void cancelChangesNothing();
     void dialogAfterOkIsFresh();
     void failureWhileSearching();
+    void pendingSaveRefusedElsewhere_data();
+    void pendingSaveRefusedElsewhere();
 
 private:
     // Clicks Find. While the click runs, `answer` gets the find dialog once it shows; a
@@ -446,6 +450,80 @@ void TestFind::failureWhileSearching()
     QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
     QCOMPARE(current(), s("Baker"));
     QCOMPARE(m_fx.window->cmdFind->text(), s("Find Next"));
+}
+
+// Find and Find Next first store what was typed into the contact shown. When another copy of
+// the program changed or removed that contact since it was read, the save is refused as Update
+// refuses it, naming the contact and what happened; what was typed stays, and no search is
+// made from a contact that was not saved.
+void TestFind::pendingSaveRefusedElsewhere_data()
+{
+    QTest::addColumn<bool>("findNext");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("Find, changed") << false << false;
+    QTest::newRow("Find, removed") << false << true;
+    QTest::newRow("Find Next, changed") << true << false;
+    QTest::newRow("Find Next, removed") << true << true;
+}
+
+void TestFind::pendingSaveRefusedElsewhere()
+{
+    QFETCH(bool, findNext);
+    QFETCH(bool, removed);
+
+    QVERIFY(m_fx.openWindow(book()));
+    if (findNext) {
+        QVERIFY(clickFind(findWith(s("b"), 2)));
+        m_fx.activate();
+    }
+    const QString shown = current();
+    const QString button = m_fx.window->cmdFind->text();
+    const QString contact = findNext ? s("\"Baker, Bob\"") : s("\"Adams, Ann\"");
+
+    // The other copy: a connection of its own on the same file.
+    try {
+        auto other = orThrow(Database::open(m_fx.databasePath()));
+        other->execute(
+            removed ? s("DELETE FROM Person WHERE LName = '%1'").arg(shown)
+                    : s("UPDATE Person SET Address = 'Theirs' WHERE LName = '%1'").arg(shown));
+    } catch (const StoreError& e) {
+        failOn(e);
+    }
+    m_fx.typeIntoSlot(boxOf(Field::Address), s("Mine"));
+    const QStringList typed = m_fx.slotTexts();
+
+    if (findNext)
+        QVERIFY(!clickFind());
+    else
+        QVERIFY(clickFind(findWith(s("Y"), 2)));
+    const QString refusal =
+        removed ? s("another program has removed it from the book. What you typed is still on "
+                    "the screen: click Add to store it as a new contact, then Update.")
+                : s("another program changed its Address since it was shown. What you typed is "
+                    "still on the screen: click Refresh to see the other version instead, or "
+                    "save again to replace it with yours.");
+    QCOMPARE(
+        m_fx.messages.texts(),
+        QStringList{
+            s("The contact %1 (area code 555, Rome) was not saved: %2").arg(contact, refusal)});
+    QCOMPARE(m_fx.messages.shown().at(0).style, 16);
+    QCOMPARE(m_fx.slotTexts(), typed);
+    QCOMPARE(m_fx.window->cmdFind->text(), button);
+    QCOMPARE(storedField(m_fx.databasePath(), shown, "Address"),
+             removed ? QVariant(s("<no such record>")) : QVariant(s("Theirs")));
+    if (removed)
+        return;
+
+    // Clicking again saves the typed text over the other version, and the search goes on.
+    m_fx.messages.clear();
+    if (findNext)
+        QVERIFY(!clickFind());
+    else
+        QVERIFY(clickFind(findWith(s("Y"), 2)));
+    QVERIFY2(m_fx.messages.shown().isEmpty(), qPrintable(m_fx.shownTexts()));
+    QCOMPARE(storedField(m_fx.databasePath(), shown, "Address"), QVariant(s("Mine")));
+    QCOMPARE(current(), findNext ? s("Brown") : s("Young"));
 }
 
 QTEST_MAIN(TestFind)
