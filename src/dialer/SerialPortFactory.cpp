@@ -11,11 +11,7 @@ QString SerialPortFactory::deviceName(int port) const
 {
     if (const auto it = m_devices.constFind(port); it != m_devices.constEnd())
         return it.value();
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(port);
-#else
     return QStringLiteral("/dev/ttyS%1").arg(port - 1);
-#endif
 }
 
 std::unique_ptr<SerialPort> SerialPortFactory::create() const

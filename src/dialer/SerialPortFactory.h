@@ -12,9 +12,8 @@ namespace kinfile {
 
 class SerialPort;
 
-// Makes the dialer's serial ports. Port n is the device COMn on Windows and /dev/ttyS<n-1>
-// on Linux, unless it has been pointed at another device (a test points it at a
-// pseudo-terminal).
+// Makes the dialer's serial ports. Port n (the window's Com n) is the device /dev/ttyS<n-1>,
+// unless it has been pointed at another device (a test points it at a pseudo-terminal).
 class SerialPortFactory
 {
 public:
