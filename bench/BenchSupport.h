@@ -55,16 +55,21 @@ inline double median(std::vector<double> values)
 }
 
 // The value of a call into the book; a failure ends the benchmark.
+[[noreturn]] inline void failBook(const kinfile::Failure& failure)
+{
+    fail(failure.text.toStdString() +
+         (failure.details.isEmpty() ? std::string() : "\n" + failure.details.toStdString()));
+}
 template <typename T> T must(kinfile::Result<T> result)
 {
     if (!result)
-        fail("the book failed: " + result.errorText().toStdString());
+        failBook(result.failure());
     return std::move(*result);
 }
 inline void must(const kinfile::Result<void>& result)
 {
     if (!result)
-        fail("the book failed: " + result.errorText().toStdString());
+        failBook(result.failure());
 }
 
 // splitmix64: small, fast, and the same sequence on every platform.
