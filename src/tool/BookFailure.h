@@ -5,6 +5,9 @@
 
 #include "base/Result.h"
 
+#include <QDir>
+#include <QString>
+
 #include <utility>
 
 namespace kinfile {
@@ -28,6 +31,14 @@ inline void fromBook(const Result<void>& result)
 {
     if (!result)
         throw BookFailure{result.failure()};
+}
+
+// The line that tells a failure of the book `bookPath`: the book, the store's words, and on
+// the next line what the engine said.
+inline QString bookFailureText(const QString& bookPath, const Failure& failure)
+{
+    return QDir::toNativeSeparators(bookPath) + QStringLiteral(": ") + failure.text +
+           (failure.details.isEmpty() ? QString() : QLatin1Char('\n') + failure.details);
 }
 
 } // namespace kinfile

@@ -3,6 +3,7 @@
 
 #include "SyncCommand.h"
 
+#include "BookFailure.h"
 #include "store/SyncState.h"
 #include "sync/AddressBookChoice.h"
 #include "sync/HttpClient.h"
@@ -171,9 +172,7 @@ int runSyncCommand(const QStringList& options, const QString& bookPath, std::FIL
 
     // A failure of the book is told with the book's name, the store's words and its details.
     const auto bookFailed = [&](const Failure& f) {
-        fail(err, QStringLiteral("%1: %2").arg(
-                      QDir::toNativeSeparators(bookPath),
-                      f.details.isEmpty() ? f.text : f.text + QLatin1Char('\n') + f.details));
+        fail(err, bookFailureText(bookPath, f));
         return 2;
     };
     Result<SyncStore> store = SyncStore::open(bookPath);

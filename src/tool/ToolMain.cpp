@@ -3,6 +3,7 @@
 
 #include "ToolMain.h"
 
+#include "BookFailure.h"
 #include "DefaultBook.h"
 #include "LookupCommands.h"
 #include "ProgressBar.h"
@@ -261,8 +262,7 @@ int runTool(const QStringList& arguments, const QString& toolDirectory, std::FIL
         if (f.number == 0)
             messages.error(f.text);
         else
-            messages.error(QDir::toNativeSeparators(bookPath) + QStringLiteral(": ") + f.text +
-                           (f.details.isEmpty() ? QString() : QLatin1Char('\n') + f.details));
+            messages.error(bookFailureText(bookPath, f));
         return 2;
     };
 
