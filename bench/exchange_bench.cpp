@@ -6,7 +6,10 @@
 // same rows with bare SQLite and writing the same number of bytes. Each of ours runs in a
 // process of its own, so that its peak memory is its own. The contacts are what books hold:
 // four in ten have accented, Greek, Cyrillic or CJK names, half of them such a city, and half
-// a comment of three lines.
+// a comment of three lines. Then the same cards, each with a property of another program's so
+// that the book keeps it, imported into an empty book and imported again renamed with
+// --update: each renamed card finds its contact by UID, so the second import stays within a
+// factor of the first.
 //   exchange_bench [--cards N] [--contacts N]
 
 #include "BenchSupport.h"
@@ -35,6 +38,7 @@ namespace {
 
 constexpr double ImportFloorFactor = 3.0;
 constexpr double ExportFloorFactor = 1.5;
+constexpr double UpdateFactor = 2.0; // the renamed cards' update beside their first import
 constexpr double MemoryLimitMb = 100.0;
 
 const char* const Syllables[] = {"an",  "ber", "cor",  "dal", "el",  "fin", "gar",
@@ -212,6 +216,23 @@ int measuredImport(const QString& book, const QString& file)
     return 0;
 }
 
+// The renamed cards imported with --update: each replaces the contact with its UID.
+int measuredUpdate(const QString& book, const QString& file, int cards)
+{
+    auto db = must(Database::open(book));
+    ImportOptions update;
+    update.update = true;
+    const auto start = Clock::now();
+    const Result<ImportSummary> s = importContacts(*db, {file}, update);
+    const double ms = msSince(start);
+    if (!s)
+        fail("the update failed: " + s.errorText().toStdString());
+    if (s->updated != cards || s->added != 0)
+        fail("the update did not find every contact by its UID: " + s->text().toStdString());
+    std::printf("%.1f %ld\n", ms, peakMemoryKb());
+    return 0;
+}
+
 int measuredExport(const QString& book, const QString& out)
 {
     auto db = must(Database::open(book));
@@ -232,6 +253,8 @@ int run(const QStringList& args)
 {
     if (args.value(1) == u"--measured-import")
         return measuredImport(args.value(2), args.value(3));
+    if (args.value(1) == u"--measured-update")
+        return measuredUpdate(args.value(2), args.value(3), args.value(4).toInt());
     if (args.value(1) == u"--measured-export")
         return measuredExport(args.value(2), args.value(3));
     int cards = 100000;
@@ -286,6 +309,59 @@ int run(const QStringList& args)
         QFile::remove(cardFile);
         QFile::remove(bareBook);
         QFile::remove(ourBook);
+    }
+
+    // Kept cards found again by UID under a new name.
+    {
+        const QString keptFile = dir.filePath(QStringLiteral("kept.vcf"));
+        const QString renamedFile = dir.filePath(QStringLiteral("renamed.vcf"));
+        {
+            Random r(1);
+            QFile kept(keptFile);
+            QFile renamed(renamedFile);
+            kept.open(QIODevice::WriteOnly);
+            renamed.open(QIODevice::WriteOnly);
+            QByteArray keptBytes;
+            QByteArray renamedBytes;
+            for (int i = 0; i < cards; ++i) {
+                ContactFields c = generated(r, i);
+                VCard card = cardFromContact(c);
+                card.properties.append(
+                    VCardProperty(QStringLiteral("X-BENCH-ID"), QString::number(i)));
+                appendVCard(keptBytes, card);
+                c[Field::LName] = *c[Field::LName] + QStringLiteral("-Neu");
+                VCard again = cardFromContact(c);
+                for (VCardProperty& p : again.properties) {
+                    if (p.name == u"UID")
+                        p = *card.find(u"UID");
+                }
+                again.properties.append(
+                    VCardProperty(QStringLiteral("X-BENCH-ID"), QString::number(i)));
+                appendVCard(renamedBytes, again);
+                if (keptBytes.size() > (1 << 20)) {
+                    kept.write(keptBytes);
+                    renamed.write(renamedBytes);
+                    keptBytes.clear();
+                    renamedBytes.clear();
+                }
+            }
+            kept.write(keptBytes);
+            renamed.write(renamedBytes);
+        }
+        const QString book = dir.filePath(QStringLiteral("kept.mdb"));
+        must(createContactBook(book));
+        const ChildRun first = child({QStringLiteral("--measured-import"), book, keptFile});
+        const ChildRun update =
+            child({QStringLiteral("--measured-update"), book, renamedFile, QString::number(cards)});
+        const double ratio = update.ms / first.ms;
+        std::printf("update of %d renamed kept cards: %.0f ms; their first import: %.0f ms; "
+                    "%.2fx (limit %.1fx)\n",
+                    cards, update.ms, first.ms, ratio, UpdateFactor);
+        std::printf("update peak memory: %.1f MB (limit %.0f MB)\n", update.peakMb, MemoryLimitMb);
+        ok = ok && ratio <= UpdateFactor && update.peakMb < MemoryLimitMb;
+        QFile::remove(keptFile);
+        QFile::remove(renamedFile);
+        QFile::remove(book);
     }
 
     // Export.

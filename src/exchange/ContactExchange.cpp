@@ -81,6 +81,17 @@ QStringList keyFieldNames()
     return names;
 }
 
+// The UID of a kept card, read from its bytes; empty when it has none or cannot be read.
+QString uidOfCard(const QByteArray& bytes)
+{
+    VCard card;
+    ExchangeProblem problem;
+    if (VCardReader::readFirst(bytes, card, problem) != VCardReader::Result::Card)
+        return QString();
+    const VCardProperty* uid = card.find(u"UID");
+    return uid ? uid->text() : QString();
+}
+
 // The writes of one import, inside its transaction: each contact's fields as UTF-8, in
 // buffers that keep their room from one contact to the next.
 class BookWriter final
@@ -93,17 +104,24 @@ public:
     {
         // A card kept for a contact deleted since would go to the next one in its row.
         fromBook(m_kept.dropOrphans());
+        fromBook(m_kept.indexUids(uidOfCard));
+        // Only contacts that were in the book before are looked for by UID: two cards of one
+        // file with the same UID are still two contacts, as they were before the index.
+        m_uidsKnown = fromBook(m_kept.any());
+        if (m_uidsKnown)
+            m_lastOldRow = fromBook(m_writer->lastRowid());
     }
 
     // After a write that added or replaced a contact: keeps the card it came from, unless the
     // card is what this program writes for the fields anyway.
     // True when the card was kept.
-    bool keepCard(BulkWriter::Outcome written, const QByteArray& card, const ContactFields& fields)
+    bool keepCard(BulkWriter::Outcome written, const QByteArray& card, const ContactFields& fields,
+                  const QString& uid)
     {
         if (written == BulkWriter::Outcome::Duplicate)
             return false;
         if (KeptCardRules::worthKeeping(card, fields)) {
-            fromBook(m_kept.keep(m_writer->rowid(), fields, card));
+            fromBook(m_kept.keep(m_writer->rowid(), fields, card, uid));
             return true;
         }
         dropCard(written);
@@ -157,13 +175,27 @@ public:
     // The same for a contact as UTF-8; the City view may come to point to a buffer of ours.
     template <typename Uid> Placed write(Utf8Fields& views, Uid uid)
     {
+        std::optional<QString> cardUid;
+        if (m_uidsKnown) {
+            cardUid = QString(uid()).trimmed();
+            if (const std::optional<BulkWriter::Row> owner = ownerOf(*cardUid)) {
+                if (sameFields(*owner, views)) {
+                    Placed same;
+                    same.outcome = BulkWriter::Outcome::Duplicate;
+                    same.met = Met::Equal;
+                    return same;
+                }
+                // Under its own key the matching by key finds it.
+                if (underAnotherKey(*owner, views, *cardUid))
+                    return writeOver(*owner, views);
+            }
+        }
         Placed placed;
         placed.outcome = fromBook(m_writer->write(views));
         if (placed.outcome != BulkWriter::Outcome::Duplicate)
             return placed;
         const QByteArrayView cityView = views[std::size_t(Field::City)];
         const QString city = cityView.isNull() ? QString() : QString::fromUtf8(cityView);
-        std::optional<QString> cardUid;
         for (int n = 2; n < MaxCitySuffix; ++n) {
             const std::optional<BulkWriter::Row> other = fromBook(m_writer->sameKey(views));
             if (!other) {
@@ -186,10 +218,7 @@ public:
             }
             // Another person: the smallest number after the city that makes the key unique,
             // within the city's size.
-            const QString suffix = QStringLiteral(" %1").arg(n);
-            const int room = std::max<int>(0, fieldSize(Field::City) - int(suffix.size()));
-            m_city = (leftCodePoints(city, room) + suffix).toUtf8();
-            views[std::size_t(Field::City)] = QByteArrayView(m_city.constData(), m_city.size());
+            numberCity(views, city, n);
             placed.suffixed = true;
             placed.outcome = fromBook(m_writer->write(views));
             if (placed.outcome != BulkWriter::Outcome::Duplicate)
@@ -205,6 +234,116 @@ private:
     // More contacts of one key than this are not told apart.
     static constexpr int MaxCitySuffix = 10000;
 
+    // The city with the smallest number after it that may make the key unique, within the
+    // city's size.
+    void numberCity(Utf8Fields& views, const QString& city, int n)
+    {
+        const QString suffix = QStringLiteral(" %1").arg(n);
+        const int room = std::max<int>(0, fieldSize(Field::City) - int(suffix.size()));
+        m_city = (leftCodePoints(city, room) + suffix).toUtf8();
+        views[std::size_t(Field::City)] = QByteArrayView(m_city.constData(), m_city.size());
+    }
+
+    static ContactFields fieldsOf(const BulkWriter::Row& row)
+    {
+        ContactFields fields;
+        for (int i = 0; i < FieldCount; ++i) {
+            if (!row.values[i].isNull())
+                fields.values[std::size_t(i)] = textFromUtf8(row.values[i]);
+        }
+        return fields;
+    }
+
+    // The contact of the book before this import that goes out with the card's UID.
+    std::optional<BulkWriter::Row> ownerOf(const QString& cardUid)
+    {
+        if (cardUid.isEmpty())
+            return std::nullopt;
+        for (const KeptCard& kept : fromBook(m_kept.cardsWithUid(cardUid))) {
+            if (kept.rowid > m_lastOldRow)
+                continue;
+            std::optional<BulkWriter::Row> row = fromBook(m_writer->row(kept.rowid));
+            if (!row)
+                continue;
+            // A key changed here since the card was kept: the card is the contact's still
+            // only when the rest shows the same person, as export judges it.
+            ContactFields key;
+            for (const Field f : KeyFields) {
+                if (const QByteArray& v = row->values[int(f)]; !v.isNull())
+                    key[f] = textFromUtf8(v);
+            }
+            if (foldedContactKey(key) != kept.key && !KeptCardRules::cardOf(kept, fieldsOf(*row)))
+                continue;
+            return row;
+        }
+        return std::nullopt;
+    }
+
+    // Whether the card has another key than `owner`, and no other contact with the card's
+    // key stands for it (by the same fields or the same UID): those are left to the
+    // matching by key.
+    bool underAnotherKey(const BulkWriter::Row& owner, const Utf8Fields& views,
+                         const QString& cardUid)
+    {
+        bool sameBytes = true;
+        for (const Field f : KeyFields)
+            sameBytes = sameBytes && owner.values[int(f)] == views[std::size_t(f)];
+        if (sameBytes)
+            return false;
+        const std::optional<BulkWriter::Row> holder = fromBook(m_writer->sameKey(views));
+        return !holder || !(holder->rowid == owner.rowid || sameFields(*holder, views) ||
+                            cardUid.compare(uidOf(*holder), Qt::CaseInsensitive) == 0);
+    }
+
+    // The card stands for `owner` under another key: skipped as the same UID, or with
+    // --update written over it, its city numbered when another contact has the new key.
+    Placed writeOver(const BulkWriter::Row& owner, Utf8Fields& views)
+    {
+        Placed placed;
+        placed.outcome = BulkWriter::Outcome::Duplicate;
+        if (sameFieldsButNumber(owner, views)) {
+            placed.met = Met::Equal;
+            return placed;
+        }
+        placed.met = Met::SameUid;
+        if (!m_update)
+            return placed;
+        if (fromBook(m_writer->replaceRow(owner.rowid, views))) {
+            placed.outcome = BulkWriter::Outcome::Replaced;
+            return placed;
+        }
+        const QByteArrayView cityView = views[std::size_t(Field::City)];
+        const QString city = cityView.isNull() ? QString() : QString::fromUtf8(cityView);
+        for (int n = 2; n < MaxCitySuffix; ++n) {
+            numberCity(views, city, n);
+            if (fromBook(m_writer->replaceRow(owner.rowid, views))) {
+                placed.outcome = BulkWriter::Outcome::Replaced;
+                placed.suffixed = true;
+                return placed;
+            }
+        }
+        placed.met = Met::Equal; // no free number: left as it is
+        return placed;
+    }
+
+    // The same fields, the contact's city perhaps with the number that kept it apart.
+    static bool sameFieldsButNumber(const BulkWriter::Row& row, const Utf8Fields& views)
+    {
+        for (int i = 0; i < FieldCount; ++i) {
+            const QByteArray& have = row.values[i];
+            const QByteArrayView want = views[std::size_t(i)];
+            if (have.isNull() == want.isNull() && (want.isNull() || have == want))
+                continue;
+            if (i != int(Field::City) || want.isNull() || !have.startsWith(want))
+                return false;
+            const QByteArrayView rest = QByteArrayView(have).sliced(want.size());
+            bool number = false;
+            if (rest.size() < 2 || rest[0] != ' ' || rest.sliced(1).toInt(&number) < 2 || !number)
+                return false;
+        }
+        return true;
+    }
+
     static bool sameFields(const BulkWriter::Row& row, const Utf8Fields& views)
     {
         for (int i = 0; i < FieldCount; ++i) {
@@ -219,11 +358,7 @@ private:
     // The UID the contact goes out with: its kept card's, else the one made from its key.
     QString uidOf(const BulkWriter::Row& row)
     {
-        ContactFields fields;
-        for (int i = 0; i < FieldCount; ++i) {
-            if (!row.values[i].isNull())
-                fields.values[std::size_t(i)] = textFromUtf8(row.values[i]);
-        }
+        const ContactFields fields = fieldsOf(row);
         if (const std::optional<KeptCard> kept = fromBook(m_kept.card(row.rowid))) {
             if (const std::optional<VCard> card = KeptCardRules::cardOf(*kept, fields)) {
                 if (const VCardProperty* uid = card->find(u"UID"))
@@ -239,6 +374,8 @@ private:
     std::array<QByteArray, FieldCount> m_bytes;
     QByteArray m_city; // a city with its number
     KeptCards m_kept;
+    bool m_uidsKnown = false; // the book kept cards before this import
+    qint64 m_lastOldRow = 0;  // the last row of the book before this import
 };
 
 // The UID of a card read by the quick way, from its lines.
@@ -335,7 +472,8 @@ private:
         }
         ContactFields fields = contact.fields;
         const BookWriter::Placed placed = m_writer.write(fields, uid);
-        const bool kept = !card.isEmpty() && m_writer.keepCard(placed.outcome, card, fields);
+        const bool kept =
+            !card.isEmpty() && m_writer.keepCard(placed.outcome, card, fields, QString(uid()));
         // A row of a CSV file has no card to keep: what has no field is in Comments alone.
         if (!kept && placed.outcome != BulkWriter::Outcome::Duplicate)
             m_summary.onlyInComments += int(contact.extraLines.size());
@@ -412,7 +550,7 @@ private:
                     if (!appendPlainVCard(m_plainOut, plain.fields) ||
                         !KeptCardRules::sameCard(m_plainOut, lines))
                         m_writer.keepCard(placed.outcome, KeptCardRules::cardBytes(lines),
-                                          contact());
+                                          contact(), uidOfLines(lines));
                     else
                         m_writer.dropCard(placed.outcome);
                 }

@@ -77,6 +77,7 @@ BulkWriter::BulkWriter(Database& db, const QString& tableName, const QStringList
     m_open = true;
     try {
         const QString quotedTable = quoteIdentifier(table.name);
+        m_table = quotedTable;
         m_insert = prepare(h, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(quotedTable, columns.join(QStringLiteral(", ")),
                                        marks.join(QStringLiteral(", "))));
@@ -88,10 +89,17 @@ BulkWriter::BulkWriter(Database& db, const QString& tableName, const QStringList
                                       .arg(quotedTable, columns.join(QStringLiteral(", ")),
                                            where.join(QStringLiteral(" AND "))));
         }
+        m_selectRow = prepare(h, QStringLiteral("SELECT rowid, %2 FROM %1 WHERE rowid = ?1")
+                                     .arg(quotedTable, columns.join(QStringLiteral(", "))));
+        m_updateRow = prepare(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                     .arg(quotedTable, sets.join(QStringLiteral(", ")))
+                                     .arg(fields.size() + 1));
     } catch (...) {
         sqlite3_finalize(m_insert);
         sqlite3_finalize(m_update);
         sqlite3_finalize(m_select);
+        sqlite3_finalize(m_selectRow);
+        sqlite3_finalize(m_updateRow);
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
@@ -121,6 +129,44 @@ Result<void> BulkWriter::replace(std::span<const QByteArrayView> values)
     return catchingStoreError([&] { replaceOrThrow(values); });
 }
 
+Result<qint64> BulkWriter::lastRowid()
+{
+    return catchingStoreError([&] {
+        Statement last(m_db.handle(), QStringLiteral("SELECT max(rowid) FROM %1").arg(m_table));
+        return last.step() && !last.isNull(0) ? last.int64(0) : qint64(0);
+    });
+}
+
+Result<std::optional<BulkWriter::Row>> BulkWriter::row(qint64 rowid)
+{
+    return catchingStoreError([&] {
+        const int rc = sqlite3_bind_int64(m_selectRow, 1, rowid);
+        if (rc != SQLITE_OK)
+            Database::fail(m_db.handle(), rc, QStringLiteral("binding a value"));
+        return readRow(m_selectRow, sqlite3_step(m_selectRow));
+    });
+}
+
+Result<bool> BulkWriter::replaceRow(qint64 rowid, std::span<const QByteArrayView> values)
+{
+    return catchingStoreError([&] {
+        sqlite3* h = m_db.handle();
+        bindAll(m_updateRow, values);
+        const int bound = sqlite3_bind_int64(m_updateRow, int(m_fieldCount) + 1, rowid);
+        if (bound != SQLITE_OK)
+            Database::fail(h, bound, QStringLiteral("binding a value"));
+        const int rc = sqlite3_step(m_updateRow);
+        sqlite3_reset(m_updateRow);
+        if (rc == SQLITE_DONE) {
+            m_rowid = rowid;
+            return true;
+        }
+        if (rc != SQLITE_CONSTRAINT_PRIMARYKEY && rc != SQLITE_CONSTRAINT_UNIQUE)
+            Database::fail(h, rc, QString());
+        return false;
+    });
+}
+
 Result<void> BulkWriter::commit()
 {
     return catchingStoreError([&] { commitOrThrow(); });
@@ -131,6 +177,8 @@ BulkWriter::~BulkWriter()
     sqlite3_finalize(m_insert);
     sqlite3_finalize(m_update);
     sqlite3_finalize(m_select);
+    sqlite3_finalize(m_selectRow);
+    sqlite3_finalize(m_updateRow);
     if (m_open && m_db.isOpen())
         sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
@@ -197,26 +245,29 @@ std::optional<BulkWriter::Row> BulkWriter::sameKeyOrThrow(std::span<const QByteA
     if (!m_select)
         throw StoreError(StoreErrorNumber::KeyFieldNull,
                          StoreError::tr("The key is not among the fields written."));
-    sqlite3* h = m_db.handle();
     bindAll(m_select, values);
-    const int rc = sqlite3_step(m_select);
+    return readRow(m_select, sqlite3_step(m_select));
+}
+
+std::optional<BulkWriter::Row> BulkWriter::readRow(sqlite3_stmt* statement, int rc)
+{
     std::optional<Row> row;
     if (rc == SQLITE_ROW) {
         row.emplace();
-        row->rowid = sqlite3_column_int64(m_select, 0);
+        row->rowid = sqlite3_column_int64(statement, 0);
         for (int i = 0; i < int(m_fieldCount); ++i) {
-            if (sqlite3_column_type(m_select, i + 1) == SQLITE_NULL) {
+            if (sqlite3_column_type(statement, i + 1) == SQLITE_NULL) {
                 row->values.append(QByteArray());
                 continue;
             }
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_select, i + 1));
-            const int size = sqlite3_column_bytes(m_select, i + 1);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i + 1));
+            const int size = sqlite3_column_bytes(statement, i + 1);
             row->values.append(size == 0 ? QByteArray("") : QByteArray(text, size));
         }
     }
-    sqlite3_reset(m_select);
+    sqlite3_reset(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Database::fail(h, rc, QString());
+        Database::fail(m_db.handle(), rc, QString());
     return row;
 }
 

@@ -61,6 +61,14 @@ public:
     // Replaces the fields of the row with the key of `values`; rowid() names it.
     Result<void> replace(std::span<const QByteArrayView> values);
 
+    // The highest row number in the table, 0 when it is empty.
+    Result<qint64> lastRowid();
+    // The row of that number, read as sameKey() reads one; nothing when there is none.
+    Result<std::optional<Row>> row(qint64 rowid);
+    // Writes `values` over the row of that number, key and all; rowid() names it. False, and
+    // nothing written, when another row has the key of `values`.
+    Result<bool> replaceRow(qint64 rowid, std::span<const QByteArrayView> values);
+
     Result<void> commit();
 
 private:
@@ -71,13 +79,17 @@ private:
     void replaceOrThrow(std::span<const QByteArrayView> values);
     void commitOrThrow();
     void bindAll(sqlite3_stmt* statement, std::span<const QByteArrayView> values);
+    std::optional<Row> readRow(sqlite3_stmt* statement, int rc);
 
     Database& m_db;
+    QString m_table; // quoted
     OnDuplicate m_onDuplicate;
     qsizetype m_fieldCount = 0;
     sqlite3_stmt* m_insert = nullptr;
     sqlite3_stmt* m_update = nullptr;
     sqlite3_stmt* m_select = nullptr;
+    sqlite3_stmt* m_selectRow = nullptr;
+    sqlite3_stmt* m_updateRow = nullptr;
     bool m_open = false;
     qint64 m_rowid = 0;
 };

@@ -57,11 +57,80 @@ void KeptCards::makeTable()
     if (tableExists())
         return;
     // Person is the contact's rowid; the card is the bytes as they came, whatever their
-    // encoding, so it is kept as a blob.
+    // encoding, so it is kept as a blob. Uid is the card's UID, "" for none, Null for one
+    // not read yet (see addUidColumn).
     m_db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS KeptCard ("
                                 "Person INTEGER PRIMARY KEY, Key TEXT NOT NULL, "
-                                "VCard BLOB NOT NULL)"));
+                                "VCard BLOB NOT NULL, Uid TEXT COLLATE NOCASE)"));
     m_exists = true;
+    addUidColumn();
+}
+
+void KeptCards::addUidColumn()
+{
+    if (m_hasUid)
+        return;
+    // Books kept cards without their UIDs before the index; a column added at the end is all
+    // the change, and what earlier versions read and write of the table stays as it was: a
+    // card they keep has a Null UID, which the next indexUids() reads.
+    bool found = false;
+    {
+        Statement columns(m_db.handle(), QStringLiteral("PRAGMA table_info(KeptCard)"));
+        while (columns.step())
+            found = found || columns.text(1).compare(u"Uid", Qt::CaseInsensitive) == 0;
+    }
+    if (!found)
+        m_db.execute(QStringLiteral("ALTER TABLE KeptCard ADD COLUMN Uid TEXT COLLATE NOCASE"));
+    m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KeptCardUid ON KeptCard (Uid)"));
+    m_hasUid = true;
+}
+
+Result<void> KeptCards::indexUids(const std::function<QString(const QByteArray& vcard)>& uidOf)
+{
+    return catchingStoreError([&] { indexUidsOrThrow(uidOf); });
+}
+
+Result<QList<KeptCard>> KeptCards::cardsWithUid(const QString& uid) const
+{
+    return catchingStoreError([&] { return cardsWithUidOrThrow(uid); });
+}
+
+void KeptCards::indexUidsOrThrow(const std::function<QString(const QByteArray& vcard)>& uidOf)
+{
+    if (!tableExists())
+        return;
+    addUidColumn();
+    QList<std::pair<qint64, QString>> read;
+    {
+        Statement st(m_db.handle(),
+                     QStringLiteral("SELECT Person, VCard FROM KeptCard WHERE Uid IS NULL"));
+        while (st.step())
+            read.append({st.int64(0), uidOf(blob(st, 1)).trimmed()});
+    }
+    Statement put(m_db.handle(), QStringLiteral("UPDATE KeptCard SET Uid = ?2 WHERE Person = ?1"));
+    for (const auto& [rowid, uid] : std::as_const(read)) {
+        put.reset();
+        put.bind(1, rowid).bind(2, QVariant(uid.isNull() ? QStringLiteral("") : uid));
+        put.execute();
+    }
+}
+
+QList<KeptCard> KeptCards::cardsWithUidOrThrow(const QString& uid) const
+{
+    QList<KeptCard> cards;
+    if (!m_hasUid || uid.isEmpty())
+        return cards;
+    if (!m_byUid)
+        m_byUid = std::make_unique<Statement>(
+            m_db.handle(),
+            QStringLiteral("SELECT Person, Key, VCard FROM KeptCard WHERE Uid = ?1"));
+    Statement& st = *m_byUid;
+    st.reset();
+    st.bind(1, QVariant(uid));
+    while (st.step())
+        cards.append(KeptCard{st.int64(0), st.text(1), blob(st, 2)});
+    st.reset();
+    return cards;
 }
 
 Result<bool> KeptCards::any() const
@@ -99,9 +168,10 @@ std::optional<KeptCard> KeptCards::cardOrThrow(qint64 rowid) const
     return card;
 }
 
-Result<void> KeptCards::keep(qint64 rowid, const ContactFields& fields, const QByteArray& vcard)
+Result<void> KeptCards::keep(qint64 rowid, const ContactFields& fields, const QByteArray& vcard,
+                             const QString& uid)
 {
-    return catchingStoreError([&] { keepOrThrow(rowid, fields, vcard); });
+    return catchingStoreError([&] { keepOrThrow(rowid, fields, vcard, uid); });
 }
 
 Result<void> KeptCards::remove(qint64 rowid)
@@ -114,12 +184,22 @@ Result<void> KeptCards::dropOrphans()
     return catchingStoreError([&] { dropOrphansOrThrow(); });
 }
 
-void KeptCards::keepOrThrow(qint64 rowid, const ContactFields& fields, const QByteArray& vcard)
+void KeptCards::keepOrThrow(qint64 rowid, const ContactFields& fields, const QByteArray& vcard,
+                            const QString& uid)
 {
     makeTable();
-    Statement st(m_db.handle(), QStringLiteral("INSERT OR REPLACE INTO KeptCard (Person, Key, "
-                                               "VCard) VALUES (?1, ?2, ?3)"));
-    st.bind(1, rowid).bind(2, QVariant(foldedContactKey(fields))).bindUtf8(3, vcard);
+    addUidColumn();
+    if (!m_write)
+        m_write = std::make_unique<Statement>(
+            m_db.handle(), QStringLiteral("INSERT OR REPLACE INTO KeptCard (Person, Key, VCard, "
+                                          "Uid) VALUES (?1, ?2, ?3, ?4)"));
+    Statement& st = *m_write;
+    st.reset();
+    const QString trimmed = uid.trimmed();
+    st.bind(1, rowid)
+        .bind(2, QVariant(foldedContactKey(fields)))
+        .bindUtf8(3, vcard)
+        .bind(4, QVariant(trimmed.isNull() ? QStringLiteral("") : trimmed));
     st.execute();
 }
 

@@ -6,8 +6,10 @@
 #include "SyncState.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,12 +49,26 @@ public:
     // The same inside the store, throwing StoreError.
     bool anyOrThrow() const;
     std::optional<KeptCard> cardOrThrow(qint64 rowid) const;
-    void keepOrThrow(qint64 rowid, const ContactFields& fields, const QByteArray& vcard);
+    void keepOrThrow(qint64 rowid, const ContactFields& fields, const QByteArray& vcard,
+                     const QString& uid);
+    void indexUidsOrThrow(const std::function<QString(const QByteArray& vcard)>& uidOf);
+    QList<KeptCard> cardsWithUidOrThrow(const QString& uid) const;
     void removeOrThrow(qint64 rowid);
     void dropOrphansOrThrow();
 
     // Keeps the card for the contact in that row, replacing any card kept there before.
-    Result<void> keep(qint64 rowid, const ContactFields& fields, const QByteArray& vcard);
+    // `uid` is the card's UID, empty for a card without one.
+    Result<void> keep(qint64 rowid, const ContactFields& fields, const QByteArray& vcard,
+                      const QString& uid);
+
+    // Makes the UID of every card known to cardsWithUid(): books of earlier versions keep
+    // cards without their UIDs, and Compact, Repair and earlier versions still write some
+    // that way, so each card kept without one is read by `uidOf` once. Inside the caller's
+    // transaction, as the table may change.
+    Result<void> indexUids(const std::function<QString(const QByteArray& vcard)>& uidOf);
+    // The cards with that UID, letter case aside (trimmed, not empty), through the index;
+    // whether each still belongs to its row's contact is for the caller to judge.
+    Result<QList<KeptCard>> cardsWithUid(const QString& uid) const;
     Result<void> remove(qint64 rowid);
 
     // Drops the cards whose row holds no contact any more, so that a contact added later
@@ -75,10 +91,14 @@ public:
 private:
     bool tableExists() const;
     void makeTable();
+    void addUidColumn();
 
     Database& m_db;
     mutable std::optional<bool> m_exists;
     mutable std::unique_ptr<Statement> m_read; // card(), asked once for each contact
+    mutable std::unique_ptr<Statement> m_byUid;
+    std::unique_ptr<Statement> m_write; // keep(), once for each card an import keeps
+    bool m_hasUid = false;              // the table has its Uid column and its index
 };
 
 } // namespace kinfile

@@ -60,6 +60,7 @@ private slots:
     void menuItemsAtTheEndOfTools();
     void fileWindowsAreTitledAsTheOthers();
     void importFromTheMenu();
+    void aRenamedCardIsOfferedForReplacing();
     void exportFromTheMenu();
     void cancelLeavesTheBook();
     void dropOnTheWindow();
@@ -174,6 +175,30 @@ void TestContactTransfer::importFromTheMenu()
              qPrintable(m_fixture.shownTexts()));
     QVERIFY2(m_fixture.messages.texts().value(0).contains(s("\n... and 1.001 more.")),
              qPrintable(m_fixture.shownTexts()));
+}
+
+void TestContactTransfer::aRenamedCardIsOfferedForReplacing()
+{
+    // A card renamed in another program keeps the UID of the card its contact came from: the
+    // window offers to replace that contact rather than adding a second one.
+    ContactTransfer* t = open({person(s("Ash"))});
+    QVERIFY(t);
+    QVERIFY(writeFileBytes(file("in.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-1\r\n"
+                                           "N:Lee;Ann\r\nX-KIN:a\r\nEND:VCARD\r\n"));
+    t->importFiles({file("in.vcf")});
+    QVERIFY(writeFileBytes(file("in.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-1\r\n"
+                                           "N:Lee-Smith;Ann\r\nX-KIN:a\r\nEND:VCARD\r\n"));
+    m_fixture.messages.clear();
+    m_fixture.messages.queueAnswer(MessageAnswer::Yes);
+    t->importFiles({file("in.vcf")});
+    QCOMPARE(m_fixture.messages.texts().size(), 2);
+    QVERIFY2(m_fixture.messages.texts().front().endsWith(
+                 s("One contact of the files is in the book already, with other fields. Replace "
+                   "it with the file's?")),
+             qPrintable(m_fixture.shownTexts()));
+    QCOMPARE(m_fixture.messages.texts().back(),
+             s("Import Contacts: 0 added, 1 updated, 0 skipped."));
+    QCOMPARE(storedCount(m_fixture.databasePath()), 2);
 }
 
 void TestContactTransfer::exportFromTheMenu()

@@ -9,6 +9,8 @@
 #include "store/ContactTable.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "store/SyncState.h"
+#include "support/BookFiles.h"
 #include "support/ExchangeTools.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
@@ -66,6 +68,17 @@ print(json.dumps(out, ensure_ascii=False))
     return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
 
+// The key a card is kept with, for a contact with no area code.
+QString keyOf(const char* last, const char* first, const char* city)
+{
+    ContactFields f;
+    f[Field::LName] = s(last);
+    f[Field::FName] = s(first);
+    f[Field::AC] = s(" ");
+    f[Field::City] = s(city);
+    return foldedContactKey(f);
+}
+
 QStringList texts(const QJsonValue& v)
 {
     QStringList out;
@@ -88,6 +101,7 @@ private slots:
     void cardComesBackWhole();
     void anotherContactsCardStaysAway();
     void anUpdateKeepsTheNewCard();
+    void anEarlierBookFindsCardsByUid();
     void syncKeepsTheServersLocality();
     void nothingDroppedWithoutAWord_data();
     void nothingDroppedWithoutAWord();
@@ -292,6 +306,55 @@ try {
     QVERIFY(!cards.contains("BDAY;value=date:1980-04-05\r"));
     QVERIFY(cards.contains("EMAIL:ann@later.example\r"));
     QVERIFY(cards.contains("UID:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\r")); // Müller's
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestKeptCard::anEarlierBookFindsCardsByUid()
+try {
+    // A book whose cards were kept by an earlier version, in a table without their UIDs: the
+    // first import reads them, and a renamed card finds its contact by UID.
+    auto db = orThrow(Database::open(m_book));
+    auto keptTheOldWay = [&](const char* last, const char* first, const QByteArray& uid) {
+        Statement person(db->handle(), s("INSERT INTO Person (LName, FName, AC, City) "
+                                         "VALUES (?1, ?2, ' ', ' ')"));
+        person.bind(1, QVariant(s(last))).bind(2, QVariant(s(first)));
+        person.execute();
+        db->execute(s("CREATE TABLE IF NOT EXISTS KeptCard (Person INTEGER PRIMARY KEY, "
+                      "Key TEXT NOT NULL, VCard BLOB NOT NULL)"));
+        Statement card(db->handle(), s("INSERT INTO KeptCard (Person, Key, VCard) "
+                                       "VALUES (last_insert_rowid(), ?1, ?2)"));
+        card.bind(1, QVariant(keyOf(last, first, " ")))
+            .bindUtf8(2, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nN:" + last + ";" +
+                             first + ";;;\r\nX-KIN:a\r\nEND:VCARD\r\n");
+        card.execute();
+    };
+    keptTheOldWay("Lee", "Ann", "ann-1");
+    const QString renamed = m_dir->file(s("renamed.vcf"));
+    QVERIFY(writeFileBytes(renamed, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-1\r\n"
+                                    "N:Lee-Smith;Ann;;;\r\nX-KIN:a\r\nEND:VCARD\r\n"));
+    {
+        const Result<ImportSummary> r = importContacts(*db, {renamed}, ImportOptions{});
+        QVERIFY2(r, qPrintable(r.errorText()));
+        QCOMPARE(r->text(), s("0 added, 0 updated, 1 skipped."));
+        QCOMPARE(r->replaceable, 1);
+    }
+    // A card kept since by an earlier version has no UID beside it either.
+    keptTheOldWay("Ek", "Bo", "bo-2");
+    const QString both = m_dir->file(s("both.vcf"));
+    QVERIFY(writeFileBytes(both, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-1\r\n"
+                                 "N:Lee-Smith;Ann;;;\r\nX-KIN:a\r\nEND:VCARD\r\n"
+                                 "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:bo-2\r\n"
+                                 "N:Ek-Lind;Bo;;;\r\nX-KIN:b\r\nEND:VCARD\r\n"));
+    ImportOptions update;
+    update.update = true;
+    const Result<ImportSummary> r = importContacts(*db, {both}, update);
+    QVERIFY2(r, qPrintable(r.errorText()));
+    QCOMPARE(r->text(), s("0 added, 2 updated, 0 skipped."));
+    const QList<ContactFields> rows = contactsInBook(m_book);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.value(0).text(Field::LName), s("Ek-Lind"));
+    QCOMPARE(rows.value(1).text(Field::LName), s("Lee-Smith"));
 } catch (const StoreError& e) {
     failOn(e);
 }

@@ -114,12 +114,12 @@ try {
     // Bytes as they came, whatever their character set.
     const QByteArray latin1 = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1:M\xfcller\r\n"
                               "END:VCARD\r\n";
-    orThrow(cards.keep(2, fieldsOf(*db, 2), latin1));
-    orThrow(cards.keep(3, fieldsOf(*db, 3), cardFor(fieldsOf(*db, 3))));
+    orThrow(cards.keep(2, fieldsOf(*db, 2), latin1, QString()));
+    orThrow(cards.keep(3, fieldsOf(*db, 3), cardFor(fieldsOf(*db, 3)), QString()));
     QVERIFY(orThrow(cards.any()));
     QCOMPARE(orThrow(cards.card(2))->vcard, latin1);
     QCOMPARE(orThrow(cards.card(2))->key, foldedContactKey(fieldsOf(*db, 2)));
-    orThrow(cards.keep(2, fieldsOf(*db, 2), cardFor(fieldsOf(*db, 2))));
+    orThrow(cards.keep(2, fieldsOf(*db, 2), cardFor(fieldsOf(*db, 2)), QString()));
     QCOMPARE(orThrow(cards.card(2))->vcard, cardFor(fieldsOf(*db, 2)));
 
     // A deleted contact's card is never met by the contact that gets its row next.
@@ -166,7 +166,8 @@ try {
         KeptCards cards(*db);
         for (qint64 rowid = 1; rowid <= 300; ++rowid) {
             if (rowid % 7 != 0 && rowid % 3 == 1)
-                orThrow(cards.keep(rowid, fieldsOf(*db, rowid), cardFor(fieldsOf(*db, rowid))));
+                orThrow(cards.keep(rowid, fieldsOf(*db, rowid), cardFor(fieldsOf(*db, rowid)),
+                                   QString()));
         }
     }
     const QMap<QString, QString> before = cardsByContact(path);

@@ -14,6 +14,7 @@
 #include "support/ExchangeTools.h"
 #include "support/StoreErrorCheck.h"
 #include "support/TempProgramDir.h"
+#include "support/Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,8 @@ private slots:
     void usageErrorsAreOneLine();
     void twoPeopleOneKey();
     void updateReplacesTheSameKey();
+    void aKnownUidFindsItsContact_data();
+    void aKnownUidFindsItsContact();
     void roundTrip_data();
     void roundTrip();
     void vobjectReadsOurCards();
@@ -444,6 +447,89 @@ void TestTool::twoPeopleOneKey()
     const QList<ContactFields> after = contactsInBook(book);
     QCOMPARE(after.size(), 6);
     QCOMPARE(after[5].text(Field::Address), QStringLiteral("10 Oak Ave"));
+}
+
+// A card comes back from another program with the UID of the card a contact was imported
+// from: it stands for that contact even when its name or city changed there, as an edited
+// export does. Skipped and named without --update, replaced with it; never a second contact.
+void TestTool::aKnownUidFindsItsContact_data()
+{
+    QTest::addColumn<QByteArray>("card");
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QStringList>("names"); // last name, first name and city of each, in order
+
+    const QByteArray renamed = "UID:ann-1\r\nN:Lee-Smith;Ann\r\nADR:;;1 Elm St;Hamilton;ON;;\r\n";
+    const QStringList before{s("Ek Bo Oslo"), s("Lee Ann Hamilton")};
+    QTest::newRow("same UID, renamed")
+        << renamed << false << 1 << s("0 added, 0 updated, 1 skipped") << before;
+    QTest::newRow("same UID, renamed, --update")
+        << renamed << true << 0 << s("0 added, 1 updated, 0 skipped")
+        << QStringList{s("Ek Bo Oslo"), s("Lee-Smith Ann Hamilton")};
+    QTest::newRow("same UID in capitals, moved, --update")
+        << QByteArray("UID:ANN-1\r\nN:Lee;Ann\r\nADR:;;4 Bay St;Toronto;ON;;\r\n") << true << 0
+        << s("0 added, 1 updated, 0 skipped") << QStringList{s("Ek Bo Oslo"), s("Lee Ann Toronto")};
+    QTest::newRow("same UID, same key, other address")
+        << QByteArray("UID:ann-1\r\nN:Lee;Ann\r\nADR:;;9 Oak Ave;Hamilton;ON;;\r\n") << false << 1
+        << s("0 added, 0 updated, 1 skipped") << before;
+    // Bo took Ann's name there: Bo is replaced, and told apart from Ann by the city's number.
+    QTest::newRow("UID of one, key of another, --update")
+        << QByteArray("UID:bo-2\r\nN:Lee;Ann\r\nADR:;;7 Pine Rd;Hamilton;ON;;\r\n") << true << 0
+        << s("0 added, 1 updated, 0 skipped")
+        << QStringList{s("Lee Ann Hamilton"), s("Lee Ann Hamilton 2")};
+    QTest::newRow("new UID, key of another")
+        << QByteArray("UID:cy-3\r\nN:Lee;Ann\r\nADR:;;9 Oak Ave;Hamilton;ON;;\r\n") << true << 0
+        << s("1 added, 0 updated, 0 skipped")
+        << QStringList{s("Ek Bo Oslo"), s("Lee Ann Hamilton"), s("Lee Ann Hamilton 2")};
+    QTest::newRow("no UID, renamed")
+        << QByteArray("N:Lee-Smith;Ann\r\nADR:;;1 Elm St;Hamilton;ON;;\r\n") << true << 0
+        << s("1 added, 0 updated, 0 skipped")
+        << QStringList{s("Ek Bo Oslo"), s("Lee Ann Hamilton"), s("Lee-Smith Ann Hamilton")};
+}
+
+void TestTool::aKnownUidFindsItsContact()
+{
+    QFETCH(QByteArray, card);
+    QFETCH(bool, update);
+    QFETCH(int, exitCode);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, names);
+    TempProgramDir dir;
+    const QString book = dir.file(s("book.mdb"));
+    const QString in = dir.file(s("in.vcf"));
+    // Each card holds what the fields do not (X-KIN), so the book keeps it.
+    write(in, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-1\r\nN:Lee;Ann\r\n"
+              "ADR:;;1 Elm St;Hamilton;ON;;\r\nX-KIN:a\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:bo-2\r\nN:Ek;Bo\r\nADR:;;;Oslo;;;\r\n"
+              "X-KIN:b\r\nEND:VCARD\r\n");
+    const ToolRun first = runKinfileTool({s("--book"), book, s("import"), in});
+    QVERIFY2(first.err.contains(s("2 added")), qPrintable(first.err));
+
+    write(in, "BEGIN:VCARD\r\nVERSION:3.0\r\n" + card + "X-KIN:c\r\nEND:VCARD\r\n");
+    QStringList import{s("--book"), book, s("import")};
+    if (update)
+        import.append(s("--update"));
+    const ToolRun again = runKinfileTool(import + QStringList{in});
+    QVERIFY2(again.err.contains(summary), qPrintable(again.err));
+    QCOMPARE(again.exitCode, exitCode);
+    if (exitCode == 1)
+        QVERIFY2(again.err.contains(s("the contact with this card's UID is in the book already")),
+                 qPrintable(again.err));
+    QStringList have;
+    for (const ContactFields& c : contactsInBook(book))
+        have.append(
+            QStringList{c.text(Field::LName), c.text(Field::FName), c.text(Field::City)}.join(
+                QLatin1Char(' ')));
+    QCOMPARE(have, names);
+
+    // The contact goes out with its card's UID once, and the same file again adds nothing.
+    const ToolRun exported =
+        runKinfileTool({s("--book"), book, s("export"), s("--format"), s("vcard")});
+    QCOMPARE(QString::fromUtf8(exported.out).count(s("UID:ann-1\r\n"), Qt::CaseInsensitive), 1);
+    const ToolRun third = runKinfileTool(import + QStringList{in});
+    QVERIFY2(third.err.contains(s("0 added")), qPrintable(third.err));
+    QCOMPARE(contactsInBook(book).size(), names.size());
 }
 
 // A contact made here goes out with a UID made from its key; the card coming back with it
