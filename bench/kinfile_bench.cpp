@@ -624,6 +624,16 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
             check(byKey.step(), "the middle record by its key");
             middleRow = byKey.int64(0);
         }
+        // The floor writes a neighbour of the middle record: a write of the record the set
+        // holds would be, rightly, another program's change that the next save refuses.
+        sqlite3_int64 floorRow = 0;
+        {
+            RawQuery neighbour(raw.handle(), "SELECT rowid FROM Person WHERE rowid <> ?1 "
+                                             "ORDER BY abs(rowid - ?1) LIMIT 1");
+            neighbour.bind(1, middleRow);
+            check(neighbour.step(), "a neighbour of the middle record");
+            floorRow = neighbour.int64(0);
+        }
         char* error = nullptr;
         if (sqlite3_exec(raw.handle(), "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL",
                          nullptr, nullptr, &error) != SQLITE_OK) {
@@ -649,7 +659,7 @@ int measureBook(const QString& path, qint32 count, int reps, int findReps)
             start = Clock::now();
             begin.execute();
             update.bind(1, floorText);
-            update.bind(2, middleRow);
+            update.bind(2, floorRow);
             update.execute();
             commit.execute();
             figures["Update"].floor.push_back(msSince(start));
