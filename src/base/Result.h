@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace kinfile {
@@ -86,6 +87,18 @@ private:
     bool m_failed = false;
     Failure m_failure;
 };
+
+// Inside a module, a failure may travel by an exception from the step that meets it to the
+// call that gives it back as a Result. Carrier is that module's own type, an aggregate of
+// one Failure, so that no other module can catch it: this gives the call's value, or throws
+// Carrier{failure}.
+template <typename Carrier, typename T> T valueOrThrow(Result<T> result)
+{
+    if (!result)
+        throw Carrier{result.failure()};
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
 
 // A failure with no error number of its own, only a text for the user.
 inline Failure failure(QString text)

@@ -183,14 +183,7 @@ struct Refused
 
 template <typename T> T fromStore(Result<T> result)
 {
-    if (!result)
-        throw Refused{result.failure()};
-    return std::move(*result);
-}
-void fromStore(const Result<void>& result)
-{
-    if (!result)
-        throw Refused{result.failure()};
+    return valueOrThrow<Refused>(std::move(result));
 }
 [[noreturn]] void refuse(int number, QString detail = {})
 {

@@ -39,14 +39,7 @@ struct BookFailed
 
 template <typename T> T fromBook(Result<T> result)
 {
-    if (!result)
-        throw BookFailed{result.failure()};
-    return std::move(*result);
-}
-void fromBook(const Result<void>& result)
-{
-    if (!result)
-        throw BookFailed{result.failure()};
+    return valueOrThrow<BookFailed>(std::move(result));
 }
 
 const QColor Ink(0x00, 0x00, 0x00);

@@ -26,14 +26,7 @@ struct BookFailed
 // The value of a call into the book, or the end of the run.
 template <typename T> T stored(Result<T> result)
 {
-    if (!result)
-        throw BookFailed{result.failure()};
-    return std::move(*result);
-}
-void stored(const Result<void>& result)
-{
-    if (!result)
-        throw BookFailed{result.failure()};
+    return valueOrThrow<BookFailed>(std::move(result));
 }
 
 bool blankText(const QString& s)

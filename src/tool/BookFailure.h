@@ -22,15 +22,7 @@ struct BookFailure
 
 template <typename T> T fromBook(Result<T> result)
 {
-    if (!result)
-        throw BookFailure{result.failure()};
-    return std::move(*result);
-}
-
-inline void fromBook(const Result<void>& result)
-{
-    if (!result)
-        throw BookFailure{result.failure()};
+    return valueOrThrow<BookFailure>(std::move(result));
 }
 
 // The line that tells a failure of the book `bookPath`: the book, the store's words, and on
