@@ -162,6 +162,12 @@ QCommandLineOption repsOptionOf(const char* defaults)
             QString::fromLatin1(defaults)};
 }
 
+QCommandLineOption noVerdictOption()
+{
+    return {QStringLiteral("no-verdict"),
+            QStringLiteral("Exit 0 on a missed target; only a failed check fails.")};
+}
+
 std::vector<int> parseSizes(const QString& text, int least)
 {
     std::vector<int> sizes;

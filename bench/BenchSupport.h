@@ -192,6 +192,10 @@ void registerAsciiNocase(sqlite3* db);
 // figure), with their defaults.
 QCommandLineOption sizesOptionOf(const char* defaults);
 QCommandLineOption repsOptionOf(const char* defaults);
+// --no-verdict: a missed target is still shown but no longer sets the exit code, which then
+// tells only a failed check. The tests run each benchmark once on a tiny book, on a machine
+// that may be busy: there a speed verdict says nothing, a failed check does.
+QCommandLineOption noVerdictOption();
 
 // "--sizes" as given: whole numbers of at least `least`, separated by commas.
 std::vector<int> parseSizes(const QString& text, int least);

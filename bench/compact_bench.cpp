@@ -165,7 +165,8 @@ int run(const QCoreApplication& app)
     parser.addHelpOption();
     const QCommandLineOption sizesOption = sizesOptionOf("10000,100000,1000000");
     const QCommandLineOption repsOption = repsOptionOf("5");
-    parser.addOptions({sizesOption, repsOption});
+    const QCommandLineOption noVerdict = noVerdictOption();
+    parser.addOptions({sizesOption, repsOption, noVerdict});
     parser.process(app);
     const int reps = std::max(1, parser.value(repsOption).toInt());
 
@@ -198,7 +199,7 @@ int run(const QCoreApplication& app)
                         fixed(r.commandMs, 1), times(r.commandMs, r.floorMs, 2),
                         targets.verdict(met)});
     }
-    return targets.exitCode();
+    return parser.isSet(noVerdict) ? 0 : targets.exitCode();
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 // that the book keeps it, imported into an empty book and imported again renamed with
 // --update: each renamed card finds its contact by UID, so the second import stays within a
 // factor of the first.
-//   exchange_bench [--cards N] [--contacts N]
+//   exchange_bench [--cards N] [--contacts N] [--no-verdict]
+// --no-verdict: a figure over its floor is still shown, but the exit code tells only a failed
+// check (the tests run it so, on a few cards).
 
 #include "BenchSupport.h"
 #include "exchange/ContactExchange.h"
@@ -259,11 +261,14 @@ int run(const QStringList& args)
         return measuredExport(args.value(2), args.value(3));
     int cards = 100000;
     int contacts = 1000000;
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--cards")
-            cards = args[i + 1].toInt();
-        else if (args[i] == u"--contacts")
-            contacts = args[i + 1].toInt();
+    bool verdicts = true;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--no-verdict")
+            verdicts = false;
+        else if (args[i] == u"--cards" && i + 1 < args.size())
+            cards = args[++i].toInt();
+        else if (args[i] == u"--contacts" && i + 1 < args.size())
+            contacts = args[++i].toInt();
     }
     QTemporaryDir dir;
     const QString cardFile = dir.filePath(QStringLiteral("cards.vcf"));
@@ -412,7 +417,7 @@ int run(const QStringList& args)
     }
     if (!ok)
         std::printf("exchange_bench: a figure is over its floor\n");
-    return ok ? 0 : 1;
+    return ok || !verdicts ? 0 : 1;
 }
 
 } // namespace

@@ -833,8 +833,9 @@ int run(const QCoreApplication& app)
                                    QStringLiteral("n"));
     measureOption.setFlags(QCommandLineOption::HiddenFromHelp);
     countOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions(
-        {sizesOption, quickOption, repsOption, findRepsOption, measureOption, countOption});
+    const QCommandLineOption noVerdict = noVerdictOption();
+    parser.addOptions({sizesOption, quickOption, repsOption, findRepsOption, noVerdict,
+                       measureOption, countOption});
     parser.process(app);
 
     const int reps = std::max(1, parser.value(repsOption).toInt());
@@ -870,7 +871,8 @@ int run(const QCoreApplication& app)
         books.push_back(std::move(book));
         QFile::remove(path);
     }
-    return printReport(books, reps, bigFindReps);
+    const int verdicts = printReport(books, reps, bigFindReps);
+    return parser.isSet(noVerdict) ? 0 : verdicts;
 }
 
 } // namespace

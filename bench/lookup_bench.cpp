@@ -138,6 +138,8 @@ int run(QCoreApplication& app)
     QCommandLineParser parser;
     parser.addOption(sizesOptionOf("10000,100000,1000000"));
     parser.addOption(repsOptionOf("3"));
+    const QCommandLineOption noVerdict = noVerdictOption();
+    parser.addOption(noVerdict);
     parser.process(app);
     const int reps = std::max(1, parser.value(QStringLiteral("reps")).toInt());
     const std::string tool =
@@ -217,7 +219,7 @@ int run(QCoreApplication& app)
         QFile::remove(book);
         QFile::remove(QString::fromStdString(abookData));
     }
-    return targets.exitCode();
+    return parser.isSet(noVerdict) ? 0 : targets.exitCode();
 }
 
 } // namespace

@@ -116,6 +116,8 @@ int run(QCoreApplication& app)
                       QStringLiteral("list"), QStringLiteral("100000,1000000")});
     parser.addOption({QStringLiteral("runs"), QStringLiteral("Finds of each pattern"),
                       QStringLiteral("n"), QStringLiteral("3")});
+    const QCommandLineOption noVerdict = noVerdictOption();
+    parser.addOption(noVerdict);
     parser.process(app);
     const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
 
@@ -164,7 +166,7 @@ int run(QCoreApplication& app)
         db.reset();
         QFile::remove(path);
     }
-    return targets.exitCode();
+    return parser.isSet(noVerdict) ? 0 : targets.exitCode();
 }
 
 } // namespace

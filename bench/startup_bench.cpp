@@ -607,7 +607,8 @@ int main(int argc, char* argv[])
                                      QStringLiteral("Only make the program folders in <dir>, one "
                                                     "a book size, to profile the program by hand."),
                                      QStringLiteral("dir"));
-    parser.addOptions({runsOption, sizesOption, foldersOption});
+    const QCommandLineOption noVerdict = noVerdictOption();
+    parser.addOptions({runsOption, sizesOption, foldersOption, noVerdict});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
@@ -700,7 +701,7 @@ int main(int argc, char* argv[])
                             fixed(paint, 1), spread(p.paintMs), times(paint, floorPaintMs, 2),
                             fixed(cpu, 1), times(cpu, floorCpuMs, 2), result});
         }
-        return targets.exitCode();
+        return parser.isSet(noVerdict) ? 0 : targets.exitCode();
     } catch (const kinfile::StoreError& e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.message().toUtf8().constData());
     } catch (const std::exception& e) {

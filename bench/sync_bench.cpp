@@ -140,6 +140,16 @@ Timed timedSync(const QString& book, const QUrl& url)
     return {ms, report};
 }
 
+// A target: missed, it ends the benchmark, or with --no-verdict is only told.
+void target(bool met, bool verdicts, const std::string& missed)
+{
+    if (met)
+        return;
+    if (verdicts)
+        fail(missed);
+    std::printf("NOT MET: %s\n", missed.c_str());
+}
+
 void print(const char* what, const Timed& t)
 {
     std::printf("%s %9.0f ms %7lld requests %10.1f KB sent %10.1f KB received  (%d cards sent, "
@@ -255,7 +265,7 @@ void vdirsyncerUpload(const Radicale& radicale, const QTemporaryDir& dir, const 
 
 // The peak memory of the client reading a listing of 1,000,000 cards from the fake server
 // of the tests, in a process of its own so that nothing else counts.
-void listingMemory()
+void listingMemory(bool verdicts)
 {
     QTcpServer probe;
     probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
@@ -292,8 +302,7 @@ void listingMemory()
                 static_cast<long long>(cards), ms, double(peakKb) / 1024.0);
     if (cards != 1000000)
         fail("the listing did not give every card");
-    if (peakKb > 300 * 1024)
-        fail("the listing of 1,000,000 cards took more than 300 MB");
+    target(peakKb <= 300 * 1024, verdicts, "the listing of 1,000,000 cards took more than 300 MB");
 }
 
 // The child of listingMemory: lists, then tells the count and its peak resident size.
@@ -317,7 +326,7 @@ int listingOf(const QUrl& url)
     return 0;
 }
 
-int run(int uploads, int count)
+int run(int uploads, int count, bool verdicts, bool largeListing)
 {
     Radicale radicale;
     radicale.start();
@@ -392,12 +401,13 @@ int run(int uploads, int count)
     std::printf("longest listing %.0f ms; the defaults allow %d s of silence and %d s in all\n",
                 longest, HttpOptions{}.stallTimeoutMs / 1000,
                 HttpOptions{}.requestTimeoutMs / 1000);
-    if (ratio > 0.05)
-        fail("a no-change sync takes more than 0.05x a PROPFIND of the ETags");
-    if (longest * 2 > HttpOptions{}.stallTimeoutMs)
-        fail("a listing of the ETags leaves less than twice its time to the default timeout");
+    target(ratio <= 0.05, verdicts,
+           "a no-change sync takes more than 0.05x a PROPFIND of the ETags");
+    target(longest * 2 <= HttpOptions{}.stallTimeoutMs, verdicts,
+           "a listing of the ETags leaves less than twice its time to the default timeout");
     vdirsyncerUpload(radicale, dir, a, uploads, sent.ms);
-    listingMemory();
+    if (largeListing)
+        listingMemory(verdicts);
     return 0;
 }
 
@@ -422,14 +432,23 @@ int main(int argc, char* argv[])
                                QStringLiteral("Only list this address book (for the measure of "
                                               "memory)."),
                                QStringLiteral("url"));
+    const QCommandLineOption noVerdict = noVerdictOption();
+    // The listing of 1,000,000 cards is a measure of memory and takes its seconds whatever
+    // the sizes above: the tests leave it out.
+    const QCommandLineOption noLargeListing(
+        QStringLiteral("no-large-listing"),
+        QStringLiteral("Leave out the listing of 1,000,000 cards and its peak memory."));
     parser.addOption(contacts);
     parser.addOption(uploads);
+    parser.addOption(noVerdict);
+    parser.addOption(noLargeListing);
     parser.addOption(listing);
     parser.process(app);
     if (parser.isSet(listing))
         return listingOf(QUrl(parser.value(listing)));
     try {
-        return run(parser.value(uploads).toInt(), parser.value(contacts).toInt());
+        return run(parser.value(uploads).toInt(), parser.value(contacts).toInt(),
+                   !parser.isSet(noVerdict), !parser.isSet(noLargeListing));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kinfile_sync_bench: %s\n", e.what());
         return 1;
