@@ -35,6 +35,16 @@ QString rowKey(const Statement& st, int first)
     return foldedContactKey(f);
 }
 
+// Whether the KeptCard table of that schema has the Uid column; books of earlier versions
+// have it only from their next import on.
+bool hasUidColumn(sqlite3* db, const char* schema)
+{
+    Statement st(db, QStringLiteral("SELECT 1 FROM pragma_table_info('KeptCard', ?1) "
+                                    "WHERE name = 'Uid' COLLATE NOCASE"));
+    st.bind(1, QVariant(QString::fromLatin1(schema)));
+    return st.step();
+}
+
 } // namespace
 
 KeptCards::KeptCards(Database& db) : m_db(db) {}
@@ -247,19 +257,29 @@ void KeptCards::relink()
         while (st.step())
             byKey.insert(rowKey(st, 1), st.int64(0));
     }
-    Statement read(m_db.handle(), QStringLiteral("SELECT VCard FROM KeptCard WHERE Person = ?1"));
+    // A moved card keeps its UID, read or not, so that the next import need not read it.
+    const bool uids = hasUidColumn(m_db.handle(), "main");
+    QHash<qint64, QVariant> uidOf; // by the row the card was in
+    Statement read(m_db.handle(),
+                   uids ? QStringLiteral("SELECT VCard, Uid FROM KeptCard WHERE Person = ?1")
+                        : QStringLiteral("SELECT VCard, NULL FROM KeptCard WHERE Person = ?1"));
     Statement drop(m_db.handle(), QStringLiteral("DELETE FROM KeptCard WHERE Person = ?1"));
     for (KeptCard& c : astray) {
         read.reset();
         read.bind(1, c.rowid);
-        if (read.step())
+        if (read.step()) {
             c.vcard = blob(read, 0);
+            uidOf.insert(c.rowid, read.value(1));
+        }
         drop.reset();
         drop.bind(1, c.rowid);
         drop.execute();
     }
-    Statement put(m_db.handle(), QStringLiteral("INSERT INTO KeptCard (Person, Key, VCard) "
-                                                "VALUES (?1, ?2, ?3)"));
+    Statement put(m_db.handle(),
+                  uids ? QStringLiteral("INSERT INTO KeptCard (Person, Key, VCard, Uid) "
+                                        "VALUES (?1, ?2, ?3, ?4)")
+                       : QStringLiteral("INSERT INTO KeptCard (Person, Key, VCard) "
+                                        "VALUES (?1, ?2, ?3)"));
     // Cards that found their contact first; then those that did not stay where they were
     // when nothing else took the row, for the reader to judge.
     QList<const KeptCard*> unplaced;
@@ -271,6 +291,8 @@ void KeptCards::relink()
         }
         put.reset();
         put.bind(1, *target).bind(2, QVariant(c.key)).bindUtf8(3, c.vcard);
+        if (uids)
+            put.bind(4, uidOf.value(c.rowid));
         put.execute();
         settled.insert(*target);
     }
@@ -279,6 +301,8 @@ void KeptCards::relink()
             continue;
         put.reset();
         put.bind(1, c->rowid).bind(2, QVariant(c->key)).bindUtf8(3, c->vcard);
+        if (uids)
+            put.bind(4, uidOf.value(c->rowid));
         put.execute();
         settled.insert(c->rowid);
     }
@@ -295,14 +319,20 @@ void KeptCards::followRowsOf(const QString& otherBook)
         // The key columns compare with the book's folding collation, through the new book's
         // primary index.
         m_db.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        m_db.execute(QStringLiteral(
-            "CREATE TEMP TABLE KeptCardMoved AS SELECT n.rowid AS Person, k.Key AS Key, "
-            "k.VCard AS VCard FROM main.KeptCard k JOIN old.Person o ON o.rowid = k.Person "
-            "JOIN main.Person n ON n.LName = o.LName AND n.FName = o.FName AND n.AC = o.AC "
-            "AND n.City = o.City"));
+        // Each card's UID goes with it, read or not, so that the next import need not read it.
+        const bool uids = hasUidColumn(m_db.handle(), "main");
+        const QString uid = uids ? QStringLiteral(", Uid") : QString();
+        m_db.execute(
+            QStringLiteral(
+                "CREATE TEMP TABLE KeptCardMoved AS SELECT n.rowid AS Person, k.Key AS Key, "
+                "k.VCard AS VCard%1 FROM main.KeptCard k JOIN old.Person o ON o.rowid = k.Person "
+                "JOIN main.Person n ON n.LName = o.LName AND n.FName = o.FName AND n.AC = o.AC "
+                "AND n.City = o.City")
+                .arg(uids ? QStringLiteral(", k.Uid AS Uid") : QString()));
         m_db.execute(QStringLiteral("DELETE FROM main.KeptCard"));
-        m_db.execute(QStringLiteral("INSERT OR IGNORE INTO main.KeptCard (Person, Key, VCard) "
-                                    "SELECT Person, Key, VCard FROM temp.KeptCardMoved"));
+        m_db.execute(QStringLiteral("INSERT OR IGNORE INTO main.KeptCard (Person, Key, VCard%1) "
+                                    "SELECT Person, Key, VCard%1 FROM temp.KeptCardMoved")
+                         .arg(uid));
         m_db.execute(QStringLiteral("DROP TABLE temp.KeptCardMoved"));
         m_db.execute(QStringLiteral("COMMIT"));
     } catch (...) {
@@ -326,15 +356,31 @@ void KeptCards::copyFrom(const QString& otherBook)
         return;
     }
     makeTable();
-    Statement put(m_db.handle(), QStringLiteral("INSERT OR IGNORE INTO KeptCard (Person, Key, "
-                                                "VCard) VALUES (?1, ?2, ?3)"));
+    // The UIDs go along where the other book has them, read or not, so that the next import
+    // need not read those cards again.
+    bool uids = false;
     try {
-        Statement read(from->handle(), QStringLiteral("SELECT Person, Key, VCard FROM KeptCard"));
+        uids = hasUidColumn(from->handle(), "main");
+    } catch (const StoreError&) {
+    }
+    if (uids)
+        addUidColumn();
+    Statement put(m_db.handle(),
+                  uids ? QStringLiteral("INSERT OR IGNORE INTO KeptCard (Person, Key, VCard, Uid) "
+                                        "VALUES (?1, ?2, ?3, ?4)")
+                       : QStringLiteral("INSERT OR IGNORE INTO KeptCard (Person, Key, VCard) "
+                                        "VALUES (?1, ?2, ?3)"));
+    try {
+        Statement read(from->handle(),
+                       uids ? QStringLiteral("SELECT Person, Key, VCard, Uid FROM KeptCard")
+                            : QStringLiteral("SELECT Person, Key, VCard FROM KeptCard"));
         while (read.step()) {
             if (read.isNull(0) || read.isNull(1))
                 continue;
             put.reset();
             put.bind(1, read.int64(0)).bind(2, QVariant(read.text(1))).bindUtf8(3, blob(read, 2));
+            if (uids)
+                put.bind(4, read.value(3));
             put.execute();
         }
     } catch (const StoreError&) {

@@ -62,8 +62,8 @@ public:
                       const QString& uid);
 
     // Makes the UID of every card known to cardsWithUid(): books of earlier versions keep
-    // cards without their UIDs, and Compact, Repair and earlier versions still write some
-    // that way, so each card kept without one is read by `uidOf` once. Inside the caller's
+    // cards without their UIDs, and earlier versions still write some that way, so each card
+    // kept without one is read by `uidOf` once. Inside the caller's
     // transaction, as the table may change.
     Result<void> indexUids(const std::function<QString(const QByteArray& vcard)>& uidOf);
     // The cards with that UID, letter case aside (trimmed, not empty), through the index;

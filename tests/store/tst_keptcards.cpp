@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The cards kept beside contacts: kept, read and replaced by row, dropped with their contact,
-// and still beside the same contact after Compact and Repair, which may renumber rows.
+// and still beside the same contact after Compact and Repair, which may renumber rows, with
+// the UIDs they were kept with, so that the next import need not read those cards again.
 
 #include "store/Database.h"
 #include "store/KeptCards.h"
@@ -86,6 +87,7 @@ private slots:
     void keepReadReplaceDrop();
     void cardsFollowTheirContacts_data();
     void cardsFollowTheirContacts();
+    void copiedCardsKeepTheirUids();
 
 private:
     std::unique_ptr<TempProgramDir> m_dir;
@@ -136,16 +138,23 @@ try {
 void TestKeptCards::cardsFollowTheirContacts_data()
 {
     QTest::addColumn<QString>("maintenance");
-    QTest::newRow("compact of a book with gaps") << s("compact");
-    QTest::newRow("repair of a row renumbered by damage") << s("renumbered");
-    QTest::newRow("repair that gives a repeated key a suffix") << s("repeated key");
+    QTest::addColumn<bool>("uids"); // false: the table of earlier versions, without UIDs
+    for (const bool uids : {true, false}) {
+        const char* const table = uids ? "" : ", kept without UIDs";
+        QTest::addRow("compact of a book with gaps%s", table) << s("compact") << uids;
+        QTest::addRow("repair of a row renumbered by damage%s", table) << s("renumbered") << uids;
+        QTest::addRow("repair that gives a repeated key a suffix%s", table)
+            << s("repeated key") << uids;
+    }
 }
 
 void TestKeptCards::cardsFollowTheirContacts()
 try {
     QFETCH(QString, maintenance);
+    QFETCH(bool, uids);
     const QString path = m_dir->databasePath();
     makeBook(path, 300);
+    int unread = 0; // the cards whose UIDs are still to be read
     if (maintenance == u"repeated key") {
         // Row 10 takes row 1's key in another letter case, as a book indexed through another
         // text order may hold it.
@@ -167,7 +176,17 @@ try {
         for (qint64 rowid = 1; rowid <= 300; ++rowid) {
             if (rowid % 7 != 0 && rowid % 3 == 1)
                 orThrow(cards.keep(rowid, fieldsOf(*db, rowid), cardFor(fieldsOf(*db, rowid)),
-                                   QString()));
+                                   fieldsOf(*db, rowid).text(Field::Address)));
+        }
+        // Some cards kept by an earlier version since: their UIDs are still to be read.
+        db->execute(s("UPDATE KeptCard SET Uid = NULL WHERE Person % 4 = 1"));
+        {
+            Statement count(db->handle(), s("SELECT count(*) FROM KeptCard WHERE Uid IS NULL"));
+            unread = count.step() ? int(count.int64(0)) : 0;
+        }
+        if (!uids) {
+            db->execute(s("DROP INDEX KeptCardUid"));
+            db->execute(s("ALTER TABLE KeptCard DROP COLUMN Uid"));
         }
     }
     const QMap<QString, QString> before = cardsByContact(path);
@@ -186,6 +205,54 @@ try {
     }
 
     QCOMPARE(cardsByContact(path), before);
+
+    // The UIDs came along: the import reads only the cards that had none, and each UID
+    // finds the card beside its contact.
+    auto db = orThrow(Database::open(path));
+    KeptCards cards(*db);
+    int read = 0;
+    orThrow(cards.indexUids([&](const QByteArray& vcard) {
+        ++read;
+        return QString::fromUtf8(vcard.split('\n').value(2).mid(4).trimmed());
+    }));
+    QVERIFY(unread > 0);
+    QCOMPARE(read, uids ? unread : 86);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const QList<KeptCard> found = orThrow(cards.cardsWithUid(it.value()));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(fieldsOf(*db, found[0].rowid).text(Field::Address), it.key());
+    }
+} catch (const StoreError& e) {
+    failOn(e);
+}
+
+void TestKeptCards::copiedCardsKeepTheirUids()
+try {
+    // Repair copies the cards of the damaged book into the rebuilt one when it cannot take
+    // their table whole: a card without a UID stays known as one, not to be read again.
+    const QString path = m_dir->databasePath();
+    const QString rebuilt = m_dir->file(s("rebuilt.mdb"));
+    makeBook(path, 5);
+    {
+        auto db = orThrow(Database::open(path));
+        KeptCards cards(*db);
+        orThrow(cards.keep(2, fieldsOf(*db, 2), cardFor(fieldsOf(*db, 2)), s("Two-UID")));
+        orThrow(cards.keep(3, fieldsOf(*db, 3), cardFor(fieldsOf(*db, 3)), QString()));
+    }
+    makeBook(rebuilt, 5);
+    auto db = orThrow(Database::open(rebuilt));
+    KeptCards cards(*db);
+    cards.copyFrom(path);
+    int read = 0;
+    orThrow(cards.indexUids([&](const QByteArray&) {
+        ++read;
+        return QString();
+    }));
+    QCOMPARE(read, 0);
+    const QList<KeptCard> found = orThrow(cards.cardsWithUid(s("two-uid")));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0].rowid, 2);
+    QCOMPARE(orThrow(cards.card(3))->vcard, cardFor(fieldsOf(*db, 3)));
 } catch (const StoreError& e) {
     failOn(e);
 }
