@@ -91,7 +91,21 @@ void KeptCards::addUidColumn()
     }
     if (!found)
         m_db.execute(QStringLiteral("ALTER TABLE KeptCard ADD COLUMN Uid TEXT COLLATE NOCASE"));
-    m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS KeptCardUid ON KeptCard (Uid)"));
+    // UIDs match letter case aside. Repair copies the table and its index with their columns'
+    // types but not their collations, so the index says its collation itself and one made
+    // without it is made anew.
+    bool binary = false;
+    {
+        Statement index(m_db.handle(),
+                        QStringLiteral("SELECT coll FROM pragma_index_xinfo('KeptCardUid') "
+                                       "WHERE key = 1"));
+        while (index.step())
+            binary = binary || index.text(0).compare(u"NOCASE", Qt::CaseInsensitive) != 0;
+    }
+    if (binary)
+        m_db.execute(QStringLiteral("DROP INDEX KeptCardUid"));
+    m_db.execute(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS KeptCardUid ON KeptCard (Uid COLLATE NOCASE)"));
     m_hasUid = true;
 }
 
@@ -133,7 +147,8 @@ QList<KeptCard> KeptCards::cardsWithUidOrThrow(const QString& uid) const
     if (!m_byUid)
         m_byUid = std::make_unique<Statement>(
             m_db.handle(),
-            QStringLiteral("SELECT Person, Key, VCard FROM KeptCard WHERE Uid = ?1"));
+            QStringLiteral(
+                "SELECT Person, Key, VCard FROM KeptCard WHERE Uid = ?1 COLLATE NOCASE"));
     Statement& st = *m_byUid;
     st.reset();
     st.bind(1, QVariant(uid));

@@ -218,7 +218,7 @@ try {
     QVERIFY(unread > 0);
     QCOMPARE(read, uids ? unread : 86);
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        const QList<KeptCard> found = orThrow(cards.cardsWithUid(it.value()));
+        const QList<KeptCard> found = orThrow(cards.cardsWithUid(it.value().toUpper()));
         QCOMPARE(found.size(), 1);
         QCOMPARE(fieldsOf(*db, found[0].rowid).text(Field::Address), it.key());
     }
