@@ -371,13 +371,18 @@ private:
     qint64 m_lastOldRow = 0;  // the last row of the book before this import
 };
 
-// The UID of a card read by the quick way, from its lines.
+// The UID of a card read by the quick way, from its lines. A value with an escape in it is
+// read as the general reader reads it, so that the UID is the same whichever way its card
+// was read.
 QString uidOfLines(const VCardLines& lines)
 {
     for (qsizetype i = 0; i < lines.count; ++i) {
         const QByteArray& t = lines.lines[i].text;
-        if (t.size() > 4 && qstrnicmp(t.constData(), 4, "UID:", 4) == 0)
+        if (t.size() > 4 && qstrnicmp(t.constData(), 4, "UID:", 4) == 0) {
+            if (t.contains('\\'))
+                return uidOfCard(KeptCardRules::cardBytes(lines));
             return QString::fromUtf8(t.sliced(4));
+        }
     }
     return QString();
 }

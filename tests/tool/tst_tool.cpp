@@ -105,6 +105,7 @@ private slots:
     void updateReplacesTheSameKey();
     void aKnownUidFindsItsContact_data();
     void aKnownUidFindsItsContact();
+    void anEscapedUidIsOneUid();
     void roundTrip_data();
     void roundTrip();
     void vobjectReadsOurCards();
@@ -530,6 +531,24 @@ void TestTool::aKnownUidFindsItsContact()
     const ToolRun third = runKinfileTool(import + QStringList{in});
     QVERIFY2(third.err.contains(s("0 added")), qPrintable(third.err));
     QCOMPARE(contactsInBook(book).size(), names.size());
+}
+
+// A UID with an escape in it (RFC 6350 text: "\\,") is one UID whether its card is read the
+// quick way (a plain card) or the general way (a card with more than the fields hold).
+void TestTool::anEscapedUidIsOneUid()
+{
+    TempProgramDir dir;
+    const QString book = dir.file(s("book.mdb"));
+    const QString in = dir.file(s("in.vcf"));
+    write(in, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\\,1\r\nN:Lee;Ann\r\n"
+              "ADR:;;1 Elm St;Hamilton;ON;;\r\nEND:VCARD\r\n");
+    const ToolRun first = runKinfileTool({s("--book"), book, s("import"), in});
+    QVERIFY2(first.err.contains(s("1 added")), qPrintable(first.err));
+    write(in, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\\,1\r\nN:Lee-Smith;Ann\r\n"
+              "ADR:;;1 Elm St;Hamilton;ON;;\r\nX-KIN:c\r\nEND:VCARD\r\n");
+    const ToolRun again = runKinfileTool({s("--book"), book, s("import"), s("--update"), in});
+    QVERIFY2(again.err.contains(s("0 added, 1 updated, 0 skipped")), qPrintable(again.err));
+    QCOMPARE(contactsInBook(book).size(), 1);
 }
 
 // A contact made here goes out with a UID made from its key; the card coming back with it
