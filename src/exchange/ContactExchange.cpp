@@ -20,8 +20,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QStringEncoder>
+#include <QUuid>
 
 #include <condition_variable>
 #include <cstring>
@@ -101,8 +103,7 @@ public:
         // Only contacts that were in the book before are looked for by UID: two cards of one
         // file with the same UID are still two contacts, as they were before the index.
         m_uidsKnown = fromBook(m_kept.any());
-        if (m_uidsKnown)
-            m_lastOldRow = fromBook(m_writer->lastRowid());
+        m_lastOldRow = fromBook(m_writer->lastRowid());
     }
 
     // After a write that added or replaced a contact: keeps the card it came from, unless the
@@ -169,9 +170,14 @@ public:
     template <typename Uid> Placed write(Utf8Fields& views, Uid uid)
     {
         std::optional<QString> cardUid;
-        if (m_uidsKnown) {
+        if (m_lastOldRow > 0) {
             cardUid = QString(uid()).trimmed();
-            if (const std::optional<BulkWriter::Row> owner = ownerOf(*cardUid)) {
+            std::optional<BulkWriter::Row> owner;
+            if (m_uidsKnown)
+                owner = ownerOf(*cardUid);
+            if (!owner)
+                owner = madeHereOwner(*cardUid, views);
+            if (owner) {
                 if (sameFields(*owner, views)) {
                     Placed same;
                     same.outcome = BulkWriter::Outcome::Duplicate;
@@ -272,6 +278,60 @@ private:
         return std::nullopt;
     }
 
+    // The version-5 UUID of a UID, with or without "urn:uuid:" before it; null for any other.
+    static QUuid madeUuid(QStringView uid)
+    {
+        if (uid.startsWith(u"urn:uuid:", Qt::CaseInsensitive))
+            uid = uid.sliced(9);
+        if (uid.size() != 36)
+            return QUuid();
+        const QUuid id = QUuid::fromString(uid);
+        return id.version() == QUuid::Sha1 && id.variant() == QUuid::DCE ? id : QUuid();
+    }
+
+    // The contact of the book before this import, made here and so without a kept card,
+    // whose key export made the card's UID from: the card comes back from an export edited
+    // elsewhere. A card whose UID is made from its own key is left to the matching by key.
+    std::optional<BulkWriter::Row> madeHereOwner(const QString& cardUid, const Utf8Fields& views)
+    {
+        const QUuid id = madeUuid(cardUid);
+        if (id.isNull())
+            return std::nullopt;
+        ContactFields key;
+        for (const Field f : KeyFields) {
+            if (const QByteArrayView v = views[std::size_t(f)]; !v.isNull())
+                key[f] = textFromUtf8(v);
+        }
+        if (madeUuid(contactUid(key)) == id)
+            return std::nullopt;
+        if (!m_madeUids)
+            collectMadeUids();
+        const auto it = m_madeUids->constFind(id);
+        if (it == m_madeUids->constEnd() || *it == 0)
+            return std::nullopt;
+        std::optional<BulkWriter::Row> row = fromBook(m_writer->row(*it));
+        // Replaced by this import since, or given a card: it goes out with another UID now.
+        if (!row || fromBook(m_kept.card(row->rowid)) || madeUuid(contactUid(fieldsOf(*row))) != id)
+            return std::nullopt;
+        return row;
+    }
+
+    // The UID that export makes from the key of each contact without a kept card, once in an
+    // import and only when a card first asks: most imports never need it. A UID two contacts
+    // share (keys that differ only where the UID folds them) names neither.
+    void collectMadeUids()
+    {
+        m_madeUids.emplace();
+        fromBook(m_kept.eachWithoutCard(m_lastOldRow, [&](qint64 rowid, const ContactFields& key) {
+            const QUuid id = madeUuid(contactUid(key));
+            const auto it = m_madeUids->find(id);
+            if (it == m_madeUids->end())
+                m_madeUids->insert(id, rowid);
+            else
+                *it = 0;
+        }));
+    }
+
     // Whether the card has another key than `owner`, and no other contact with the card's
     // key stands for it (by the same fields or the same UID): those are left to the
     // matching by key.
@@ -367,8 +427,9 @@ private:
     std::array<QByteArray, FieldCount> m_bytes;
     QByteArray m_city; // a city with its number
     KeptCards m_kept;
-    bool m_uidsKnown = false; // the book kept cards before this import
-    qint64 m_lastOldRow = 0;  // the last row of the book before this import
+    bool m_uidsKnown = false;                       // the book kept cards before this import
+    qint64 m_lastOldRow = 0;                        // the last row of the book before this import
+    std::optional<QHash<QUuid, qint64>> m_madeUids; // see collectMadeUids()
 };
 
 // The UID of a card read by the quick way, from its lines. A value with an escape in it is

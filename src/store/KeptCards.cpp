@@ -168,6 +168,28 @@ Result<std::optional<KeptCard>> KeptCards::card(qint64 rowid) const
     return catchingStoreError([&] { return cardOrThrow(rowid); });
 }
 
+Result<void> KeptCards::eachWithoutCard(
+    qint64 lastRow, const std::function<void(qint64 rowid, const ContactFields& key)>& each) const
+{
+    return catchingStoreError([&] {
+        Statement st(m_db.handle(),
+                     tableExists()
+                         ? QStringLiteral("SELECT p.rowid, p.LName, p.FName, p.AC, p.City FROM "
+                                          "Person p WHERE p.rowid <= ?1 AND NOT EXISTS (SELECT 1 "
+                                          "FROM KeptCard k WHERE k.Person = p.rowid)")
+                         : QStringLiteral("SELECT rowid, LName, FName, AC, City FROM Person "
+                                          "WHERE rowid <= ?1"));
+        st.bind(1, lastRow);
+        ContactFields key;
+        while (st.step()) {
+            for (const auto& [column, field] :
+                 {std::pair{1, Field::LName}, {2, Field::FName}, {3, Field::AC}, {4, Field::City}})
+                key[field] = st.isNull(column) ? FieldValue() : FieldValue(st.text(column));
+            each(st.int64(0), key);
+        }
+    });
+}
+
 bool KeptCards::anyOrThrow() const
 {
     if (!tableExists())

@@ -71,6 +71,12 @@ public:
     Result<QList<KeptCard>> cardsWithUid(const QString& uid) const;
     Result<void> remove(qint64 rowid);
 
+    // Each contact up to row `lastRow` that has no kept card, with the fields of its key, in
+    // no particular order: those go out with the UID made from their key.
+    Result<void>
+    eachWithoutCard(qint64 lastRow,
+                    const std::function<void(qint64 rowid, const ContactFields& key)>& each) const;
+
     // Drops the cards whose row holds no contact any more, so that a contact added later
     // under that row number never meets another's card.
     Result<void> dropOrphans();

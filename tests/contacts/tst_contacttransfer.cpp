@@ -61,6 +61,7 @@ private slots:
     void fileWindowsAreTitledAsTheOthers();
     void importFromTheMenu();
     void aRenamedCardIsOfferedForReplacing();
+    void aRenamedExportIsOfferedForReplacing();
     void exportFromTheMenu();
     void cancelLeavesTheBook();
     void dropOnTheWindow();
@@ -188,6 +189,37 @@ void TestContactTransfer::aRenamedCardIsOfferedForReplacing()
     t->importFiles({file("in.vcf")});
     QVERIFY(writeFileBytes(file("in.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-1\r\n"
                                            "N:Lee-Smith;Ann\r\nX-KIN:a\r\nEND:VCARD\r\n"));
+    m_fixture.messages.clear();
+    m_fixture.messages.queueAnswer(MessageAnswer::Yes);
+    t->importFiles({file("in.vcf")});
+    QCOMPARE(m_fixture.messages.texts().size(), 2);
+    QVERIFY2(m_fixture.messages.texts().front().endsWith(
+                 s("One contact of the files is in the book already, with other fields. Replace "
+                   "it with the file's?")),
+             qPrintable(m_fixture.shownTexts()));
+    QCOMPARE(m_fixture.messages.texts().back(),
+             s("Import Contacts: 0 added, 1 updated, 0 skipped."));
+    QCOMPARE(storedCount(m_fixture.databasePath()), 2);
+}
+
+// The same for a contact that has no kept card, its card exported from here and renamed
+// elsewhere: it goes out with the UID made from its key.
+void TestContactTransfer::aRenamedExportIsOfferedForReplacing()
+{
+    ContactTransfer* t = open({person(s("Ash"))});
+    QVERIFY(t);
+    ContactFields ann;
+    ann[Field::FName] = s("Ann");
+    ann[Field::LName] = s("Lee");
+    ann[Field::AC] = s("905");
+    ann[Field::City] = s("Oakville");
+    QByteArray exported;
+    appendVCard(exported, cardFromContact(ann));
+    QVERIFY(writeFileBytes(file("in.vcf"), exported));
+    t->importFiles({file("in.vcf")});
+    QCOMPARE(storedCount(m_fixture.databasePath()), 2);
+    QVERIFY(exported.contains("N:Lee;Ann"));
+    QVERIFY(writeFileBytes(file("in.vcf"), exported.replace("N:Lee;Ann", "N:Lee-Smith;Ann")));
     m_fixture.messages.clear();
     m_fixture.messages.queueAnswer(MessageAnswer::Yes);
     t->importFiles({file("in.vcf")});

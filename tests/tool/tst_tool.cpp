@@ -106,6 +106,8 @@ private slots:
     void aKnownUidFindsItsContact_data();
     void aKnownUidFindsItsContact();
     void anEscapedUidIsOneUid();
+    void anExportFindsItsContact_data();
+    void anExportFindsItsContact();
     void roundTrip_data();
     void roundTrip();
     void vobjectReadsOurCards();
@@ -483,6 +485,17 @@ void TestTool::aKnownUidFindsItsContact_data()
         << QByteArray("UID:cy-3\r\nN:Lee;Ann\r\nADR:;;9 Oak Ave;Hamilton;ON;;\r\n") << true << 0
         << s("1 added, 0 updated, 0 skipped")
         << QStringList{s("Ek Bo Oslo"), s("Lee Ann Hamilton"), s("Lee Ann Hamilton 2")};
+    // Ann goes out with her kept card's UID, not with the one made from her key.
+    ContactFields ann;
+    ann[Field::LName] = s("Lee");
+    ann[Field::FName] = s("Ann");
+    ann[Field::AC] = s(" "); // as the book keeps a card without one
+    ann[Field::City] = s("Hamilton");
+    QTest::newRow("the UID made from a kept contact's key, renamed, --update")
+        << "UID:" + contactUid(ann).toUtf8() +
+               "\r\nN:Lee-Smith;Ann\r\nADR:;;1 Elm St;Hamilton;ON;;\r\n"
+        << true << 0 << s("1 added, 0 updated, 0 skipped")
+        << QStringList{s("Ek Bo Oslo"), s("Lee Ann Hamilton"), s("Lee-Smith Ann Hamilton")};
     QTest::newRow("no UID, renamed")
         << QByteArray("N:Lee-Smith;Ann\r\nADR:;;1 Elm St;Hamilton;ON;;\r\n") << true << 0
         << s("1 added, 0 updated, 0 skipped")
@@ -549,6 +562,94 @@ void TestTool::anEscapedUidIsOneUid()
     const ToolRun again = runKinfileTool({s("--book"), book, s("import"), s("--update"), in});
     QVERIFY2(again.err.contains(s("0 added, 1 updated, 0 skipped")), qPrintable(again.err));
     QCOMPARE(contactsInBook(book).size(), 1);
+}
+
+// A contact made here has no kept card and goes out with the UID made from its key; that
+// export, edited elsewhere, finds its contact by that UID under the new name or city.
+void TestTool::anExportFindsItsContact_data()
+{
+    QTest::addColumn<QByteArray>("from"); // in the exported file, replaced by `to`
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QStringList>("names"); // last name, first name and city of each, in order
+
+    const QStringList before{s("Ek Bo Oslo"), s("Lee Ann Hamilton")};
+    QTest::newRow("renamed") << QByteArray("N:Lee;Ann") << QByteArray("N:Lee-Smith;Ann") << false
+                             << 1 << s("0 added, 0 updated, 1 skipped, 1 in the book already")
+                             << before;
+    QTest::newRow("renamed, --update")
+        << QByteArray("N:Lee;Ann") << QByteArray("N:Lee-Smith;Ann") << true << 0
+        << s("0 added, 1 updated, 0 skipped, 1 in the book already")
+        << QStringList{s("Ek Bo Oslo"), s("Lee-Smith Ann Hamilton")};
+    QTest::newRow("moved, --update")
+        << QByteArray(";Hamilton;") << QByteArray(";Toronto;") << true << 0
+        << s("0 added, 1 updated, 0 skipped, 1 in the book already")
+        << QStringList{s("Ek Bo Oslo"), s("Lee Ann Toronto")};
+    // The UID made from the key of a contact that is not in the book, nor Ann's kept one.
+    ContactFields nobody;
+    nobody[Field::LName] = s("Nobody");
+    nobody[Field::FName] = s("No");
+    nobody[Field::AC] = s("905");
+    nobody[Field::City] = s("Hamilton");
+    QTest::newRow("a version-5 UID of nobody, renamed")
+        << QByteArray("N:Lee;Ann")
+        << QByteArray("N:Lee-Smith;Ann\r\nUID:") + contactUid(nobody).toUtf8() << true << 0
+        << s("1 added, 0 updated, 0 skipped, 1 in the book already")
+        << QStringList{s("Ek Bo Oslo"), s("Lee Ann Hamilton"), s("Lee-Smith Ann Hamilton")};
+}
+
+void TestTool::anExportFindsItsContact()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, update);
+    QFETCH(int, exitCode);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, names);
+    TempProgramDir dir;
+    const QString book = dir.file(s("book.mdb"));
+    orThrow(createContactBook(book));
+    addContacts(book, {contact({"Ann", nullptr, "Lee", "1 Elm St", "Hamilton", "ON", nullptr,
+                                nullptr, "905", nullptr, nullptr, nullptr}),
+                       contact({"Bo", nullptr, "Ek", nullptr, "Oslo", nullptr, nullptr, nullptr,
+                                "47", nullptr, nullptr, nullptr})});
+    const ToolRun exported =
+        runKinfileTool({s("--book"), book, s("export"), s("--format"), s("vcard")});
+    QCOMPARE(exported.exitCode, 0);
+    QByteArray edited = exported.out;
+    QVERIFY2(edited.contains(from), edited.constData());
+    edited.replace(from, to);
+    // A second UID line, where a row gives one, stands in for the one export wrote.
+    if (to.contains("UID:")) {
+        const qsizetype at =
+            edited.indexOf("UID:", edited.lastIndexOf("BEGIN:VCARD", edited.indexOf(to)));
+        edited.remove(at, edited.indexOf("\r\n", at) + 2 - at);
+    }
+    const QString in = dir.file(s("in.vcf"));
+    write(in, edited);
+
+    QStringList import{s("--book"), book, s("import")};
+    if (update)
+        import.append(s("--update"));
+    const ToolRun again = runKinfileTool(import + QStringList{in});
+    QVERIFY2(again.err.contains(summary), qPrintable(again.err));
+    QCOMPARE(again.exitCode, exitCode);
+    if (exitCode == 1)
+        QVERIFY2(again.err.contains(s("the contact with this card's UID is in the book already")),
+                 qPrintable(again.err));
+    QStringList have;
+    for (const ContactFields& c : contactsInBook(book))
+        have.append(
+            QStringList{c.text(Field::LName), c.text(Field::FName), c.text(Field::City)}.join(
+                QLatin1Char(' ')));
+    QCOMPARE(have, names);
+
+    // The same file again adds nothing.
+    const ToolRun third = runKinfileTool(import + QStringList{in});
+    QVERIFY2(third.err.contains(s("0 added")), qPrintable(third.err));
+    QCOMPARE(contactsInBook(book).size(), names.size());
 }
 
 // A contact made here goes out with a UID made from its key; the card coming back with it
