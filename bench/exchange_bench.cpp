@@ -9,7 +9,10 @@
 // a comment of three lines. Then the same cards, each with a property of another program's so
 // that the book keeps it, imported into an empty book and imported again renamed with
 // --update: each renamed card finds its contact by UID, so the second import stays within a
-// factor of the first.
+// factor of the first. Last, the same cards as this program writes them, so that the book
+// keeps none, and one of them renamed with the UID made from its old key: the import of that
+// card builds the look-up of the UIDs made from every contact's key, beside the import of one
+// card that needs no look-up.
 //   exchange_bench [--cards N] [--contacts N] [--no-verdict]
 // --no-verdict: a figure over its floor is still shown, but the exit code tells only a failed
 // check (the tests run it so, on a few cards).
@@ -20,6 +23,7 @@
 #include "exchange/VCardWriter.h"
 #include "store/ContactTable.h"
 #include "store/Database.h"
+#include "store/KeptCards.h"
 #include "store/TextOrderFunctions.h"
 
 #include <QCoreApplication>
@@ -31,6 +35,7 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace kinfile;
@@ -366,6 +371,69 @@ int run(const QStringList& args)
         ok = ok && ratio <= UpdateFactor && update.peakMb < MemoryLimitMb;
         QFile::remove(keptFile);
         QFile::remove(renamedFile);
+        QFile::remove(book);
+    }
+
+    // Contacts made here found again by the UIDs made from their keys.
+    {
+        const QString madeFile = dir.filePath(QStringLiteral("made.vcf"));
+        const QString oneFile = dir.filePath(QStringLiteral("one.vcf"));
+        const QString controlFile = dir.filePath(QStringLiteral("control.vcf"));
+        {
+            Random r(1);
+            QFile made(madeFile);
+            made.open(QIODevice::WriteOnly);
+            QByteArray bytes;
+            for (int i = 0; i < cards; ++i) {
+                ContactFields c = generated(r, i);
+                const VCard card = cardFromContact(c);
+                appendVCard(bytes, card);
+                if (i == cards / 2) {
+                    // Renamed elsewhere, the UID kept; and renamed otherwise with a UID that
+                    // is not made from a key.
+                    const QString last = *c[Field::LName];
+                    for (const auto& [file, suffix, uid] :
+                         {std::tuple{oneFile, QStringLiteral("-Neu"), card.find(u"UID")->text()},
+                          {controlFile, QStringLiteral("-Alt"), QStringLiteral("bench-1")}}) {
+                        c[Field::LName] = last + suffix;
+                        VCard again = cardFromContact(c);
+                        for (VCardProperty& p : again.properties) {
+                            if (p.name == u"UID")
+                                p = VCardProperty(QStringLiteral("UID"), uid);
+                        }
+                        QByteArray one;
+                        appendVCard(one, again);
+                        QFile f(file);
+                        f.open(QIODevice::WriteOnly);
+                        f.write(one);
+                    }
+                }
+                if (bytes.size() > (1 << 20)) {
+                    made.write(bytes);
+                    bytes.clear();
+                }
+            }
+            made.write(bytes);
+        }
+        const QString book = dir.filePath(QStringLiteral("made.mdb"));
+        must(createContactBook(book));
+        child({QStringLiteral("--measured-import"), book, madeFile});
+        {
+            auto db = must(Database::open(book));
+            if (must(KeptCards(*db).any()))
+                fail("the book kept cards of this program's own");
+        }
+        const ChildRun found =
+            child({QStringLiteral("--measured-update"), book, oneFile, QStringLiteral("1")});
+        const ChildRun control = child({QStringLiteral("--measured-import"), book, controlFile});
+        std::printf("one renamed card found by the UID made from its key among %d contacts: "
+                    "%.0f ms; one card that needs no look-up: %.0f ms; the look-up: %.0f ms\n",
+                    cards, found.ms, control.ms, found.ms - control.ms);
+        std::printf("look-up peak memory: %.1f MB (limit %.0f MB)\n", found.peakMb, MemoryLimitMb);
+        ok = ok && found.peakMb < MemoryLimitMb;
+        QFile::remove(madeFile);
+        QFile::remove(oneFile);
+        QFile::remove(controlFile);
         QFile::remove(book);
     }
 
