@@ -53,11 +53,11 @@ static_assert(frmKinfile::SlotCount == FieldCount);
 
 namespace {
 
-// The slots in the boxes' order; the field each shows is BoxFields's (windowkit/ContactBoxes.h).
+// The slots in the boxes' order; the field each shows is BoxFields's (windowkit/ContactBoxes.h),
+// and its caption the field's (store/ContactFields.h).
 struct SlotSpec
 {
-    const char* caption; // in the context kinfile::FieldCaptions, which kinfile-tool shares
-    int typedLength;     // 0: no limit
+    int typedLength; // 0: no limit
     int labelLeft;
     int labelTop;
     int boxLeft;
@@ -66,18 +66,18 @@ struct SlotSpec
 };
 
 constexpr std::array<SlotSpec, frmKinfile::SlotCount> Slots = {{
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "First Name"), 20, 240, 120, 240, 360, 2295},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "M.I"), 2, 2640, 120, 2640, 360, 495},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Last Name"), 20, 3360, 120, 3360, 360, 2295},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Address"), 40, 240, 720, 240, 960, 5415},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "City"), 20, 240, 1320, 240, 1560, 2295},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "State"), 2, 3120, 1320, 2640, 1560, 1575},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Zip"), 11, 4320, 1320, 4320, 1560, 1335},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "E-mail "), 40, 240, 1920, 240, 2160, 5415},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Area Code"), 3, 240, 2625, 240, 2880, 1095},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Voice Phone"), 8, 1560, 2640, 1560, 2880, 1335},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Data Phone"), 8, 3120, 2640, 3120, 2880, 1215},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Comments"), 0, 240, 3360, 120, 3600, 6375},
+    {20, 240, 120, 240, 360, 2295},     // First Name
+    {2, 2640, 120, 2640, 360, 495},     // M.I
+    {20, 3360, 120, 3360, 360, 2295},   // Last Name
+    {40, 240, 720, 240, 960, 5415},     // Address
+    {20, 240, 1320, 240, 1560, 2295},   // City
+    {2, 3120, 1320, 2640, 1560, 1575},  // State
+    {11, 4320, 1320, 4320, 1560, 1335}, // Zip
+    {40, 240, 1920, 240, 2160, 5415},   // E-mail
+    {3, 240, 2625, 240, 2880, 1095},    // Area Code
+    {8, 1560, 2640, 1560, 2880, 1335},  // Voice Phone
+    {8, 3120, 2640, 3120, 2880, 1215},  // Data Phone
+    {0, 240, 3360, 120, 3600, 6375},    // Comments
 }};
 
 // The character code that the Enter key gives a box's key handler.
@@ -224,7 +224,7 @@ void frmKinfile::buildSlots(QWidget* client)
     for (int i = 0; i < SlotCount; ++i) {
         const SlotSpec& s = Slots[static_cast<std::size_t>(i)];
 
-        const QString caption = QCoreApplication::translate("kinfile::FieldCaptions", s.caption);
+        const QString caption = fieldCaption(fieldOfBox(i));
         auto* label = new QLabel(caption, client);
         label->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
         label->setTextFormat(Qt::PlainText);

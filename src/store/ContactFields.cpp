@@ -36,6 +36,33 @@ ContactFields ContactFields::emptyAsNull() const
     return c;
 }
 
+namespace {
+
+// The captions in the table's order (the data phone before the voice phone).
+constexpr std::array<const char*, FieldCount> Captions = {
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "First Name"),
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "M.I"),
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Last Name"),
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Address"),
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "City"),
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "State"),
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Zip"),
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "E-mail "),
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Area Code"),
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Data Phone"),
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Voice Phone"),
+    QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Comments"),
+};
+static_assert(AllFields[9] == Field::DPhone && AllFields[10] == Field::VPhone);
+
+} // namespace
+
+QString fieldCaption(Field f)
+{
+    return QCoreApplication::translate("kinfile::FieldCaptions",
+                                       Captions[static_cast<std::size_t>(f)]);
+}
+
 QString fieldName(Field f)
 {
     return QLatin1StringView(PersonFields[static_cast<std::size_t>(f)].name);

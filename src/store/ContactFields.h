@@ -44,6 +44,10 @@ struct ContactFields
     QString displayName() const;
 };
 
+// The field's caption as the contact window shows it above its box, in the user's language
+// ("First Name"; the e-mail's keeps the trailing space it has there). kinfile-tool shows the
+// same captions.
+QString fieldCaption(Field f);
 // The field's name as the table has it ("FName"), and its size in characters (0: no limit).
 QString fieldName(Field f);
 int fieldSize(Field f);

@@ -3,7 +3,9 @@
 
 #include "ContactOutput.h"
 
+#include "store/ContactFields.h"
 #include "store/ContactTable.h"
+#include "windowkit/ContactBoxes.h"
 
 #include <QCoreApplication>
 
@@ -23,26 +25,6 @@ struct OutputTexts
     Q_DECLARE_TR_FUNCTIONS(kinfile::ContactOutput)
 };
 
-// The contact window's slots: caption and field, the captions translated as the window's.
-struct Slot
-{
-    const char* caption;
-    Column field;
-};
-constexpr Slot Slots[] = {
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "First Name"), Column::FName},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "M.I"), Column::MI},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Last Name"), Column::LName},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Address"), Column::Address},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "City"), Column::City},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "State"), Column::State},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Zip"), Column::Zip},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "E-mail "), Column::Email},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Area Code"), Column::AC},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Voice Phone"), Column::VPhone},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Data Phone"), Column::DPhone},
-    {QT_TRANSLATE_NOOP("kinfile::FieldCaptions", "Comments"), Column::Comments},
-};
 // The values start in this column, or after the longest caption of the language and a blank.
 constexpr int CaptionWidth = 13;
 
@@ -195,15 +177,15 @@ QByteArray contactInFull(const ContactBytes& row)
 {
     QList<QString> captions;
     qsizetype width = CaptionWidth;
-    for (const Slot& s : Slots) {
-        captions.append(QCoreApplication::translate("kinfile::FieldCaptions", s.caption));
+    // In the window's order, under its captions.
+    for (const Field f : BoxFields) {
+        captions.append(fieldCaption(f));
         width = std::max(width, captions.back().trimmed().size() + 1);
     }
     QByteArray out;
-    for (std::size_t slot = 0; slot < std::size(Slots); ++slot) {
-        const Slot& s = Slots[slot];
+    for (std::size_t slot = 0; slot < BoxFields.size(); ++slot) {
         const QByteArray caption = captions[qsizetype(slot)].leftJustified(width).toUtf8();
-        const QByteArrayView value = row[s.field];
+        const QByteArrayView value = row[BoxFields[slot]];
         QByteArray text = value.toByteArray();
         text.replace("\r\n", "\n");
         text.replace('\r', '\n');

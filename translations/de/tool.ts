@@ -70,57 +70,6 @@
     </message>
 </context>
 <context>
-    <name>kinfile::FieldCaptions</name>
-    <message>
-        <source>First Name</source>
-        <translation>Vorname</translation>
-    </message>
-    <message>
-        <source>M.I</source>
-        <translation>Init.</translation>
-    </message>
-    <message>
-        <source>Last Name</source>
-        <translation>Nachname</translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation>Adresse</translation>
-    </message>
-    <message>
-        <source>City</source>
-        <translation>Ort</translation>
-    </message>
-    <message>
-        <source>State</source>
-        <translation>Bundesland</translation>
-    </message>
-    <message>
-        <source>Zip</source>
-        <translation>PLZ</translation>
-    </message>
-    <message>
-        <source>E-mail </source>
-        <translation>E-Mail </translation>
-    </message>
-    <message>
-        <source>Area Code</source>
-        <translation>Vorwahl</translation>
-    </message>
-    <message>
-        <source>Voice Phone</source>
-        <translation>Telefon</translation>
-    </message>
-    <message>
-        <source>Data Phone</source>
-        <translation>Datentelefon</translation>
-    </message>
-    <message>
-        <source>Comments</source>
-        <translation>Bemerkungen</translation>
-    </message>
-</context>
-<context>
     <name>kinfile::LookupCommands</name>
     <message>
         <source>Usage:

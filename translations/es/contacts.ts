@@ -258,57 +258,6 @@
     </message>
 </context>
 <context>
-    <name>kinfile::FieldCaptions</name>
-    <message>
-        <source>First Name</source>
-        <translation>Nombre</translation>
-    </message>
-    <message>
-        <source>M.I</source>
-        <translation>Inic.</translation>
-    </message>
-    <message>
-        <source>Last Name</source>
-        <translation>Apellidos</translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation>Dirección</translation>
-    </message>
-    <message>
-        <source>City</source>
-        <translation>Ciudad</translation>
-    </message>
-    <message>
-        <source>State</source>
-        <translation>Estado</translation>
-    </message>
-    <message>
-        <source>Zip</source>
-        <translation>C.P.</translation>
-    </message>
-    <message>
-        <source>E-mail </source>
-        <translation>Correo </translation>
-    </message>
-    <message>
-        <source>Area Code</source>
-        <translation>Prefijo</translation>
-    </message>
-    <message>
-        <source>Voice Phone</source>
-        <translation>Teléfono</translation>
-    </message>
-    <message>
-        <source>Data Phone</source>
-        <translation>Tel. datos</translation>
-    </message>
-    <message>
-        <source>Comments</source>
-        <translation>Comentarios</translation>
-    </message>
-</context>
-<context>
     <name>kinfile::SlotRules</name>
     <message>
         <source>Record: %1</source>
